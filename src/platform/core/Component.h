@@ -1,0 +1,98 @@
+#pragma once
+// Base of every behaviour attached to a scene object.
+//
+// The engine calls the hooks on the main loop, in this order within a frame:
+// Start (once, before the component's first fixed step or update, in the frame
+// after it was created), FixedUpdate and the physics events (per fixed step),
+// OnTapped, Update, scheduled calls and routines, LateUpdate. Awake runs when the
+// component is created on an active object (or when its object or scene first
+// becomes active); OnEnable / OnDisable whenever it starts or stops taking part;
+// OnDestroy once, when it or its object is destroyed.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Operations.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class Collider;
+class Engine;
+class GameObject;
+class Transform;
+struct Collision;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& GetGameObject() const { return *gameObject_; }
+    Transform& GetTransform() const;
+    Engine& GetEngine() const;
+    const std::string& Name() const;  ///< the object's name
+
+    bool Enabled() const { return enabled_; }
+    /// Enabling an awake component on an active object calls OnEnable; disabling calls OnDisable.
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Physics events, dispatched after the fixed step that found them. `other` is
+    // the other collider; its object, name and tag are reached through it.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
+    /// A tap (or click) landed on this object's collider.
+    virtual void OnTapped() {}
+
+    /// The named operations this type offers (GameObject::SendMessage); none by default.
+    virtual const OperationTable* Operations() const { return nullptr; }
+
+    // Scheduled calls (game time), cancelled with the component.
+    void Invoke(std::string method, double delay, std::function<void()> fn);
+    void InvokeRepeating(std::string method, double delay, double rate, std::function<void()> fn);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking(std::string_view method) const;
+
+    // Waiting routines, stopped with the component or when its object is deactivated.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopAllCoroutines();
+
+    bool IsAwake() const { return awake_; }
+    bool IsStarted() const { return started_; }
+    bool IsDestroying() const { return destroying_; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awake_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  ///< OnEnable called and OnDisable not yet
+    bool destroying_ = false;
+    bool destroyed_ = false;
+    size_t slot_ = 0;  ///< index in the engine's list of awake components
+};
+
+}  // namespace engine

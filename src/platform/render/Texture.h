@@ -1,0 +1,45 @@
+#pragma once
+// A picture in memory (RGBA, 8 bits a channel, rows from the top). The renderer
+// uploads it on first use and again whenever its version changes; sprites, UI
+// images and materials share it by pointer.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Texture {
+public:
+    Texture(int width, int height, std::vector<std::uint8_t> rgba);
+    /// A texture of one colour (components 0–255).
+    static std::shared_ptr<Texture> Solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                          std::uint8_t a = 255);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::vector<std::uint8_t>& Pixels() const { return rgba_; }
+    /// Replaces the pixels (same or new size) and bumps the version.
+    void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+
+    /// Unique for the life of the process; the renderer's cache key.
+    std::uint64_t Id() const { return id_; }
+    /// Changes whenever the pixels change.
+    std::uint64_t Version() const { return version_; }
+
+    /// Linear filtering (true) or nearest-pixel (false, for pixel-exact UI pictures).
+    bool Smooth() const { return smooth_; }
+    void SetSmooth(bool smooth) { smooth_ = smooth; }
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> rgba_;
+    std::uint64_t id_;
+    std::uint64_t version_ = 1;
+    bool smooth_ = true;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace engine
