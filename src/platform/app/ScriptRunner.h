@@ -58,7 +58,7 @@ public:
 
     /// Runs the script for this frame. `unscaledDelta` is the real time the last
     /// frame advanced.
-    void Step(Engine& engine, double unscaledDelta);
+    void RunFrame(Engine& engine, double unscaledDelta);
 
     bool Finished() const { return finished_; }
     bool FailedRun() const { return failed_; }
@@ -71,6 +71,11 @@ public:
     static bool SplitWords(std::string_view line, std::vector<std::string>& words);
     /// Parses a number word ("2", "0.5"); false when it is not one.
     static bool ParseNumber(std::string_view word, double& out);
+    /// Seconds as a short text for messages ("2", "0.5").
+    static std::string FormatSeconds(double seconds);
+
+    /// Timeout of the waits that take an optional one, in unscaled seconds.
+    static constexpr double kDefaultWaitTimeout = 30.0;
 
 private:
     struct Entry {

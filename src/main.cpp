@@ -1,0 +1,15 @@
+// trainsim: the train-driving game.
+
+#include <string>
+#include <vector>
+
+#include "platform/app/App.h"
+#include "scenes/SceneRegistry.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    engine::AppHooks hooks;
+    hooks.registerScenes = &game::RegisterAllScenes;
+    hooks.configure = &game::ConfigureGame;
+    return engine::RunApp(args, hooks);
+}

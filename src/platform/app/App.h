@@ -1,0 +1,37 @@
+#pragma once
+// The game program around the engine: command line, settings, profile folder,
+// services, the main loop (windowed or headless), automation scripts and the
+// figures printed at exit.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/app/CommandLine.h"
+
+namespace engine {
+
+class Engine;
+
+/// What the game adds to the generic app.
+struct AppHooks {
+    /// Registers every scene builder (and templates) with the engine.
+    std::function<void(Engine&)> registerScenes;
+    /// Called once the engine and its services exist, before the first scene
+    /// loads: the game reads its own options (train, autopilot...) here.
+    std::function<void(Engine&, const CommandLine&)> configure;
+    /// The scene a run starts in when --scene is not given.
+    std::string firstScene = "Menu";
+};
+
+/// Runs the game; returns the process exit status (0 ok, 1 failed script, 2 usage
+/// or start-up error).
+int RunApp(const std::vector<std::string>& args, const AppHooks& hooks);
+
+/// The per-user data folder used when --profile is not given.
+std::string DefaultProfileFolder();
+
+/// Nearest-rank percentile (0–100) of `values` (copied and sorted); 0 for none.
+double Percentile(std::vector<double> values, double percent);
+
+}  // namespace engine

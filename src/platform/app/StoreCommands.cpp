@@ -1,0 +1,41 @@
+#include "platform/app/StoreCommands.h"
+
+#include <filesystem>
+
+#include "platform/app/ScriptRunner.h"
+#include "platform/core/Log.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/SqliteStore.h"
+
+namespace engine {
+
+void RegisterStoreCommands(ScriptRunner& runner, KeyValueStore& store) {
+    using Step = ScriptRunner::Step;
+    runner.RegisterCommand("expect-key", 2, 2,
+                           [&store](const ScriptRunner::Command& c, ScriptRunner::Context& ctx) {
+                               const std::string& key = c.args[0];
+                               if (!store.HasKey(key)) return ctx.Fail("key '" + key + "' is not stored");
+                               for (const auto& [name, value] : store.Entries()) {
+                                   if (name != key) continue;
+                                   if (value == c.args[1]) return Step::Done;
+                                   return ctx.Fail("key '" + key + "' is '" + value + "', expected '" +
+                                                   c.args[1] + "'");
+                               }
+                               return ctx.Fail("key '" + key + "' is not stored");
+                           });
+    runner.RegisterCommand("expect-no-key", 1, 1,
+                           [&store](const ScriptRunner::Command& c, ScriptRunner::Context& ctx) {
+                               if (!store.HasKey(c.args[0])) return Step::Done;
+                               return ctx.Fail("key '" + c.args[0] + "' is stored, expected it absent");
+                           });
+}
+
+std::shared_ptr<KeyValueStore> OpenProfileStore(const std::string& profileFolder) {
+    const std::string path = (std::filesystem::path(profileFolder) / "store.db").string();
+    std::string error;
+    if (auto store = SqliteStore::Open(path, &error)) return store;
+    LogError("save store unavailable (" + error + "); this run's progress will not be kept");
+    return std::make_shared<MemoryStore>();
+}
+
+}  // namespace engine
