@@ -1,14 +1,237 @@
+// The order in which the engine calls components, and structural changes made
+// while it does.
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 using namespace engine;
 
-TEST(Smoke, Builds) {
-    Engine e;
-    e.Scenes().Register("A", [](Scene& s) { s.CreateObject("x"); });
-    e.Scenes().LoadScene("A");
-    e.Frame(1.0 / 60);
-    EXPECT_EQ(e.Scenes().ActiveSceneName(), "A");
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+/// Writes "<object>.<hook>" for every hook the engine calls.
+class Recorder : public Component {
+public:
+    explicit Recorder(std::vector<std::string>& log) : log_(log) {}
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override {
+        if (recordFixedSteps) Note("FixedUpdate");
+    }
+    void Update() override {
+        Note("Update");
+        if (onUpdate) onUpdate();
+    }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+    std::function<void()> onUpdate;
+    /// Off by default: frames of 1/60 s run a fixed step now and then.
+    bool recordFixedSteps = false;
+
+private:
+    void Note(const char* hook) { log_.push_back(GetGameObject().Name() + "." + hook); }
+    std::vector<std::string>& log_;
+};
+
+struct LifecycleTest : ::testing::Test {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still logs OnDestroy
+    Engine engine;
+
+    Scene& LoadEmptyScene() {
+        engine.Scenes().Register("Test", [](Scene&) {});
+        engine.Scenes().LoadScene("Test");
+        return *engine.Scenes().ActiveScene();
+    }
+    Recorder* Spawn(const std::string& name) {
+        return engine.Scenes().ActiveScene()->CreateObject(name)->AddComponent<Recorder>(log);
+    }
+    /// Runs one frame and returns what it logged.
+    std::vector<std::string> Frame(double seconds = kFrame) {
+        log.clear();
+        engine.Frame(seconds);
+        return log;
+    }
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(LifecycleTest, HooksRunInFrameOrderAndStartPrecedesTheFirstUpdate) {
+    LoadEmptyScene();
+    Spawn("a")->recordFixedSteps = true;
+    EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable"}));
+    // 0.02 s: exactly one fixed step in this frame.
+    EXPECT_EQ(Frame(0.02), (Log{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(Frame(0.005), (Log{"a.Update", "a.LateUpdate"}));
 }
+
+TEST_F(LifecycleTest, BuildScopeDefersAwakeUntilTheBuilderIsDone) {
+    LoadEmptyScene();
+    Recorder* r = nullptr;
+    {
+        Engine::BuildScope scope(engine);
+        r = Spawn("a");
+        EXPECT_TRUE(log.empty());
+        EXPECT_FALSE(r->IsAwake());
+    }
+    EXPECT_TRUE(r->IsAwake());
+    EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsInTheNextFrame) {
+    LoadEmptyScene();
+    Recorder* a = Spawn("a");
+    a->onUpdate = [&] {
+        a->onUpdate = nullptr;
+        Spawn("b");
+    };
+    EXPECT_EQ(Frame(), (Log{"a.Start", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"}));
+    EXPECT_EQ(Frame(), (Log{"b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyDuringUpdateTakesEffectAtTheEndOfTheFrame) {
+    LoadEmptyScene();
+    Recorder* a = Spawn("a");
+    Recorder* b = Spawn("b");
+    Frame();
+    a->onUpdate = [&] { Destroy(&b->GetGameObject()); };
+    // b still runs this frame (it is only marked), then goes before the next one.
+    EXPECT_EQ(Frame(), (Log{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_EQ(engine.Scenes().Find("b"), nullptr);
+    a->onUpdate = nullptr;
+    EXPECT_EQ(Frame(), (Log{"a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectDestroyingItselfAndAnEarlierObjectInOneUpdate) {
+    LoadEmptyScene();
+    Recorder* a = Spawn("a");
+    Recorder* b = Spawn("b");
+    Frame();
+    b->onUpdate = [&] {
+        Destroy(&a->GetGameObject());
+        Destroy(&b->GetGameObject());
+        Destroy(&b->GetGameObject());  // twice is harmless
+    };
+    Frame();
+    EXPECT_EQ(engine.ComponentCount(), 0u);
+    EXPECT_TRUE(Frame().empty());
+}
+
+TEST_F(LifecycleTest, DeactivationStopsUpdatesAndStartRunsOnce) {
+    LoadEmptyScene();
+    Recorder* a = Spawn("a");
+    Frame();
+    log.clear();
+    a->GetGameObject().SetActive(false);
+    EXPECT_EQ(log, (Log{"a.OnDisable"}));
+    EXPECT_TRUE(Frame().empty());
+    log.clear();
+    a->GetGameObject().SetActive(true);
+    EXPECT_EQ(log, (Log{"a.OnEnable"}));
+    EXPECT_EQ(Frame(), (Log{"a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentOnInactiveObjectWakesWhenTheObjectFirstBecomesActive) {
+    Scene& scene = LoadEmptyScene();
+    GameObject* parent = scene.CreateObject("parent");
+    parent->SetActive(false);
+    GameObject* child = scene.CreateObject("child", parent);
+    child->AddComponent<Recorder>(log);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(log, (Log{"child.Awake", "child.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, SceneSwitchKeepsObjectsMarkedToSurvive) {
+    engine.Scenes().Register("One", [this](Scene& s) {
+        s.CreateObject("keeper")->AddComponent<Recorder>(log);
+        s.CreateObject("local")->AddComponent<Recorder>(log);
+    });
+    engine.Scenes().Register("Two", [](Scene& s) { s.CreateObject("other"); });
+    engine.Scenes().LoadScene("One");
+    GameObject* keeper = engine.Scenes().Find("keeper");
+    ASSERT_NE(keeper, nullptr);
+    DontDestroyOnLoad(keeper);
+    Frame();
+    engine.Scenes().LoadScene("Two");
+    EXPECT_EQ(engine.Scenes().ActiveSceneName(), "Two");
+    EXPECT_EQ(engine.Scenes().Find("keeper"), keeper);
+    EXPECT_EQ(engine.Scenes().Find("local"), nullptr);
+    EXPECT_NE(engine.Scenes().Find("other"), nullptr);
+    EXPECT_EQ(Frame(), (Log{"keeper.Update", "keeper.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, LoadRequestedDuringAFrameSwitchesAtItsEnd) {
+    engine.Scenes().Register("One", [](Scene& s) { s.CreateObject("first"); });
+    engine.Scenes().Register("Two", [](Scene& s) { s.CreateObject("second"); });
+    engine.Scenes().LoadScene("One");
+    Scene& one = *engine.Scenes().ActiveScene();
+    Recorder* r = one.CreateObject("switcher")->AddComponent<Recorder>(log);
+    r->onUpdate = [&] {
+        r->onUpdate = nullptr;
+        engine.Scenes().LoadScene("Two");
+        EXPECT_EQ(engine.Scenes().ActiveSceneName(), "One");
+    };
+    Frame();
+    EXPECT_EQ(engine.Scenes().ActiveSceneName(), "Two");
+    EXPECT_FALSE(engine.Scenes().LoadScene("Nowhere"));
+    EXPECT_EQ(engine.Scenes().ActiveSceneName(), "Two");
+}
+
+TEST_F(LifecycleTest, AsyncLoadCompletesOverLaterFrames) {
+    engine.Scenes().Register("One", [](Scene& s) { s.CreateObject("first"); });
+    engine.Scenes().Register("Two", [](Scene& s) { s.CreateObject("second"); });
+    engine.Scenes().LoadScene("One");
+    std::shared_ptr<AsyncLoad> load = engine.Scenes().LoadSceneAsync("Two");
+    ASSERT_NE(load, nullptr);
+    EXPECT_FALSE(load->isDone);
+    int frames = 0;
+    while (!load->isDone && frames < 10) {
+        EXPECT_EQ(engine.Scenes().ActiveSceneName(), "One");
+        Frame();
+        ++frames;
+    }
+    EXPECT_TRUE(load->isDone);
+    EXPECT_GE(frames, 1);
+    EXPECT_EQ(engine.Scenes().ActiveSceneName(), "Two");
+    EXPECT_NE(engine.Scenes().Find("second"), nullptr);
+    EXPECT_EQ(engine.Scenes().LoadSceneAsync("Nowhere"), nullptr);
+}
+
+TEST(TransformTest, ReparentingKeepsWorldOrLocalValues) {
+    Engine engine;
+    engine.Scenes().Register("T", [](Scene&) {});
+    engine.Scenes().LoadScene("T");
+    Scene& scene = *engine.Scenes().ActiveScene();
+    GameObject* parent = scene.CreateObject("parent");
+    parent->GetTransform().SetPosition(Vec3(10, 0, 0));
+    GameObject* a = scene.CreateObject("a");
+    a->GetTransform().SetPosition(Vec3(1, 2, 3));
+    a->GetTransform().SetParent(&parent->GetTransform(), true);
+    EXPECT_NEAR(a->GetTransform().Position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(a->GetTransform().LocalPosition().x, -9.0f, 1e-5f);
+
+    GameObject* b = scene.CreateObject("b");
+    b->GetTransform().SetPosition(Vec3(1, 2, 3));
+    b->GetTransform().SetParent(&parent->GetTransform(), false);
+    EXPECT_NEAR(b->GetTransform().Position().x, 11.0f, 1e-5f);
+    EXPECT_NEAR(b->GetTransform().LocalPosition().x, 1.0f, 1e-5f);
+
+    // A quarter turn of the parent about y turns the child's local forward (+z) to +x.
+    parent->GetTransform().SetRotation(QuatFromEulerDegrees(Vec3(0, 90, 0)));
+    EXPECT_NEAR(b->GetTransform().Forward().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(b->GetTransform().Position().x, 13.0f, 1e-4f);
+    EXPECT_NEAR(b->GetTransform().Position().z, -1.0f, 1e-4f);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The game program from the outside: exit codes, messages, the stored data
+// across runs. Runs the built binary.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/store/SqliteStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string output;  ///< standard output and standard error together
+};
+
+std::string Binary() {
+    const char* path = std::getenv("TRAINSIM_BINARY");
+    return path ? path : "";
+}
+
+Result RunGame(const std::string& args) {
+    Result result;
+    const std::string command = "'" + Binary() + "' " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return result;
+}
+
+class AppCommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (Binary().empty() || !fs::exists(Binary())) GTEST_FAIL() << "TRAINSIM_BINARY is not the built game";
+        profile_ = fs::temp_directory_path() / ("trainsim-cli-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(profile_);
+        fs::create_directories(profile_);
+    }
+    void TearDown() override { fs::remove_all(profile_); }
+    std::string Profile() const { return "--profile '" + profile_.string() + "'"; }
+    std::string WriteFile(const std::string& name, const std::string& text) {
+        const fs::path path = profile_ / name;
+        std::ofstream(path) << text;
+        return "'" + path.string() + "'";
+    }
+    fs::path profile_;
+};
+
+TEST_F(AppCommandLine, HeadlessRunEndsAfterItsSecondsWithStats) {
+    const Result r = RunGame("--headless --seconds 1 --stats " + Profile());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("frames=60 "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("game_seconds=1.000"), std::string::npos) << r.output;
+    for (const char* name : {"wall_seconds=", "update_ms_p50=", "update_ms_p99=", "render_ms_p50=", "render_ms_p99="}) {
+        EXPECT_NE(r.output.find(name), std::string::npos) << name;
+    }
+    EXPECT_TRUE(fs::exists(profile_ / "game.log"));
+}
+
+TEST_F(AppCommandLine, UsageAndStartUpErrorsExitWithTwo) {
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--bogus", "unknown option '--bogus'"},
+        {"--headless --seconds abc", "--seconds"},
+        {"--headless --scene NoSuchScene", "no scene named 'NoSuchScene'"},
+        {"--headless --script /no/such/script.txt", "cannot read the script"},
+        {"--headless --settings " + WriteFile("bad.json", "{\"game_id\": 5,"), "not valid JSON"},
+        {"--profile", "--profile"},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunGame(c.args + " " + (c.args == "--profile" ? "" : Profile()));
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST_F(AppCommandLine, FailedExpectationExitsWithOneAndNamesItsLine) {
+    const std::string script = WriteFile("check.txt", "# a check\nwait 0.2\nexpect-scene Level1\nquit\n");
+    const Result r = RunGame("--headless --script " + script + " " + Profile());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("check.txt:3: expected scene 'Level1', active scene is 'Menu'"), std::string::npos)
+        << r.output;
+
+    const std::string good = WriteFile("good.txt", "wait-scene Menu 2\nexpect-scene Menu\nexpect-no-key Nothing\n");
+    EXPECT_EQ(RunGame("--headless --script " + good + " " + Profile()).status, 0);
+}
+
+TEST_F(AppCommandLine, DumpStoreShowsWhatEarlierRunsStored) {
+    {
+        auto store = engine::SqliteStore::Open((profile_ / "store.db").string());
+        ASSERT_NE(store, nullptr);
+        store->SetInt("TotalCoins", 2500);
+        store->SetString("TRAINS", "1#0#0#0#0#0#0#0#0");
+    }
+    const Result r = RunGame("--headless --seconds 0.1 --dump-store " + Profile());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("TRAINS=1#0#0#0#0#0#0#0#0\nTotalCoins=2500\n"), std::string::npos) << r.output;
+
+    const std::string script = WriteFile("keys.txt", "expect-key TotalCoins 2500\nexpect-key TotalCoins 1\n");
+    const Result check = RunGame("--headless --script " + script + " " + Profile());
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.output.find("keys.txt:2: key 'TotalCoins' is '2500', expected '1'"), std::string::npos)
+        << check.output;
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// Delayed calls and waiting routines under different time scales, and their
+// lifetimes.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+using namespace engine;
+
+namespace {
+
+// An exact binary fraction, so that sums of frames hit whole seconds exactly.
+constexpr double kFrame = 0.125;
+constexpr int kNever = -1;
+
+class Host : public Component {};
+
+struct SchedulerFixture {
+    Engine engine;
+    Host* host = nullptr;
+    int frame = 0;
+
+    SchedulerFixture() {
+        engine.Scenes().Register("S", [](Scene&) {});
+        engine.Scenes().LoadScene("S");
+        host = engine.Scenes().ActiveScene()->CreateObject("host")->AddComponent<Host>();
+    }
+    /// Runs frames until `done` holds; returns the frame number (1-based) or kNever.
+    template <typename Pred>
+    int RunUntil(Pred done, int maxFrames = 100) {
+        for (frame = 1; frame <= maxFrames; ++frame) {
+            engine.Frame(kFrame);
+            if (done()) return frame;
+        }
+        return kNever;
+    }
+};
+
+Routine WaitGame(double seconds, bool& done) {
+    co_await WaitSeconds(seconds);
+    done = true;
+}
+
+Routine WaitReal(double seconds, bool& done) {
+    co_await WaitRealSeconds(seconds);
+    done = true;
+}
+
+struct ScaleCase {
+    double timeScale;
+    int invokeFrame;   ///< frame in which a 1 s Invoke runs
+    int routineFrame;  ///< frame in which a routine waiting 1 s of game time goes on
+    int realFrame;     ///< frame in which a routine waiting 1 real second goes on
+};
+
+class TimeScaleTest : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(TimeScaleTest, DelaysFollowGameTimeUnlessTheyAskForRealTime) {
+    const ScaleCase c = GetParam();
+    {
+        SchedulerFixture f;
+        f.engine.Clock().SetTimeScale(c.timeScale);
+        bool called = false;
+        f.host->Invoke("Ring", 1.0, [&] { called = true; });
+        EXPECT_EQ(f.RunUntil([&] { return called; }), c.invokeFrame);
+    }
+    {
+        SchedulerFixture f;
+        f.engine.Clock().SetTimeScale(c.timeScale);
+        bool done = false;
+        f.host->StartCoroutine(WaitGame(1.0, done));
+        EXPECT_EQ(f.RunUntil([&] { return done; }), c.routineFrame);
+    }
+    {
+        SchedulerFixture f;
+        f.engine.Clock().SetTimeScale(c.timeScale);
+        bool done = false;
+        f.host->StartCoroutine(WaitReal(1.0, done));
+        EXPECT_EQ(f.RunUntil([&] { return done; }), c.realFrame);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, TimeScaleTest,
+                         ::testing::Values(ScaleCase{1.0, 8, 8, 8}, ScaleCase{2.0, 4, 4, 8},
+                                           ScaleCase{0.0, kNever, kNever, 8}));
+
+TEST(SchedulerTest, RepeatingCallRunsAtItsRateUntilCancelled) {
+    SchedulerFixture f;
+    std::vector<double> times;
+    f.host->InvokeRepeating("Tick", 0.5, 0.25, [&] { times.push_back(f.engine.Clock().Time()); });
+    f.RunUntil([] { return false; }, 16);  // 2 s
+    EXPECT_EQ(times, (std::vector<double>{0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0}));
+    EXPECT_TRUE(f.host->IsInvoking("Tick"));
+    f.host->CancelInvoke("Tick");
+    EXPECT_FALSE(f.host->IsInvoking("Tick"));
+    f.RunUntil([] { return false; }, 8);
+    EXPECT_EQ(times.size(), 7u);
+}
+
+TEST(SchedulerTest, CancellingOneNameKeepsTheOthers) {
+    SchedulerFixture f;
+    int a = 0, b = 0;
+    f.host->Invoke("A", 0.25, [&] { ++a; });
+    f.host->Invoke("B", 0.25, [&] { ++b; });
+    f.host->CancelInvoke("A");
+    f.RunUntil([] { return false; }, 4);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 1);
+}
+
+/// Counts the frames it lived through; `alive` tells whether its frame still exists.
+Routine Counter(int& ticks, std::shared_ptr<int> alive) {
+    (void)alive;
+    while (true) {
+        co_await NextFrame();
+        ++ticks;
+    }
+}
+
+TEST(SchedulerTest, RoutinesAndCallsDieWithTheirComponent) {
+    SchedulerFixture f;
+    int ticks = 0;
+    bool called = false;
+    auto token = std::make_shared<int>(0);
+    f.host->StartCoroutine(Counter(ticks, token));
+    f.host->Invoke("Late", 1.0, [&] { called = true; });
+    token.reset();
+    f.RunUntil([] { return false; }, 3);
+    const int before = ticks;
+    EXPECT_GE(before, 2);
+    Destroy(&f.host->GetGameObject());
+    f.RunUntil([] { return false; }, 20);
+    EXPECT_LE(ticks, before + 1);  // at most the frame in which it was destroyed
+    EXPECT_FALSE(called);
+    EXPECT_EQ(f.engine.GetScheduler().RunningRoutineCount(), 0u);
+}
+
+TEST(SchedulerTest, StoppedRoutineNeverResumes) {
+    SchedulerFixture f;
+    int ticks = 0;
+    RoutineHandle h = f.host->StartCoroutine(Counter(ticks, nullptr));
+    f.RunUntil([] { return false; }, 2);
+    f.host->StopCoroutine(h);
+    const int before = ticks;
+    f.RunUntil([] { return false; }, 5);
+    EXPECT_EQ(ticks, before);
+}
+
+Routine Child(std::vector<int>& steps) {
+    steps.push_back(2);
+    co_await WaitSeconds(0.25);
+    steps.push_back(3);
+}
+
+Routine Parent(std::vector<int>& steps, Completion gate) {
+    steps.push_back(1);
+    co_await Child(steps);
+    steps.push_back(4);
+    co_await WaitFor(gate);
+    steps.push_back(5);
+}
+
+TEST(SchedulerTest, ParentAwaitsChildAndCompletion) {
+    SchedulerFixture f;
+    std::vector<int> steps;
+    Completion gate = MakeCompletion();
+    f.host->StartCoroutine(Parent(steps, gate));
+    EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+    f.RunUntil([] { return false; }, 4);
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4}));
+    gate->SetDone();
+    f.RunUntil([] { return false; }, 2);
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+}  // namespace

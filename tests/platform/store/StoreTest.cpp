@@ -1,0 +1,161 @@
+// The save store: defaults, kinds of value, persistence across a reopen, and a
+// damaged file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "platform/core/Log.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/SqliteStore.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        path_ = fs::temp_directory_path() / ("trainsim-store-" + std::to_string(::getpid()) + "-" +
+                                             std::to_string(counter_++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    const fs::path& Path() const { return path_; }
+
+private:
+    static inline int counter_ = 0;
+    fs::path path_;
+};
+
+/// The same behaviour is asked of both stores.
+template <typename T>
+class StoreContract : public ::testing::Test {
+protected:
+    std::unique_ptr<KeyValueStore> Make() {
+        if constexpr (std::is_same_v<T, MemoryStore>) {
+            return std::make_unique<MemoryStore>();
+        } else {
+            return SqliteStore::Open(folder_.File("store.db"));
+        }
+    }
+    TempFolder folder_;
+};
+
+using StoreKinds = ::testing::Types<MemoryStore, SqliteStore>;
+TYPED_TEST_SUITE(StoreContract, StoreKinds);
+
+TYPED_TEST(StoreContract, AbsentKeysReadAsDefaultsAndHasKeyTellsWritten) {
+    auto store = this->Make();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("TotalCoins"), 0);
+    EXPECT_EQ(store->GetString("TRAINS"), "");
+    EXPECT_FALSE(store->HasKey("TotalCoins"));
+    store->SetInt("TotalCoins", 0);
+    EXPECT_TRUE(store->HasKey("TotalCoins"));
+    EXPECT_FALSE(store->HasKey("totalcoins"));  // case matters
+}
+
+TYPED_TEST(StoreContract, LastWriteDecidesTheKindOfValue) {
+    auto store = this->Make();
+    store->SetInt("k", 42);
+    EXPECT_EQ(store->GetString("k"), "");
+    store->SetString("k", "1#0#0");
+    EXPECT_EQ(store->GetInt("k"), 0);
+    EXPECT_EQ(store->GetString("k"), "1#0#0");
+}
+
+TYPED_TEST(StoreContract, EntriesAreSortedWithIntegersInDecimal) {
+    auto store = this->Make();
+    store->SetInt("b", -2147483647 - 1);
+    store->SetString("a", "x y");
+    store->SetInt("c", 2147483647);
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(store->Entries(), (Entries{{"a", "x y"}, {"b", "-2147483648"}, {"c", "2147483647"}}));
+}
+
+TEST(SqliteStoreTest, ValuesSurviveAReopen) {
+    TempFolder folder;
+    const std::string path = folder.File("store.db");
+    {
+        auto store = SqliteStore::Open(path);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("TotalCoins", 1000);
+        store->SetInt("TotalCoins", 2500);
+        store->SetString("TRAINS", "1#0#0#0#1#0#0#0#0");
+        // Keys and texts that look like SQL are only data.
+        store->SetString("it's'); DROP TABLE kv; --", "v'\"");
+    }
+    auto store = SqliteStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("TotalCoins"), 2500);
+    EXPECT_EQ(store->GetString("TRAINS"), "1#0#0#0#1#0#0#0#0");
+    EXPECT_EQ(store->GetString("it's'); DROP TABLE kv; --"), "v'\"");
+    EXPECT_EQ(store->Entries().size(), 3u);
+}
+
+TEST(SqliteStoreTest, DamagedFileIsKeptAsideAndANewStoreStarts) {
+    TempFolder folder;
+    const std::string path = folder.File("store.db");
+    {
+        std::ofstream junk(path, std::ios::binary);
+        junk << "this is not a database file, just some bytes of a broken save";
+        for (int i = 0; i < 2000; ++i) junk << char(i * 37);
+    }
+    LogCapture capture;
+    auto store = SqliteStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->HasKey("TotalCoins"));
+    ASSERT_FALSE(store->DamagedCopy().empty());
+    EXPECT_TRUE(fs::exists(store->DamagedCopy()));
+    EXPECT_NE(store->DamagedCopy().find("store.db.damaged-"), std::string::npos);
+    EXPECT_EQ(capture.Count("damaged"), 1);
+
+    store->SetInt("TotalCoins", 7);
+    store.reset();
+    auto reopened = SqliteStore::Open(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetInt("TotalCoins"), 7);
+    EXPECT_TRUE(reopened->DamagedCopy().empty());
+}
+
+TEST(SqliteStoreTest, UnreadableRecordIsSkippedNotFatal) {
+    TempFolder folder;
+    const std::string path = folder.File("store.db");
+    {
+        auto store = SqliteStore::Open(path);
+        store->SetInt("good", 1);
+    }
+    // Records no version of the game writes: a value outside the 32-bit range and a blob.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO kv VALUES('big', 99999999999), ('blob', x'00ff')", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    LogCapture capture;
+    auto store = SqliteStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("good"), 1);
+    EXPECT_FALSE(store->HasKey("big"));
+    EXPECT_FALSE(store->HasKey("blob"));
+    EXPECT_EQ(capture.Count("unreadable value"), 2);
+}
+
+TEST(SqliteStoreTest, MissingFolderIsAnError) {
+    std::string error;
+    EXPECT_EQ(SqliteStore::Open("/nonexistent-folder-for-trainsim/store.db", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
