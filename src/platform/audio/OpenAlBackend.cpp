@@ -1,0 +1,343 @@
+#include "platform/audio/OpenAlBackend.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+/// Frames between sweeps of clip buffers whose clips are gone.
+constexpr int kBufferSweepFrames = 120;
+/// Most OpenAL sources we ask for (OpenAL Soft offers 256 by default).
+constexpr std::size_t kMaxSources = 200;
+
+class OpenAlBackend final : public AudioBackend {
+public:
+    OpenAlBackend(ALCdevice* device, ALCcontext* context, LPALCRENDERSAMPLESSOFT render)
+        : device_(device), context_(context), render_(render) {
+        const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
+        name_ = name != nullptr ? name : "OpenAL";
+    }
+
+    ~OpenAlBackend() override {
+        MakeCurrent();
+        for (auto& [id, voice] : voices_) {
+            if (voice.source != 0) StopAndFree(voice.source);
+        }
+        for (OneShot& s : oneShots_) StopAndFree(s.source);
+        if (!freeSources_.empty()) alDeleteSources(static_cast<ALsizei>(freeSources_.size()), freeSources_.data());
+        for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.id);
+        if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context_);
+        alcCloseDevice(device_);
+    }
+
+    const char* Name() const override { return name_.c_str(); }
+    bool IsReal() const override { return true; }
+
+    VoiceId CreateVoice() override {
+        const VoiceId id = ++lastVoice_;
+        voices_[id] = Voice{};
+        return id;
+    }
+
+    void DestroyVoice(VoiceId id) override {
+        MakeCurrent();
+        auto it = voices_.find(id);
+        if (it == voices_.end()) return;
+        if (it->second.source != 0) StopAndFree(it->second.source);
+        voices_.erase(it);
+        StopOneShots(id, /*immediately=*/true);
+    }
+
+    void Start(VoiceId id, const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params) override {
+        MakeCurrent();
+        Voice* voice = Find(id);
+        if (voice == nullptr || clip == nullptr || clip->SampleCount() == 0) return;
+        if (voice->source == 0) voice->source = TakeSource();
+        if (voice->source == 0) return;
+        const ALuint buffer = BufferFor(clip);
+        if (buffer == 0) return;
+        alSourceStop(voice->source);
+        alSourcei(voice->source, AL_BUFFER, static_cast<ALint>(buffer));
+        voice->clip = clip;
+        voice->params = params;
+        voice->stopping = false;
+        ApplyParams(voice->source, params.gain, params.pitch, params.loop);
+        alSourcePlay(voice->source);
+        CheckError("starting a sound");
+    }
+
+    void Stop(VoiceId id) override {
+        MakeCurrent();
+        if (Voice* voice = Find(id); voice != nullptr && voice->source != 0) {
+            // Fade to silence now and stop at the end of the frame: no click.
+            alSourcef(voice->source, AL_GAIN, 0.0f);
+            voice->stopping = true;
+        }
+        StopOneShots(id, /*immediately=*/false);
+    }
+
+    void SetParams(VoiceId id, const VoiceParams& params) override {
+        MakeCurrent();
+        Voice* voice = Find(id);
+        if (voice == nullptr) return;
+        voice->params = params;
+        if (voice->source != 0 && !voice->stopping) ApplyParams(voice->source, params.gain, params.pitch, params.loop);
+        for (OneShot& s : oneShots_) {
+            if (s.owner == id && !s.stopping) ApplyParams(s.source, params.gain * s.volumeScale, params.pitch, false);
+        }
+    }
+
+    void PlayOneShot(VoiceId id, const std::shared_ptr<const AudioClip>& clip, float volumeScale) override {
+        MakeCurrent();
+        Voice* voice = Find(id);
+        if (voice == nullptr || clip == nullptr || clip->SampleCount() == 0) return;
+        const ALuint buffer = BufferFor(clip);
+        const ALuint source = buffer != 0 ? TakeSource() : 0;
+        if (source == 0) return;
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+        ApplyParams(source, voice->params.gain * volumeScale, voice->params.pitch, false);
+        alSourcePlay(source);
+        oneShots_.push_back(OneShot{source, id, clip, volumeScale, false});
+        CheckError("starting a one-shot sound");
+    }
+
+    void SetMasterGain(float gain) override {
+        MakeCurrent();
+        alListenerf(AL_GAIN, std::max(0.0f, gain));
+    }
+
+    void EndOfFrame() override {
+        MakeCurrent();
+        for (auto& [id, voice] : voices_) {
+            if (voice.stopping) {
+                alSourceStop(voice.source);
+                voice.stopping = false;
+            }
+        }
+        for (std::size_t i = 0; i < oneShots_.size();) {
+            OneShot& s = oneShots_[i];
+            ALint state = AL_STOPPED;
+            alGetSourcei(s.source, AL_SOURCE_STATE, &state);
+            if (s.stopping || state != AL_PLAYING) {
+                StopAndFree(s.source);
+                oneShots_[i] = std::move(oneShots_.back());
+                oneShots_.pop_back();
+            } else {
+                ++i;
+            }
+        }
+        if (++framesSinceSweep_ >= kBufferSweepFrames) {
+            framesSinceSweep_ = 0;
+            SweepBuffers();
+        }
+    }
+
+    bool Render(float* mono, int frames) {
+        if (render_ == nullptr || frames <= 0) return false;
+        MakeCurrent();
+        std::vector<ALshort> stereo(static_cast<std::size_t>(frames) * 2);
+        render_(device_, stereo.data(), frames);
+        for (int i = 0; i < frames; ++i) {
+            mono[i] = (stereo[2 * i] + stereo[2 * i + 1]) / 65536.0f;
+        }
+        return true;
+    }
+
+private:
+    struct Voice {
+        ALuint source = 0;
+        std::shared_ptr<const AudioClip> clip;  ///< keeps the buffer's clip alive while attached
+        VoiceParams params;
+        bool stopping = false;
+    };
+    struct OneShot {
+        ALuint source;
+        VoiceId owner;
+        std::shared_ptr<const AudioClip> clip;
+        float volumeScale;
+        bool stopping;
+    };
+    struct Buffer {
+        std::weak_ptr<const AudioClip> clip;
+        ALuint id = 0;
+    };
+
+    void MakeCurrent() {
+        if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+    }
+
+    Voice* Find(VoiceId id) {
+        auto it = voices_.find(id);
+        return it == voices_.end() ? nullptr : &it->second;
+    }
+
+    static void ApplyParams(ALuint source, float gain, float pitch, bool loop) {
+        alSourcef(source, AL_GAIN, std::max(0.0f, gain));
+        alSourcef(source, AL_PITCH, std::max(0.001f, pitch));
+        alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    }
+
+    ALuint TakeSource() {
+        if (!freeSources_.empty()) {
+            const ALuint s = freeSources_.back();
+            freeSources_.pop_back();
+            return s;
+        }
+        if (sourceCount_ >= kMaxSources) {
+            if (!warnedSources_) LogWarning("audio: too many sounds at once; some are not played");
+            warnedSources_ = true;
+            return 0;
+        }
+        alGetError();
+        ALuint s = 0;
+        alGenSources(1, &s);
+        if (alGetError() != AL_NO_ERROR) return 0;
+        ++sourceCount_;
+        // Sounds are not placed in the world: every source sits at the listener.
+        alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(s, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
+        return s;
+    }
+
+    void StopAndFree(ALuint source) {
+        alSourceStop(source);
+        alSourcei(source, AL_BUFFER, 0);
+        freeSources_.push_back(source);
+    }
+
+    void StopOneShots(VoiceId owner, bool immediately) {
+        for (std::size_t i = 0; i < oneShots_.size();) {
+            OneShot& s = oneShots_[i];
+            if (s.owner != owner) {
+                ++i;
+                continue;
+            }
+            if (immediately) {
+                StopAndFree(s.source);
+                oneShots_[i] = std::move(oneShots_.back());
+                oneShots_.pop_back();
+                continue;
+            }
+            alSourcef(s.source, AL_GAIN, 0.0f);
+            s.stopping = true;
+            ++i;
+        }
+    }
+
+    ALuint BufferFor(const std::shared_ptr<const AudioClip>& clip) {
+        auto it = buffers_.find(clip.get());
+        if (it != buffers_.end()) {
+            if (it->second.clip.lock() == clip) return it->second.id;
+            alDeleteBuffers(1, &it->second.id);  // a freed clip's address came back
+            buffers_.erase(it);
+        }
+        alGetError();
+        ALuint id = 0;
+        alGenBuffers(1, &id);
+        alBufferData(id, AL_FORMAT_MONO16, clip->Samples().data(),
+                     static_cast<ALsizei>(clip->SampleCount() * sizeof(std::int16_t)), clip->SampleRate());
+        if (alGetError() != AL_NO_ERROR) {
+            LogWarning("audio: cannot upload clip '" + clip->Name() + "'");
+            alDeleteBuffers(1, &id);
+            return 0;
+        }
+        buffers_[clip.get()] = Buffer{clip, id};
+        return id;
+    }
+
+    void SweepBuffers() {
+        for (auto it = buffers_.begin(); it != buffers_.end();) {
+            if (it->second.clip.expired()) {
+                alDeleteBuffers(1, &it->second.id);
+                it = buffers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void CheckError(const char* what) {
+        const ALenum e = alGetError();
+        if (e != AL_NO_ERROR && !warnedError_) {
+            LogWarning(std::string("audio: OpenAL error while ") + what);
+            warnedError_ = true;
+        }
+    }
+
+    ALCdevice* device_;
+    ALCcontext* context_;
+    LPALCRENDERSAMPLESSOFT render_;
+    std::string name_;
+    std::unordered_map<VoiceId, Voice> voices_;
+    std::vector<OneShot> oneShots_;
+    std::vector<ALuint> freeSources_;
+    std::unordered_map<const AudioClip*, Buffer> buffers_;
+    std::size_t sourceCount_ = 0;
+    VoiceId lastVoice_ = 0;
+    int framesSinceSweep_ = 0;
+    bool warnedSources_ = false;
+    bool warnedError_ = false;
+};
+
+std::unique_ptr<AudioBackend> MakeWithContext(ALCdevice* device, const ALCint* attributes,
+                                              LPALCRENDERSAMPLESSOFT render, std::string* error) {
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
+        if (context != nullptr) alcDestroyContext(context);
+        alcCloseDevice(device);
+        if (error != nullptr) *error = "cannot create an OpenAL context";
+        return nullptr;
+    }
+    return std::make_unique<OpenAlBackend>(device, context, render);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> MakeOpenAlBackend(std::string* error) {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (device == nullptr) {
+        if (error != nullptr) *error = "no audio device could be opened";
+        return nullptr;
+    }
+    return MakeWithContext(device, nullptr, nullptr, error);
+}
+
+std::unique_ptr<AudioBackend> MakeOpenAlLoopbackBackend(int sampleRate, std::string* error) {
+    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
+        if (error != nullptr) *error = "ALC_SOFT_loopback is not available";
+        return nullptr;
+    }
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (open == nullptr || render == nullptr) {
+        if (error != nullptr) *error = "ALC_SOFT_loopback functions are missing";
+        return nullptr;
+    }
+    ALCdevice* device = open(nullptr);
+    if (device == nullptr) {
+        if (error != nullptr) *error = "cannot open a loopback device";
+        return nullptr;
+    }
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY, std::clamp(sampleRate, 8000, 192000), 0};
+    return MakeWithContext(device, attributes, render, error);
+}
+
+bool RenderOpenAlLoopback(AudioBackend& backend, float* mono, int frames) {
+    auto* al = dynamic_cast<OpenAlBackend*>(&backend);
+    return al != nullptr && al->Render(mono, frames);
+}
+
+}  // namespace engine

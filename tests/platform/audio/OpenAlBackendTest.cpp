@@ -1,0 +1,173 @@
+// The OpenAL backend: opening a device (ALSOFT_DRIVERS=null in tests) and, through
+// a loopback device, what the mix actually contains.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kFrame = 1.0 / 60.0;
+
+/// A sine of whole-number frequency over whole seconds (loops cleanly).
+std::shared_ptr<AudioClip> Sine(double frequency, double seconds, double amplitude = 0.5) {
+    std::vector<float> s(static_cast<size_t>(seconds * kRate));
+    for (size_t i = 0; i < s.size(); ++i) {
+        s[i] = static_cast<float>(amplitude * std::sin(2.0 * M_PI * frequency * static_cast<double>(i) / kRate));
+    }
+    return AudioClip::FromFloat("sine", kRate, s);
+}
+
+double Rms(const std::vector<float>& s, size_t from = 0) {
+    double sum = 0.0;
+    for (size_t i = from; i < s.size(); ++i) sum += s[i] * s[i];
+    return s.size() > from ? std::sqrt(sum / static_cast<double>(s.size() - from)) : 0.0;
+}
+
+/// Frequency from the upward swings through zero (with a margin against the
+/// device's dither).
+double Frequency(const std::vector<float>& s) {
+    int crossings = 0;
+    bool low = false;
+    for (float v : s) {
+        if (v < -0.05f) low = true;
+        if (low && v > 0.05f) {
+            ++crossings;
+            low = false;
+        }
+    }
+    return crossings * static_cast<double>(kRate) / static_cast<double>(s.size());
+}
+
+struct LoopbackTest : ::testing::Test {
+    Engine engine;
+    AudioSystem* audio = nullptr;
+    AudioSource* source = nullptr;
+
+    void SetUp() override {
+        std::string error;
+        std::unique_ptr<AudioSystem> system = AudioSystem::CreateOpenAlLoopback(kRate, &error);
+        ASSERT_NE(system, nullptr) << error;
+        audio = &engine.AddSystem(std::move(system));
+        engine.Scenes().Register("Test", [](Scene&) {});
+        engine.Scenes().LoadScene("Test");
+        source = engine.Scenes().ActiveScene()->CreateObject("speaker")->AddComponent<AudioSource>();
+        engine.Frame(kFrame);
+    }
+    /// The next `seconds` of the mix.
+    std::vector<float> Listen(double seconds) {
+        std::vector<float> mix;
+        EXPECT_TRUE(audio->RenderMix(static_cast<int>(seconds * kRate), mix));
+        return mix;
+    }
+};
+
+}  // namespace
+
+TEST(OpenAlDevice, OpensThroughTheNullDriverAndPlaysWithoutError) {
+    ASSERT_STREQ(std::getenv("ALSOFT_DRIVERS"), "null") << "run through ctest";
+    Engine engine;
+    std::string error;
+    AudioSystem& audio = engine.AddSystem(AudioSystem::CreateOpenAl(&error));
+    EXPECT_TRUE(audio.IsReal()) << error;
+    EXPECT_STRNE(audio.BackendName(), "null");
+
+    engine.Scenes().Register("Test", [](Scene&) {});
+    engine.Scenes().LoadScene("Test");
+    auto* s = engine.Scenes().ActiveScene()->CreateObject("speaker")->AddComponent<AudioSource>();
+    s->SetClip(Sine(440, 0.1));
+    engine.Frame(kFrame);
+    s->Play();
+    s->PlayOneShot(Sine(660, 0.05));
+    s->SetPitch(1.5f);
+    for (int i = 0; i < 12; ++i) engine.Frame(kFrame);
+    EXPECT_FALSE(s->IsPlaying());
+    s->Play();
+    EXPECT_TRUE(s->IsPlaying());
+}
+
+TEST_F(LoopbackTest, PlayingSourceIsHeardAtItsPitch) {
+    source->SetClip(Sine(441, 1.0));
+    source->SetLoop(true);
+    source->Play();
+    const std::vector<float> mix = Listen(0.5);
+    EXPECT_GT(Rms(mix), 0.1);
+    EXPECT_NEAR(Frequency(mix), 441.0, 10.0);
+
+    source->SetPitch(2.0f);
+    Listen(0.05);  // let the change settle
+    EXPECT_NEAR(Frequency(Listen(0.5)), 882.0, 15.0);
+}
+
+TEST_F(LoopbackTest, MuteSilencesWithoutStoppingAndUnmuteBringsItBack) {
+    source->SetClip(Sine(441, 1.0));
+    source->SetLoop(true);
+    source->Play();
+    source->SetMute(true);
+    EXPECT_LT(Rms(Listen(0.3), 2048), 1e-3);
+    EXPECT_TRUE(source->IsPlaying());
+    source->SetMute(false);
+    EXPECT_GT(Rms(Listen(0.3), 2048), 0.1);
+}
+
+TEST_F(LoopbackTest, StopFadesToSilenceAndOnceClipsEndByThemselves) {
+    source->SetClip(Sine(441, 1.0));
+    source->SetLoop(true);
+    source->Play();
+    Listen(0.1);
+    source->Stop();
+    engine.Frame(kFrame);
+    EXPECT_LT(Rms(Listen(0.2), 512), 1e-3);
+
+    source->SetClip(Sine(441, 0.1));
+    source->SetLoop(false);
+    source->Play();
+    const std::vector<float> mix = Listen(0.3);
+    EXPECT_GT(Rms(std::vector<float>(mix.begin(), mix.begin() + 4000)), 0.1);
+    EXPECT_LT(Rms(mix, 6000), 1e-3);
+}
+
+TEST_F(LoopbackTest, OneShotAddsToWhatPlays) {
+    source->SetClip(Sine(441, 1.0, 0.2));
+    source->SetLoop(true);
+    source->Play();
+    const double alone = Rms(Listen(0.2), 1024);
+    source->PlayOneShot(Sine(1102, 1.0, 0.2), 1.0f);
+    const double both = Rms(Listen(0.2), 1024);
+    // Two uncorrelated tones of equal level: √2 times the level of one.
+    EXPECT_NEAR(both / alone, std::sqrt(2.0), 0.15);
+    source->Stop();
+    engine.Frame(kFrame);
+    EXPECT_LT(Rms(Listen(0.2), 512), 1e-3);
+}
+
+TEST_F(LoopbackTest, MasterVolumeScalesTheMix) {
+    source->SetClip(Sine(441, 1.0));
+    source->SetLoop(true);
+    source->Play();
+    const double full = Rms(Listen(0.2), 1024);
+    audio->SetMasterVolume(0.5f);
+    const double half = Rms(Listen(0.2), 1024);
+    EXPECT_NEAR(half / full, 0.5, 0.05);
+}
+
+TEST(OpenAlNullSystem, NullSystemHasNoMixToRender) {
+    auto system = AudioSystem::CreateNull();
+    std::vector<float> mix;
+    EXPECT_FALSE(system->RenderMix(128, mix));
+    EXPECT_FALSE(system->IsReal());
+    EXPECT_STREQ(system->BackendName(), "null");
+}
