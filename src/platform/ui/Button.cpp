@@ -1,0 +1,35 @@
+#include "platform/ui/Button.h"
+
+namespace engine {
+
+int Button::BindClick(std::function<void(const std::string&)> handler, std::string argument, const Object* owner) {
+    argument_ = argument;
+    return clickEvent_.AddListener(
+        [handler = std::move(handler), argument = std::move(argument)]() {
+            if (handler) handler(argument);
+        },
+        owner);
+}
+
+void Button::OnPointerDown(const PointerEvent& e) {
+    Selectable::OnPointerDown(e);
+    if (pressActive_) pressedEvent_.Invoke();
+}
+
+void Button::OnPointerUp(const PointerEvent& e) {
+    const bool wasActive = pressActive_ && pressed_;
+    Selectable::OnPointerUp(e);
+    pressActive_ = false;
+    if (!wasActive) return;
+    releasedEvent_.Invoke();
+    if (pointerInside_ && IsInteractableInHierarchy()) clickEvent_.Invoke();
+}
+
+void Button::OnPointerCancel(const PointerEvent& e) {
+    const bool wasActive = pressActive_ && pressed_;
+    Selectable::OnPointerCancel(e);
+    pressActive_ = false;
+    if (wasActive) releasedEvent_.Invoke();
+}
+
+}  // namespace engine

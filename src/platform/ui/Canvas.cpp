@@ -1,0 +1,51 @@
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/CanvasRegistry.h"
+
+namespace engine {
+
+void Canvas::SetReferenceResolution(Vec2 size) {
+    if (size.x <= 0.0f || size.y <= 0.0f) return;
+    reference_ = size;
+}
+
+void Canvas::SetMatchWidthOrHeight(float match) { match_ = Clamp01(match); }
+
+Vec2 Canvas::ScreenSize() const {
+    const Screen* screen = GetEngine().GetServices().Get<Screen>();
+    if (screen == nullptr || screen->width <= 0 || screen->height <= 0) return {kReferenceWidth, kReferenceHeight};
+    return {static_cast<float>(screen->width), static_cast<float>(screen->height)};
+}
+
+float Canvas::ComputeScale(Vec2 screen, Vec2 reference, float match) {
+    if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
+    const float logW = std::log2(screen.x / reference.x);
+    const float logH = std::log2(screen.y / reference.y);
+    return std::exp2(logW + (logH - logW) * Clamp01(match));
+}
+
+float Canvas::ScaleFactor() const { return ComputeScale(ScreenSize(), reference_, match_); }
+
+Vec2 Canvas::Size() const { return ScreenSize() / ScaleFactor(); }
+
+UiSpace Canvas::Space() const {
+    const float s = ScaleFactor();
+    UiSpace space;
+    space.toScreen = Mat3(s, 0.0f, 0.0f, 0.0f, s, 0.0f, 0.0f, 0.0f, 1.0f);
+    space.rect = UiRect{Vec2(0.0f), ScreenSize() / s};
+    return space;
+}
+
+void Canvas::OnEnable() { GetGameObject().GetScene().Extension<CanvasRegistry>().Add(*this); }
+
+void Canvas::OnDisable() {
+    if (auto* registry = GetGameObject().GetScene().FindExtension<CanvasRegistry>()) registry->Remove(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// The root of a UI: laid out against a reference resolution (1280×720 by
+// default) and scaled to the screen. Elements below it (RectTransforms) are
+// placed in canvas units; one canvas unit is one pixel at the reference size.
+//
+// Scale: the screen's width and height ratios to the reference are blended
+// logarithmically by `matchWidthOrHeight` (0 = follow the width, 1 = follow the
+// height). The canvas is then (screen size ÷ scale) units large.
+
+#include "platform/core/Component.h"
+#include "platform/ui/UiRect.h"
+
+namespace engine {
+
+class Canvas : public Component {
+public:
+    static constexpr float kReferenceWidth = 1280.0f;
+    static constexpr float kReferenceHeight = 720.0f;
+
+    Vec2 ReferenceResolution() const { return reference_; }
+    void SetReferenceResolution(Vec2 size);
+    float MatchWidthOrHeight() const { return match_; }
+    void SetMatchWidthOrHeight(float match);
+    /// Canvases draw in ascending sort order (then in the order they were enabled);
+    /// a higher order is on top and takes touches first.
+    int SortOrder() const { return sortOrder_; }
+    void SetSortOrder(int order) { sortOrder_ = order; }
+
+    /// Screen size in pixels (the engine's Screen service; 1280×720 without one).
+    Vec2 ScreenSize() const;
+    /// Screen pixels per canvas unit.
+    float ScaleFactor() const;
+    /// The canvas's own size in canvas units.
+    Vec2 Size() const;
+    /// The space its direct children are laid out in: (0, 0) to Size(), scaled to the screen.
+    UiSpace Space() const;
+
+    /// Scale factor for a given screen, reference and match (exposed for tests and tools).
+    static float ComputeScale(Vec2 screen, Vec2 reference, float match);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Vec2 reference_{kReferenceWidth, kReferenceHeight};
+    float match_ = 1.0f;  // landscape phones are 16:9 or wider: keep the full height
+    int sortOrder_ = 0;
+};
+
+}  // namespace engine

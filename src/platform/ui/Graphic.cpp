@@ -1,0 +1,29 @@
+#include "platform/ui/Graphic.h"
+
+#include <cmath>
+
+namespace engine {
+
+void Graphic::EmitQuad(UiDrawList& list, const UiSpace& space, const UiRect& local, Vec4 uv, Vec4 colour,
+                       const TexturePtr& texture) {
+    if (colour.a <= 0.0f || local.Width() <= 0.0f || local.Height() <= 0.0f) return;
+    const Vec2 xAxis(space.toScreen[0]);
+    const Vec2 yAxis(space.toScreen[1]);
+    const float sx = glm::length(xAxis);
+    const float sy = glm::length(yAxis);
+    if (sx <= 0.0f || sy <= 0.0f) return;
+    const Vec2 centre = space.ToScreen(local.Center());
+    const Vec2 size(local.Width() * sx, local.Height() * sy);
+
+    UiQuad q;
+    q.rect = Vec4(centre - size * 0.5f, size);
+    q.uv = uv;
+    q.colour = colour;
+    q.texture = texture;
+    const float turn = std::atan2(xAxis.y, xAxis.x) * kRadToDeg;
+    q.rotationDegrees = std::abs(turn) < 1e-4f ? 0.0f : turn;
+    q.pivot = Vec2(0.5f);
+    list.quads.push_back(std::move(q));
+}
+
+}  // namespace engine

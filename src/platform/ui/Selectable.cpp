@@ -1,0 +1,71 @@
+#include "platform/ui/Selectable.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+bool Selectable::IsInteractableInHierarchy() const {
+    if (!interactable_ || !IsActiveAndEnabled()) return false;
+    for (const GameObject* g = &GetGameObject(); g != nullptr; g = g->Parent()) {
+        const CanvasGroup* group = g->GetComponent<CanvasGroup>();
+        if (group != nullptr && group->Enabled() && !group->Interactable()) return false;
+    }
+    return true;
+}
+
+Graphic* Selectable::TargetGraphic() const {
+    if (Graphic* g = targetGraphic_.Get()) return g;
+    return GetGameObject().GetComponent<Graphic>();
+}
+
+void Selectable::RefreshTint() {
+    Graphic* g = TargetGraphic();
+    if (g == nullptr) return;
+    if (!IsInteractableInHierarchy()) {
+        g->SetTint(disabledTint_);
+    } else if (pressed_ && pointerInside_) {
+        g->SetTint(pressedTint_);
+    } else {
+        g->SetTint(normalTint_);
+    }
+}
+
+bool Selectable::ContainsScreenPoint(Vec2 screen) const {
+    const std::optional<UiSpace> space = RectTransform::SpaceOf(GetGameObject());
+    if (!space) return false;
+    if (!space->Invertible()) return false;
+    return space->rect.GrownTo(kMinTouchTarget, kMinTouchTarget).Contains(space->ToLocal(screen));
+}
+
+Vec2 Selectable::ScreenCentre() const {
+    const std::optional<UiSpace> space = RectTransform::SpaceOf(GetGameObject());
+    return space ? space->ToScreen(space->rect.Center()) : Vec2(0.0f);
+}
+
+void Selectable::OnPointerDown(const PointerEvent& /*e*/) {
+    pressed_ = true;
+    pointerInside_ = true;
+    pressActive_ = IsInteractableInHierarchy();
+}
+
+void Selectable::OnPointerDrag(const PointerEvent& e) { pointerInside_ = ContainsScreenPoint(e.position); }
+
+void Selectable::OnPointerUp(const PointerEvent& e) {
+    pointerInside_ = ContainsScreenPoint(e.position);
+    pressed_ = false;
+}
+
+void Selectable::OnPointerCancel(const PointerEvent& /*e*/) {
+    pressed_ = false;
+    pointerInside_ = false;
+}
+
+void Selectable::OnDisable() {
+    pressed_ = false;
+    pointerInside_ = false;
+    pressActive_ = false;
+}
+
+}  // namespace engine
