@@ -31,6 +31,11 @@ public:
     bool Smooth() const { return smooth_; }
     void SetSmooth(bool smooth) { smooth_ = smooth; }
 
+    /// Tiles when texture coordinates leave 0–1 (ground, ballast); clamps to the edge
+    /// otherwise (sprites, UI pictures).
+    bool Repeat() const { return repeat_; }
+    void SetRepeat(bool repeat) { repeat_ = repeat; }
+
 private:
     int width_;
     int height_;
@@ -38,6 +43,7 @@ private:
     std::uint64_t id_;
     std::uint64_t version_ = 1;
     bool smooth_ = true;
+    bool repeat_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

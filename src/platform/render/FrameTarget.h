@@ -1,0 +1,47 @@
+#pragma once
+// The framebuffer a frame is drawn into (renderer-internal): multisampled where
+// the GL allows it, resolved to the window on Present() and kept afterwards, so
+// the last frame can be read back at any time for screenshots.
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class FrameTarget {
+public:
+    FrameTarget() = default;
+    ~FrameTarget();
+    FrameTarget(const FrameTarget&) = delete;
+    FrameTarget& operator=(const FrameTarget&) = delete;
+
+    /// (Re)creates the buffers when the size changed; `samples` is the wish (1 = none),
+    /// lowered to what the GL offers. False when no framebuffer could be made.
+    bool Ensure(int width, int height, int samples);
+    /// Makes it the target of drawing.
+    void Bind() const;
+    /// Copies the frame to the window's framebuffer.
+    void Present() const;
+    /// The last frame's pixels, RGBA, top row first. False when there is none.
+    bool Read(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Samples() const { return samples_; }
+
+private:
+    bool Create(int samples);
+    void Free();
+
+    int width_ = 0;
+    int height_ = 0;
+    int requested_ = 0;
+    int samples_ = 0;
+    unsigned int drawFbo_ = 0;
+    unsigned int colour_ = 0;
+    unsigned int depth_ = 0;
+    unsigned int resolveFbo_ = 0;
+    unsigned int resolveColour_ = 0;
+};
+
+}  // namespace engine

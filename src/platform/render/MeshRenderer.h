@@ -1,0 +1,41 @@
+#pragma once
+// Draws a mesh with a material at its object's transform. Works without a
+// renderer (headless runs): it only holds what to draw. Renderers with the same
+// mesh and material are batched into one instanced draw, so thousands of equal
+// parts stay cheap.
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace engine {
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh_(std::move(mesh)), material_(std::move(material)) {}
+
+    const MeshPtr& GetMesh() const { return mesh_; }
+    void SetMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }
+    const MaterialPtr& GetMaterial() const { return material_; }
+    void SetMaterial(MaterialPtr material) { material_ = std::move(material); }
+
+    /// This object's own colour, multiplied with the material's (liveries, blinking lamps).
+    const Vec4& Colour() const { return colour_; }
+    void SetColour(const Vec4& colour) { colour_ = colour; }
+
+    /// A soft dark blob on the ground under the object (trains, houses).
+    bool CastsBlobShadow() const { return blobShadow_; }
+    void SetCastsBlobShadow(bool on) { blobShadow_ = on; }
+
+    /// World-space bounds of the mesh at the object's current pose (the mesh's box transformed).
+    Bounds WorldBounds() const;
+
+private:
+    MeshPtr mesh_;
+    MaterialPtr material_;
+    Vec4 colour_{1.0f};
+    bool blobShadow_ = false;
+};
+
+}  // namespace engine

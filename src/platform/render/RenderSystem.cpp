@@ -1,0 +1,164 @@
+#include "platform/render/RenderSystem.h"
+
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
+
+#include <chrono>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FrameTarget.h"
+#include "platform/render/GlResourceCache.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/ScenePass.h"
+#include "platform/render/SkyPass.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/render/UiPass.h"
+#include "platform/render/Window.h"
+
+namespace engine {
+
+struct RenderSystem::Impl {
+    Window& window;
+    RenderOptions options;
+    bool ready = false;
+    GlResourceCache cache;
+    FrameTarget target;
+    ScenePass scene;
+    SkyPass sky;
+    UiPass ui;
+    FrameObjects objects;
+    RenderFrameStats stats;
+    RenderSettings defaults;
+    int frames = 0;
+
+    Impl(Window& w, const RenderOptions& o) : window(w), options(o) {}
+
+    const RenderSettings& SettingsFor(const Camera& camera, Engine& engine) const {
+        if (const auto* s = camera.GetGameObject().GetScene().FindExtension<RenderSettings>()) return *s;
+        if (Scene* active = engine.Scenes().ActiveScene()) {
+            if (const auto* s = active->FindExtension<RenderSettings>()) return *s;
+        }
+        return defaults;
+    }
+
+    void DrawCamera(const Camera& camera, Engine& engine, RenderCounts& counts) {
+        const Vec4 vp = camera.Viewport();
+        const int w = target.Width();
+        const int h = target.Height();
+        const int x0 = static_cast<int>(vp.x * static_cast<float>(w) + 0.5f);
+        const int y0 = static_cast<int>(vp.y * static_cast<float>(h) + 0.5f);
+        const int x1 = static_cast<int>((vp.x + vp.z) * static_cast<float>(w) + 0.5f);
+        const int y1 = static_cast<int>((vp.y + vp.w) * static_cast<float>(h) + 0.5f);
+        if (x1 <= x0 || y1 <= y0) return;
+        glViewport(x0, y0, x1 - x0, y1 - y0);
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        GLbitfield clear = GL_DEPTH_BUFFER_BIT;
+        if (camera.ClearMode() == CameraClear::SolidColour) {
+            const Vec4 c = camera.ClearColour();
+            glClearColor(c.r, c.g, c.b, 1.0f);
+            clear |= GL_COLOR_BUFFER_BIT;
+        }
+        glClear(clear);
+        glDisable(GL_SCISSOR_TEST);
+        scene.Draw(camera, SettingsFor(camera, engine), objects,
+                   Vec2(static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)), cache, sky, counts);
+    }
+};
+
+RenderSystem::RenderSystem(Window& window, const RenderOptions& options)
+    : impl_(std::make_unique<Impl>(window, options)) {
+    std::string error;
+    const bool gles = window.IsGles();
+    if (!impl_->scene.Init(gles, &error) || !impl_->sky.Init(gles, &error) || !impl_->ui.Init(gles, &error)) {
+        LogError("renderer: " + error);
+        return;
+    }
+    impl_->ready = impl_->target.Ensure(window.Width(), window.Height(), options.samples);
+    if (impl_->ready && impl_->target.Samples() > 1) {
+        LogInfo("renderer: " + std::to_string(impl_->target.Samples()) + "x multisampling");
+    }
+}
+
+RenderSystem::~RenderSystem() = default;
+
+bool RenderSystem::IsReady() const { return impl_->ready; }
+
+void RenderSystem::PollInput(Engine& engine) {
+    if (Screen* screen = engine.GetServices().Get<Screen>()) {
+        screen->width = impl_->window.Width();
+        screen->height = impl_->window.Height();
+    }
+}
+
+void RenderSystem::Render(Engine& engine) {
+    const auto start = std::chrono::steady_clock::now();
+    Impl& im = *impl_;
+    RenderFrameStats stats;
+    if (im.ready) im.ready = im.target.Ensure(im.window.Width(), im.window.Height(), im.options.samples);
+    if (!im.ready) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, im.window.Width(), im.window.Height());
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        im.window.SwapBuffers();
+        return;
+    }
+    im.target.Bind();
+    glViewport(0, 0, im.target.Width(), im.target.Height());
+    glClearColor(0.08f, 0.09f, 0.11f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    im.objects.Collect(engine);
+    RenderCounts counts;
+    for (const Camera* camera : im.objects.cameras) im.DrawCamera(*camera, engine, counts);
+    stats.cameras = static_cast<int>(im.objects.cameras.size());
+    stats.drawCalls = counts.drawCalls;
+    stats.instances = counts.instances;
+    stats.culled = counts.culled;
+
+    if (const UiDrawList* list = engine.GetServices().Get<UiDrawList>()) {
+        stats.drawCalls += im.ui.Draw(*list, im.target.Width(), im.target.Height(), im.cache);
+        stats.uiQuads = static_cast<int>(list->quads.size());
+    }
+    im.target.Present();
+    if (im.options.finishEachFrame) glFinish();
+    im.window.SwapBuffers();
+    if (++im.frames % 120 == 0) im.cache.Sweep();
+    stats.renderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    im.stats = stats;
+}
+
+bool RenderSystem::ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (!impl_->ready) return false;
+    return impl_->target.Read(rgba, width, height);
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& pngPath) {
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    if (!ReadLastFrame(rgba, width, height)) {
+        LogWarning("screenshot: nothing has been drawn yet");
+        return false;
+    }
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    if (stbi_write_png(pngPath.c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
+        LogWarning("screenshot: cannot write " + pngPath);
+        return false;
+    }
+    return true;
+}
+
+const RenderFrameStats& RenderSystem::LastFrameStats() const { return impl_->stats; }
+
+void RenderSystem::SetFinishEachFrame(bool finish) { impl_->options.finishEachFrame = finish; }
+
+int RenderSystem::Samples() const { return impl_->target.Samples(); }
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// The renderer: draws every enabled camera of the loaded scenes (in depth
+// order: clear or sky, lit and fogged meshes, blob shadows), then the UI's
+// quads (the UiDrawList service) on top, and shows the frame. Only windowed
+// runs add it; headless runs have no renderer and the render components work
+// without one.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+
+namespace engine {
+
+class Window;
+
+struct RenderOptions {
+    /// Multisampling wish (1 = off); lowered to what the GL offers.
+    int samples = 4;
+    /// Waits for the GPU at the end of each frame so LastFrameMs() is the full cost
+    /// (benchmarks; software rendering finishes at the swap anyway).
+    bool finishEachFrame = false;
+};
+
+/// What the last frame drew.
+struct RenderFrameStats {
+    int cameras = 0;
+    int drawCalls = 0;       ///< 3D and UI draw calls
+    int instances = 0;       ///< meshes drawn (instanced copies counted one by one)
+    int culled = 0;          ///< meshes skipped as outside the view
+    int uiQuads = 0;
+    double renderMs = 0.0;   ///< wall time of Render(), including the finish when asked for
+};
+
+class RenderSystem : public EngineSystem {
+public:
+    /// Uses the window's GL context, which must stay alive and current while this lives.
+    explicit RenderSystem(Window& window, const RenderOptions& options = {});
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    /// False when the shaders could not be built (logged); Render() then only clears.
+    bool IsReady() const;
+
+    /// Keeps the Screen service (when registered) at the window's size, so layout
+    /// follows resizes before the frame's updates.
+    void PollInput(Engine& engine) override;
+    /// Draws the frame and swaps.
+    void Render(Engine& engine) override;
+
+    /// Writes the last drawn frame as a PNG; false (logged) when there is none or
+    /// the file cannot be written.
+    bool SaveScreenshot(const std::string& pngPath);
+    /// The last drawn frame, RGBA, top row first.
+    bool ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+    const RenderFrameStats& LastFrameStats() const;
+    double LastFrameMs() const { return LastFrameStats().renderMs; }
+    void SetFinishEachFrame(bool finish);
+    /// Multisample count actually in use (1 = none).
+    int Samples() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,350 @@
+#include "platform/render/ScenePass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/render/BoundsMath.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlResourceCache.h"
+#include "platform/render/InstancedMeshRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/ShaderSources.h"
+#include "platform/render/SkyPass.h"
+
+namespace engine {
+
+namespace {
+
+void CollectFrom(const GameObject& object, FrameObjects& out) {
+    if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
+    for (const auto& c : object.Components()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        Component* component = c.get();
+        if (auto* m = dynamic_cast<MeshRenderer*>(component)) {
+            out.meshes.push_back(m);
+        } else if (auto* i = dynamic_cast<InstancedMeshRenderer*>(component)) {
+            out.instanced.push_back(i);
+        } else if (auto* l = dynamic_cast<Light*>(component)) {
+            out.lights.push_back(l);
+        } else if (auto* cam = dynamic_cast<Camera*>(component)) {
+            out.cameras.push_back(cam);
+        }
+    }
+    for (const Transform* child : object.GetTransform().Children()) CollectFrom(child->GetGameObject(), out);
+}
+
+/// Planes (normal pointing inside, w = distance) of the view volume of a clip matrix.
+void FrustumPlanes(const Mat4& m, std::vector<Vec4>& planes) {
+    const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const Vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+}
+
+bool SphereVisible(const std::vector<Vec4>& planes, const Vec3& centre, float radius) {
+    for (const Vec4& p : planes) {
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    }
+    return true;
+}
+
+float MaxScale(const Mat4& m) {
+    return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                               glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+}
+
+/// A soft round blob, dark in the middle and clear at the rim.
+TexturePtr BlobTexture() {
+    constexpr int kSize = 64;
+    std::vector<std::uint8_t> px(kSize * kSize * 4, 0);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float t = std::clamp((1.0f - r) / 0.6f, 0.0f, 1.0f);
+            px[(y * kSize + x) * 4 + 3] = static_cast<std::uint8_t>(255.0f * t * t * (3.0f - 2.0f * t));
+        }
+    }
+    return std::make_shared<Texture>(kSize, kSize, std::move(px));
+}
+
+}  // namespace
+
+void FrameObjects::Collect(Engine& engine) {
+    meshes.clear();
+    instanced.clear();
+    lights.clear();
+    cameras.clear();
+    for (Scene* scene : engine.Scenes().LoadedScenes()) {
+        for (const GameObject* root : scene->RootObjects()) CollectFrom(*root, *this);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+}
+
+size_t ScenePass::BatchKeyHash::operator()(const BatchKey& k) const {
+    return std::hash<const void*>()(k.mesh) * 31u ^ std::hash<const void*>()(k.material);
+}
+
+ScenePass::ScenePass() = default;
+
+ScenePass::~ScenePass() {
+    if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+bool ScenePass::Init(bool gles, std::string* error) {
+    if (!program_.Build(gles, shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+    glGenBuffers(1, &instanceBuffer_);
+    uViewProjection_ = program_.Uniform("uViewProjection");
+    uMaterialColour_ = program_.Uniform("uMaterialColour");
+    uTexture_ = program_.Uniform("uTexture");
+    uLit_ = program_.Uniform("uLit");
+    uFog_ = program_.Uniform("uFog");
+    uEmissive_ = program_.Uniform("uEmissive");
+    uCameraPosition_ = program_.Uniform("uCameraPosition");
+    uAmbientSky_ = program_.Uniform("uAmbientSky");
+    uAmbientGround_ = program_.Uniform("uAmbientGround");
+    uSunDirection_ = program_.Uniform("uSunDirection");
+    uSunColour_ = program_.Uniform("uSunColour");
+    uLightCount_ = program_.Uniform("uLightCount");
+    uLightPosition_ = program_.Uniform("uLightPosition");
+    uLightDirection_ = program_.Uniform("uLightDirection");
+    uLightColour_ = program_.Uniform("uLightColour");
+    uFogColour_ = program_.Uniform("uFogColour");
+    uFogRange_ = program_.Uniform("uFogRange");
+    shadowMesh_ = MeshBuilder::Plane(1.0f, 1.0f);
+    shadowMaterial_ = Material::Textured(BlobTexture(), false);
+    shadowMaterial_->transparent = true;
+    shadowMaterial_->colour = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    return true;
+}
+
+void ScenePass::AddInstance(const MeshPtr& mesh, const MaterialPtr& material, const Mat4& model,
+                            const Vec4& colour) {
+    Batch& batch = batches_[BatchKey{mesh.get(), material.get()}];
+    if (batch.instances.empty()) {
+        batch.mesh = mesh;
+        batch.material = material;
+    }
+    Instance inst;
+    std::memcpy(inst.model, glm::value_ptr(model), sizeof(inst.model));
+    std::memcpy(inst.colour, glm::value_ptr(colour), sizeof(inst.colour));
+    batch.instances.push_back(inst);
+}
+
+void ScenePass::AddBlobShadow(const MeshRenderer& renderer, float strength) {
+    const Transform& t = renderer.GetTransform();
+    const Bounds local = renderer.GetMesh()->GetBounds();
+    const Bounds world = renderer.WorldBounds();
+    Vec3 forward = t.Forward();
+    forward.y = 0.0f;
+    if (glm::length(forward) < 1e-4f) forward = Vec3(0, 0, 1);
+    const Vec3 scale = t.LossyScale();
+    const Vec3 size = glm::abs(local.Size() * scale) * 1.35f + Vec3(0.3f);
+    const Vec3 centre = world.Center();
+    const Mat4 model = glm::translate(Mat4(1.0f), Vec3(centre.x, world.min.y + 0.03f, centre.z)) *
+                       glm::mat4_cast(QuatLookRotation(forward)) * glm::scale(Mat4(1.0f), Vec3(size.x, 1.0f, size.z));
+    AddInstance(shadowMesh_, shadowMaterial_, model, Vec4(1.0f, 1.0f, 1.0f, strength));
+}
+
+void ScenePass::Gather(const FrameObjects& objects, const Mat4& viewProjection, RenderCounts& counts) {
+    FrustumPlanes(viewProjection, planes_);
+    for (auto& [key, batch] : batches_) batch.instances.clear();
+    for (const MeshRenderer* r : objects.meshes) {
+        const MeshPtr& mesh = r->GetMesh();
+        const MaterialPtr& material = r->GetMaterial();
+        if (!mesh || !material) continue;
+        const Mat4& model = r->GetTransform().LocalToWorld();
+        const Bounds& b = mesh->GetBounds();
+        const Vec3 centre(model * Vec4(b.Center(), 1.0f));
+        if (!SphereVisible(planes_, centre, glm::length(b.Size()) * 0.5f * MaxScale(model))) {
+            ++counts.culled;
+            continue;
+        }
+        AddInstance(mesh, material, model, r->Colour());
+    }
+    for (const InstancedMeshRenderer* r : objects.instanced) {
+        const MeshPtr& mesh = r->GetMesh();
+        const MaterialPtr& material = r->GetMaterial();
+        if (!mesh || !material || r->Count() == 0) continue;
+        const Mat4& objectModel = r->GetTransform().LocalToWorld();
+        const Bounds& b = mesh->GetBounds();
+        const float meshRadius = glm::length(b.Size()) * 0.5f;
+        const Vec4 meshCentre(b.Center(), 1.0f);
+        for (size_t i = 0; i < r->Count(); ++i) {
+            const Mat4 model = objectModel * r->Poses()[i];
+            if (!SphereVisible(planes_, Vec3(model * meshCentre), meshRadius * MaxScale(model))) {
+                ++counts.culled;
+                continue;
+            }
+            AddInstance(mesh, material, model, r->Colours()[i]);
+        }
+    }
+}
+
+void ScenePass::SetLights(const FrameObjects& objects, const RenderSettings& settings, const Vec3& cameraPosition,
+                          Vec3& sunDirection, Vec3& sunColour) {
+    const Light* sun = settings.sun.Get();
+    if (sun != nullptr && (!sun->IsActiveAndEnabled() || sun->Type() != LightType::Directional)) sun = nullptr;
+    for (const Light* l : objects.lights) {
+        if (sun == nullptr && l->Type() == LightType::Directional) sun = l;
+    }
+    sunDirection = sun != nullptr ? sun->Direction() : Vec3(0.0f, -1.0f, 0.0f);
+    sunColour = sun != nullptr ? sun->Colour() * sun->Intensity() : Vec3(0.0f);
+
+    // The lamps nearest to the camera (by the edge of their reach) that the view can see.
+    struct Lamp {
+        const Light* light;
+        float distance;
+    };
+    std::vector<Lamp> lamps;
+    for (const Light* l : objects.lights) {
+        if (l->Type() == LightType::Directional || l->Range() <= 0.0f || l->Intensity() <= 0.0f) continue;
+        const Vec3 p = l->GetTransform().Position();
+        if (!SphereVisible(planes_, p, l->Range())) continue;
+        lamps.push_back({l, glm::length(p - cameraPosition) - l->Range()});
+    }
+    std::stable_sort(lamps.begin(), lamps.end(), [](const Lamp& a, const Lamp& b) { return a.distance < b.distance; });
+    const int count = std::min(static_cast<int>(lamps.size()), shaders::kMaxLights);
+    Vec4 position[shaders::kMaxLights];
+    Vec4 direction[shaders::kMaxLights];
+    Vec4 colour[shaders::kMaxLights];
+    for (int i = 0; i < count; ++i) {
+        const Light& l = *lamps[static_cast<size_t>(i)].light;
+        const bool spot = l.Type() == LightType::Spot;
+        position[i] = Vec4(l.GetTransform().Position(), spot ? 2.0f : 1.0f);
+        direction[i] = Vec4(l.Direction(), std::cos(l.SpotAngle() * 0.5f * kDegToRad));
+        colour[i] = Vec4(l.Colour() * l.Intensity(), l.Range());
+    }
+    glUniform1i(uLightCount_, count);
+    if (count > 0) {
+        glUniform4fv(uLightPosition_, count, glm::value_ptr(position[0]));
+        glUniform4fv(uLightDirection_, count, glm::value_ptr(direction[0]));
+        glUniform4fv(uLightColour_, count, glm::value_ptr(colour[0]));
+    }
+}
+
+void ScenePass::DrawBatch(const Batch& batch, GlResourceCache& cache, RenderCounts& counts) {
+    const GpuMesh* gpu = cache.Mesh(batch.mesh);
+    if (gpu == nullptr) return;
+    const Material& m = *batch.material;
+    glUniform4fv(uMaterialColour_, 1, glm::value_ptr(m.colour));
+    glUniform1i(uLit_, m.lit ? 1 : 0);
+    glUniform1i(uFog_, m.fog ? 1 : 0);
+    glUniform3fv(uEmissive_, 1, glm::value_ptr(m.emissive));
+    glBindTexture(GL_TEXTURE_2D, cache.Texture(m.texture));
+    if (m.doubleSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+    }
+    glBindVertexArray(gpu->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const size_t base = batch.firstInstance * sizeof(Instance);
+    for (unsigned int column = 0; column < 4; ++column) {
+        glVertexAttribPointer(GlResourceCache::kInstanceSlot + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + column * sizeof(float) * 4));
+    }
+    glVertexAttribPointer(GlResourceCache::kInstanceSlot + 4, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, colour)));
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.instances.size()));
+    ++counts.drawCalls;
+    counts.instances += static_cast<int>(batch.instances.size());
+}
+
+void ScenePass::Draw(const Camera& camera, const RenderSettings& settings, const FrameObjects& objects,
+                     const Vec2& viewportSize, GlResourceCache& cache, SkyPass& sky, RenderCounts& counts) {
+    const float aspect = viewportSize.y > 0.0f ? viewportSize.x / viewportSize.y : 1.0f;
+    const Mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+    const Vec3 cameraPosition = camera.GetTransform().Position();
+    Gather(objects, viewProjection, counts);
+    for (const MeshRenderer* r : objects.meshes) {
+        if (r->CastsBlobShadow() && r->GetMesh() && settings.blobShadowStrength > 0.0f) {
+            AddBlobShadow(*r, settings.blobShadowStrength);
+        }
+    }
+
+    // Lay every batch's instances out in one buffer; opaque ones first.
+    opaque_.clear();
+    transparent_.clear();
+    frameInstances_.clear();
+    for (auto it = batches_.begin(); it != batches_.end();) {
+        Batch& batch = it->second;
+        if (batch.instances.empty()) {
+            it = batches_.erase(it);  // lets go of meshes and materials no longer drawn
+            continue;
+        }
+        batch.firstInstance = frameInstances_.size();
+        frameInstances_.insert(frameInstances_.end(), batch.instances.begin(), batch.instances.end());
+        (batch.material->transparent ? transparent_ : opaque_).push_back(&batch);
+        ++it;
+    }
+    // Shadows go down before the other see-through surfaces.
+    std::stable_partition(transparent_.begin(), transparent_.end(),
+                          [this](const Batch* b) { return b->material == shadowMaterial_; });
+
+    Vec3 sunDirection;
+    Vec3 sunColour;
+    program_.Use();
+    SetLights(objects, settings, cameraPosition, sunDirection, sunColour);
+    if (camera.ClearMode() == CameraClear::Sky) {
+        sky.Draw(viewProjection, cameraPosition, settings, sunDirection, sunColour);
+        program_.Use();
+    }
+    if (frameInstances_.empty()) return;
+
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameInstances_.size() * sizeof(Instance)),
+                 frameInstances_.data(), GL_STREAM_DRAW);
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(uCameraPosition_, 1, glm::value_ptr(cameraPosition));
+    glUniform3fv(uAmbientSky_, 1, glm::value_ptr(settings.ambientSky));
+    glUniform3fv(uAmbientGround_, 1, glm::value_ptr(settings.ambientGround));
+    glUniform3fv(uSunDirection_, 1, glm::value_ptr(sunDirection));
+    glUniform3fv(uSunColour_, 1, glm::value_ptr(sunColour));
+    glUniform3fv(uFogColour_, 1, glm::value_ptr(settings.fogColour));
+    if (settings.fogEnabled) {
+        glUniform2f(uFogRange_, settings.fogStart, settings.fogEnd);
+    } else {
+        glUniform2f(uFogRange_, 0.0f, 0.0f);
+    }
+    glUniform1i(uTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    // The view matrix mirrors z, which turns counter-clockwise fronts clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    for (const Batch* b : opaque_) DrawBatch(*b, cache, counts);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Batch* b : transparent_) DrawBatch(*b, cache, counts);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine

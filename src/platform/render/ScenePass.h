@@ -1,0 +1,100 @@
+#pragma once
+// Draws the meshes of the loaded scenes through one camera (renderer-internal):
+// culls them against the view, batches equal mesh + material pairs into
+// instanced draws, lights them with the sun, the ambient term and up to eight
+// lamps, fogs them, and adds blob shadows.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace engine {
+
+class Camera;
+class Engine;
+class GlResourceCache;
+class InstancedMeshRenderer;
+class Light;
+class MeshRenderer;
+class RenderSettings;
+
+/// What the loaded scenes hold to draw this frame (enabled, on active objects).
+struct FrameObjects {
+    std::vector<MeshRenderer*> meshes;
+    std::vector<InstancedMeshRenderer*> instanced;
+    std::vector<Light*> lights;
+    std::vector<Camera*> cameras;  ///< in drawing order (increasing depth)
+
+    void Collect(Engine& engine);
+};
+
+/// Counts of the last frame, for benchmarks and the stats read-out.
+struct RenderCounts {
+    int drawCalls = 0;
+    int instances = 0;
+    int culled = 0;
+};
+
+class ScenePass {
+public:
+    ScenePass();
+    ~ScenePass();
+    ScenePass(const ScenePass&) = delete;
+    ScenePass& operator=(const ScenePass&) = delete;
+
+    bool Init(bool gles, std::string* error);
+    /// Draws `camera`'s view into the current viewport of `viewportSize` pixels
+    /// (sky first when the camera clears to the sky).
+    void Draw(const Camera& camera, const RenderSettings& settings, const FrameObjects& objects,
+              const Vec2& viewportSize, GlResourceCache& cache, class SkyPass& sky, RenderCounts& counts);
+
+private:
+    struct Instance {
+        float model[16];
+        float colour[4];
+    };
+    struct Batch {
+        MeshPtr mesh;
+        MaterialPtr material;
+        std::vector<Instance> instances;
+        size_t firstInstance = 0;  ///< in the frame's instance buffer
+    };
+    struct BatchKey {
+        const Mesh* mesh;
+        const Material* material;
+        bool operator==(const BatchKey& o) const { return mesh == o.mesh && material == o.material; }
+    };
+    struct BatchKeyHash {
+        size_t operator()(const BatchKey& k) const;
+    };
+
+    void Gather(const FrameObjects& objects, const Mat4& viewProjection, RenderCounts& counts);
+    void AddInstance(const MeshPtr& mesh, const MaterialPtr& material, const Mat4& model, const Vec4& colour);
+    void AddBlobShadow(const MeshRenderer& renderer, float strength);
+    void SetLights(const FrameObjects& objects, const RenderSettings& settings, const Vec3& cameraPosition,
+                   Vec3& sunDirection, Vec3& sunColour);
+    void DrawBatch(const Batch& batch, GlResourceCache& cache, RenderCounts& counts);
+
+    GlProgram program_;
+    unsigned int instanceBuffer_ = 0;
+    std::unordered_map<BatchKey, Batch, BatchKeyHash> batches_;
+    std::vector<Batch*> opaque_;
+    std::vector<Batch*> transparent_;
+    std::vector<Instance> frameInstances_;
+    std::vector<Vec4> planes_;
+    MeshPtr shadowMesh_;
+    MaterialPtr shadowMaterial_;
+
+    int uViewProjection_ = -1, uMaterialColour_ = -1, uTexture_ = -1, uLit_ = -1, uFog_ = -1, uEmissive_ = -1,
+        uCameraPosition_ = -1, uAmbientSky_ = -1, uAmbientGround_ = -1, uSunDirection_ = -1, uSunColour_ = -1,
+        uLightCount_ = -1, uLightPosition_ = -1, uLightDirection_ = -1, uLightColour_ = -1, uFogColour_ = -1,
+        uFogRange_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool gles = false;
+    bool open = true;
+    int width = 0;
+    int height = 0;
+
+    ~Impl() {
+        if (context != nullptr) SDL_GL_DeleteContext(context);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void RefreshSize() { SDL_GL_GetDrawableSize(window, &width, &height); }
+};
+
+namespace {
+
+struct ContextRequest {
+    int profile;
+    int major;
+    int minor;
+    bool gles;
+};
+
+void SetContextAttributes(const ContextRequest& r) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, r.profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, r.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, r.minor);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // The scene is drawn into our own (multisampled) framebuffer: the window's needs no depth.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+}
+
+void Fail(std::string* error, const std::string& message) {
+    LogError(message);
+    if (error != nullptr) *error = message;
+}
+
+}  // namespace
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::Create(int width, int height, const std::string& title, std::string* error) {
+    WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.title = title;
+    return Create(options, error);
+}
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
+    if (options.width <= 0 || options.height <= 0) {
+        Fail(error, "window size must be positive");
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Fail(error, std::string("cannot start SDL video: ") + SDL_GetError());
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    const ContextRequest requests[] = {
+        {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+        {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true},
+    };
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    std::string lastError;
+    for (const ContextRequest& r : requests) {
+        SetContextAttributes(r);
+        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, flags);
+        if (impl->window == nullptr) {
+            lastError = SDL_GetError();
+            continue;
+        }
+        impl->context = SDL_GL_CreateContext(impl->window);
+        if (impl->context != nullptr) {
+            impl->gles = r.gles;
+            break;
+        }
+        lastError = SDL_GetError();
+        SDL_DestroyWindow(impl->window);
+        impl->window = nullptr;
+    }
+    if (impl->context == nullptr) {
+        Fail(error, "cannot create an OpenGL 3.3 or OpenGL ES 3.0 context: " + lastError);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(impl->window, impl->context);
+    if (options.vsync) {
+        // Adaptive vsync first, then the plain kind.
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    impl->RefreshSize();
+    LogInfo(std::string("window: ") + std::to_string(impl->width) + "x" + std::to_string(impl->height) + " on " +
+            SDL_GetCurrentVideoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+bool Window::PumpEvents(const std::function<void(const void* sdlEvent)>& forEachEvent) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) impl_->open = false;
+        if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(impl_->window)) {
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) impl_->open = false;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
+                impl_->RefreshSize();
+            }
+        }
+        if (forEachEvent) forEachEvent(&event);
+    }
+    return impl_->open;
+}
+
+bool Window::IsOpen() const { return impl_->open; }
+void Window::RequestClose() { impl_->open = false; }
+int Window::Width() const { return impl_->width; }
+int Window::Height() const { return impl_->height; }
+void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
+bool Window::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
+bool Window::IsGles() const { return impl_->gles; }
+
+std::string Window::RendererName() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name != nullptr ? name : "";
+}
+
+std::string Window::VideoDriver() const {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name != nullptr ? name : "";
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// The game's window with its OpenGL context (OpenGL 3.3 core, or OpenGL ES 3.0
+// where that is all there is). Works on a desktop, under Xvfb and with SDL's
+// offscreen video driver (SDL_VIDEODRIVER=offscreen, no X server at all).
+// One window per process; create and use it on the main thread.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct WindowOptions {
+    int width = 1280;   ///< pixels
+    int height = 720;   ///< pixels
+    std::string title = "trainsim";
+    /// Waits for the display's refresh on each swap (ignored where unsupported).
+    bool vsync = true;
+    bool resizable = true;
+};
+
+class Window {
+public:
+    /// Opens a window with a current GL context; null with `error` set (when given)
+    /// when no video device or no suitable context is available.
+    static std::unique_ptr<Window> Create(int width, int height, const std::string& title, std::string* error);
+    static std::unique_ptr<Window> Create(const WindowOptions& options, std::string* error);
+
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Handles every pending window event: resizes update Width()/Height(), a close
+    /// request closes the window. Each event is also handed to `forEachEvent` (may
+    /// be empty) as a pointer to its SDL_Event, for the input system. Call once at
+    /// the start of each frame. Returns false once the window has been closed.
+    bool PumpEvents(const std::function<void(const void* sdlEvent)>& forEachEvent);
+    bool IsOpen() const;
+    /// Marks the window closed (as if the player closed it).
+    void RequestClose();
+
+    /// Size of the drawing surface in pixels.
+    int Width() const;
+    int Height() const;
+
+    /// Shows the frame just drawn.
+    void SwapBuffers();
+    /// Turns waiting for the display's refresh on or off; false when refused.
+    bool SetVsync(bool on);
+    void SetTitle(const std::string& title);
+
+    /// True when the context is OpenGL ES (shaders use the ES version line).
+    bool IsGles() const;
+    /// The GL renderer's name (e.g. "llvmpipe (LLVM 15.0.6, 256 bits)").
+    std::string RendererName() const;
+    /// SDL's video driver in use ("x11", "wayland", "offscreen"...).
+    std::string VideoDriver() const;
+
+private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

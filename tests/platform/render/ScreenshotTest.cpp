@@ -1,0 +1,267 @@
+// Renders small scenes offscreen (SDL's offscreen video driver, Mesa's software
+// GL) and checks the pictures: the sky at the top, the ground below, objects
+// where the camera should see them, lamps, camera order, UI on top, and the PNG.
+
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/InstancedMeshRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/render/Window.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+struct Pixel {
+    int r, g, b;
+};
+
+class Picture {
+public:
+    Picture(std::vector<std::uint8_t> rgba, int width, int height)
+        : rgba_(std::move(rgba)), width_(width), height_(height) {}
+    /// Pixel at x from the left, y from the bottom (as the UI counts).
+    Pixel At(int x, int yFromBottom) const {
+        const size_t i = (static_cast<size_t>(height_ - 1 - yFromBottom) * width_ + x) * 4;
+        return {rgba_[i], rgba_[i + 1], rgba_[i + 2]};
+    }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+private:
+    std::vector<std::uint8_t> rgba_;
+    int width_;
+    int height_;
+};
+
+std::string Describe(const Pixel& p) {
+    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+}
+
+bool IsRed(const Pixel& p) { return p.r > 120 && p.r > 2 * p.g && p.r > 2 * p.b; }
+bool IsBlue(const Pixel& p) { return p.b > 100 && p.b > p.r + 40 && p.b > p.g + 20; }
+bool IsGreen(const Pixel& p) { return p.g > 80 && p.g > p.r + 15 && p.g > p.b + 15; }
+
+struct ScreenshotTest : ::testing::Test {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Engine> engine;
+    RenderSystem* renderer = nullptr;
+    Scene* scene = nullptr;
+    std::shared_ptr<UiDrawList> ui = std::make_shared<UiDrawList>();
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string error;
+        window = Window::Create(kWidth, kHeight, "render test", &error);
+        if (!window) GTEST_SKIP() << "no offscreen GL context on this machine: " << error;
+        engine = std::make_unique<Engine>();
+        engine->GetServices().Set<UiDrawList>(ui);
+        engine->GetServices().Set<Screen>(std::make_shared<Screen>());
+        renderer = &engine->AddSystem(std::make_unique<RenderSystem>(*window));
+        ASSERT_TRUE(renderer->IsReady());
+        engine->Scenes().Register("Test", [](Scene&) {});
+        engine->Scenes().LoadScene("Test");
+        scene = engine->Scenes().ActiveScene();
+    }
+    void TearDown() override {
+        engine.reset();  // GL objects go before the context
+        window.reset();
+    }
+
+    /// A green field, a sun, and a camera 6 m behind the origin looking at (0, 1, 0).
+    Camera* BuildField() {
+        GameObject* ground = scene->CreateObject("Ground");
+        ground->AddComponent<MeshRenderer>(MeshBuilder::Plane(400, 400), Material::Lit(Vec4(0.35f, 0.6f, 0.25f, 1)));
+        GameObject* sun = scene->CreateObject("Sun");
+        sun->GetTransform().SetEulerAngles({50, -30, 0});
+        auto* light = sun->AddComponent<Light>(LightType::Directional);
+        light->SetColour({1.0f, 0.95f, 0.85f});
+        GameObject* cam = scene->CreateObject("Camera");
+        cam->GetTransform().SetPosition({0, 1.5f, -6});
+        auto* camera = cam->AddComponent<Camera>();
+        camera->LookAt({0, 1, 0});
+        return camera;
+    }
+    MeshRenderer* AddBox(const std::string& name, const Vec3& position, const Vec4& colour) {
+        GameObject* g = scene->CreateObject(name);
+        g->GetTransform().SetPosition(position);
+        return g->AddComponent<MeshRenderer>(MeshBuilder::Box({1, 1, 1}), Material::Lit(colour));
+    }
+    /// The pixel (x from the left, y from the bottom) where `camera` shows a world point.
+    static std::pair<int, int> PixelOf(const Camera& camera, const Vec3& world) {
+        const Vec3 p = camera.WorldToScreenPoint(world, Vec2(kWidth, kHeight));
+        return {static_cast<int>(p.x), static_cast<int>(p.y)};
+    }
+    Picture Frame() {
+        engine->Frame(1.0 / 60.0);
+        std::vector<std::uint8_t> rgba;
+        int w = 0;
+        int h = 0;
+        EXPECT_TRUE(renderer->ReadLastFrame(rgba, w, h));
+        return Picture(std::move(rgba), w, h);
+    }
+};
+
+}  // namespace
+
+TEST_F(ScreenshotTest, SceneShowsSkyGroundAndObjectsWhereTheCameraLooks) {
+    const Camera* camera = BuildField();
+    AddBox("Red", {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+    AddBox("Blue", {2.5f, 1, 0}, {0.1f, 0.2f, 0.9f, 1});  // +x: to the right of the picture
+    const Picture pic = Frame();
+    ASSERT_EQ(pic.Width(), kWidth);
+    ASSERT_EQ(pic.Height(), kHeight);
+
+    const Pixel centre = pic.At(kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(IsRed(centre)) << Describe(centre);
+    const auto [bx, by] = PixelOf(*camera, {2.5f, 1, 0});
+    EXPECT_GT(bx, kWidth / 2 + 30);
+    EXPECT_TRUE(IsBlue(pic.At(bx, by))) << Describe(pic.At(bx, by));
+    const Pixel mirrored = pic.At(kWidth - bx, by);
+    EXPECT_FALSE(IsBlue(mirrored)) << Describe(mirrored);
+    const Pixel ground = pic.At(kWidth / 2, 8);
+    EXPECT_TRUE(IsGreen(ground)) << Describe(ground);
+
+    // The sky: blue overhead, paler towards the horizon.
+    const Pixel top = pic.At(10, kHeight - 2);
+    const Pixel lower = pic.At(10, kHeight / 2 + 20);
+    EXPECT_TRUE(IsBlue(top)) << Describe(top);
+    EXPECT_GT(lower.r + lower.g, top.r + top.g) << Describe(lower) << " vs " << Describe(top);
+
+    const RenderFrameStats& stats = renderer->LastFrameStats();
+    EXPECT_EQ(stats.cameras, 1);
+    EXPECT_EQ(stats.instances, 3);
+    EXPECT_GT(stats.renderMs, 0.0);
+}
+
+TEST_F(ScreenshotTest, DisabledObjectsAreNotDrawnAndEqualPartsShareOneDraw) {
+    BuildField();
+    MeshRenderer* red = AddBox("Red", {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+    red->GetGameObject().SetActive(false);
+    auto* fence = scene->CreateObject("Fence")->AddComponent<InstancedMeshRenderer>(
+        MeshBuilder::Box({0.2f, 1.0f, 0.2f}), Material::Lit(Vec4(0.9f, 0.1f, 0.1f, 1)));
+    for (int i = 0; i < 50; ++i) fence->Add(Vec3(-25.0f + static_cast<float>(i), 0.5f, 3.0f));
+    for (int i = 0; i < 20; ++i) fence->Add(Vec3(0.0f, 0.5f, -20.0f - static_cast<float>(i)));  // behind the camera
+
+    const Picture pic = Frame();
+    EXPECT_FALSE(IsRed(pic.At(kWidth / 2, kHeight / 2 + 10))) << "inactive box drawn";
+    const RenderFrameStats& stats = renderer->LastFrameStats();
+    EXPECT_EQ(stats.drawCalls, 2);  // ground + one instanced draw for the visible fence posts
+    EXPECT_GE(stats.culled, 20);
+    EXPECT_EQ(stats.instances + stats.culled, 1 + 70);
+}
+
+TEST_F(ScreenshotTest, LampsLightTheirSurroundingsOnlyWhenOn) {
+    Camera* camera = BuildField();
+    scene->Extension<RenderSettings>().ambientSky = Vec3(0.1f);
+    scene->Extension<RenderSettings>().ambientGround = Vec3(0.1f);
+    scene->FindIncludingInactive("Sun")->SetActive(false);
+    camera->SetClearMode(CameraClear::SolidColour);
+    camera->SetClearColour({0, 0, 0, 1});
+    GameObject* lampObject = scene->CreateObject("Lamp");
+    lampObject->GetTransform().SetPosition({0, 1.2f, 0});
+    auto* lamp = lampObject->AddComponent<Light>(LightType::Point);
+    lamp->SetColour({1.0f, 0.8f, 0.3f});
+    lamp->SetIntensity(2.0f);
+    lamp->SetRange(4.0f);
+
+    const auto [x, y] = PixelOf(*camera, {0, 0, 0});  // the ground right under the lamp
+    const Pixel lit = Frame().At(x, y);
+    lamp->SetOn(false);
+    const Pixel dark = Frame().At(x, y);
+    EXPECT_GT(lit.r, dark.r + 40) << Describe(lit) << " vs " << Describe(dark);
+    EXPECT_LT(dark.r, 40) << Describe(dark);
+}
+
+TEST_F(ScreenshotTest, HigherDepthCamerasDrawOnTopInTheirViewportAndUiGoesOverAll) {
+    BuildField();
+    GameObject* overlay = scene->CreateObject("Overlay");
+    auto* second = overlay->AddComponent<Camera>();
+    second->SetDepth(5.0f);
+    second->SetViewport({0.0f, 0.0f, 0.25f, 0.25f});
+    second->SetClearMode(CameraClear::SolidColour);
+    second->SetClearColour({1, 0, 1, 1});
+    overlay->GetTransform().SetPosition({0, 100, 0});  // sees nothing but its clear colour
+    ui->quads.push_back(UiQuad{Vec4(kWidth - 40, 0, 40, 30), Vec4(0, 0, 1, 1), Vec4(1, 1, 1, 1)});
+    // A needle turned a quarter turn about its bottom-middle: it now points left.
+    UiQuad needle;
+    needle.rect = Vec4(160, 100, 6, 60);
+    needle.colour = Vec4(1, 0.5f, 0, 1);
+    needle.rotationDegrees = 90.0f;
+    needle.pivot = Vec2(0.5f, 0.0f);
+    ui->quads.push_back(needle);
+
+    const Picture pic = Frame();
+    const Pixel inset = pic.At(10, 10);
+    EXPECT_EQ(inset.r, 255);
+    EXPECT_EQ(inset.g, 0);
+    EXPECT_EQ(inset.b, 255);
+    const Pixel white = pic.At(kWidth - 20, 15);
+    EXPECT_EQ(white.r + white.g + white.b, 3 * 255) << Describe(white);
+    const Pixel needleLeft = pic.At(163 - 40, 100);
+    EXPECT_EQ(needleLeft.r, 255) << Describe(needleLeft);
+    EXPECT_NEAR(needleLeft.g, 128, 2);
+    const Pixel needleUp = pic.At(163, 140);
+    EXPECT_NE(needleUp.g, 128) << "needle not turned";
+    EXPECT_EQ(renderer->LastFrameStats().cameras, 2);
+}
+
+TEST_F(ScreenshotTest, ScreenshotPngHoldsTheLastFrame) {
+    BuildField();
+    AddBox("Red", {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+    const Picture pic = Frame();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("render-test-" + std::to_string(getpid()) + ".png")).string();
+    ASSERT_TRUE(renderer->SaveScreenshot(path));
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    unsigned char* png = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    // Row 0 of the file is the top of the picture.
+    const auto at = [&](int x, int yFromBottom) {
+        const unsigned char* p = png + ((h - 1 - yFromBottom) * w + x) * 4;
+        return Pixel{p[0], p[1], p[2]};
+    };
+    for (const auto& [x, y] : {std::pair{kWidth / 2, kHeight / 2}, std::pair{5, kHeight - 3}, std::pair{kWidth / 2, 4}}) {
+        const Pixel a = at(x, y);
+        const Pixel b = pic.At(x, y);
+        EXPECT_EQ(a.r, b.r);
+        EXPECT_EQ(a.g, b.g);
+        EXPECT_EQ(a.b, b.b);
+    }
+    EXPECT_EQ(png[3], 255);
+    stbi_image_free(png);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent-folder/x.png"));
+}
+
+TEST_F(ScreenshotTest, ScreenServiceFollowsTheWindowSize) {
+    Screen* screen = engine->GetServices().Get<Screen>();
+    screen->width = 1;
+    engine->Frame(1.0 / 60.0);
+    EXPECT_EQ(screen->width, kWidth);
+    EXPECT_EQ(screen->height, kHeight);
+}
