@@ -1,0 +1,86 @@
+#pragma once
+// The physics world of one scene (a scene extension, made when the scene's first
+// collider, body or joint is enabled). PhysicsSystem steps it once per fixed step.
+//
+// A step of dt seconds: bring structure and code-set poses up to date, run four
+// internal substeps of dt / 4 (forces act during all of them; angular speed is
+// limited after each), apply drag, write the bodies' poses to their transforms,
+// then find trigger overlaps and contacts, compare them with the previous step's
+// and dispatch the enter / stay / exit hooks. No game code runs inside the physics
+// library.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collision.h"
+
+namespace engine {
+
+class Collider;
+class Joint;
+class Rigidbody;
+namespace detail {
+struct WorldImpl;
+}
+
+class PhysicsWorld : public SceneExtension {
+public:
+    static constexpr int kSubsteps = 4;
+
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The scene's world, made on first use.
+    static PhysicsWorld& Of(Scene& scene) { return scene.Extension<PhysicsWorld>(); }
+
+    Scene& GetScene() const { return *scene_; }
+
+    /// One fixed step of `dt` seconds, then the events it found.
+    void Step(double dt);
+    std::uint64_t StepCount() const { return stepCount_; }
+
+    Vec3 Gravity() const;
+    void SetGravity(const Vec3& gravity);
+
+    /// Nearest collider along the ray (`direction` need not be unit length).
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                      bool hitTriggers = false);
+    /// Colliders that overlap a sphere / an oriented box (half extents in metres).
+    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, bool hitTriggers = false);
+    std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
+                                      bool hitTriggers = false);
+
+    /// While suspended no event hooks are called (the scene is being torn down).
+    void SetEventsSuspended(bool suspended);
+
+    size_t BodyCount() const;
+    size_t ColliderCount() const;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class Joint;
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void ShapeChanged(Collider& collider);
+    void MaterialChanged(Collider& collider);
+    void Add(Rigidbody& body);
+    void Remove(Rigidbody& body);
+    void PropertiesChanged(Rigidbody& body);
+    void Add(Joint& joint);
+    void Remove(Joint& joint);
+    void Changed(Joint& joint);
+
+    Scene* scene_;
+    std::unique_ptr<detail::WorldImpl> impl_;
+    std::uint64_t stepCount_ = 0;
+};
+
+}  // namespace engine

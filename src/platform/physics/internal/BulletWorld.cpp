@@ -1,0 +1,618 @@
+#include "platform/physics/internal/BulletWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine::detail {
+
+namespace {
+
+// Bodies slower than this (m/s, rad/s) for two seconds go to sleep; low so that a
+// train creeping at a low lever keeps moving.
+constexpr btScalar kSleepLinear = 0.05f;
+constexpr btScalar kSleepAngular = 0.05f;
+
+void TickCallback(btDynamicsWorld* world, btScalar timeStep) {
+    static_cast<WorldImpl*>(world->getWorldUserInfo())->AfterSubstep(timeStep);
+}
+
+btTransform PoseOf(const Transform& t) { return ToBt(t.Position(), t.Rotation()); }
+
+float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+
+btTransform Interpolate(const btTransform& from, const btTransform& to, btScalar f) {
+    btTransform out;
+    out.setOrigin(from.getOrigin().lerp(to.getOrigin(), f));
+    out.setRotation(from.getRotation().slerp(to.getRotation(), f));
+    return out;
+}
+
+}  // namespace
+
+WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairCallback);
+    world.setInternalTickCallback(&TickCallback, this, false);
+}
+
+WorldImpl::~WorldImpl() {
+    for (auto& j : joints) {
+        DestroyConstraint(*j);
+        j->joint->world_ = nullptr;
+        j->joint->record_ = nullptr;
+    }
+    for (auto& c : colliders) {
+        if (c->object) world.removeCollisionObject(c->object.get());
+        c->collider->world_ = nullptr;
+        c->collider->record_ = nullptr;
+    }
+    for (auto& b : bodies) {
+        if (b->inWorld) world.removeRigidBody(b->body.get());
+        b->rb->world_ = nullptr;
+        b->rb->record_ = nullptr;
+    }
+}
+
+// ---- registration -------------------------------------------------------------
+
+ColliderRecord* WorldImpl::AddCollider(Collider& c) {
+    auto r = std::make_unique<ColliderRecord>();
+    r->collider = &c;
+    r->id = nextId++;
+    r->index = colliders.size();
+    ColliderRecord* raw = r.get();
+    colliders.push_back(std::move(r));
+    structureDirty = true;
+    return raw;
+}
+
+void WorldImpl::RemoveCollider(Collider& c) {
+    ColliderRecord* r = c.record_;
+    if (r == nullptr) return;
+    std::vector<PhysicsEvent> events;
+    if (r->placed) Unplace(*r, events);
+    const size_t i = r->index;
+    std::swap(colliders[i], colliders.back());
+    colliders[i]->index = i;
+    // Keep the parts alive until the owning body has been rebuilt.
+    colliders.pop_back();
+    c.record_ = nullptr;
+    c.world_ = nullptr;
+    Dispatch(events);
+}
+
+BodyRecord* WorldImpl::AddBody(Rigidbody& rb) {
+    auto b = std::make_unique<BodyRecord>();
+    b->rb = &rb;
+    b->id = nextId++;
+    BodyRecord* raw = b.get();
+    bodies.push_back(std::move(b));
+    structureDirty = true;
+    shapesDirty = true;
+    return raw;
+}
+
+void WorldImpl::RemoveBody(Rigidbody& rb) {
+    BodyRecord* b = rb.record_;
+    if (b == nullptr) return;
+    std::vector<PhysicsEvent> events;
+    for (auto& j : joints) {
+        if (j->a == b || j->b == b) DestroyConstraint(*j);
+    }
+    for (auto& c : colliders) {
+        if (c->body == b && c->placed) Unplace(*c, events);
+        if (c->body == b) c->body = nullptr;
+    }
+    if (b->body) {
+        rb.pendingVelocity_ = FromBt(b->body->getLinearVelocity());
+        rb.pendingAngularVelocity_ = FromBt(b->body->getAngularVelocity());
+        if (b->inWorld) world.removeRigidBody(b->body.get());
+    }
+    if (b->compound) retiredCompounds.push_back(std::move(b->compound));
+    bodies.erase(std::find_if(bodies.begin(), bodies.end(), [b](const auto& p) { return p.get() == b; }));
+    rb.record_ = nullptr;
+    rb.world_ = nullptr;
+    structureDirty = true;
+    jointsDirty = true;
+    Dispatch(events);
+}
+
+JointRecord* WorldImpl::AddJoint(Joint& j) {
+    auto r = std::make_unique<JointRecord>();
+    r->joint = &j;
+    r->index = joints.size();
+    JointRecord* raw = r.get();
+    joints.push_back(std::move(r));
+    jointsDirty = true;
+    return raw;
+}
+
+void WorldImpl::RemoveJoint(Joint& j) {
+    JointRecord* r = j.record_;
+    if (r == nullptr) return;
+    DestroyConstraint(*r);
+    const size_t i = r->index;
+    std::swap(joints[i], joints.back());
+    joints[i]->index = i;
+    joints.pop_back();
+    j.record_ = nullptr;
+    j.world_ = nullptr;
+}
+
+void WorldImpl::DestroyConstraint(JointRecord& j) {
+    if (j.constraint) {
+        world.removeConstraint(j.constraint.get());
+        j.constraint.reset();
+        jointsDirty = true;
+    }
+    j.a = nullptr;
+    j.b = nullptr;
+}
+
+// ---- bringing the world up to date ------------------------------------------
+
+void WorldImpl::Prepare() {
+    std::vector<PhysicsEvent> events;
+    if (structureDirty) {
+        ResolveOwners(events);
+        SortBodies();
+        structureDirty = false;
+        jointsDirty = true;
+    }
+    if (shapesDirty) {
+        for (auto& c : colliders) {
+            ColliderRecord& r = *c;
+            if (!r.placed || !r.shapeDirty) continue;
+            BuildParts(r);
+            r.shapeDirty = false;
+            if (r.body != nullptr && !r.trigger) {
+                r.body->shapeDirty = true;
+            } else {
+                RebuildOwnObject(r);
+            }
+        }
+        for (auto& b : bodies) {
+            if (b->shapeDirty) RebuildBody(*b);
+        }
+        retiredParts.clear();
+        retiredCompounds.clear();
+        shapesDirty = false;
+    }
+    if (jointsDirty) CreateJoints();
+    PushPoses();
+    Dispatch(events);
+}
+
+BodyRecord* WorldImpl::FindOwner(const Collider& c) const {
+    for (const GameObject* g = &c.GetGameObject(); g != nullptr; g = g->Parent()) {
+        for (Rigidbody* rb : g->GetComponents<Rigidbody>()) {
+            if (rb->record_ != nullptr && rb->world_ == &owner) return rb->record_;
+        }
+    }
+    return nullptr;
+}
+
+void WorldImpl::ResolveOwners(std::vector<PhysicsEvent>& events) {
+    for (auto& c : colliders) {
+        ColliderRecord& r = *c;
+        BodyRecord* wanted = FindOwner(*r.collider);
+        if (r.placed && wanted == r.body && r.trigger == r.collider->IsTrigger()) continue;
+        if (r.placed) Unplace(r, events);
+        r.body = wanted;
+        Place(r);
+    }
+}
+
+void WorldImpl::Place(ColliderRecord& r) {
+    r.placed = true;
+    r.trigger = r.collider->IsTrigger();
+    if (r.body != nullptr && !r.trigger) {
+        r.body->solids.push_back(&r);
+        r.body->shapeDirty = true;
+    }
+    r.shapeDirty = true;
+    shapesDirty = true;
+}
+
+void WorldImpl::Unplace(ColliderRecord& r, std::vector<PhysicsEvent>& events) {
+    EndPairsOf(r.id, events);
+    if (r.object) {
+        world.removeCollisionObject(r.object.get());
+        r.object.reset();
+    }
+    if (r.ownCompound) retiredCompounds.push_back(std::move(r.ownCompound));
+    if (r.body != nullptr) {
+        auto& s = r.body->solids;
+        const auto it = std::find(s.begin(), s.end(), &r);
+        if (it != s.end()) {
+            s.erase(it);
+            r.body->shapeDirty = true;
+            shapesDirty = true;
+        }
+    }
+    for (ShapeInstance& p : r.parts) retiredParts.push_back(std::move(p));
+    r.parts.clear();
+    r.placed = false;
+}
+
+void WorldImpl::BuildParts(ColliderRecord& r) {
+    for (ShapeInstance& p : r.parts) retiredParts.push_back(std::move(p));
+    r.parts.clear();
+    std::vector<ShapePart> desc;
+    r.collider->DescribeShape(desc);
+    const Vec3 s = glm::abs(r.collider->GetTransform().LossyScale());
+    const bool onBody = r.body != nullptr && !r.trigger;
+    for (const ShapePart& d : desc) {
+        ShapeInstance inst;
+        inst.local = btTransform(ToBt(d.rotation), ToBt(d.center * s));
+        const int axis = std::clamp(d.axis, 0, 2);
+        const float axisScale = s[axis];
+        const float radialScale = MaxAbs(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+        switch (d.kind) {
+            case ShapePart::Kind::Box:
+                inst.shape = std::make_unique<btBoxShape>(ToBt(d.size * s * 0.5f));
+                break;
+            case ShapePart::Kind::Sphere:
+                inst.shape = std::make_unique<btSphereShape>(d.size.x * std::max({s.x, s.y, s.z}));
+                break;
+            case ShapePart::Kind::Capsule: {
+                const float radius = d.size.x * radialScale;
+                const float straight = std::max(0.0f, d.size.y * axisScale - 2.0f * radius);
+                if (axis == 0) inst.shape = std::make_unique<btCapsuleShapeX>(radius, straight);
+                if (axis == 1) inst.shape = std::make_unique<btCapsuleShape>(radius, straight);
+                if (axis == 2) inst.shape = std::make_unique<btCapsuleShapeZ>(radius, straight);
+                break;
+            }
+            case ShapePart::Kind::Cylinder: {
+                const float radius = d.size.x * radialScale;
+                const float half = 0.5f * d.size.y * axisScale;
+                if (axis == 0) inst.shape = std::make_unique<btCylinderShapeX>(btVector3(half, radius, radius));
+                if (axis == 1) inst.shape = std::make_unique<btCylinderShape>(btVector3(radius, half, radius));
+                if (axis == 2) inst.shape = std::make_unique<btCylinderShapeZ>(btVector3(radius, radius, half));
+                break;
+            }
+            case ShapePart::Kind::Plane:
+                if (onBody) {
+                    LogWarning("PlaneCollider on a Rigidbody is ignored: planes are static geometry");
+                    continue;
+                }
+                inst.shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.0f);
+                break;
+            case ShapePart::Kind::Mesh: {
+                if (onBody) {
+                    LogWarning("MeshCollider on a Rigidbody is ignored: meshes are static geometry");
+                    continue;
+                }
+                if (!d.mesh || d.mesh->indices.size() < 3) continue;
+                for (std::uint32_t i : d.mesh->indices) inst.meshIndices.push_back(static_cast<int>(i));
+                inst.meshIndices.resize(inst.meshIndices.size() / 3 * 3);
+                for (const Vec3& v : d.mesh->vertices) {
+                    inst.meshVertices.push_back(v.x * s.x);
+                    inst.meshVertices.push_back(v.y * s.y);
+                    inst.meshVertices.push_back(v.z * s.z);
+                }
+                inst.meshData = std::make_unique<btTriangleIndexVertexArray>(
+                    static_cast<int>(inst.meshIndices.size() / 3), inst.meshIndices.data(), 3 * sizeof(int),
+                    static_cast<int>(d.mesh->vertices.size()), inst.meshVertices.data(), 3 * sizeof(btScalar));
+                inst.shape = std::make_unique<btBvhTriangleMeshShape>(inst.meshData.get(), true);
+                break;
+            }
+        }
+        if (inst.shape) r.parts.push_back(std::move(inst));
+    }
+}
+
+void WorldImpl::RebuildOwnObject(ColliderRecord& r) {
+    if (r.object) world.removeCollisionObject(r.object.get());
+    if (r.ownCompound) retiredCompounds.push_back(std::move(r.ownCompound));
+    if (r.parts.empty()) {
+        r.object.reset();
+        return;
+    }
+    btCollisionShape* shape = nullptr;
+    if (r.parts.size() == 1) {
+        shape = r.parts[0].shape.get();
+        r.objectOffset = r.parts[0].local;
+    } else {
+        r.ownCompound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.parts.size()));
+        for (ShapeInstance& p : r.parts) r.ownCompound->addChildShape(p.local, p.shape.get());
+        shape = r.ownCompound.get();
+        r.objectOffset = btTransform::getIdentity();
+    }
+    if (!r.object) {
+        if (r.trigger) {
+            auto ghost = std::make_unique<btPairCachingGhostObject>();
+            ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            ghost->setActivationState(DISABLE_DEACTIVATION);
+            r.object = std::move(ghost);
+        } else {
+            r.object = std::make_unique<btCollisionObject>();
+            r.object->setCollisionFlags(r.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+        }
+        r.object->setUserPointer(&r);
+        r.object->setUserIndex(kKindCollider);
+    }
+    r.object->setCollisionShape(shape);
+    r.object->setFriction(r.collider->Friction());
+    r.object->setRestitution(r.collider->Restitution());
+    r.object->setWorldTransform(PoseOf(r.collider->GetTransform()) * r.objectOffset);
+    int group = 0;
+    int mask = 0;
+    FilterFor(r.trigger, r.body != nullptr, false, !r.trigger, group, mask);
+    world.addCollisionObject(r.object.get(), group, mask);
+}
+
+void WorldImpl::RebuildBody(BodyRecord& b) {
+    Rigidbody& rb = *b.rb;
+    if (b.inWorld) {
+        world.removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+    const btTransform bodyPose = b.body ? b.body->getWorldTransform() : PoseOf(rb.GetTransform());
+    const btTransform toBody = bodyPose.inverse();
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+    b.childOwner.clear();
+    for (ColliderRecord* s : b.solids) {
+        const btTransform rel = toBody * PoseOf(s->collider->GetTransform());
+        for (ShapeInstance& p : s->parts) {
+            compound->addChildShape(rel * p.local, p.shape.get());
+            b.childOwner.push_back(s->collider);
+        }
+    }
+    if (b.compound) retiredCompounds.push_back(std::move(b.compound));
+    b.compound = std::move(compound);
+    if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, b.compound.get());
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(&b);
+        b.body->setUserIndex(kKindBody);
+        b.body->setWorldTransform(bodyPose);
+        b.body->setInterpolationWorldTransform(bodyPose);
+        b.body->setLinearVelocity(ToBt(rb.pendingVelocity_));
+        b.body->setAngularVelocity(ToBt(rb.pendingAngularVelocity_));
+        b.body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+        b.body->setDamping(0.0f, 0.0f);
+    } else {
+        b.body->setCollisionShape(b.compound.get());
+    }
+    ApplyBodyProperties(b);
+    int group = 0;
+    int mask = 0;
+    FilterFor(false, true, rb.IsKinematic(), false, group, mask);
+    world.addRigidBody(b.body.get(), group, mask);
+    b.inWorld = true;
+    b.shapeDirty = false;
+}
+
+void WorldImpl::ApplyBodyProperties(BodyRecord& b) {
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    int flags = body.getCollisionFlags();
+    if (rb.IsKinematic()) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body.setCollisionFlags(flags);
+        body.setMassProps(0.0f, btVector3(0, 0, 0));
+        b.motion.pose = body.getWorldTransform();
+        body.setMotionState(&b.motion);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        body.setCollisionFlags(flags);
+        body.setMotionState(nullptr);
+        float mass = rb.Mass();
+        if (!(mass > 0.0f)) {
+            LogWarning("Rigidbody mass must be positive; using 1 kg");
+            mass = 1.0f;
+        }
+        btVector3 inertia(0, 0, 0);
+        const int children = b.compound->getNumChildShapes();
+        if (children == 1) {
+            b.compound->getChildShape(0)->calculateLocalInertia(mass, inertia);
+        } else if (children > 1) {
+            b.compound->calculateLocalInertia(mass, inertia);
+        } else {
+            inertia = btVector3(1, 1, 1) * (0.1f * mass);
+        }
+        body.setMassProps(mass, inertia);
+        body.updateInertiaTensor();
+        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+    }
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(rb.UseGravity() && !rb.IsKinematic() ? world.getGravity() : btVector3(0, 0, 0));
+    const Collider* first = b.solids.empty() ? nullptr : b.solids.front()->collider;
+    body.setFriction(first != nullptr ? first->Friction() : 0.6f);
+    body.setRestitution(first != nullptr ? first->Restitution() : 0.0f);
+    body.activate(true);
+}
+
+void WorldImpl::CreateJoints() {
+    jointsDirty = false;
+    for (auto& jr : joints) {
+        JointRecord& r = *jr;
+        if (r.constraint) continue;
+        Joint& j = *r.joint;
+        BodyRecord* a = nullptr;
+        for (Rigidbody* rb : j.GetGameObject().GetComponents<Rigidbody>()) {
+            if (rb->record_ != nullptr && rb->world_ == &owner) a = rb->record_;
+        }
+        BodyRecord* b = nullptr;
+        if (Rigidbody* other = j.ConnectedBody()) {
+            if (other->record_ == nullptr || other->world_ != &owner) continue;  // waits for that body
+            b = other->record_;
+        }
+        if (a == nullptr || !a->body || (b != nullptr && !b->body) || a == b) continue;
+        const btTransform poseA = a->body->getWorldTransform();
+        const btVector3 anchorWorld = ToBt(j.GetTransform().TransformPoint(j.Anchor()));
+        const btVector3 pivotA = poseA.inverse()(anchorWorld);
+        std::unique_ptr<btTypedConstraint> c;
+        switch (j.JointKind()) {
+            case Joint::Kind::Hinge: {
+                const auto& hinge = static_cast<const HingeJoint&>(j);
+                btVector3 axisWorld = ToBt(j.GetTransform().TransformDirection(hinge.Axis()));
+                if (axisWorld.length2() < 1e-12f) axisWorld = btVector3(1, 0, 0);
+                axisWorld.normalize();
+                const btVector3 axisA = poseA.getBasis().transpose() * axisWorld;
+                if (b != nullptr) {
+                    const btTransform poseB = b->body->getWorldTransform();
+                    c = std::make_unique<btHingeConstraint>(*a->body, *b->body, pivotA, poseB.inverse()(anchorWorld),
+                                                            axisA, poseB.getBasis().transpose() * axisWorld);
+                } else {
+                    c = std::make_unique<btHingeConstraint>(*a->body, pivotA, axisA);
+                }
+                break;
+            }
+            case Joint::Kind::Fixed: {
+                const btTransform frameA(btQuaternion::getIdentity(), pivotA);
+                if (b != nullptr) {
+                    const btTransform frameB = b->body->getWorldTransform().inverse() * poseA * frameA;
+                    c = std::make_unique<btFixedConstraint>(*a->body, *b->body, frameA, frameB);
+                } else {
+                    c = std::make_unique<btFixedConstraint>(*a->body, btTypedConstraint::getFixedBody(), frameA,
+                                                            poseA * frameA);
+                }
+                break;
+            }
+            case Joint::Kind::Ball:
+                if (b != nullptr) {
+                    c = std::make_unique<btPoint2PointConstraint>(*a->body, *b->body, pivotA,
+                                                                  b->body->getWorldTransform().inverse()(anchorWorld));
+                } else {
+                    c = std::make_unique<btPoint2PointConstraint>(*a->body, pivotA);
+                }
+                break;
+        }
+        world.addConstraint(c.get(), true);
+        r.constraint = std::move(c);
+        r.a = a;
+        r.b = b;
+    }
+}
+
+void WorldImpl::PushPoses() {
+    std::vector<Transform*> seen;
+    for (auto& bp : bodies) {
+        BodyRecord& b = *bp;
+        if (!b.inWorld) continue;
+        Transform& t = b.rb->GetTransform();
+        if (b.rb->IsKinematic()) {
+            if (!b.kinematicMove && t.HasChanged()) {
+                b.moveTo = PoseOf(t);
+                b.kinematicMove = true;
+            }
+            if (b.kinematicMove) b.moveFrom = b.body->getWorldTransform();
+        } else if (t.HasChanged()) {
+            const btTransform pose = PoseOf(t);
+            b.body->setWorldTransform(pose);
+            b.body->setInterpolationWorldTransform(pose);
+            b.body->activate(true);
+            world.updateSingleAabb(b.body.get());
+        }
+        seen.push_back(&t);
+    }
+    for (auto& cp : colliders) {
+        ColliderRecord& r = *cp;
+        if (!r.object) continue;
+        Transform& t = r.collider->GetTransform();
+        if (r.body == nullptr && !t.HasChanged()) continue;
+        r.object->setWorldTransform(PoseOf(t) * r.objectOffset);
+        world.updateSingleAabb(r.object.get());
+        if (r.body == nullptr) seen.push_back(&t);
+    }
+    for (Transform* t : seen) t->ClearHasChanged();
+}
+
+void WorldImpl::SortBodies() {
+    for (auto& b : bodies) {
+        int depth = 0;
+        for (const GameObject* g = b->rb->GetGameObject().Parent(); g != nullptr; g = g->Parent()) ++depth;
+        b->depth = depth;
+    }
+    std::stable_sort(bodies.begin(), bodies.end(), [](const auto& x, const auto& y) { return x->depth < y->depth; });
+    for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->index = i;
+}
+
+// ---- stepping -----------------------------------------------------------------
+
+void WorldImpl::Step(double dt) {
+    ++step;
+    Prepare();
+    const btScalar h = static_cast<btScalar>(dt / PhysicsWorld::kSubsteps);
+    for (substep = 0; substep < PhysicsWorld::kSubsteps; ++substep) {
+        const btScalar f = static_cast<btScalar>(substep + 1) / PhysicsWorld::kSubsteps;
+        for (auto& bp : bodies) {
+            BodyRecord& b = *bp;
+            if (!b.inWorld) continue;
+            Rigidbody& rb = *b.rb;
+            if (rb.IsKinematic()) {
+                if (b.kinematicMove) b.motion.pose = Interpolate(b.moveFrom, b.moveTo, f);
+            } else if (rb.force_ != Vec3(0.0f) || rb.torque_ != Vec3(0.0f)) {
+                b.body->applyCentralForce(ToBt(rb.force_));
+                b.body->applyTorque(ToBt(rb.torque_));
+                if (substep == 0) b.body->activate();
+            }
+        }
+        world.stepSimulation(h, 0, h);
+    }
+    for (auto& b : bodies) {
+        b->rb->force_ = Vec3(0.0f);
+        b->rb->torque_ = Vec3(0.0f);
+    }
+    ApplyDragAndWriteBack(dt);
+    std::vector<PhysicsEvent> events;
+    GatherEvents(events);
+    Dispatch(events);
+}
+
+void WorldImpl::AfterSubstep(btScalar /*h*/) {
+    for (auto& bp : bodies) {
+        BodyRecord& b = *bp;
+        if (!b.inWorld || b.rb->IsKinematic() || !b.body->isActive()) continue;
+        const btVector3 w = b.body->getAngularVelocity();
+        const btScalar limit = b.rb->MaxAngularVelocity();
+        const btScalar len2 = w.length2();
+        if (len2 > limit * limit) b.body->setAngularVelocity(w * (limit / std::sqrt(len2)));
+    }
+}
+
+void WorldImpl::ApplyDragAndWriteBack(double dt) {
+    std::vector<Transform*> written;
+    for (auto& bp : bodies) {
+        BodyRecord& b = *bp;
+        if (!b.inWorld) continue;
+        Rigidbody& rb = *b.rb;
+        Transform& t = rb.GetTransform();
+        if (rb.IsKinematic()) {
+            if (b.kinematicMove) {
+                t.SetPositionAndRotation(FromBt(b.moveTo.getOrigin()), FromBt(b.moveTo.getRotation()));
+                b.kinematicMove = false;
+                written.push_back(&t);
+            }
+            continue;
+        }
+        btRigidBody& body = *b.body;
+        if (!body.isActive()) continue;
+        if (rb.Drag() > 0.0f) {
+            body.setLinearVelocity(body.getLinearVelocity() * static_cast<btScalar>(1.0 / (1.0 + rb.Drag() * dt)));
+        }
+        if (rb.AngularDrag() > 0.0f) {
+            body.setAngularVelocity(body.getAngularVelocity() *
+                                    static_cast<btScalar>(1.0 / (1.0 + rb.AngularDrag() * dt)));
+        }
+        const btTransform& pose = body.getWorldTransform();
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        written.push_back(&t);
+    }
+    for (Transform* t : written) t->ClearHasChanged();
+}
+
+}  // namespace engine::detail

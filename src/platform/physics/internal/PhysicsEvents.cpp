@@ -1,0 +1,291 @@
+// Trigger overlaps and contacts: found after each step by comparing with the
+// previous step, and dispatched to the components of both objects involved.
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/internal/BulletWorld.h"
+
+namespace engine::detail {
+
+namespace {
+
+// Manifold points closer than this (metres, negative = penetrating) count as touching.
+constexpr btScalar kContactDistance = 0.005f;
+
+bool IsTriggerObject(const btCollisionObject* o) {
+    return o->getUserIndex() == kKindCollider && static_cast<const ColliderRecord*>(o->getUserPointer())->trigger;
+}
+
+PairKey OrderedKey(std::uint64_t x, std::uint64_t y) { return x < y ? PairKey{x, y} : PairKey{y, x}; }
+
+bool IsExit(PhysicsEvent::Type t) {
+    return t == PhysicsEvent::Type::TriggerExit || t == PhysicsEvent::Type::CollisionExit;
+}
+
+}  // namespace
+
+Collider* WorldImpl::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    if (object == nullptr) return nullptr;
+    if (object->getUserIndex() == kKindCollider) {
+        return static_cast<const ColliderRecord*>(object->getUserPointer())->collider;
+    }
+    if (object->getUserIndex() == kKindBody) {
+        const auto* b = static_cast<const BodyRecord*>(object->getUserPointer());
+        if (b->childOwner.empty()) return nullptr;
+        if (childIndex >= 0 && static_cast<size_t>(childIndex) < b->childOwner.size()) return b->childOwner[childIndex];
+        return b->childOwner.front();
+    }
+    return nullptr;
+}
+
+ColliderRecord* WorldImpl::RecordOf(const Collider* c) const { return c != nullptr ? c->record_ : nullptr; }
+
+Vec3 WorldImpl::VelocityOf(const Collider* c) {
+    const ColliderRecord* r = c != nullptr ? c->record_ : nullptr;
+    if (r == nullptr || r->body == nullptr || !r->body->body) return Vec3(0.0f);
+    return FromBt(r->body->body->getLinearVelocity());
+}
+
+void WorldImpl::GatherEvents(std::vector<PhysicsEvent>& events) {
+    GatherTriggers(events);
+    GatherContacts(events);
+}
+
+void WorldImpl::GatherTriggers(std::vector<PhysicsEvent>& events) {
+    btManifoldArray manifolds;
+    btOverlappingPairCache* worldPairs = world.getPairCache();
+    for (auto& cp : colliders) {
+        ColliderRecord& r = *cp;
+        if (!r.trigger || !r.object) continue;
+        auto* ghost = static_cast<btPairCachingGhostObject*>(r.object.get());
+        btBroadphasePairArray& pairs = ghost->getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            const btBroadphasePair& p = pairs[i];
+            const auto* o0 = static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject);
+            const auto* o1 = static_cast<const btCollisionObject*>(p.m_pProxy1->m_clientObject);
+            const btCollisionObject* other = o0 == ghost ? o1 : o0;
+            if (IsTriggerObject(other)) continue;
+            btBroadphasePair* wp = worldPairs->findPair(p.m_pProxy0, p.m_pProxy1);
+            if (wp == nullptr || wp->m_algorithm == nullptr) continue;
+            manifolds.resize(0);
+            wp->m_algorithm->getAllContactManifolds(manifolds);
+            for (int m = 0; m < manifolds.size(); ++m) {
+                const btPersistentManifold* man = manifolds[m];
+                const bool otherIs0 = man->getBody0() == other;
+                for (int k = 0; k < man->getNumContacts(); ++k) {
+                    const btManifoldPoint& pt = man->getContactPoint(k);
+                    if (pt.getDistance() >= 0.0f) continue;
+                    Collider* oc = ColliderOf(other, otherIs0 ? pt.m_index0 : pt.m_index1);
+                    ColliderRecord* orec = RecordOf(oc);
+                    if (orec == nullptr) continue;
+                    if (r.body == nullptr && orec->body == nullptr) continue;  // static geometry does not trigger
+                    if (r.body != nullptr && r.body == orec->body) continue;   // a body does not trigger itself
+                    const PairKey key{r.id, orec->id};
+                    auto [it, inserted] = triggerPairs.try_emplace(key);
+                    if (!inserted && it->second.lastSeen == step) continue;
+                    it->second = TriggerPair{r.collider, oc, step};
+                    PhysicsEvent e;
+                    e.type = inserted ? PhysicsEvent::Type::TriggerEnter : PhysicsEvent::Type::TriggerStay;
+                    e.key = key;
+                    e.a = r.collider;
+                    e.b = oc;
+                    events.push_back(std::move(e));
+                }
+            }
+        }
+    }
+    for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
+        if (it->second.lastSeen == step) {
+            ++it;
+            continue;
+        }
+        PhysicsEvent e;
+        e.type = PhysicsEvent::Type::TriggerExit;
+        e.key = it->first;
+        e.a = it->second.trigger;
+        e.b = it->second.other;
+        events.push_back(std::move(e));
+        it = triggerPairs.erase(it);
+    }
+}
+
+void WorldImpl::GatherContacts(std::vector<PhysicsEvent>& events) {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(i);
+        if (man->getNumContacts() == 0) continue;
+        const btCollisionObject* o0 = man->getBody0();
+        const btCollisionObject* o1 = man->getBody1();
+        if (IsTriggerObject(o0) || IsTriggerObject(o1)) continue;
+        int deepest = -1;
+        btScalar depth = kContactDistance;
+        for (int k = 0; k < man->getNumContacts(); ++k) {
+            const btScalar d = man->getContactPoint(k).getDistance();
+            if (d <= depth) {
+                depth = d;
+                deepest = k;
+            }
+        }
+        if (deepest < 0) continue;
+        const btManifoldPoint& pt = man->getContactPoint(deepest);
+        Collider* c0 = ColliderOf(o0, pt.m_index0);
+        Collider* c1 = ColliderOf(o1, pt.m_index1);
+        ColliderRecord* r0 = RecordOf(c0);
+        ColliderRecord* r1 = RecordOf(c1);
+        if (r0 == nullptr || r1 == nullptr || r0 == r1) continue;
+        const PairKey key = OrderedKey(r0->id, r1->id);
+        auto [it, inserted] = contactPairs.try_emplace(key);
+        if (!inserted && it->second.lastSeen == step) continue;
+        const bool c0IsA = r0->id < r1->id;
+        ContactPair& cp = it->second;
+        cp.a = c0IsA ? c0 : c1;
+        cp.b = c0IsA ? c1 : c0;
+        cp.lastSeen = step;
+        cp.point = FromBt(pt.getPositionWorldOnB());
+        const Vec3 normalOn0 = FromBt(pt.m_normalWorldOnB);  // points from object 1 towards object 0
+        cp.normalOnA = c0IsA ? normalOn0 : -normalOn0;
+        cp.velocityA = VelocityOf(cp.a);
+        cp.velocityB = VelocityOf(cp.b);
+        PhysicsEvent e;
+        e.type = inserted ? PhysicsEvent::Type::CollisionEnter : PhysicsEvent::Type::CollisionStay;
+        e.key = key;
+        e.a = cp.a;
+        e.b = cp.b;
+        e.point = cp.point;
+        e.normalOnA = cp.normalOnA;
+        e.velocityA = cp.velocityA;
+        e.velocityB = cp.velocityB;
+        events.push_back(std::move(e));
+    }
+    for (auto it = contactPairs.begin(); it != contactPairs.end();) {
+        if (it->second.lastSeen == step) {
+            ++it;
+            continue;
+        }
+        PhysicsEvent e;
+        e.type = PhysicsEvent::Type::CollisionExit;
+        e.key = it->first;
+        e.a = it->second.a;
+        e.b = it->second.b;
+        e.point = it->second.point;
+        e.normalOnA = it->second.normalOnA;
+        events.push_back(std::move(e));
+        it = contactPairs.erase(it);
+    }
+}
+
+void WorldImpl::EndPairsOf(std::uint64_t id, std::vector<PhysicsEvent>& events) {
+    for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
+        if (it->first.first != id && it->first.second != id) {
+            ++it;
+            continue;
+        }
+        PhysicsEvent e;
+        e.type = PhysicsEvent::Type::TriggerExit;
+        e.key = it->first;
+        e.a = it->second.trigger;
+        e.b = it->second.other;
+        events.push_back(std::move(e));
+        it = triggerPairs.erase(it);
+    }
+    for (auto it = contactPairs.begin(); it != contactPairs.end();) {
+        if (it->first.first != id && it->first.second != id) {
+            ++it;
+            continue;
+        }
+        PhysicsEvent e;
+        e.type = PhysicsEvent::Type::CollisionExit;
+        e.key = it->first;
+        e.a = it->second.a;
+        e.b = it->second.b;
+        e.point = it->second.point;
+        e.normalOnA = it->second.normalOnA;
+        events.push_back(std::move(e));
+        it = contactPairs.erase(it);
+    }
+}
+
+void WorldImpl::Dispatch(std::vector<PhysicsEvent>& events) {
+    if (eventsSuspended) return;
+    for (const PhysicsEvent& e : events) Deliver(e);
+}
+
+namespace {
+
+/// The objects that hear about a collider's events: its own and its body's.
+std::vector<Ref<GameObject>> Listeners(Collider& c) {
+    std::vector<Ref<GameObject>> out;
+    out.emplace_back(&c.GetGameObject());
+    Rigidbody* rb = c.AttachedRigidbody();
+    if (rb == nullptr) rb = c.GetGameObject().GetComponentInParent<Rigidbody>();
+    if (rb != nullptr && &rb->GetGameObject() != &c.GetGameObject()) out.emplace_back(&rb->GetGameObject());
+    return out;
+}
+
+template <typename Fn>
+void Notify(Collider& self, Fn&& fn) {
+    for (const Ref<GameObject>& ref : Listeners(self)) {
+        GameObject* g = ref.Get();
+        if (g == nullptr || !g->ActiveInHierarchy() || g->IsDestroying()) continue;
+        for (size_t i = 0; ref.Get() != nullptr && i < g->Components().size(); ++i) {
+            Component* c = g->Components()[i].get();
+            if (!c->IsActiveAndEnabled() || c->IsDestroying()) continue;
+            fn(*c);
+        }
+    }
+}
+
+}  // namespace
+
+void WorldImpl::Deliver(const PhysicsEvent& e) {
+    Collider* a = e.a.Get();
+    Collider* b = e.b.Get();
+    if (a == nullptr || b == nullptr) return;
+    using T = PhysicsEvent::Type;
+    if (!IsExit(e.type)) {
+        // A hook earlier in this dispatch may have ended the pair.
+        const bool trigger = e.type == T::TriggerEnter || e.type == T::TriggerStay;
+        const bool live = trigger ? triggerPairs.count(e.key) > 0 : contactPairs.count(e.key) > 0;
+        if (!live || a->record_ == nullptr || b->record_ == nullptr) return;
+    }
+    switch (e.type) {
+        case T::TriggerEnter:
+            Notify(*a, [b](Component& c) { c.OnTriggerEnter(*b); });
+            if (e.b.Get() && e.a.Get()) Notify(*b, [a](Component& c) { c.OnTriggerEnter(*a); });
+            return;
+        case T::TriggerStay:
+            Notify(*a, [b](Component& c) { c.OnTriggerStay(*b); });
+            if (e.b.Get() && e.a.Get()) Notify(*b, [a](Component& c) { c.OnTriggerStay(*a); });
+            return;
+        case T::TriggerExit:
+            Notify(*a, [b](Component& c) { c.OnTriggerExit(*b); });
+            if (e.b.Get() && e.a.Get()) Notify(*b, [a](Component& c) { c.OnTriggerExit(*a); });
+            return;
+        default:
+            break;
+    }
+    Collision forA{&b->GetGameObject(), b, b->AttachedRigidbody(), e.point, e.normalOnA, e.velocityB - e.velocityA};
+    Collision forB{&a->GetGameObject(), a, a->AttachedRigidbody(), e.point, -e.normalOnA, e.velocityA - e.velocityB};
+    switch (e.type) {
+        case T::CollisionEnter:
+            Notify(*a, [&forA](Component& c) { c.OnCollisionEnter(forA); });
+            if (e.b.Get() && e.a.Get()) Notify(*b, [&forB](Component& c) { c.OnCollisionEnter(forB); });
+            return;
+        case T::CollisionStay:
+            Notify(*a, [&forA](Component& c) { c.OnCollisionStay(forA); });
+            if (e.b.Get() && e.a.Get()) Notify(*b, [&forB](Component& c) { c.OnCollisionStay(forB); });
+            return;
+        case T::CollisionExit:
+            Notify(*a, [&forA](Component& c) { c.OnCollisionExit(forA); });
+            if (e.b.Get() && e.a.Get()) Notify(*b, [&forB](Component& c) { c.OnCollisionExit(forB); });
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace engine::detail
