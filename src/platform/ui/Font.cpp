@@ -1,5 +1,6 @@
 #include "platform/ui/Font.h"
 
+#include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
 #include "platform/core/Log.h"
@@ -39,9 +40,15 @@ std::shared_ptr<Font> Font::Bake(const std::vector<std::uint8_t>& ttf, float pix
         std::vector<std::uint8_t> alpha(static_cast<size_t>(side) * static_cast<size_t>(side));
         stbtt_pack_context pack;
         if (stbtt_PackBegin(&pack, alpha.data(), side, side, 0, 1, nullptr) == 0) break;
-        const int ok = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, 2);
+        // Place the glyph boxes first; only render once they all fit.
+        std::vector<stbrp_rect> rects(chars.size());
+        const int count = stbtt_PackFontRangesGatherRects(&pack, &info, ranges, 2, rects.data());
+        stbtt_PackFontRangesPackRects(&pack, rects.data(), count);
+        bool fits = true;
+        for (int i = 0; i < count; ++i) fits = fits && rects[static_cast<size_t>(i)].was_packed != 0;
+        if (fits) stbtt_PackFontRangesRenderIntoRects(&pack, &info, ranges, 2, rects.data());
         stbtt_PackEnd(&pack);
-        if (ok == 0) continue;
+        if (!fits) continue;
 
         std::vector<std::uint8_t> rgba(alpha.size() * 4);
         for (size_t i = 0; i < alpha.size(); ++i) {

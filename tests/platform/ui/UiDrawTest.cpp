@@ -1,0 +1,234 @@
+// What the UI hands the renderer: quads in draw order, alpha, slicing,
+// rotation, text glyphs; and the pictures behind them (sprites, decoded textures).
+
+#include <gtest/gtest.h>
+
+#include <stb/stb_image_write.h>
+
+#include "UiTestScene.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/TextureDecoder.h"
+#include "platform/ui/UiShapes.h"
+
+using namespace engine;
+using engine::testing::UiTestScene;
+
+namespace {
+
+UiDrawList Draw(UiTestScene& t) {
+    UiDrawList list;
+    t.ui->BuildDrawList(t.engine, list);
+    return list;
+}
+
+bool FontsAvailable() {
+    FontLibrary fonts;
+    return fonts.Get(FontStyle::Regular, 32) != nullptr && fonts.Get(FontStyle::Bold, 32) != nullptr;
+}
+
+}  // namespace
+
+TEST(UiDrawList, HierarchyOrderAlphaAndActivity) {
+    UiTestScene t;
+    Image* back = UiFactory::CreateImage(*t.scene, "Back", t.Root(), RectLayout::Fill(), Vec4(1, 0, 0, 1));
+    Image* front = UiFactory::CreateImage(*t.scene, "Front", &back->GetGameObject(),
+                                          RectLayout::Anchored(Anchor::kCenter, {0, 0}, {100, 100}), Vec4(0, 0, 1, 0.5f));
+    Image* hidden = UiFactory::CreateImage(*t.scene, "Hidden", t.Root(), RectLayout::Fill(), Vec4(0, 1, 0, 1));
+    hidden->GetGameObject().SetActive(false);
+
+    UiDrawList list = Draw(t);
+    ASSERT_EQ(list.quads.size(), 2u);
+    EXPECT_EQ(list.quads[0].colour, Vec4(1, 0, 0, 1));  // the parent first
+    EXPECT_EQ(list.quads[1].colour, Vec4(0, 0, 1, 0.5f));
+    EXPECT_EQ(list.quads[1].rect, Vec4(590, 310, 100, 100));
+    EXPECT_EQ(list.quads[1].texture, nullptr);
+
+    // A panel's group alpha multiplies everything below it; alpha 0 draws nothing.
+    auto* group = back->GetGameObject().AddComponent<CanvasGroup>();
+    group->SetAlpha(0.5f);
+    list = Draw(t);
+    ASSERT_EQ(list.quads.size(), 2u);
+    EXPECT_FLOAT_EQ(list.quads[0].colour.a, 0.5f);
+    EXPECT_FLOAT_EQ(list.quads[1].colour.a, 0.25f);
+    group->SetAlpha(0.0f);
+    EXPECT_TRUE(Draw(t).quads.empty());
+    group->SetAlpha(1.0f);
+
+    front->SetEnabled(false);
+    EXPECT_EQ(Draw(t).quads.size(), 1u);
+}
+
+TEST(UiDrawList, RenderRegistersTheListInServices) {
+    UiTestScene t;
+    UiFactory::CreateImage(*t.scene, "Back", t.Root(), RectLayout::Fill(), Vec4(1));
+    EXPECT_EQ(t.engine.GetServices().Get<UiDrawList>(), nullptr);
+    t.engine.Frame(1.0 / 60.0);
+    const UiDrawList* list = t.engine.GetServices().Get<UiDrawList>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->quads.size(), 1u);
+    EXPECT_EQ(list->quads[0].rect, Vec4(0, 0, 1280, 720));
+}
+
+TEST(UiDrawList, ScreenSizeChangeReLaysOutTheNextFrame) {
+    UiTestScene t;
+    UiFactory::CreateImage(*t.scene, "Corner", t.Root(), RectLayout::Anchored(Anchor::kTopRight, {-10, -10}, {100, 50}), Vec4(1));
+    EXPECT_EQ(Draw(t).quads[0].rect, Vec4(1170, 660, 100, 50));
+    t.Resize(2400, 1080);
+    const Vec4 r = Draw(t).quads[0].rect;
+    EXPECT_NEAR(r.x, 2400 - 15 - 150, 1e-3f);
+    EXPECT_NEAR(r.y, 1080 - 15 - 75, 1e-3f);
+    EXPECT_NEAR(r.z, 150, 1e-3f);
+}
+
+TEST(UiDrawList, RotatedElementsTurnTheirQuads) {
+    UiTestScene t;
+    Image* needle = UiFactory::CreateImage(*t.scene, "speedNeedle", t.Root(),
+                                           RectLayout::Anchored(Anchor::kCenter, {0, 0}, {200, 20}, {0, 0.5f}), Vec4(1));
+    needle->GetTransform().SetLocalEulerAngles(Vec3(0, 0, 120));
+    const UiDrawList list = Draw(t);
+    ASSERT_EQ(list.quads.size(), 1u);
+    EXPECT_NEAR(list.quads[0].rotationDegrees, 120.0f, 1e-3f);
+    // Turned about its pivot (the left end, at the screen centre): the quad's centre moves with it.
+    const Vec2 centre(list.quads[0].rect.x + list.quads[0].rect.z * 0.5f, list.quads[0].rect.y + list.quads[0].rect.w * 0.5f);
+    EXPECT_NEAR(centre.x, 640 + 100 * std::cos(120 * kDegToRad), 1e-3f);
+    EXPECT_NEAR(centre.y, 360 + 100 * std::sin(120 * kDegToRad), 1e-3f);
+}
+
+TEST(UiDrawList, SlicedImagesKeepTheirCorners) {
+    UiTestScene t;
+    SpritePtr rounded = UiShapes::RoundedRect(10);
+    ASSERT_TRUE(rounded->HasBorder());
+    UiFactory::CreateImage(*t.scene, "Panel", t.Root(), RectLayout::Anchored(Anchor::kBottomLeft, {0, 0}, {300, 100}, {0, 0}), Vec4(1), rounded);
+    const UiDrawList list = Draw(t);
+    ASSERT_EQ(list.quads.size(), 9u);
+    EXPECT_EQ(list.quads[0].rect, Vec4(0, 0, 10, 10));     // bottom-left corner unstretched
+    EXPECT_EQ(list.quads[4].rect, Vec4(10, 10, 280, 80));  // the stretched middle
+    EXPECT_EQ(list.quads[8].rect, Vec4(290, 90, 10, 10));  // top-right corner
+    // The bottom-left corner samples the bottom-left of the picture (v grows downwards).
+    const Vec4 uv = list.quads[0].uv;
+    EXPECT_FLOAT_EQ(uv.x, 0.0f);
+    EXPECT_FLOAT_EQ(uv.w, 1.0f);
+    EXPECT_GT(uv.y, 0.5f);
+}
+
+TEST(UiShapesPictures, RoundedCornersAreTransparentAndTheFaceOpaque) {
+    SpritePtr s = UiShapes::RoundedRect(12);
+    const Texture& tex = *s->GetTexture();
+    auto alphaAt = [&](int x, int y) { return tex.Pixels()[(static_cast<size_t>(y) * tex.Width() + x) * 4 + 3]; };
+    EXPECT_EQ(alphaAt(0, 0), 0);
+    EXPECT_EQ(alphaAt(tex.Width() - 1, tex.Height() - 1), 0);
+    EXPECT_EQ(alphaAt(tex.Width() / 2, tex.Height() / 2), 255);
+    EXPECT_EQ(alphaAt(0, tex.Height() / 2), 255);  // straight edge: full
+    EXPECT_EQ(UiShapes::RoundedRect(12), s);         // made once
+}
+
+TEST(SpriteCut, RectangleFromTheBottomLeftMapsToTextureCoordinates) {
+    auto tex = Texture::Solid(200, 100, 255, 255, 255);
+    SpritePtr s = Sprite::Create(tex, UiRect{{50, 0}, {150, 25}}, Vec2(0.5f, 0));
+    ASSERT_NE(s, nullptr);
+    const Vec4 uv = s->Uv();
+    EXPECT_FLOAT_EQ(uv.x, 0.25f);
+    EXPECT_FLOAT_EQ(uv.z, 0.75f);
+    EXPECT_FLOAT_EQ(uv.y, 0.75f);  // top of the cut, v measured from the texture's top
+    EXPECT_FLOAT_EQ(uv.w, 1.0f);
+    EXPECT_EQ(s->Pivot(), Vec2(0.5f, 0));
+    // A rectangle past the texture is clamped.
+    SpritePtr big = Sprite::Create(tex, UiRect{{100, 50}, {400, 400}});
+    EXPECT_EQ(big->Rect(), (UiRect{{100, 50}, {200, 100}}));
+    EXPECT_EQ(Sprite::Create(nullptr, UiRect{}), nullptr);
+}
+
+// ---- text ----------------------------------------------------------------------
+
+TEST(TextDecoding, Utf8AndLatin1BytesGiveLatin1CodePoints) {
+    EXPECT_EQ(DecodeText("A\xC3\xA9"), (std::vector<std::uint32_t>{'A', 0xE9}));  // UTF-8 é
+    EXPECT_EQ(DecodeText("\xE9t\xE9"), (std::vector<std::uint32_t>{0xE9, 't', 0xE9}));  // Latin-1 bytes
+    EXPECT_EQ(DecodeText("\xC3"), (std::vector<std::uint32_t>{0xC3}));  // cut-off sequence
+}
+
+TEST(TextLayout, GlyphsAlignWrapAndScaleWithTheScreen) {
+    if (!FontsAvailable()) GTEST_SKIP() << "DejaVu fonts are not installed";
+    UiTestScene t;
+    Text* text = UiFactory::CreateText(*t.scene, "Speed_text", t.Root(),
+                                       RectLayout::Anchored(Anchor::kBottomLeft, {100, 100}, {400, 100}, {0, 0}), "Hello",
+                                       40.0f, Vec4(1), TextAnchor::MiddleLeft);
+    UiDrawList list = Draw(t);
+    ASSERT_EQ(list.quads.size(), 5u);
+    for (const UiQuad& q : list.quads) ASSERT_NE(q.texture, nullptr);
+    EXPECT_NEAR(list.quads[0].rect.x, 100.0f, 6.0f);  // starts at the left edge
+    const float glyphHeight = list.quads[0].rect.w;   // "H": about 0.73 of the size
+    EXPECT_GT(glyphHeight, 20.0f);
+    EXPECT_LT(glyphHeight, 40.0f);
+
+    text->SetAlignment(TextAnchor::MiddleRight);
+    list = Draw(t);
+    const UiQuad& last = list.quads.back();
+    EXPECT_NEAR(last.rect.x + last.rect.z, 500.0f, 6.0f);
+
+    // Twice the screen: twice the pixels, from a larger baked font.
+    t.Resize(2560, 1440);
+    list = Draw(t);
+    EXPECT_NEAR(list.quads[0].rect.w, glyphHeight * 2.0f, 2.0f);
+
+    // Shadowed text draws every glyph twice, the shadow first.
+    t.Resize(1280, 720);
+    text->SetShadow(true);
+    list = Draw(t);
+    ASSERT_EQ(list.quads.size(), 10u);
+    EXPECT_LT(list.quads[0].colour.r, 0.5f);
+    EXPECT_EQ(list.quads[5].colour, Vec4(1));
+}
+
+TEST(TextLayout, WrapsAtWordsAndKeepsExplicitLineBreaks) {
+    if (!FontsAvailable()) GTEST_SKIP() << "DejaVu fonts are not installed";
+    FontLibrary fonts;
+    const Font& font = *fonts.Get(FontStyle::Regular, 32);
+    Text text("Watch 3 Videos to Unlock!", 32.0f);
+    EXPECT_EQ(text.Lines(font, 2000.0f).size(), 1u);
+    const auto lines = text.Lines(font, 180.0f);
+    ASSERT_GE(lines.size(), 2u);
+    for (const auto& line : lines) EXPECT_FALSE(line.empty());
+    text.SetWrap(false);
+    EXPECT_EQ(text.Lines(font, 180.0f).size(), 1u);
+    text.SetText("one\ntwo");
+    EXPECT_EQ(text.Lines(font, 2000.0f).size(), 2u);
+    // Latin-1 letters have glyphs of their own (not the '?' fallback).
+    EXPECT_NE(font.Find(0xE9), font.Find('?'));
+    EXPECT_EQ(font.Find(0x263A), font.Find('?'));
+}
+
+// ---- decoded pictures -------------------------------------------------------------
+
+namespace {
+std::vector<std::uint8_t> EncodePng(int w, int h, const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            auto* v = static_cast<std::vector<std::uint8_t>*>(ctx);
+            v->insert(v->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+        },
+        &out, w, h, 4, rgba.data(), w * 4);
+    return out;
+}
+}  // namespace
+
+TEST(TextureDecoding, PngRoundTripsAndBadDataIsRefused) {
+    std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128, 10, 20, 30, 40};
+    const auto png = EncodePng(2, 2, px);
+    std::string error;
+    TexturePtr tex = TextureDecoder::Decode(png.data(), png.size(), &error);
+    ASSERT_NE(tex, nullptr) << error;
+    EXPECT_EQ(tex->Width(), 2);
+    EXPECT_EQ(tex->Height(), 2);
+    EXPECT_EQ(tex->Pixels(), px);  // rows from the top, as stored
+
+    const std::vector<std::uint8_t> junk = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+    EXPECT_EQ(TextureDecoder::Decode(junk.data(), junk.size(), &error), nullptr);
+    EXPECT_FALSE(error.empty());
+
+    const auto wide = EncodePng(64, 2, std::vector<std::uint8_t>(64 * 2 * 4, 200));
+    EXPECT_EQ(TextureDecoder::Decode(wide.data(), wide.size(), &error, 32), nullptr);
+    EXPECT_NE(error.find("exceeds"), std::string::npos);
+    EXPECT_EQ(TextureDecoder::LoadFile("/nonexistent/picture.png", &error), nullptr);
+}

@@ -1,0 +1,173 @@
+// Canvas scaling, anchored layout at two screen sizes, re-layout on resize,
+// element transforms, and hit testing with the minimum touch size.
+
+#include <gtest/gtest.h>
+
+#include "UiTestScene.h"
+#include "platform/ui/CanvasGroup.h"
+
+using namespace engine;
+using engine::testing::ExpectRectNear;
+using engine::testing::UiTestScene;
+
+TEST(CanvasScale, BlendsWidthAndHeightRatiosLogarithmically) {
+    const Vec2 ref(1280, 720);
+    struct Case {
+        Vec2 screen;
+        float match;
+        float scale;
+    } cases[] = {
+        {{1280, 720}, 1.0f, 1.0f},  {{2400, 1080}, 1.0f, 1.5f},   {{2400, 1080}, 0.0f, 1.875f},
+        {{2400, 1080}, 0.5f, std::sqrt(1.875f * 1.5f)},          {{640, 360}, 0.5f, 0.5f},
+        {{1024, 768}, 1.0f, 768.0f / 720.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(Canvas::ComputeScale(c.screen, ref, c.match), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
+TEST(CanvasScale, CanvasSizeFollowsTheScreen) {
+    UiTestScene t(2400, 1080);
+    EXPECT_NEAR(t.canvas->ScaleFactor(), 1.5f, 1e-5f);
+    EXPECT_NEAR(t.canvas->Size().x, 1600.0f, 1e-3f);
+    EXPECT_NEAR(t.canvas->Size().y, 720.0f, 1e-3f);
+}
+
+// Each element at both screen sizes: 1280×720 (scale 1) and 2400×1080 (scale 1.5, canvas 1600×720 units).
+struct LayoutCase {
+    const char* name;
+    RectLayout layout;
+    UiRect at1280;
+    UiRect at2400;
+};
+
+TEST(RectTransformLayout, AnchoredElementsAtTwoScreenSizes) {
+    const LayoutCase cases[] = {
+        {"top-left", RectLayout::Anchored(Anchor::kTopLeft, {20, -20}, {100, 60}),
+         {{20, 640}, {120, 700}}, {{30, 960}, {180, 1050}}},
+        {"right edge", RectLayout::Anchored(Anchor::kRight, {-20, 0}, {100, 100}),
+         {{1160, 310}, {1260, 410}}, {{2220, 465}, {2370, 615}}},
+        {"centre", RectLayout::Anchored(Anchor::kCenter, {0, 0}, {200, 100}),
+         {{540, 310}, {740, 410}}, {{1050, 465}, {1350, 615}}},
+        {"bottom strip", RectLayout::Stretch({0, 0}, {1, 0}, 10, 10, 10, -90),
+         {{10, 10}, {1270, 90}}, {{15, 15}, {2385, 135}}},
+        {"fill with inset", RectLayout::Fill(10), {{10, 10}, {1270, 710}}, {{15, 15}, {2385, 1065}}},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiTestScene t;
+        RectTransform* rt = UiFactory::CreateRect(*t.scene, c.name, t.Root(), c.layout);
+        ExpectRectNear(rt->ScreenRect(), c.at1280);
+        t.Resize(2400, 1080);  // the same element re-lays out on the next query
+        ExpectRectNear(rt->ScreenRect(), c.at2400);
+    }
+}
+
+TEST(RectTransformLayout, ChildrenFollowParentPositionScaleAndRotation) {
+    UiTestScene t;
+    RectTransform* panel = UiFactory::CreateRect(*t.scene, "Panel", t.Root(), RectLayout::Anchored(Anchor::kCenter, {0, 0}, {400, 200}));
+    RectTransform* child = UiFactory::CreateRect(*t.scene, "Child", &panel->GetGameObject(),
+                                                 RectLayout::Anchored(Anchor::kTopRight, {0, 0}, {100, 50}));
+    ExpectRectNear(child->ScreenRect(), {{740, 410}, {840, 460}});
+
+    // Scale the panel to half about its pivot (the screen centre).
+    panel->GetTransform().SetLocalScale(Vec3(0.5f, 0.5f, 1.0f));
+    ExpectRectNear(child->ScreenRect(), {{690, 385}, {740, 410}});
+
+    // A quarter turn anticlockwise takes the top-right corner to the top-left.
+    panel->GetTransform().SetLocalScale(Vec3(1.0f));
+    panel->GetTransform().SetLocalEulerAngles(Vec3(0, 0, 90));
+    ExpectRectNear(child->ScreenRect(), {{540, 460}, {590, 560}}, 0.05f);
+
+    // The local position of the object moves the element on top of its layout.
+    panel->GetTransform().SetLocalEulerAngles(Vec3(0.0f));
+    panel->GetTransform().SetLocalPosition(Vec3(-100, 50, 0));
+    ExpectRectNear(panel->ScreenRect(), {{340, 310}, {740, 510}});
+}
+
+TEST(RectTransformLayout, ElementOutsideACanvasHasNoRect) {
+    UiTestScene t;
+    GameObject* loose = t.scene->CreateObject("Loose");
+    RectTransform* rt = UiFactory::CreateRect(*t.scene, "Child", loose, RectLayout::Fill());
+    EXPECT_FALSE(rt->Space().has_value());
+    EXPECT_EQ(rt->GetCanvas(), nullptr);
+}
+
+// ---- hit testing --------------------------------------------------------------
+
+class HitTest : public ::testing::TestWithParam<Vec2> {};
+
+TEST_P(HitTest, SmallButtonsHaveAtLeastTheMinimumTouchArea) {
+    const Vec2 screen = GetParam();
+    UiTestScene t(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    Button* small = UiFactory::CreateButton(*t.scene, "Small", t.Root(), RectLayout::Anchored(Anchor::kCenter, {0, 0}, {20, 20}), "");
+    const float scale = t.canvas->ScaleFactor();
+    const Vec2 centre = screen * 0.5f;
+
+    // 23 units from the centre lies in the grown 48-unit area; 25 units does not.
+    EXPECT_EQ(t.ui->HitTest(t.engine, centre + Vec2(23.0f * scale, 0)).selectable, small);
+    EXPECT_EQ(t.ui->HitTest(t.engine, centre + Vec2(0, -23.0f * scale)).selectable, small);
+    EXPECT_FALSE(t.ui->HitTest(t.engine, centre + Vec2(25.0f * scale, 0)));
+    EXPECT_TRUE(small->ContainsScreenPoint(centre + Vec2(23.0f * scale, 23.0f * scale)));
+    EXPECT_FALSE(small->ContainsScreenPoint(centre + Vec2(25.0f * scale, 0)));
+}
+
+TEST_P(HitTest, TopmostWidgetTakesThePointAndExactHitsBeatGrownMargins) {
+    const Vec2 screen = GetParam();
+    UiTestScene t(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    const float s = t.canvas->ScaleFactor();
+    Image* panel = UiFactory::CreatePanel(*t.scene, "Panel", t.Root(), RectLayout::Anchored(Anchor::kBottomLeft, {0, 0}, {600, 400}, {0, 0}), Vec4(1));
+    GameObject* p = &panel->GetGameObject();
+    // B first, so that A is drawn above it and is tested first.
+    Button* b = UiFactory::CreateButton(*t.scene, "B", p, RectLayout::Anchored(Anchor::kBottomLeft, {122, 100}, {60, 20}, {0, 0}), "");
+    Button* a = UiFactory::CreateButton(*t.scene, "A", p, RectLayout::Anchored(Anchor::kBottomLeft, {100, 100}, {20, 20}, {0, 0}), "");
+    Button* over = UiFactory::CreateButton(*t.scene, "Over", p, RectLayout::Anchored(Anchor::kBottomLeft, {300, 100}, {100, 100}, {0, 0}), "");
+    Button* under = UiFactory::CreateButton(*t.scene, "Under", p, RectLayout::Anchored(Anchor::kBottomLeft, {300, 100}, {100, 100}, {0, 0}), "");
+    // "Under" was created later, so it is drawn on top of "Over" and takes the point.
+    EXPECT_EQ(t.ui->HitTest(t.engine, Vec2(350, 150) * s).selectable, under);
+    (void)over;
+
+    // In A's grown margin but exactly on B: B. In A's margin over the bare panel: A.
+    EXPECT_EQ(t.ui->HitTest(t.engine, Vec2(124, 110) * s).selectable, b);
+    EXPECT_EQ(t.ui->HitTest(t.engine, Vec2(110, 128) * s).selectable, a);
+    // On the panel away from any button: the panel takes the point, no control.
+    const UiSystem::Hit onPanel = t.ui->HitTest(t.engine, Vec2(500, 300) * s);
+    EXPECT_EQ(onPanel.graphic, panel);
+    EXPECT_EQ(onPanel.selectable, nullptr);
+    EXPECT_FALSE(t.ui->HitTest(t.engine, Vec2(700, 300) * s));
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, HitTest, ::testing::Values(Vec2(1280, 720), Vec2(2400, 1080)));
+
+TEST(HitTestVisibility, InactiveWidgetsAndPassThroughGroupsTakeNothing) {
+    UiTestScene t;
+    Button* button = UiFactory::CreateButton(*t.scene, "B", t.Root(), RectLayout::Anchored(Anchor::kCenter, {0, 0}, {200, 100}), "B");
+    const Vec2 centre(640, 360);
+    ASSERT_EQ(t.ui->HitTest(t.engine, centre).selectable, button);
+
+    button->GetGameObject().SetActive(false);
+    EXPECT_FALSE(t.ui->HitTest(t.engine, centre));
+    button->GetGameObject().SetActive(true);
+
+    auto* group = t.Root()->AddComponent<CanvasGroup>();
+    group->SetBlocksRaycasts(false);
+    EXPECT_FALSE(t.ui->HitTest(t.engine, centre));
+    group->SetBlocksRaycasts(true);
+
+    t.canvas->SetEnabled(false);
+    EXPECT_FALSE(t.ui->HitTest(t.engine, centre));
+    t.canvas->SetEnabled(true);
+    EXPECT_EQ(t.ui->HitTest(t.engine, centre).selectable, button);
+}
+
+TEST(HitTestVisibility, HigherSortOrderCanvasIsOnTop) {
+    UiTestScene t;
+    Canvas* overlay = UiFactory::CreateCanvas(*t.scene, "Overlay", 10);
+    Button* below = UiFactory::CreateButton(*t.scene, "Below", t.Root(), RectLayout::Fill(), "");
+    // Enable order would put the overlay on top; the sort order decides.
+    Button* above = UiFactory::CreateButton(*t.scene, "Above", &overlay->GetGameObject(), RectLayout::Fill(), "");
+    overlay->SetSortOrder(-1);
+    EXPECT_EQ(t.ui->HitTest(t.engine, {640, 360}).selectable, below);
+    overlay->SetSortOrder(10);
+    EXPECT_EQ(t.ui->HitTest(t.engine, {640, 360}).selectable, above);
+}
