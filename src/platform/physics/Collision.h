@@ -17,7 +17,7 @@ struct Collision {
     Rigidbody* rigidbody = nullptr;    ///< the body the other collider belongs to; null for static geometry
     Vec3 point{0.0f};                  ///< world point of the deepest contact
     Vec3 normal{0.0f};                 ///< unit world normal, pointing from the other object towards the receiver
-    Vec3 relativeVelocity{0.0f};       ///< other's velocity minus the receiver's (m/s) at that step
+    Vec3 relativeVelocity{0.0f};       ///< other's velocity minus the receiver's (m/s) at the start of that step (impact speed)
 };
 
 /// The nearest hit of a ray cast.

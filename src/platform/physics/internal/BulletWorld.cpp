@@ -41,6 +41,10 @@ WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairCallback);
     world.setInternalTickCallback(&TickCallback, this, false);
+    // Push penetrating bodies apart without adding momentum, so that a body that
+    // runs into a wall stops there instead of rebounding.
+    world.getSolverInfo().m_splitImpulse = 1;
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
 }
 
 WorldImpl::~WorldImpl() {
@@ -547,6 +551,9 @@ void WorldImpl::Step(double dt) {
     ++step;
     Prepare();
     const btScalar h = static_cast<btScalar>(dt / PhysicsWorld::kSubsteps);
+    for (auto& b : bodies) {
+        if (b->inWorld) b->velocityBefore = FromBt(b->body->getLinearVelocity());
+    }
     for (substep = 0; substep < PhysicsWorld::kSubsteps; ++substep) {
         const btScalar f = static_cast<btScalar>(substep + 1) / PhysicsWorld::kSubsteps;
         for (auto& bp : bodies) {

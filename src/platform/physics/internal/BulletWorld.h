@@ -88,6 +88,7 @@ struct BodyRecord {
     bool inWorld = false;
     int depth = 0;  ///< depth of its object in the scene tree (parents are written back first)
     // Kinematic move of the current step.
+    Vec3 velocityBefore{0.0f};  ///< linear velocity at the start of the current step (impact speeds)
     bool kinematicMove = false;
     btTransform moveFrom = btTransform::getIdentity();
     btTransform moveTo = btTransform::getIdentity();

@@ -13,8 +13,12 @@ namespace engine::detail {
 
 namespace {
 
-// Manifold points closer than this (metres, negative = penetrating) count as touching.
+// A contact begins when a manifold point comes closer than kContactDistance
+// (metres, negative = penetrating) and lasts while one stays within
+// kKeepDistance: the margin keeps a body that rebounds by a few millimetres
+// from ending and beginning its contact over and over.
 constexpr btScalar kContactDistance = 0.005f;
+constexpr btScalar kKeepDistance = 0.02f;
 
 bool IsTriggerObject(const btCollisionObject* o) {
     return o->getUserIndex() == kKindCollider && static_cast<const ColliderRecord*>(o->getUserPointer())->trigger;
@@ -47,7 +51,7 @@ ColliderRecord* WorldImpl::RecordOf(const Collider* c) const { return c != nullp
 Vec3 WorldImpl::VelocityOf(const Collider* c) {
     const ColliderRecord* r = c != nullptr ? c->record_ : nullptr;
     if (r == nullptr || r->body == nullptr || !r->body->body) return Vec3(0.0f);
-    return FromBt(r->body->body->getLinearVelocity());
+    return r->body->velocityBefore;
 }
 
 void WorldImpl::GatherEvents(std::vector<PhysicsEvent>& events) {
@@ -122,7 +126,7 @@ void WorldImpl::GatherContacts(std::vector<PhysicsEvent>& events) {
         const btCollisionObject* o1 = man->getBody1();
         if (IsTriggerObject(o0) || IsTriggerObject(o1)) continue;
         int deepest = -1;
-        btScalar depth = kContactDistance;
+        btScalar depth = kKeepDistance;
         for (int k = 0; k < man->getNumContacts(); ++k) {
             const btScalar d = man->getContactPoint(k).getDistance();
             if (d <= depth) {
@@ -138,6 +142,7 @@ void WorldImpl::GatherContacts(std::vector<PhysicsEvent>& events) {
         ColliderRecord* r1 = RecordOf(c1);
         if (r0 == nullptr || r1 == nullptr || r0 == r1) continue;
         const PairKey key = OrderedKey(r0->id, r1->id);
+        if (depth > kContactDistance && contactPairs.count(key) == 0) continue;
         auto [it, inserted] = contactPairs.try_emplace(key);
         if (!inserted && it->second.lastSeen == step) continue;
         const bool c0IsA = r0->id < r1->id;
