@@ -305,11 +305,11 @@ void ScenePass::Draw(const Camera& camera, const RenderSettings& settings, const
     Vec3 sunColour;
     program_.Use();
     SetLights(objects, settings, cameraPosition, sunDirection, sunColour);
-    if (camera.ClearMode() == CameraClear::Sky) {
-        sky.Draw(viewProjection, cameraPosition, settings, sunDirection, sunColour);
-        program_.Use();
+    const bool drawSky = camera.ClearMode() == CameraClear::Sky;
+    if (frameInstances_.empty()) {
+        if (drawSky) sky.Draw(viewProjection, cameraPosition, settings, sunDirection, sunColour);
+        return;
     }
-    if (frameInstances_.empty()) return;
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameInstances_.size() * sizeof(Instance)),
@@ -337,6 +337,11 @@ void ScenePass::Draw(const Camera& camera, const RenderSettings& settings, const
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     for (const Batch* b : opaque_) DrawBatch(*b, cache, counts);
+    // The sky after the opaque surfaces: it only shades the pixels they left empty.
+    if (drawSky) {
+        sky.Draw(viewProjection, cameraPosition, settings, sunDirection, sunColour);
+        program_.Use();
+    }
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -39,7 +39,9 @@ void SkyPass::Draw(const Mat4& viewProjection, const Vec3& cameraPosition, const
     glUniform3fv(uSunDir_, 1, glm::value_ptr(sunDirection));
     glUniform3fv(uSunColour_, 1, glm::value_ptr(sunColour));
     glUniform1i(uSunDisc_, settings.skySunDisc && glm::length(sunColour) > 0.0f ? 1 : 0);
-    glDisable(GL_DEPTH_TEST);
+    // Drawn at the far plane: only where nothing nearer has been drawn.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

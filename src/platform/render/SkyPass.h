@@ -18,7 +18,8 @@ public:
     SkyPass& operator=(const SkyPass&) = delete;
 
     bool Init(bool gles, std::string* error);
-    /// Fills the current viewport; `sunDirection` is the way sunlight travels.
+    /// Fills the current viewport where the depth buffer is still clear (at the far
+    /// plane); `sunDirection` is the way sunlight travels.
     void Draw(const Mat4& viewProjection, const Vec3& cameraPosition, const RenderSettings& settings,
               const Vec3& sunDirection, const Vec3& sunColour);
 

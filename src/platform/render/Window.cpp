@@ -75,10 +75,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    const ContextRequest requests[] = {
-        {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
-        {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true},
-    };
+    const ContextRequest desktop{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false};
+    const ContextRequest es{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true};
+    const ContextRequest requests[] = {options.preferGles ? es : desktop, options.preferGles ? desktop : es};
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     std::string lastError;
@@ -136,6 +135,14 @@ bool Window::IsOpen() const { return impl_->open; }
 void Window::RequestClose() { impl_->open = false; }
 int Window::Width() const { return impl_->width; }
 int Window::Height() const { return impl_->height; }
+void Window::Resize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        LogWarning("Window::Resize: size must be positive");
+        return;
+    }
+    SDL_SetWindowSize(impl_->window, width, height);
+}
+
 void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
 bool Window::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }

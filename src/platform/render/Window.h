@@ -17,6 +17,9 @@ struct WindowOptions {
     /// Waits for the display's refresh on each swap (ignored where unsupported).
     bool vsync = true;
     bool resizable = true;
+    /// Asks for OpenGL ES 3.0 before desktop OpenGL 3.3 (the phone and web
+    /// builds' GL; lets a desktop run check the ES shader path).
+    bool preferGles = false;
 };
 
 class Window {
@@ -42,6 +45,10 @@ public:
     /// Size of the drawing surface in pixels.
     int Width() const;
     int Height() const;
+
+    /// Asks for a new size in pixels; takes effect with the resize event that the
+    /// next PumpEvents() handles.
+    void Resize(int width, int height);
 
     /// Shows the frame just drawn.
     void SwapBuffers();

@@ -258,10 +258,60 @@ TEST_F(ScreenshotTest, ScreenshotPngHoldsTheLastFrame) {
     EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent-folder/x.png"));
 }
 
-TEST_F(ScreenshotTest, ScreenServiceFollowsTheWindowSize) {
+TEST(ScreenshotGlesTest, TheSameScenesDrawOnOpenGlEs) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.preferGles = true;
+    std::string error;
+    auto window = Window::Create(options, &error);
+    if (!window) GTEST_SKIP() << "no offscreen GL context on this machine: " << error;
+    if (!window->IsGles()) GTEST_SKIP() << "no OpenGL ES context here";
+    std::vector<std::uint8_t> rgba;
+    int w = 0;
+    int h = 0;
+    {
+        Engine engine;
+        auto& renderer = engine.AddSystem(std::make_unique<RenderSystem>(*window));
+        ASSERT_TRUE(renderer.IsReady());
+        engine.Scenes().Register("Test", [](Scene& scene) {
+            GameObject* box = scene.CreateObject("Red");
+            box->GetTransform().SetPosition({0, 1, 0});
+            box->AddComponent<MeshRenderer>(MeshBuilder::Box({1, 1, 1}), Material::Lit(Vec4(0.9f, 0.1f, 0.1f, 1)));
+            scene.CreateObject("Sun")->AddComponent<Light>(LightType::Directional)->GetTransform().SetEulerAngles(
+                {50, 20, 0});
+            GameObject* cam = scene.CreateObject("Camera");
+            cam->GetTransform().SetPosition({0, 1.5f, -6});
+            cam->AddComponent<Camera>()->LookAt({0, 1, 0});
+        });
+        engine.Scenes().LoadScene("Test");
+        engine.Frame(1.0 / 60.0);
+        ASSERT_TRUE(renderer.ReadLastFrame(rgba, w, h));
+    }
+    const Picture pic(std::move(rgba), w, h);
+    EXPECT_TRUE(IsRed(pic.At(kWidth / 2, kHeight / 2))) << Describe(pic.At(kWidth / 2, kHeight / 2));
+    EXPECT_TRUE(IsBlue(pic.At(5, kHeight - 3))) << Describe(pic.At(5, kHeight - 3));
+}
+
+TEST_F(ScreenshotTest, ResizingTheWindowResizesTheFrameAndTheScreenService) {
     Screen* screen = engine->GetServices().Get<Screen>();
     screen->width = 1;
     engine->Frame(1.0 / 60.0);
     EXPECT_EQ(screen->width, kWidth);
     EXPECT_EQ(screen->height, kHeight);
+
+    BuildField();
+    window->Resize(200, 100);
+    int events = 0;
+    EXPECT_TRUE(window->PumpEvents([&events](const void* e) { events += e != nullptr ? 1 : 0; }));
+    EXPECT_GT(events, 0);
+    EXPECT_EQ(window->Width(), 200);
+    EXPECT_EQ(window->Height(), 100);
+    const Picture pic = Frame();
+    EXPECT_EQ(pic.Width(), 200);
+    EXPECT_EQ(pic.Height(), 100);
+    EXPECT_EQ(screen->width, 200);
+    EXPECT_EQ(screen->height, 100);
+    EXPECT_TRUE(IsBlue(pic.At(5, 97))) << Describe(pic.At(5, 97));
 }
