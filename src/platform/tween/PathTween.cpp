@@ -67,11 +67,19 @@ void PathTween::OnBegin() {
     spline_ = PathSpline(options_.points, options_.type, options_.closed);
 }
 
+void PathTween::SnapToPoint(int index) {
+    if (!IsAlive()) return;
+    PlaceAt(spline_.LengthAtPoint(index));
+}
+
 void PathTween::Apply(float progress) {
-    if (spline_.PointCount() == 0) return;
     const float s0 = PartStartLength();
     const float s1 = PartEndLength();
-    const float s = s0 + (s1 - s0) * progress;
+    PlaceAt(s0 + (s1 - s0) * progress);
+}
+
+void PathTween::PlaceAt(float s) {
+    if (spline_.PointCount() == 0) return;
     const Vec3 point = spline_.PointAtLength(s);
     Transform& t = Target()->GetTransform();
     Vec3 p = options_.local ? t.LocalPosition() : t.Position();

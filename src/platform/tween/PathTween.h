@@ -48,6 +48,9 @@ public:
     Completion PlayPart(int from, int to);
     /// Plays the whole path again.
     Completion PlayWhole() { return PlayPart(-1, -1); }
+    /// Puts the object at point `index` (−1: the end of the path) without playing,
+    /// on the axes the tween drives. Nothing happens on a killed tween.
+    void SnapToPoint(int index);
     int PartFrom() const { return partFrom_; }
     int PartTo() const { return partTo_; }
 
@@ -59,6 +62,7 @@ private:
     float PartStartLength() const;
     float PartEndLength() const;
     void Orient(Transform& t, const Vec3& position, float s);
+    void PlaceAt(float s);
 
     PathTweenOptions options_;
     PathSpline spline_;

@@ -1,0 +1,102 @@
+#include "waypoints/WalkerSampleScene.h"
+
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "waypoints/PathManager.h"
+#include "waypoints/WaypointManager.h"
+#include "waypoints/WaypointWalker.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+const std::vector<Vec3> kSamplePoints = {Vec3(-6, 0, -4), Vec3(2, 0, -6), Vec3(7, 0, 0), Vec3(3, 0, 6),
+                                         Vec3(-5, 0, 4)};
+
+void AddScenery(engine::Scene& scene) {
+    GameObject* ground = scene.CreateObject("Ground");
+    ground->AddComponent<engine::MeshRenderer>(engine::MeshBuilder::Plane(30.0f, 30.0f),
+                                               engine::Material::Lit(Vec4(0.45f, 0.62f, 0.36f, 1.0f)));
+
+    GameObject* camera = scene.CreateObject("Main Camera");
+    camera->GetTransform().SetPosition(Vec3(0.0f, 14.0f, -16.0f));
+    camera->AddComponent<engine::Camera>()->LookAt(Vec3(0.0f, 0.0f, 0.0f));
+
+    GameObject* sun = scene.CreateObject("Sun");
+    sun->GetTransform().SetEulerAngles(Vec3(50.0f, 30.0f, 0.0f));
+    auto* light = sun->AddComponent<engine::Light>(engine::LightType::Directional);
+    light->SetIntensity(1.0f);
+}
+
+PathManager* AddPath(engine::Scene& scene) {
+    GameObject* registry = scene.CreateObject("Paths");
+    GameObject* path = scene.CreateObject("SamplePath", registry);
+    auto* manager = path->AddComponent<PathManager>();
+    const auto post = engine::MeshBuilder::Cylinder(0.15f, 0.6f, 8);
+    const auto postColour = engine::Material::Lit(Vec4(0.9f, 0.75f, 0.2f, 1.0f));
+    for (size_t i = 0; i < kSamplePoints.size(); ++i) {
+        GameObject* w = scene.CreateObject("Waypoint" + std::to_string(i), path);
+        w->GetTransform().SetPosition(kSamplePoints[i]);
+        GameObject* marker = scene.CreateObject("Post", w);
+        marker->GetTransform().SetLocalPosition(Vec3(0.0f, 0.3f, 0.0f));
+        marker->AddComponent<engine::MeshRenderer>(post, postColour);
+        manager->waypoints.emplace_back(w);
+    }
+    registry->AddComponent<WaypointManager>();
+    return manager;
+}
+
+void AddFigure(engine::Scene& scene, PathManager& path) {
+    GameObject* figure = scene.CreateObject("Passenger");
+    const auto body = engine::MeshBuilder::Merge({
+        {engine::MeshBuilder::Cylinder(0.3f, 1.2f, 12), glm::translate(engine::Mat4(1.0f), Vec3(0, 0.6f, 0)),
+         Vec4(0.2f, 0.35f, 0.8f, 1.0f)},
+        {engine::MeshBuilder::Sphere(0.25f, 12, 8), glm::translate(engine::Mat4(1.0f), Vec3(0, 1.45f, 0)),
+         Vec4(0.95f, 0.8f, 0.65f, 1.0f)},
+        {engine::MeshBuilder::Box(Vec3(0.2f, 0.1f, 0.25f)), glm::translate(engine::Mat4(1.0f), Vec3(0, 1.45f, 0.25f)),
+         Vec4(0.3f, 0.2f, 0.1f, 1.0f)},
+    });
+    auto* renderer = figure->AddComponent<engine::MeshRenderer>(body, engine::Material::Lit(Vec4(1.0f)));
+    renderer->SetCastsBlobShadow(true);
+
+    auto* walker = figure->AddComponent<WaypointWalker>();
+    walker->pathContainer = &path;
+    walker->pathtype = engine::PathType::Curved;
+    walker->looptype = WaypointWalker::LoopType::loop;
+    walker->closePath = true;
+    walker->orientToPath = true;
+    walker->lockAxis = engine::Axes::X | engine::Axes::Z;
+    walker->lookAhead = 0.01f;
+    walker->speed = 2.0f;
+    walker->StopAtPoint = {0.0f, 0.0f, kWalkerSampleStopSeconds};
+    walker->walkAnim = "Walk";
+    walker->idleAnim = "Idle";
+    walker->onStart = true;
+}
+
+}  // namespace
+
+void BuildWalkerSampleScene(engine::Scene& scene) {
+    engine::Engine::BuildScope build(scene.GetEngine());
+    AddScenery(scene);
+    PathManager* path = AddPath(scene);
+    AddFigure(scene, *path);
+}
+
+void RegisterWalkerSampleScene(engine::Engine& engine) {
+    engine.Scenes().Register(kWalkerSampleSceneName, [](engine::Scene& scene) { BuildWalkerSampleScene(scene); });
+}
+
+}  // namespace game
