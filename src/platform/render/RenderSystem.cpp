@@ -23,6 +23,7 @@ namespace engine {
 
 struct RenderSystem::Impl {
     Window& window;
+    std::weak_ptr<const void> context;
     RenderOptions options;
     bool ready = false;
     GlResourceCache cache;
@@ -35,7 +36,7 @@ struct RenderSystem::Impl {
     RenderSettings defaults;
     int frames = 0;
 
-    Impl(Window& w, const RenderOptions& o) : window(w), options(o) {}
+    Impl(Window& w, const RenderOptions& o) : window(w), context(w.ContextToken()), options(o) {}
 
     const RenderSettings& SettingsFor(const Camera& camera, Engine& engine) const {
         if (const auto* s = camera.GetGameObject().GetScene().FindExtension<RenderSettings>()) return *s;
@@ -85,11 +86,18 @@ RenderSystem::RenderSystem(Window& window, const RenderOptions& options)
     }
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+    if (impl_->context.expired()) {
+        // No context left to free GL objects in: they died with it.
+        LogWarning("renderer destroyed after its window; GL objects left to the closed context");
+        (void)impl_.release();
+    }
+}
 
 bool RenderSystem::IsReady() const { return impl_->ready; }
 
 void RenderSystem::PollInput(Engine& engine) {
+    if (impl_->context.expired()) return;
     if (Screen* screen = engine.GetServices().Get<Screen>()) {
         screen->width = impl_->window.Width();
         screen->height = impl_->window.Height();
@@ -99,6 +107,7 @@ void RenderSystem::PollInput(Engine& engine) {
 void RenderSystem::Render(Engine& engine) {
     const auto start = std::chrono::steady_clock::now();
     Impl& im = *impl_;
+    if (im.context.expired()) return;
     RenderFrameStats stats;
     if (im.ready) im.ready = im.target.Ensure(im.window.Width(), im.window.Height(), im.options.samples);
     if (!im.ready) {
@@ -135,7 +144,7 @@ void RenderSystem::Render(Engine& engine) {
 }
 
 bool RenderSystem::ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-    if (!impl_->ready) return false;
+    if (!impl_->ready || impl_->context.expired()) return false;
     return impl_->target.Read(rgba, width, height);
 }
 

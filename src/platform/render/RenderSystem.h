@@ -36,7 +36,9 @@ struct RenderFrameStats {
 
 class RenderSystem : public EngineSystem {
 public:
-    /// Uses the window's GL context, which must stay alive and current while this lives.
+    /// Uses the window's GL context, which must stay current while this lives.
+    /// Destroy the renderer before the window; if the window goes first, the GL
+    /// objects are left to the dying context (logged).
     explicit RenderSystem(Window& window, const RenderOptions& options = {});
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;

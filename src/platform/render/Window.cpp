@@ -12,10 +12,12 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     bool gles = false;
     bool open = true;
+    std::shared_ptr<const void> token = std::make_shared<int>(0);
     int width = 0;
     int height = 0;
 
     ~Impl() {
+        token.reset();
         if (context != nullptr) SDL_GL_DeleteContext(context);
         if (window != nullptr) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -152,6 +154,8 @@ std::string Window::RendererName() const {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name != nullptr ? name : "";
 }
+
+std::weak_ptr<const void> Window::ContextToken() const { return impl_->token; }
 
 std::string Window::VideoDriver() const {
     const char* name = SDL_GetCurrentVideoDriver();

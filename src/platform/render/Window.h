@@ -63,6 +63,10 @@ public:
     /// SDL's video driver in use ("x11", "wayland", "offscreen"...).
     std::string VideoDriver() const;
 
+    /// Expires when the window (and its GL context) is destroyed; lets the
+    /// renderer know whether it may still free its GL objects.
+    std::weak_ptr<const void> ContextToken() const;
+
 private:
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);

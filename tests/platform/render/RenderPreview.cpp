@@ -1,6 +1,7 @@
 // Manual look check: renders a small showcase scene offscreen and writes it as a
-// PNG (render_preview <out.png> [width height]). Not a test: for looking at.
+// PNG (render_preview <out.png> [width height [dusk]]). Not a test: for looking at.
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -33,12 +34,24 @@ GameObject* Place(Scene& scene, const std::string& name, const MeshPtr& mesh, co
     return g;
 }
 
+bool gDusk = false;
+
 void BuildShowcase(Scene& scene) {
     GameObject* sun = scene.CreateObject("Sun");
-    sun->GetTransform().SetEulerAngles({42, -35, 0});
+    sun->GetTransform().SetEulerAngles(gDusk ? Vec3(8, 200, 0) : Vec3(42, -35, 0));
     auto* light = sun->AddComponent<Light>(LightType::Directional);
-    light->SetColour({1.0f, 0.93f, 0.80f});
+    light->SetColour(gDusk ? Vec3(1.0f, 0.62f, 0.35f) : Vec3(1.0f, 0.93f, 0.80f));
     light->SetIntensity(0.95f);
+    if (gDusk) {
+        RenderSettings& look = scene.Extension<RenderSettings>();
+        look.ambientSky = {0.22f, 0.22f, 0.34f};
+        look.ambientGround = {0.14f, 0.12f, 0.14f};
+        look.skyTop = {0.16f, 0.20f, 0.42f};
+        look.skyHorizon = {0.92f, 0.58f, 0.40f};
+        look.fogColour = look.skyHorizon * 0.8f;
+        look.fogStart = 40.0f;
+        look.fogEnd = 300.0f;
+    }
 
     Place(scene, "Ground", MeshBuilder::Plane(1200, 1200), Material::Lit(Rgb(118, 170, 84)), {0, 0, 0});
 
@@ -81,6 +94,20 @@ void BuildShowcase(Scene& scene) {
     GameObject* loco = Place(scene, "Loco", body, Material::Lit(Vec4(1.0f)), path[8]);
     loco->GetTransform().SetRotation(QuatLookRotation(path[9] - path[8]));
     loco->GetComponent<MeshRenderer>()->SetCastsBlobShadow(true);
+    GameObject* head = scene.CreateObject("Headlight", loco);
+    head->GetTransform().SetLocalPosition({0, 1.2f, 4.8f});
+    head->GetTransform().SetLocalEulerAngles({12, 0, 0});
+    auto* headlight = head->AddComponent<Light>(LightType::Spot);
+    headlight->SetColour({1.0f, 0.95f, 0.7f});
+    headlight->SetIntensity(2.5f);
+    headlight->SetRange(30.0f);
+    headlight->SetSpotAngle(50.0f);
+    headlight->SetOn(gDusk);
+    auto lampGlass = Material::Unlit(Vec4(1.0f, 0.95f, 0.7f, 1.0f));
+    lampGlass->emissive = Vec3(0.4f);
+    GameObject* lens = scene.CreateObject("Lens", loco);
+    lens->GetTransform().SetLocalPosition({0, 1.2f, 4.72f});
+    lens->AddComponent<MeshRenderer>(MeshBuilder::Box({0.5f, 0.3f, 0.05f}), lampGlass);
 
     // Trees and houses.
     const MeshPtr crown = MeshBuilder::Cone(1.6f, 0.0f, 4.0f, 7, false);
@@ -108,19 +135,25 @@ void BuildShowcase(Scene& scene) {
     }
 
     GameObject* cam = scene.CreateObject("Camera");
-    cam->GetTransform().SetPosition({-8, 7, -26});
-    cam->AddComponent<Camera>()->LookAt({8, 1.5f, 0});
+    if (gDusk) {
+        cam->GetTransform().SetPosition({-3, 4, -40});
+        cam->AddComponent<Camera>()->LookAt({4, 1.5f, -10});
+    } else {
+        cam->GetTransform().SetPosition({-8, 7, -26});
+        cam->AddComponent<Camera>()->LookAt({8, 1.5f, 0});
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: render_preview <out.png> [width height]\n");
+        std::fprintf(stderr, "usage: render_preview <out.png> [width height [dusk]]\n");
         return 2;
     }
     const int width = argc >= 4 ? std::atoi(argv[2]) : 1280;
     const int height = argc >= 4 ? std::atoi(argv[3]) : 720;
+    gDusk = argc >= 5 && std::string(argv[4]) == "dusk";
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string error;
     auto window = Window::Create(width, height, "preview", &error);

@@ -258,6 +258,33 @@ TEST_F(ScreenshotTest, ScreenshotPngHoldsTheLastFrame) {
     EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent-folder/x.png"));
 }
 
+TEST_F(ScreenshotTest, TexturesShowTheirTopRowAtTheTopAndUnlitColoursStayExact) {
+    Camera* camera = BuildField();
+    camera->SetClearMode(CameraClear::SolidColour);
+    // A picture whose top row is red and bottom row blue, on a UI quad.
+    std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 0, 255, 255};
+    auto picture = std::make_shared<Texture>(1, 2, px);
+    picture->SetSmooth(false);
+    UiQuad quad;
+    quad.rect = Vec4(0, 0, 40, 40);
+    quad.texture = picture;
+    ui->quads.push_back(quad);
+    // An unlit, unfogged grey box in the middle of the view.
+    GameObject* box = scene->CreateObject("Grey");
+    box->GetTransform().SetPosition({0, 1, 0});
+    auto grey = Material::Unlit(Vec4(0.5f, 0.5f, 0.5f, 1));
+    grey->fog = false;
+    box->AddComponent<MeshRenderer>(MeshBuilder::Box({1, 1, 1}), grey);
+
+    const Picture pic = Frame();
+    EXPECT_TRUE(IsRed(pic.At(20, 30))) << Describe(pic.At(20, 30));
+    EXPECT_TRUE(IsBlue(pic.At(20, 10))) << Describe(pic.At(20, 10));
+    const Pixel centre = pic.At(kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(centre.r, 128, 2);
+    EXPECT_NEAR(centre.g, 128, 2);
+    EXPECT_NEAR(centre.b, 128, 2);
+}
+
 TEST(ScreenshotGlesTest, TheSameScenesDrawOnOpenGlEs) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     WindowOptions options;
