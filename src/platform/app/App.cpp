@@ -129,6 +129,8 @@ int RunApp(const std::vector<std::string>& args, const AppHooks& hooks) {
 
     int status = kExitOk;
     {
+        // The platform (window, GL context) outlives the engine, whose renderer uses it.
+        std::unique_ptr<AppPlatform> platform;
         Engine engine;
         Services& services = engine.GetServices();
         auto screen = std::make_shared<Screen>();
@@ -143,7 +145,7 @@ int RunApp(const std::vector<std::string>& args, const AppHooks& hooks) {
         services.Set<KeyValueStore>(store);
         engine.GetResources().SetAssetsFolder(AssetsFolder());
 
-        std::unique_ptr<AppPlatform> platform = AppPlatform::Create(engine, options, error);
+        platform = AppPlatform::Create(engine, options, error);
         if (!platform) {
             std::cerr << "trainsim: " << error << "\n";
             return kExitUsage;

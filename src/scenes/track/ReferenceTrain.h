@@ -1,0 +1,64 @@
+#pragma once
+// A reference train for tests and tuning: a locomotive body on four driven
+// wheels, and coaches on four free wheels each, coupled by ball joints. Wheels
+// are cylinders on hinges about the car's x axis; they roll on the rail bed and
+// their sides run between the guide walls.
+//
+// Tuning. The speed read-out is 5 × the first wheel's speed (m/s) and wheels are
+// limited to 80 rad/s, so a 0.4 m wheel gives a top speed of 32 m/s (read-out 160).
+// The lever sets the locomotive's drag to 1 − lever against a torque of
+// lever × 20000 N·m on each driven wheel: 4 × 20000 / 0.4 = 200 kN at full
+// lever. A 24 t locomotive body puts about 59 kN on each driven wheel, enough
+// grip (μ = 0.9 × 0.9) for 50 kN per wheel without spinning. The terminal speed
+// at lever L is about 200 kN · L / (24 t · (1 − L)) = 8.3 · L / (1 − L) m/s:
+// 2.8 at 0.25, 8.3 at 0.5, 25 at 0.75, the wheel limit from about 0.8 on.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "scenes/track/TrackPath.h"
+
+namespace engine {
+class GameObject;
+class Rigidbody;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+struct TrainSpec {
+    int coaches = 4;
+    float locomotiveMass = 24000.0f;  ///< kg, body only
+    float coachMass = 8000.0f;
+    float driveWheelMass = 1000.0f;
+    float coachWheelMass = 500.0f;
+    float wheelRadius = 0.4f;
+    float wheelWidth = 0.2f;
+    float wheelFriction = 0.9f;
+    float wheelMaxAngularVelocity = 80.0f;  ///< rad/s
+    float bodyFriction = 0.3f;
+    engine::Vec3 bodySize{1.2f, 0.6f, 3.2f};
+    float bodyHeight = 0.9f;     ///< height of the body's centre
+    float wheelOffsetX = 0.55f;  ///< axle half-width to the wheel's centre
+    float axleOffsetZ = 1.0f;    ///< car centre to each axle
+    float carSpacing = 4.0f;     ///< centre to centre
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+};
+
+struct Train {
+    engine::GameObject* root = nullptr;
+    engine::Rigidbody* locomotive = nullptr;
+    std::vector<engine::Rigidbody*> cars;         ///< locomotive first
+    std::vector<engine::Rigidbody*> driveWheels;  ///< the locomotive's wheels
+    std::vector<engine::Rigidbody*> wheels;       ///< every wheel, locomotive's first
+};
+
+/// Builds the train on `path` with the locomotive's front `frontDistance` metres
+/// along it and the coaches behind. The locomotive is tagged "Engine", the
+/// coaches "TrainBody".
+Train BuildReferenceTrain(engine::Scene& scene, const TrackPath& path, float frontDistance,
+                          const TrainSpec& spec = TrainSpec{}, const std::string& name = "Train");
+
+}  // namespace game

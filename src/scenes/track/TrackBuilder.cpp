@@ -1,0 +1,72 @@
+#include "scenes/track/TrackBuilder.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/CompoundBoxCollider.h"
+#include "platform/physics/PlaneCollider.h"
+
+namespace game {
+
+using engine::Vec3;
+
+void Junction::SetBranch(bool branch) {
+    // Enable first, then disable, so that a train never sees both lines open.
+    if (branch) {
+        branchSwitch->SetEnabled(true);
+        throughSwitch->SetEnabled(false);
+    } else {
+        throughSwitch->SetEnabled(true);
+        branchSwitch->SetEnabled(false);
+    }
+}
+
+TrackBuilder::TrackBuilder(engine::Scene& scene, RailProfile profile) : scene_(scene), profile_(profile) {}
+
+engine::GameObject* TrackBuilder::RailBed(const std::string& name) {
+    engine::GameObject* bed = scene_.CreateObject(name);
+    bed->AddComponent<engine::PlaneCollider>()->SetFriction(profile_.bedFriction);
+    return bed;
+}
+
+engine::CompoundBoxCollider* TrackBuilder::GuideWalls(const TrackPath& path, const std::string& name, size_t first,
+                                                      size_t last, engine::GameObject* parent) {
+    engine::GameObject* g = scene_.CreateObject(name, parent);
+    auto* walls = g->AddComponent<engine::CompoundBoxCollider>();
+    walls->SetFriction(profile_.wallFriction);
+    const auto& chords = path.Chords();
+    last = std::min(last, chords.size());
+    std::vector<engine::CompoundBoxCollider::Box> boxes;
+    for (size_t i = first; i < last; ++i) {
+        const TrackChord& c = chords[i];
+        const Vec3 mid = c.start + c.Forward() * (0.5f * c.length) + Vec3(0.0f, 0.5f * profile_.wallHeight, 0.0f);
+        const Vec3 size(profile_.wallThickness, profile_.wallHeight, c.length + profile_.wallOverlap);
+        for (float side : {-1.0f, 1.0f}) {
+            boxes.push_back({mid + c.Right() * (side * profile_.wallOffset), size, c.Rotation()});
+        }
+    }
+    walls->SetBoxes(std::move(boxes));
+    return walls;
+}
+
+Junction TrackBuilder::BuildJunction(const TrackPath& through, const TrackPath& branch, const std::string& name) {
+    // The lines need room for both walls of each plus a little air between them.
+    const float apart = 2.0f * profile_.wallOffset + profile_.wallThickness + 0.2f;
+    auto zone = [apart](const TrackPath& line, const TrackPath& other) {
+        size_t n = 0;
+        while (n < line.Chords().size() && other.DistanceTo(line.Chords()[n].End()) < apart) ++n;
+        return std::min(n + 1, line.Chords().size());
+    };
+    Junction j;
+    const size_t throughZone = zone(through, branch);
+    j.switchChords = zone(branch, through);
+    j.throughSwitch = GuideWalls(through, name + "_Through", 0, throughZone);
+    j.throughRest = GuideWalls(through, name + "_ThroughRest", throughZone);
+    j.branchSwitch = GuideWalls(branch, name + "_Branch", 0, j.switchChords);
+    j.branchRest = GuideWalls(branch, name + "_BranchRest", j.switchChords);
+    j.SetBranch(false);
+    return j;
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#pragma once
+// The centre line of a track: a chain of straight chords laid flat on the
+// ground (y = 0). Straights and curves are cut into chords of about two metres;
+// the same chords give the collision walls and, later, the rails and sleepers.
+//
+// Headings are in radians about the up axis: 0 runs along +z, and a positive turn
+// bears right, towards +x.
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace game {
+
+struct TrackPose {
+    engine::Vec3 position{0.0f};
+    float heading = 0.0f;  ///< radians
+
+    engine::Vec3 Forward() const;
+    engine::Vec3 Right() const;
+    engine::Quat Rotation() const;
+};
+
+struct TrackChord {
+    engine::Vec3 start{0.0f};
+    float heading = 0.0f;  ///< radians
+    float length = 0.0f;   ///< metres
+
+    engine::Vec3 Forward() const { return TrackPose{start, heading}.Forward(); }
+    engine::Vec3 Right() const { return TrackPose{start, heading}.Right(); }
+    engine::Quat Rotation() const { return TrackPose{start, heading}.Rotation(); }
+    engine::Vec3 End() const { return start + Forward() * length; }
+};
+
+class TrackPath {
+public:
+    static constexpr float kChordLength = 2.0f;  ///< longest chord of straights and curves, metres
+
+    explicit TrackPath(const TrackPose& start = TrackPose{});
+
+    /// Straight of `length` metres in chords of at most kChordLength.
+    TrackPath& Straight(float length);
+    /// Arc of `radius` metres turning by `degrees` (positive: right), as chords
+    /// inscribed in the arc of at most kChordLength each.
+    TrackPath& Curve(float radius, float degrees);
+    /// `count` chords of `length` metres, the heading turning by `turnDegreesAfterEach` after each.
+    TrackPath& AddChords(int count, float length, float turnDegreesAfterEach);
+
+    const std::vector<TrackChord>& Chords() const { return chords_; }
+    /// Where the next chord would start.
+    TrackPose End() const { return end_; }
+    float Length() const { return cumulative_.empty() ? 0.0f : cumulative_.back(); }
+
+    /// Point and heading `distance` metres along the line (clamped to its ends).
+    TrackPose PoseAt(float distance) const;
+    /// Horizontal distance from `p` to the nearest point of the line.
+    float DistanceTo(const engine::Vec3& p) const;
+    /// Distance along the line of the point nearest to `p`.
+    float Project(const engine::Vec3& p) const;
+
+private:
+    void Add(float length);
+    /// Nearest chord to `p`, with the fraction along it.
+    size_t Nearest(const engine::Vec3& p, float& along, float& distance) const;
+
+    TrackPose end_;
+    std::vector<TrackChord> chords_;
+    std::vector<float> cumulative_;  ///< distance along the line at each chord's end
+};
+
+}  // namespace game
