@@ -28,7 +28,7 @@ PathWalker::PathWalker()
 }
 
 void PathWalker::Start() {
-    anim.FindOn(GetGameObject());
+    if (!anim) anim = GetGameObject().GetComponentInChildren<engine::Animation>();
     if (onStart) StartMove();
 }
 
@@ -120,7 +120,16 @@ void PathWalker::ForgetTween() {
     plugPath.reset();
 }
 
-void PathWalker::PlayClip(const std::string& clip) { anim.Play(clip, crossfade, kCrossfadeSeconds); }
+void PathWalker::PlayClip(const std::string& clip) {
+    if (clip.empty()) return;
+    lastClip_ = clip;
+    if (!anim) return;
+    if (crossfade) {
+        anim->CrossFade(clip, kCrossfadeSeconds);
+    } else {
+        anim->Play(clip);
+    }
+}
 
 void PathWalker::FinishWalk() {
     if (tween) tween->Kill();

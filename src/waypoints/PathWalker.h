@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/Animation.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -22,7 +23,6 @@
 #include "platform/tween/PathTween.h"
 #include "waypoints/MessageOptions.h"
 #include "waypoints/PathManager.h"
-#include "waypoints/WalkerClips.h"
 
 namespace game {
 
@@ -57,7 +57,7 @@ public:
     int currentPoint = 0;                                ///< waypoint the walker is at or last left
     engine::Axes lockAxis = engine::Axes::None;          ///< rotation axes held while oriented (non-empty orients)
     engine::Axes lockPosition = engine::Axes::None;      ///< position axes the path leaves alone
-    WalkerClips anim;                                    ///< the figure's animation player
+    engine::Ref<engine::Animation> anim;                 ///< the figure's animation player (found at start when empty)
     std::string walkAnim;                                ///< clip played while walking ("" = none)
     std::string idleAnim;                                ///< clip played while standing ("" = none)
     bool crossfade = false;                              ///< blend clips over kCrossfadeSeconds
@@ -93,7 +93,7 @@ public:
     /// A walk is under way (started and neither finished nor stopped).
     bool IsWalking() const;
     /// The clip last asked for ("" before any).
-    const std::string& LastPlayedClip() const { return anim.LastClip(); }
+    const std::string& LastPlayedClip() const { return lastClip_; }
 
     void Start() override;
 
@@ -125,6 +125,7 @@ private:
     engine::RoutineHandle walkRoutine_;
     std::uint64_t walkId_ = 0;  ///< changes on every Stop, so a stopped walk notices at once
     bool warnedShortPath_ = false;
+    std::string lastClip_;
 };
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -58,8 +60,29 @@ PathManager* AddPath(engine::Scene& scene) {
     return manager;
 }
 
+/// A bobbing walk and a still idle pose, both of the child "Body".
+void AddClips(GameObject& figure) {
+    using engine::Keyframe;
+    auto walk = std::make_shared<engine::AnimationClip>("Walk", engine::WrapMode::Loop);
+    walk->AddTrack("Body", engine::TrackProperty::Position,
+                   {Keyframe{0.0, Vec3(0.0f)}, Keyframe{0.25, Vec3(0.0f, 0.08f, 0.0f)}, Keyframe{0.5, Vec3(0.0f)}},
+                   engine::Interpolation::EaseInOut);
+    walk->AddTrack("Body", engine::TrackProperty::Rotation,
+                   {Keyframe{0.0, Vec3(0.0f, 0.0f, -4.0f)}, Keyframe{0.5, Vec3(0.0f, 0.0f, 4.0f)},
+                    Keyframe{1.0, Vec3(0.0f, 0.0f, -4.0f)}},
+                   engine::Interpolation::EaseInOut);
+    auto idle = std::make_shared<engine::AnimationClip>("Idle", engine::WrapMode::Loop);
+    idle->AddTrack("Body", engine::TrackProperty::Position, {Keyframe{0.0, Vec3(0.0f)}, Keyframe{1.0, Vec3(0.0f)}});
+    idle->AddTrack("Body", engine::TrackProperty::Rotation, {Keyframe{0.0, Vec3(0.0f)}, Keyframe{1.0, Vec3(0.0f)}});
+    auto* animation = figure.AddComponent<engine::Animation>();
+    animation->AddClip(walk);
+    animation->AddClip(idle);
+    animation->SetDefaultClip("Idle");
+}
+
 void AddFigure(engine::Scene& scene, PathManager& path) {
     GameObject* figure = scene.CreateObject("Passenger");
+    GameObject* bodyObject = scene.CreateObject("Body", figure);
     const auto body = engine::MeshBuilder::Merge({
         {engine::MeshBuilder::Cylinder(0.3f, 1.2f, 12), glm::translate(engine::Mat4(1.0f), Vec3(0, 0.6f, 0)),
          Vec4(0.2f, 0.35f, 0.8f, 1.0f)},
@@ -68,8 +91,9 @@ void AddFigure(engine::Scene& scene, PathManager& path) {
         {engine::MeshBuilder::Box(Vec3(0.2f, 0.1f, 0.25f)), glm::translate(engine::Mat4(1.0f), Vec3(0, 1.45f, 0.25f)),
          Vec4(0.3f, 0.2f, 0.1f, 1.0f)},
     });
-    auto* renderer = figure->AddComponent<engine::MeshRenderer>(body, engine::Material::Lit(Vec4(1.0f)));
+    auto* renderer = bodyObject->AddComponent<engine::MeshRenderer>(body, engine::Material::Lit(Vec4(1.0f)));
     renderer->SetCastsBlobShadow(true);
+    AddClips(*figure);
 
     auto* walker = figure->AddComponent<WaypointWalker>();
     walker->pathContainer = &path;
@@ -83,6 +107,7 @@ void AddFigure(engine::Scene& scene, PathManager& path) {
     walker->StopAtPoint = {0.0f, 0.0f, kWalkerSampleStopSeconds};
     walker->walkAnim = "Walk";
     walker->idleAnim = "Idle";
+    walker->crossfade = true;
     walker->onStart = true;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/core/Log.h"
 #include "waypoints/WalkerTestFixture.h"
 #include "waypoints/WaypointWalker.h"
@@ -445,3 +447,42 @@ TEST_F(WaypointWalkerTest, CurvedPathPassesThroughTheRaisedWaypointsFacingAlong)
     FramesUntil([&] { return !w.IsWalking(); });
     EXPECT_NEAR(w.GetTransform().Forward().y, 0.0f, 1e-3f);
 }
+
+struct ClipCase {
+    bool crossfade;
+    int framesToFullWeight;  ///< frames after a switch until the new clip has full weight (0: at once)
+};
+
+class WalkerClips : public WaypointWalkerTest, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(WalkerClips, PlaysWalkAndIdleOnTheFiguresAnimationPlayer) {
+    const ClipCase c = GetParam();
+    WaypointWalker& w = Walker(kThree, LoopType::none);
+    GameObject* body = GetScene().CreateObject("Body", &w.GetGameObject());
+    auto* player = body->AddComponent<Animation>();  // on a child: found at start
+    for (const char* name : {"Walk", "Idle"}) {
+        auto clip = std::make_shared<AnimationClip>(name, WrapMode::Loop);
+        clip->AddTrack("", TrackProperty::Scale, {Keyframe{0.0, Vec3(1.0f)}, Keyframe{1.0, Vec3(1.0f)}});
+        player->AddClip(clip);
+    }
+    w.crossfade = c.crossfade;
+    w.StopAtPoint = {0.0f, 1.0f, 0.0f};
+    w.onStart = true;
+    Frames(1);
+    EXPECT_EQ(w.anim.Get(), player);
+    EXPECT_TRUE(player->IsPlaying("Walk"));
+    FramesUntil([&] { return recorder_->arrivals.size() == 2; });
+    EXPECT_TRUE(player->IsPlaying("Idle"));
+    if (c.framesToFullWeight > 0) {
+        Frames(c.framesToFullWeight - 1);
+        EXPECT_LT(player->Weight("Idle"), 1.0f);
+        EXPECT_GT(player->Weight("Walk"), 0.0f);
+        Frames(1);
+    }
+    EXPECT_FLOAT_EQ(player->Weight("Idle"), 1.0f);
+    FramesUntil([&] { return !w.IsWalking(); });
+    EXPECT_TRUE(player->IsPlaying("Idle"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Blending, WalkerClips,
+                         ::testing::Values(ClipCase{false, 0}, ClipCase{true, 12}));
