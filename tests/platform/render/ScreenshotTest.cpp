@@ -171,6 +171,38 @@ TEST_F(ScreenshotTest, DisabledObjectsAreNotDrawnAndEqualPartsShareOneDraw) {
     EXPECT_EQ(stats.instances + stats.culled, 1 + 70);
 }
 
+TEST_F(ScreenshotTest, BatchedCopiesKeepTheirOwnColours) {
+    const Camera* camera = BuildField();
+    // Two renderers sharing mesh and material, told apart by their own colour...
+    const MeshPtr cube = MeshBuilder::Box({0.8f, 0.8f, 0.8f});
+    const MaterialPtr white = Material::Lit(Vec4(1.0f));
+    const Vec3 redAt(-1.2f, 1.4f, 0);
+    const Vec3 blueAt(1.2f, 1.4f, 0);
+    for (const auto& [position, colour] : {std::pair{redAt, Vec4(0.9f, 0.1f, 0.1f, 1)},
+                                           std::pair{blueAt, Vec4(0.1f, 0.2f, 0.9f, 1)}}) {
+        GameObject* g = scene->CreateObject("Cube");
+        g->GetTransform().SetPosition(position);
+        g->AddComponent<MeshRenderer>(cube, white)->SetColour(colour);
+    }
+    // ...and instanced copies of the same pair with colours of their own.
+    auto* copies = scene->CreateObject("Copies")->AddComponent<InstancedMeshRenderer>(cube, white);
+    const Vec3 lowRedAt(-1.2f, 0.4f, 0);
+    const Vec3 lowBlueAt(1.2f, 0.4f, 0);
+    copies->Add(lowRedAt, QuatIdentity(), Vec3(1.0f), Vec4(0.9f, 0.1f, 0.1f, 1));
+    copies->Add(lowBlueAt, QuatIdentity(), Vec3(1.0f), Vec4(0.1f, 0.2f, 0.9f, 1));
+
+    const Picture pic = Frame();
+    for (const Vec3& at : {redAt, lowRedAt}) {
+        const auto [x, y] = PixelOf(*camera, at);
+        EXPECT_TRUE(IsRed(pic.At(x, y))) << Describe(pic.At(x, y));
+    }
+    for (const Vec3& at : {blueAt, lowBlueAt}) {
+        const auto [x, y] = PixelOf(*camera, at);
+        EXPECT_TRUE(IsBlue(pic.At(x, y))) << Describe(pic.At(x, y));
+    }
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 2);  // the ground, then all four cubes at once
+}
+
 TEST_F(ScreenshotTest, LampsLightTheirSurroundingsOnlyWhenOn) {
     Camera* camera = BuildField();
     scene->Extension<RenderSettings>().ambientSky = Vec3(0.1f);
