@@ -1,0 +1,60 @@
+#pragma once
+// The names of the stored keys and the shared globals that carry choices from
+// scene to scene. GameEnums has no instances. The key-name fields are fixed
+// texts (every part of the game spells a key through them); the shared globals
+// are process-wide values that scenes read and write directly, with no
+// notification of a change. They take their initial values when the program
+// starts and are never saved.
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+class GameEnums {
+public:
+    GameEnums() = delete;
+
+    // ---- key names of the key–value store ----
+    static constexpr const char* TotalCoins = "TotalCoins";
+    static constexpr const char* Train1 = "Train1";
+    static constexpr const char* sTotalUnlockedLevels = "UnloackedLevelsCount";
+    static constexpr const char* TotalBar = "TotalBar";
+    static constexpr const char* RewardCount = "RewardCount";
+    static constexpr const char* RewardDay = "RewardDay";
+    static constexpr const char* ClaimDone = "ClaimDone";
+    static constexpr const char* SpinDone = "SpinDone";
+    static constexpr const char* Train1_video_count = "Train1_video_count";
+    static constexpr const char* Train2_video_count = "Train2_video_count";
+    static constexpr const char* Train3_video_count = "Train3_video_count";
+    static constexpr const char* Train4_video_count = "Train4_video_count";
+    static constexpr const char* Train5_video_count = "Train5_video_count";
+    static constexpr const char* Train6_video_count = "Train6_video_count";
+    static constexpr const char* Train7_video_count = "Train7_video_count";
+    static constexpr const char* Train8_video_count = "Train8_video_count";
+    static constexpr const char* Train9_video_count = "Train9_video_count";
+    static constexpr const char* isSubscribed = "isSubscribed";
+    static constexpr const char* minigameCount = "minigameCount";
+
+    /// The video-count key of locomotive `locomotiveIndex` (0 … 8: "Train1_video_count"
+    /// … "Train9_video_count"); "" (logged) for any other index.
+    static std::string TrainVideoCountKey(int locomotiveIndex);
+
+    // ---- shared globals ----
+    /// Name of the scene that the loading screen loads next. Initially "Menu".
+    static std::string sSceneToBeLoaded;
+    /// Number of the driving level being played, 1 … iTotalLevels. Initially 1.
+    static std::int32_t iCurrentLevel;
+    /// Number of driving levels: 11 (constant in use).
+    static std::int32_t iTotalLevels;
+    /// Number of locomotives in the garage: 9 (constant in use).
+    static std::int32_t iTotalTrainsAvalaiable;
+    /// Index (0 … 8) of the chosen locomotive. Initially 0.
+    static std::int32_t i_CurrentTrainSelected;
+
+    /// Puts every shared global back to its initial value, as at program start
+    /// (for tests; the game itself never calls it).
+    static void ResetGlobals();
+};
+
+}  // namespace game

@@ -1,0 +1,154 @@
+#include "core/GameManager.h"
+
+#include "core/GameEnums.h"
+#include "core/GarageLink.h"
+#include "core/TrainOwnershipRecord.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/tween/TweenSystem.h"
+
+namespace game {
+
+engine::Ref<GameManager> GameManager::instance;
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+GameManager* GameManager::Instance() {
+    if (GameManager* live = instance.Get()) return live;
+    GameManager* found = nullptr;
+    if (engine::Engine* e = engine::Engine::Current()) {
+        for (GameManager* candidate : e->Scenes().FindObjectsOfType<GameManager>()) {
+            if (!candidate->isCopy_ && !candidate->IsDestroying() && !candidate->GetGameObject().IsDestroying()) {
+                found = candidate;
+                break;
+            }
+        }
+    }
+    instance.Reset(found);
+    return found;
+}
+
+void GameManager::Awake() {
+    GameManager* live = instance.Get();
+    if (live != nullptr && live != this) {
+        isCopy_ = true;
+        // Outside a frame the object cannot go from inside its own hook; Start
+        // removes it then, before it has done anything.
+        if (GetEngine().InFrame()) engine::Destroy(&GetGameObject());
+        return;
+    }
+    GetEngine().DontDestroyOnLoad(GetGameObject());
+    instance.Reset(this);
+}
+
+void GameManager::Start() {
+    if (isCopy_) {
+        engine::Destroy(&GetGameObject());
+        return;
+    }
+    EnsureLoaded();
+}
+
+void GameManager::EnsureLoaded() {
+    if (loaded_ || isCopy_) return;
+    loaded_ = true;
+    engine::KeyValueStore& store = Store();
+    if (!store.HasKey(GameEnums::TotalCoins)) {
+        store.SetInt(GameEnums::TotalCoins, kFirstRunCoins);
+        store.SetInt(GameEnums::Train1, 1);
+    }
+    totalCoins = store.GetInt(GameEnums::TotalCoins);
+    if (store.HasKey(TrainOwnershipRecord::kKey)) {
+        GetCurrentValueFromDB();
+    } else {
+        TRAINS = TrainOwnershipRecord::Initial();
+        StoreRecord();
+    }
+    totalCoins = store.GetInt(GameEnums::TotalCoins);
+    totalBars = store.GetInt(GameEnums::TotalBar);
+}
+
+void GameManager::GetCurrentValueFromDB() {
+    TRAINS.clear();
+    engine::KeyValueStore& store = Store();
+    if (!store.HasKey(TrainOwnershipRecord::kKey)) return;
+    allTrainIDs = store.GetString(TrainOwnershipRecord::kKey);
+    currentTrainIDs = TrainOwnershipRecord::Split(allTrainIDs);
+    if (currentTrainIDs.size() != static_cast<size_t>(TrainOwnershipRecord::kEntryCount)) {
+        engine::LogWarning("the stored locomotive record has " + std::to_string(currentTrainIDs.size()) +
+                           " entries; reading it as " + std::to_string(TrainOwnershipRecord::kEntryCount));
+    }
+    TRAINS = TrainOwnershipRecord::Normalise(currentTrainIDs);
+}
+
+void GameManager::SetCurrentValueToDB(int index, GAME_STATE gameState) {
+    if (gameState != GAME_STATE::TRAIN_SELECTION) return;
+    if (!IsValidLocomotive(index)) {
+        engine::LogWarning("cannot mark locomotive " + std::to_string(index) + " as owned: no such locomotive");
+        return;
+    }
+    EnsureLoaded();
+    if (TRAINS.size() != static_cast<size_t>(TrainOwnershipRecord::kEntryCount)) {
+        TRAINS = TrainOwnershipRecord::Normalise(TRAINS);
+    }
+    TRAINS[static_cast<size_t>(index)] = TrainOwnershipRecord::kOwned;
+    StoreRecord();
+    if (GarageLink* garage = FindOpenGarage()) garage->ResetData();
+}
+
+void GameManager::RequestToBuyTrain(std::int32_t Cost, int trainID, GAME_STATE gameState) {
+    // Refused before any coin moves, so a bad call cannot take coins for nothing.
+    if (gameState != GAME_STATE::TRAIN_SELECTION) return;
+    if (!IsValidLocomotive(trainID) || Cost < 0) {
+        engine::LogWarning("refused to buy locomotive " + std::to_string(trainID) + " for " + std::to_string(Cost) +
+                           " coins");
+        return;
+    }
+    GameManager* live = instance.Get() != nullptr ? instance.Get() : this;
+    live->EnsureLoaded();
+    if (live->totalCoins >= Cost) {
+        live->totalCoins -= Cost;
+        live->Store().SetInt(GameEnums::TotalCoins, live->totalCoins);
+        live->SetCurrentValueToDB(trainID, gameState);
+        return;
+    }
+    if (GarageLink* garage = FindOpenGarage()) AnimateNotEnoughCoins(*garage);
+}
+
+void GameManager::AnimateNotEnoughCoins(GarageLink& garage) {
+    engine::GameObject* panel = garage.NotEnoughCoinsPanel();
+    if (panel == nullptr) return;
+    auto& tweens = engine::TweenSystem::Of(GetEngine());
+    engine::TweenParams slideIn;
+    slideIn.delay = 0.2;
+    slideIn.duration = 2.0;
+    slideIn.ease = engine::Ease::InOutExpo;
+    engine::TweenParams slideOut = slideIn;
+    slideOut.delay = 2.4;
+    tweens.MoveAxis(*panel, 1, kPanelShownY, /*local=*/false, slideIn);
+    tweens.MoveAxis(*panel, 1, kPanelHiddenY, /*local=*/false, slideOut);
+}
+
+void GameManager::StoreRecord() {
+    allTrainIDs = TrainOwnershipRecord::Build(TRAINS);
+    Store().SetString(TrainOwnershipRecord::kKey, allTrainIDs);
+}
+
+engine::KeyValueStore& GameManager::Store() {
+    if (auto* store = GetEngine().GetServices().Get<engine::KeyValueStore>()) return *store;
+    if (!fallbackStore_) {
+        engine::LogError("no key-value store: the coins and locomotives of this run will not be kept");
+        fallbackStore_ = std::make_unique<engine::MemoryStore>();
+    }
+    return *fallbackStore_;
+}
+
+GarageLink* GameManager::FindOpenGarage() const { return GetEngine().Scenes().FindObjectOfType<GarageLink>(); }
+
+bool GameManager::IsValidLocomotive(int index) { return index >= 0 && index < TrainOwnershipRecord::kEntryCount; }
+
+}  // namespace game

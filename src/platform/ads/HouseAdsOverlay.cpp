@@ -1,0 +1,137 @@
+#include "platform/ads/HouseAdsOverlay.h"
+
+#include <cmath>
+
+#include "platform/ads/HouseAdsBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/UiFactory.h"
+
+namespace engine {
+
+namespace {
+
+const Vec4 kShade{0.03f, 0.05f, 0.10f, 0.94f};
+const Vec4 kCard{0.10f, 0.33f, 0.62f, 1.0f};
+const Vec4 kTrack{0.02f, 0.10f, 0.22f, 1.0f};
+const Vec4 kFill{0.98f, 0.76f, 0.16f, 1.0f};
+const Vec4 kBanner{0.10f, 0.33f, 0.62f, 0.95f};
+constexpr float kCardWidth = 820.0f;
+constexpr float kCardHeight = 460.0f;
+constexpr float kBarWidth = 600.0f;
+
+std::string WholeSeconds(double seconds) {
+    const int whole = static_cast<int>(std::ceil(seconds < 0.0 ? 0.0 : seconds - 1e-9));
+    return std::to_string(whole);
+}
+
+}  // namespace
+
+HouseAdsOverlay::HouseAdsOverlay(Engine& engine, HouseAdsBackend& backend) : engine_(engine), backend_(backend) {}
+
+GameObject* HouseAdsOverlay::OpenPanel() const { return panel_.Get(); }
+
+void HouseAdsOverlay::Open(HouseAdKind kind, double seconds) {
+    if (kind == HouseAdKind::None) return;
+    if (GameObject* old = canvas_.Get()) engine_.Destroy(*old);
+    seconds_ = seconds;
+    Scene& scene = engine_.Scenes().PersistentScene();
+    Canvas* canvas = UiFactory::CreateCanvas(scene, "HouseAdsCanvas", kSortOrder);
+    canvas_.Reset(&canvas->GetGameObject());
+    const char* name = kind == HouseAdKind::FullScreenAd ? kFullScreenAdName : kVideoName;
+    // The shade takes every touch, so nothing under the ad can be pressed.
+    Image* shade = UiFactory::CreateImage(scene, name, &canvas->GetGameObject(), RectLayout::Fill(), kShade);
+    panel_.Reset(&shade->GetGameObject());
+    Image* card = UiFactory::CreatePanel(scene, "AdCard", &shade->GetGameObject(),
+                                         RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f), Vec2(kCardWidth, kCardHeight)),
+                                         kCard, 28);
+    if (kind == HouseAdKind::FullScreenAd) {
+        BuildFullScreenAd(card->GetGameObject());
+    } else {
+        BuildVideo(card->GetGameObject());
+    }
+    ShowTime(kind, seconds);
+}
+
+void HouseAdsOverlay::BuildFullScreenAd(GameObject& card) {
+    Scene& scene = card.GetScene();
+    UiFactory::CreateText(scene, "AdTitle", &card, RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -70.0f), Vec2(760.0f, 80.0f), Anchor::kCenter),
+                          "TRAINSIM", 64.0f, Vec4(1.0f), TextAnchor::MiddleCenter, FontStyle::Bold)
+        ->SetShadow(true);
+    UiFactory::CreateText(scene, "AdLine", &card, RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 10.0f), Vec2(760.0f, 110.0f)),
+                          "Nine locomotives, eleven routes.\nCan you keep the timetable?", 34.0f);
+    Text* timer = UiFactory::CreateText(scene, kTimerName, &card,
+                                        RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 60.0f), Vec2(500.0f, 50.0f), Anchor::kCenter),
+                                        "", 28.0f, Vec4(0.85f, 0.92f, 1.0f, 1.0f));
+    timer_.Reset(timer);
+    progress_.Reset();
+    ButtonStyle style;
+    style.colour = Vec4(0.85f, 0.22f, 0.20f, 1.0f);
+    style.fontSize = 28.0f;
+    Button* close = UiFactory::CreateButton(scene, kCloseButtonName, &card,
+                                            RectLayout::Anchored(Anchor::kTopRight, Vec2(-20.0f, -20.0f), Vec2(150.0f, 64.0f)),
+                                            "Close", style);
+    HouseAdsBackend* backend = &backend_;
+    close->BindClick([backend](const std::string&) { backend->CloseFullScreenAd(); }, kCloseButtonName);
+}
+
+void HouseAdsOverlay::BuildVideo(GameObject& card) {
+    Scene& scene = card.GetScene();
+    UiFactory::CreateText(scene, "AdTitle", &card, RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -70.0f), Vec2(760.0f, 80.0f), Anchor::kCenter),
+                          "Rewarded video", 56.0f, Vec4(1.0f), TextAnchor::MiddleCenter, FontStyle::Bold)
+        ->SetShadow(true);
+    UiFactory::CreateText(scene, "AdLine", &card, RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 30.0f), Vec2(760.0f, 60.0f)),
+                          "Watch to the end for your reward", 32.0f);
+    Image* track = UiFactory::CreatePanel(scene, "AdProgressTrack", &card,
+                                          RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -50.0f), Vec2(kBarWidth, 36.0f)), kTrack, 12);
+    Image* fill = UiFactory::CreatePanel(scene, kProgressName, &track->GetGameObject(),
+                                         RectLayout::Anchored(Anchor::kLeft, Vec2(0.0f), Vec2(0.0f, 36.0f), Anchor::kLeft), kFill, 12);
+    progress_.Reset(fill->GetGameObject().GetComponent<RectTransform>());
+    Text* timer = UiFactory::CreateText(scene, kTimerName, &card,
+                                        RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 60.0f), Vec2(500.0f, 50.0f), Anchor::kCenter),
+                                        "", 28.0f, Vec4(0.85f, 0.92f, 1.0f, 1.0f));
+    timer_.Reset(timer);
+}
+
+void HouseAdsOverlay::ShowTime(HouseAdKind kind, double secondsLeft) {
+    if (Text* timer = timer_.Get()) {
+        timer->SetText((kind == HouseAdKind::FullScreenAd ? "Closes in " : "Reward in ") + WholeSeconds(secondsLeft));
+    }
+    if (RectTransform* bar = progress_.Get()) {
+        const double done = seconds_ > 0.0 ? 1.0 - secondsLeft / seconds_ : 1.0;
+        const float share = static_cast<float>(done < 0.0 ? 0.0 : (done > 1.0 ? 1.0 : done));
+        bar->SetSizeDelta(Vec2(kBarWidth * share, bar->SizeDelta().y));
+    }
+}
+
+void HouseAdsOverlay::Progress(HouseAdKind kind, double secondsLeft) { ShowTime(kind, secondsLeft); }
+
+void HouseAdsOverlay::Close(HouseAdKind /*kind*/) {
+    if (GameObject* canvas = canvas_.Get()) engine_.Destroy(*canvas);
+    canvas_.Reset();
+    panel_.Reset();
+    timer_.Reset();
+    progress_.Reset();
+}
+
+void HouseAdsOverlay::ShowBanner() {
+    if (banner_) return;
+    Scene* scene = engine_.Scenes().ActiveScene();
+    if (scene == nullptr) {
+        LogWarning("ads: no scene to show the banner in");
+        return;
+    }
+    Canvas* canvas = UiFactory::CreateCanvas(*scene, "HouseBannerCanvas", kSortOrder - 1);
+    Image* banner = UiFactory::CreatePanel(*scene, kBannerName, &canvas->GetGameObject(),
+                                           RectLayout::Anchored(Anchor::kTop, Vec2(0.0f), Vec2(468.0f, 60.0f)), kBanner, 10);
+    banner->SetRaycastTarget(false);
+    Text* label = UiFactory::CreateText(*scene, "BannerText", &banner->GetGameObject(), RectLayout::Fill(4.0f),
+                                        "TRAINSIM  -  drive them all", 26.0f, Vec4(1.0f), TextAnchor::MiddleCenter,
+                                        FontStyle::Bold);
+    label->SetRaycastTarget(false);
+    banner_.Reset(&banner->GetGameObject());
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// The house ads on screen, drawn with the UI widgets over everything else.
+//
+// A full-screen ad is the panel "HouseAd" (with its close button "AdClose" and
+// the count-down text "AdTimer"); a rewarded video is the panel "HouseVideo"
+// (with "AdTimer" and the progress bar "AdProgress"). Both live on a canvas of
+// their own in the persistent scene, so a scene change under them does not cut
+// them short, and both take every touch while they are up. The banner
+// "HouseBanner" sits at the top edge of the scene that revealed it, lets touches
+// through, and goes with that scene.
+
+#include <string>
+
+#include "platform/ads/HouseAdsPresenter.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class HouseAdsBackend;
+class RectTransform;
+class Text;
+
+class HouseAdsOverlay final : public HouseAdsPresenter {
+public:
+    static constexpr const char* kFullScreenAdName = "HouseAd";
+    static constexpr const char* kCloseButtonName = "AdClose";
+    static constexpr const char* kVideoName = "HouseVideo";
+    static constexpr const char* kTimerName = "AdTimer";
+    static constexpr const char* kProgressName = "AdProgress";
+    static constexpr const char* kBannerName = "HouseBanner";
+    /// Canvas sort order of the ads: above every game canvas.
+    static constexpr int kSortOrder = 1000;
+
+    /// `backend` receives the close button's clicks; both must outlive the overlay.
+    HouseAdsOverlay(Engine& engine, HouseAdsBackend& backend);
+
+    void Open(HouseAdKind kind, double seconds) override;
+    void Progress(HouseAdKind kind, double secondsLeft) override;
+    void Close(HouseAdKind kind) override;
+    void ShowBanner() override;
+
+    /// The open ad's panel ("HouseAd" or "HouseVideo"), or null.
+    GameObject* OpenPanel() const;
+
+private:
+    void BuildFullScreenAd(GameObject& card);
+    void BuildVideo(GameObject& card);
+    void ShowTime(HouseAdKind kind, double secondsLeft);
+
+    Engine& engine_;
+    HouseAdsBackend& backend_;
+    double seconds_ = 0.0;
+    Ref<GameObject> canvas_;
+    Ref<GameObject> panel_;
+    Ref<Text> timer_;
+    Ref<RectTransform> progress_;
+    Ref<GameObject> banner_;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Runs the house ads in the frame: once a frame, after the routines, it advances
+// the open ad by the frame's real (unscaled) time, and it shows the ads through
+// a HouseAdsOverlay. Added to the engine by InstallAdsBackend.
+
+#include <memory>
+
+#include "platform/core/EngineSystem.h"
+
+namespace engine {
+
+class HouseAdsBackend;
+class HouseAdsOverlay;
+
+class HouseAdsSystem final : public EngineSystem {
+public:
+    HouseAdsSystem(Engine& engine, std::shared_ptr<HouseAdsBackend> backend);
+    ~HouseAdsSystem() override;
+
+    void AfterRoutines(Engine& engine, double dt) override;
+
+    HouseAdsBackend& Backend() const { return *backend_; }
+    HouseAdsOverlay& Overlay() const { return *overlay_; }
+
+private:
+    std::shared_ptr<HouseAdsBackend> backend_;
+    std::unique_ptr<HouseAdsOverlay> overlay_;
+};
+
+}  // namespace engine
