@@ -261,6 +261,69 @@ Buffer MakeToyEngine() {
     return loop;
 }
 
+/// Adds a note to a loop: a tail that runs past the end comes round at the start.
+void AddLoopNote(Buffer& loop, Note note, const std::vector<Partial>& partials) {
+    Buffer voice = Silence(note.length);
+    const std::size_t offset = SampleCount(note.start);
+    note.start = 0.0;
+    AddNote(voice, note, partials);
+    MixInto(loop, voice, offset, 1.0, true);
+}
+
+Buffer MakeMenuMusic() {
+    constexpr double kBeat = 0.5;  // 120 beats a minute, four bars of four
+    Buffer loop = Silence(16 * kBeat);
+    // C, A minor, F, G: root (bass) and the triad above.
+    const double chords[4][4] = {{130.81, 261.63, 329.63, 392.00},
+                                 {110.00, 220.00, 261.63, 329.63},
+                                 {87.31, 174.61, 220.00, 261.63},
+                                 {98.00, 196.00, 246.94, 293.66}};
+    const std::vector<Partial> pluck{{1.0, 1.0, 1.0}, {2.0, 0.5, 1.5}, {3.0, 0.2, 2.0}};
+    const int melody[4][8] = {{1, 2, 3, 2, 1, 3, 2, 3}, {1, 2, 3, 2, 3, 2, 1, 2},
+                              {1, 3, 2, 3, 1, 2, 3, 2}, {3, 2, 1, 2, 3, 2, 3, 1}};
+    for (int bar = 0; bar < 4; ++bar) {
+        const double barStart = bar * 4 * kBeat;
+        for (int beat : {0, 2}) {
+            Note bass = BellNote(barStart + beat * kBeat, chords[bar][0], 0.9 * kBeat, 0.25, 0.3);
+            AddLoopNote(loop, bass, pluck);
+        }
+        for (int beat : {1, 3}) {
+            for (int k = 1; k <= 3; ++k) {
+                AddLoopNote(loop, BellNote(barStart + beat * kBeat, chords[bar][k], 0.8 * kBeat, 0.2, 0.08), kBell);
+            }
+        }
+        for (int step = 0; step < 8; ++step) {
+            const double pitch = 2.0 * chords[bar][melody[bar][step]];
+            AddLoopNote(loop, BellNote(barStart + step * kBeat / 2, pitch, 0.6 * kBeat, 0.15, 0.14), kBell);
+        }
+    }
+    Normalize(loop, 0.6);
+    return loop;
+}
+
+Buffer MakeSteamWhistle() {
+    constexpr double kLength = 3.0;
+    Buffer whistle = Silence(kLength);
+    const Envelope env{0.12, 0.0, 0.35};
+    for (double pipe : {440.0, 554.37, 659.25}) {
+        Note note;
+        note.length = kLength;
+        note.frequency = pipe;
+        note.amplitude = 0.25;
+        note.envelope = env;
+        note.vibratoHz = 6.0;
+        note.vibratoDepth = 0.003;
+        note.scoop = 0.06;
+        note.scoopTime = 0.15;
+        AddNote(whistle, note, {{1.0, 1.0, 1.0}, {2.0, 0.12, 1.0}, {3.0, 0.05, 1.0}});
+    }
+    Buffer steam = WhiteNoise(whistle.size(), 0.6, 503u);
+    Biquad::BandPass(2500.0, 0.8).Apply(steam);
+    ApplyEnvelope(steam, Envelope{0.03, 0.0, 0.4});
+    MixInto(whistle, steam, 0, 1.0, false);
+    return Finish(std::move(whistle), 0.75);
+}
+
 std::shared_ptr<AudioClip> Clip(const char* name, const Buffer& samples) {
     return AudioClip::FromFloat(name, kSampleRate, samples);
 }
@@ -286,6 +349,8 @@ std::shared_ptr<AudioClip> SynthClips::JingleStart() { return Clip("JingleStart"
 std::shared_ptr<AudioClip> SynthClips::JingleLevelEnd() { return Clip("JingleLevelEnd", MakeJingleLevelEnd()); }
 std::shared_ptr<AudioClip> SynthClips::ButtonClick() { return Clip("ButtonClick", MakeButtonClick()); }
 std::shared_ptr<AudioClip> SynthClips::ToyEngine() { return Clip("ToyEngine", MakeToyEngine()); }
+std::shared_ptr<AudioClip> SynthClips::MenuMusic() { return Clip("MenuMusic", MakeMenuMusic()); }
+std::shared_ptr<AudioClip> SynthClips::SteamWhistle() { return Clip("SteamWhistle", MakeSteamWhistle()); }
 
 namespace {
 
@@ -299,6 +364,7 @@ const std::map<std::string, Factory, std::less<>>& Factories() {
         {"JingleWon", &SynthClips::JingleWon},           {"JingleLost", &SynthClips::JingleLost},
         {"JingleStart", &SynthClips::JingleStart},       {"JingleLevelEnd", &SynthClips::JingleLevelEnd},
         {"ButtonClick", &SynthClips::ButtonClick},       {"ToyEngine", &SynthClips::ToyEngine},
+        {"MenuMusic", &SynthClips::MenuMusic},           {"SteamWhistle", &SynthClips::SteamWhistle},
     };
     return factories;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The game's sounds, made by code. Loops (the engines, the brake squeal and the
-// toy engine) hold a whole number of periods of everything in them, so they
-// repeat without a click. All clips are mono, 44100 Hz.
+// The game's sounds, made by code. Loops (the engines, the brake squeal, the toy
+// engine and the menu music) are built as one period of a repeating sound, so
+// they repeat without a click. All clips are mono, 44100 Hz.
 
 #include <memory>
 #include <string>
@@ -39,6 +39,10 @@ public:
     static std::shared_ptr<AudioClip> ButtonClick();
     /// Toy steam train chuffing along the rails (2 s loop).
     static std::shared_ptr<AudioClip> ToyEngine();
+    /// Cheerful menu tune: four bars at 120 beats a minute (8 s loop).
+    static std::shared_ptr<AudioClip> MenuMusic();
+    /// Three-pipe steam whistle with its rush of steam, 3 s (a horn for steam locomotives).
+    static std::shared_ptr<AudioClip> SteamWhistle();
 
     /// Names of the clips above ("EngineIdle", "EngineSlow", ...), as clips are named.
     static const std::vector<std::string>& Names();
