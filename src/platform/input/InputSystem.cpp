@@ -48,6 +48,8 @@ Key KeyFromSdl(SDL_Keycode code) {
 InputSystem::InputSystem() = default;
 InputSystem::~InputSystem() = default;
 
+InputSystem* InputSystem::Of(Engine& engine) { return engine.GetSystem<InputSystem>(); }
+
 // ---- event sources -----------------------------------------------------------
 
 void InputSystem::HandleSdlEvent(const void* sdlEvent) {

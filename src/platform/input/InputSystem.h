@@ -47,6 +47,8 @@ public:
 
     InputSystem();
     ~InputSystem() override;
+    /// The engine's input system (game code reads touches and keys through it), or null.
+    static InputSystem* Of(Engine& engine);
 
     void PollInput(Engine& engine) override;
     void DispatchTaps(Engine& engine) override;

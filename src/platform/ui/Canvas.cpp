@@ -42,10 +42,8 @@ UiSpace Canvas::Space() const {
     return space;
 }
 
-void Canvas::OnEnable() { GetGameObject().GetScene().Extension<CanvasRegistry>().Add(*this); }
+void Canvas::OnEnable() { CanvasRegistry::Of(GetEngine()).Add(*this); }
 
-void Canvas::OnDisable() {
-    if (auto* registry = GetGameObject().GetScene().FindExtension<CanvasRegistry>()) registry->Remove(*this);
-}
+void Canvas::OnDisable() { CanvasRegistry::Of(GetEngine()).Remove(*this); }
 
 }  // namespace engine

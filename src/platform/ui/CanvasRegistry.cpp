@@ -1,8 +1,18 @@
 #include "platform/ui/CanvasRegistry.h"
 
+#include <memory>
+
+#include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 
 namespace engine {
+
+CanvasRegistry& CanvasRegistry::Of(Engine& engine) {
+    if (CanvasRegistry* r = engine.GetServices().Get<CanvasRegistry>()) return *r;
+    auto registry = std::make_shared<CanvasRegistry>();
+    engine.GetServices().Set<CanvasRegistry>(registry);
+    return *registry;
+}
 
 void CanvasRegistry::Add(Canvas& canvas) {
     for (const Ref<Canvas>& c : canvases_) {

@@ -1,19 +1,23 @@
 #pragma once
-// The enabled canvases of one scene, in the order they were enabled. Kept by the
-// canvases themselves so that the UI system finds them without searching the scene.
+// The enabled canvases of an engine, in the order they were enabled. Kept by the
+// canvases themselves (in the engine's services) so that the UI system finds
+// them without searching the scenes, also after a canvas moved to the scene
+// that survives scene changes.
 
 #include <vector>
 
 #include "platform/core/Ref.h"
-#include "platform/core/Scene.h"
 
 namespace engine {
 
 class Canvas;
+class Engine;
 
-class CanvasRegistry : public SceneExtension {
+class CanvasRegistry {
 public:
-    explicit CanvasRegistry(Scene& /*scene*/) {}
+    /// The engine's registry, created on first use.
+    static CanvasRegistry& Of(Engine& engine);
+
     void Add(Canvas& canvas);
     void Remove(Canvas& canvas);
     /// Live canvases in enable order (destroyed ones are skipped).

@@ -1,6 +1,7 @@
 #include "platform/ui/Graphic.h"
 
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -15,12 +16,19 @@ void Graphic::EmitQuad(UiDrawList& list, const UiSpace& space, const UiRect& loc
     const Vec2 centre = space.ToScreen(local.Center());
     const Vec2 size(local.Width() * sx, local.Height() * sy);
 
+    // A mirrored element (a negative scale on one axis) flips its picture across its x axis.
+    Vec2 turnAxis = xAxis;
+    if (glm::determinant(Mat3(space.toScreen)) < 0.0f) {
+        turnAxis = -xAxis;
+        std::swap(uv.x, uv.z);
+    }
+
     UiQuad q;
     q.rect = Vec4(centre - size * 0.5f, size);
     q.uv = uv;
     q.colour = colour;
     q.texture = texture;
-    const float turn = std::atan2(xAxis.y, xAxis.x) * kRadToDeg;
+    const float turn = std::atan2(turnAxis.y, turnAxis.x) * kRadToDeg;
     q.rotationDegrees = std::abs(turn) < 1e-4f ? 0.0f : turn;
     q.pivot = Vec2(0.5f);
     list.quads.push_back(std::move(q));

@@ -59,17 +59,19 @@ struct HitEntry {
 UiSystem::UiSystem() : drawList_(std::make_shared<UiDrawList>()) {}
 UiSystem::~UiSystem() = default;
 
+UiSystem* UiSystem::Of(Engine& engine) { return engine.GetSystem<UiSystem>(); }
+
 std::vector<Canvas*> UiSystem::RootCanvases(Engine& engine) const {
     std::vector<Canvas*> out;
-    for (Scene* scene : engine.Scenes().LoadedScenes()) {
-        const auto* registry = scene->FindExtension<CanvasRegistry>();
-        if (registry == nullptr) continue;
-        for (Canvas* canvas : registry->Canvases()) {
-            if (!canvas->IsActiveAndEnabled()) continue;
-            const GameObject* parent = canvas->GetGameObject().Parent();
-            if (parent != nullptr && parent->GetComponentInParent<Canvas>() != nullptr) continue;  // nested
-            out.push_back(canvas);
-        }
+    const std::vector<Scene*> loaded = engine.Scenes().LoadedScenes();
+    for (Canvas* canvas : CanvasRegistry::Of(engine).Canvases()) {
+        if (!canvas->IsActiveAndEnabled()) continue;
+        // A scene still being built for an asynchronous load shows nothing yet.
+        Scene* scene = &canvas->GetGameObject().GetScene();
+        if (std::find(loaded.begin(), loaded.end(), scene) == loaded.end()) continue;
+        const GameObject* parent = canvas->GetGameObject().Parent();
+        if (parent != nullptr && parent->GetComponentInParent<Canvas>() != nullptr) continue;  // nested
+        out.push_back(canvas);
     }
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
     return out;

@@ -34,6 +34,8 @@ class UiSystem : public EngineSystem {
 public:
     UiSystem();
     ~UiSystem() override;
+    /// The engine's UI system, or null when the run has none.
+    static UiSystem* Of(Engine& engine);
 
     void Render(Engine& engine) override;
 

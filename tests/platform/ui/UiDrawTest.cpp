@@ -232,3 +232,32 @@ TEST(TextureDecoding, PngRoundTripsAndBadDataIsRefused) {
     EXPECT_NE(error.find("exceeds"), std::string::npos);
     EXPECT_EQ(TextureDecoder::LoadFile("/nonexistent/picture.png", &error), nullptr);
 }
+
+TEST(UiDrawList, MirroredElementsFlipTheirPicture) {
+    UiTestScene t;
+    auto tex = Texture::Solid(8, 8, 255, 255, 255);
+    Image* arrow = UiFactory::CreateImage(*t.scene, "leftArrow", t.Root(),
+                                          RectLayout::Anchored(Anchor::kCenter, {0, 0}, {100, 50}), Vec4(1), Sprite::FromTexture(tex));
+    arrow->GetTransform().SetLocalScale(Vec3(-1, 1, 1));
+    UiDrawList list = Draw(t);
+    ASSERT_EQ(list.quads.size(), 1u);
+    EXPECT_EQ(list.quads[0].rect, Vec4(590, 335, 100, 50));
+    EXPECT_EQ(list.quads[0].rotationDegrees, 0.0f);
+    EXPECT_EQ(list.quads[0].uv, Vec4(1, 0, 0, 1));  // u runs right to left
+}
+
+TEST(UiDrawList, CanvasesThatSurviveSceneChangesKeepDrawing) {
+    UiTestScene t;
+    t.engine.Scenes().Register("Next", [](Scene& s) {
+        UiFactory::CreateImage(s, "NextBg", &UiFactory::CreateCanvas(s)->GetGameObject(), RectLayout::Fill(), Vec4(0, 1, 0, 1));
+    });
+    Canvas* overlay = UiFactory::CreateCanvas(*t.scene, "Overlay", 5);
+    UiFactory::CreateImage(*t.scene, "Fade", &overlay->GetGameObject(), RectLayout::Fill(), Vec4(0, 0, 0, 0.5f));
+    UiFactory::CreateImage(*t.scene, "Old", t.Root(), RectLayout::Fill(), Vec4(1, 0, 0, 1));
+    t.engine.DontDestroyOnLoad(overlay->GetGameObject());
+    t.engine.Scenes().LoadScene("Next");
+    const UiDrawList list = Draw(t);
+    ASSERT_EQ(list.quads.size(), 2u);
+    EXPECT_EQ(list.quads[0].colour, Vec4(0, 1, 0, 1));     // the new scene's canvas
+    EXPECT_EQ(list.quads[1].colour, Vec4(0, 0, 0, 0.5f));  // the surviving overlay on top
+}
