@@ -15,6 +15,7 @@
 #include "platform/app/ScriptRunner.h"
 #include "platform/app/Settings.h"
 #include "platform/app/StoreCommands.h"
+#include "platform/ads/AdsBackends.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
@@ -151,6 +152,7 @@ int RunApp(const std::vector<std::string>& args, const AppHooks& hooks) {
             return kExitUsage;
         }
 
+        InstallAdsBackend(engine, options.noAds, settings);
         if (hooks.registerScenes) hooks.registerScenes(engine);
         const std::string firstScene = options.scene.empty() ? hooks.firstScene : options.scene;
         if (!engine.Scenes().Has(firstScene)) {

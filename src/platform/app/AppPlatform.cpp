@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/input/InputCommands.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -83,6 +84,10 @@ public:
     }
     bool BeginFrame() override { return true; }
     double FrameDelta() override { return FrameClock::kHeadlessFrameTime; }
+    void RegisterCommands(ScriptRunner& runner) override {
+        // No picture without a renderer: `screenshot` fails and says so.
+        RegisterInputCommands(runner, *systems_.input, {});
+    }
 
 private:
     CommonSystems systems_;
@@ -106,13 +111,8 @@ public:
 
     void RegisterCommands(ScriptRunner& runner) override {
         RenderSystem* render = render_;
-        runner.RegisterCommand("screenshot", 1, 1,
-                               [render](const ScriptRunner::Command& c, ScriptRunner::Context& ctx) {
-                                   // The picture of the frame drawn last, after this frame's changes show.
-                                   if (ctx.firstCall) return ScriptRunner::Step::Continue;
-                                   if (render->SaveScreenshot(c.args[0])) return ScriptRunner::Step::Done;
-                                   return ctx.Fail("cannot write the screenshot '" + c.args[0] + "'");
-                               });
+        RegisterInputCommands(runner, *systems_.input,
+                              [render](const std::string& path) { return render->SaveScreenshot(path); });
     }
 
     bool BeginFrame() override {
