@@ -136,7 +136,7 @@ void BM_RenderSeparateRenderersBatched(benchmark::State& state) { RenderFrame(st
 }  // namespace
 
 // Argument: multisample count (4 = the game's default, 1 = off).
-BENCHMARK(BM_RenderInstancedParts)->Arg(4)->Arg(1)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderInstancedParts)->Arg(4)->Arg(2)->Arg(1)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderSeparateRenderersBatched)
     ->Arg(4)
     ->Iterations(200)

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/core/Log.h"
+
 namespace engine {
 
 namespace {
@@ -51,6 +53,7 @@ const GpuMesh* GlResourceCache::Mesh(const MeshPtr& mesh) {
 void GlResourceCache::Upload(GpuMesh& gpu, const engine::Mesh& mesh) {
     gpu.version = mesh.Version();
     if (!mesh.IsValid()) {
+        LogWarning("renderer: skipped a mesh whose arrays disagree (call Mesh::Finish after editing)");
         gpu.indexCount = 0;
         return;
     }
