@@ -1,6 +1,9 @@
 #include "scenes/SceneRegistry.h"
 
+#include "core/GameManager.h"
+#include "core/MyAppStart.h"
 #include "platform/app/CommandLine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Engine.h"
 #include "scenes/MenuPlaceholderScene.h"
 
@@ -10,6 +13,11 @@ void RegisterAllScenes(engine::Engine& engine) {
     engine.Scenes().Register("Menu", &BuildMenuPlaceholderScene);
 }
 
-void ConfigureGame(engine::Engine& /*engine*/, const engine::CommandLine& /*options*/) {}
+void ConfigureGame(engine::Engine& engine, const engine::CommandLine& /*options*/) {
+    // The run-long objects, as a real start creates them, whichever scene comes first.
+    engine::GameObject* manager = engine.Scenes().PersistentScene().CreateObject("GameManager");
+    manager->AddComponent<GameManager>();
+    manager->AddComponent<MyAppStart>();
+}
 
 }  // namespace game

@@ -68,4 +68,13 @@ TEST(MenuPlaceholder, ScriptNamingAMissingControlFails) {
     EXPECT_NE(r.output.find("menu.txt:1:"), std::string::npos) << r.output;
 }
 
+TEST(GameStart, FirstRunGrantIsStoredWhateverTheFirstScene) {
+    const Result r = RunScript(
+        "wait 0.1\n"
+        "expect-key TotalCoins 1000\n"
+        "expect-key Train1 1\n"
+        "expect-key TRAINS 1#0#0#0#0#0#0#0#0\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 }  // namespace
