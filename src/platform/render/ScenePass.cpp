@@ -297,9 +297,19 @@ void ScenePass::Draw(const Camera& camera, const RenderSettings& settings, const
         (batch.material->transparent ? transparent_ : opaque_).push_back(&batch);
         ++it;
     }
-    // Shadows go down before the other see-through surfaces.
-    std::stable_partition(transparent_.begin(), transparent_.end(),
-                          [this](const Batch* b) { return b->material == shadowMaterial_; });
+    // Shadows go down first; the other see-through batches follow, farthest first
+    // (by their first copy; copies within a batch keep their order).
+    const auto distance2 = [&cameraPosition](const Batch* b) {
+        const float* m = b->instances.front().model;
+        const Vec3 d = Vec3(m[12], m[13], m[14]) - cameraPosition;
+        return glm::dot(d, d);
+    };
+    std::stable_sort(transparent_.begin(), transparent_.end(), [&](const Batch* a, const Batch* b) {
+        const bool aShadow = a->material == shadowMaterial_;
+        const bool bShadow = b->material == shadowMaterial_;
+        if (aShadow != bShadow) return aShadow;
+        return distance2(a) > distance2(b);
+    });
 
     Vec3 sunDirection;
     Vec3 sunColour;

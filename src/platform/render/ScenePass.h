@@ -23,6 +23,7 @@ class InstancedMeshRenderer;
 class Light;
 class MeshRenderer;
 class RenderSettings;
+class SkyPass;
 
 /// What the loaded scenes hold to draw this frame (enabled, on active objects).
 struct FrameObjects {
@@ -52,7 +53,7 @@ public:
     /// Draws `camera`'s view into the current viewport of `viewportSize` pixels
     /// (sky first when the camera clears to the sky).
     void Draw(const Camera& camera, const RenderSettings& settings, const FrameObjects& objects,
-              const Vec2& viewportSize, GlResourceCache& cache, class SkyPass& sky, RenderCounts& counts);
+              const Vec2& viewportSize, GlResourceCache& cache, SkyPass& sky, RenderCounts& counts);
 
 private:
     struct Instance {

@@ -203,6 +203,23 @@ TEST_F(ScreenshotTest, BatchedCopiesKeepTheirOwnColours) {
     EXPECT_EQ(renderer->LastFrameStats().drawCalls, 2);  // the ground, then all four cubes at once
 }
 
+TEST_F(ScreenshotTest, SeeThroughSurfacesBlendOverWhatIsBehindThem) {
+    BuildField();
+    auto red = Material::Unlit(Vec4(1, 0, 0, 1));
+    red->fog = false;
+    scene->CreateObject("Red")->AddComponent<MeshRenderer>(MeshBuilder::Box({2, 2, 0.2f}), red)
+        ->GetTransform().SetPosition({0, 1, 1});
+    auto glass = Material::Unlit(Vec4(0, 0, 1, 0.5f));
+    glass->fog = false;
+    glass->transparent = true;
+    scene->CreateObject("Glass")->AddComponent<MeshRenderer>(MeshBuilder::Box({1, 1, 0.05f}), glass)
+        ->GetTransform().SetPosition({0, 1, -1});
+    const Pixel p = Frame().At(kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(p.r, 128, 3) << Describe(p);
+    EXPECT_NEAR(p.g, 0, 3) << Describe(p);
+    EXPECT_NEAR(p.b, 128, 3) << Describe(p);
+}
+
 TEST_F(ScreenshotTest, LampsLightTheirSurroundingsOnlyWhenOn) {
     Camera* camera = BuildField();
     scene->Extension<RenderSettings>().ambientSky = Vec3(0.1f);
