@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
     engine::AppHooks hooks;
     hooks.registerScenes = &game::RegisterAllScenes;
     hooks.configure = &game::ConfigureGame;
+    hooks.applicationPaused = &game::ApplicationPaused;
     return engine::RunApp(args, hooks);
 }

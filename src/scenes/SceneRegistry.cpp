@@ -20,4 +20,6 @@ void ConfigureGame(engine::Engine& engine, const engine::CommandLine& /*options*
     manager->AddComponent<MyAppStart>();
 }
 
+void ApplicationPaused(engine::Engine& engine, bool paused) { MyAppStart::ForwardApplicationPause(engine, paused); }
+
 }  // namespace game

@@ -14,4 +14,7 @@ void RegisterAllScenes(engine::Engine& engine);
 /// Applies the game's own command-line options before the first scene loads.
 void ConfigureGame(engine::Engine& engine, const engine::CommandLine& options);
 
+/// The app went to the background (true) or came back (false).
+void ApplicationPaused(engine::Engine& engine, bool paused);
+
 }  // namespace game

@@ -152,6 +152,9 @@ int RunApp(const std::vector<std::string>& args, const AppHooks& hooks) {
             return kExitUsage;
         }
 
+        if (hooks.applicationPaused) {
+            platform->SetPauseHandler([&engine, &hooks](bool paused) { hooks.applicationPaused(engine, paused); });
+        }
         InstallAdsBackend(engine, options.noAds, settings);
         if (hooks.registerScenes) hooks.registerScenes(engine);
         const std::string firstScene = options.scene.empty() ? hooks.firstScene : options.scene;

@@ -20,6 +20,8 @@ struct AppHooks {
     /// Called once the engine and its services exist, before the first scene
     /// loads: the game reads its own options (train, autopilot...) here.
     std::function<void(Engine&, const CommandLine&)> configure;
+    /// The app went to the background (true) or came back (false).
+    std::function<void(Engine&, bool paused)> applicationPaused;
     /// The scene a run starts in when --scene is not given.
     std::string firstScene = "Menu";
 };

@@ -1,5 +1,7 @@
 #include "platform/app/AppPlatform.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -117,7 +119,10 @@ public:
 
     bool BeginFrame() override {
         InputSystem* input = systems_.input;
-        return window_->PumpEvents([input](const void* event) { input->HandleSdlEvent(event); });
+        return window_->PumpEvents([this, input](const void* event) {
+            input->HandleSdlEvent(event);
+            WatchBackground(*static_cast<const SDL_Event*>(event));
+        });
     }
 
     double FrameDelta() override {
@@ -130,6 +135,15 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+
+    void WatchBackground(const SDL_Event& event) {
+        if (event.type == SDL_APP_WILLENTERBACKGROUND) NotifyPause(true);
+        if (event.type == SDL_APP_DIDENTERFOREGROUND) NotifyPause(false);
+        if (event.type != SDL_WINDOWEVENT) return;
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) NotifyPause(true);
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED) NotifyPause(false);
+    }
+
     std::unique_ptr<Window> window_;
     CommonSystems systems_;
     RenderSystem* render_ = nullptr;

@@ -3,6 +3,7 @@
 // frame systems exist (window, renderer, sound device), where input comes from,
 // and how long a frame is.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,21 @@ public:
     virtual void EndFrame() {}
     /// Adds the script commands that need this platform (input, screenshots).
     virtual void RegisterCommands(ScriptRunner& /*runner*/) {}
+
+    /// Called with true when the app goes to the background (minimised window,
+    /// phone app sent away) and with false when it comes back.
+    void SetPauseHandler(std::function<void(bool paused)> handler) { pauseHandler_ = std::move(handler); }
+
+protected:
+    void NotifyPause(bool paused) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        if (pauseHandler_) pauseHandler_(paused);
+    }
+
+private:
+    std::function<void(bool)> pauseHandler_;
+    bool paused_ = false;
 };
 
 /// Folder of the game's data files (level data, settings, fonts we own).
