@@ -51,7 +51,9 @@ std::string KeyName(Key key) {
         return std::string(1, static_cast<char>('0' + (k - static_cast<int>(Key::Digit0))));
     }
     if (k >= static_cast<int>(Key::F1) && k <= static_cast<int>(Key::F12)) {
-        return "f" + std::to_string(k - static_cast<int>(Key::F1) + 1);
+        std::string name = "f";
+        name += std::to_string(k - static_cast<int>(Key::F1) + 1);
+        return name;
     }
     return "unknown";
 }

@@ -38,7 +38,9 @@ float Coverage(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
 
 SpritePtr UiShapes::RoundedRect(int radius, bool shaded) {
     radius = std::max(1, radius);
-    const std::string key = "rr" + std::to_string(radius) + (shaded ? "s" : "");
+    std::string key = "rr";
+    key += std::to_string(radius);
+    if (shaded) key += 's';
     if (auto it = Cache().find(key); it != Cache().end()) return it->second;
     // Tall enough that the shading has a middle band to stretch.
     const int w = radius * 2 + 2;
@@ -60,7 +62,8 @@ SpritePtr UiShapes::RoundedRect(int radius, bool shaded) {
 
 SpritePtr UiShapes::Circle(int diameter) {
     diameter = std::max(2, diameter);
-    const std::string key = "c" + std::to_string(diameter);
+    std::string key = "c";
+    key += std::to_string(diameter);
     if (auto it = Cache().find(key); it != Cache().end()) return it->second;
     const float r = static_cast<float>(diameter) * 0.5f;
     TexturePtr tex = Paint(diameter, diameter, [&](float x, float y) {
@@ -74,7 +77,10 @@ SpritePtr UiShapes::Circle(int diameter) {
 SpritePtr UiShapes::Ring(int diameter, int thickness) {
     diameter = std::max(2, diameter);
     thickness = std::clamp(thickness, 1, diameter / 2);
-    const std::string key = "ring" + std::to_string(diameter) + "_" + std::to_string(thickness);
+    std::string key = "ring";
+    key += std::to_string(diameter);
+    key += '_';
+    key += std::to_string(thickness);
     if (auto it = Cache().find(key); it != Cache().end()) return it->second;
     const float r = static_cast<float>(diameter) * 0.5f;
     const float inner = r - static_cast<float>(thickness);
