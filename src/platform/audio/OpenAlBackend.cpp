@@ -5,6 +5,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +21,29 @@ constexpr int kBufferSweepFrames = 120;
 /// Most OpenAL sources we ask for (OpenAL Soft offers 256 by default).
 constexpr std::size_t kMaxSources = 200;
 
+/// True when a clip starts away from silence, so starting it at full gain would click.
+bool StartsLoud(const AudioClip& clip) {
+    constexpr int kQuiet = 330;  // about 1% of full scale
+    return clip.SampleCount() > 0 && std::abs(static_cast<int>(clip.Samples()[0])) > kQuiet;
+}
+
+ALint SampleOffset(ALuint source) {
+    ALint offset = 0;
+    alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+    return offset;
+}
+
+bool IsPlayingNow(ALuint source) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+// Clicks are avoided with OpenAL Soft's own gain smoothing: a change of gain on a
+// source that is already being mixed is ramped over a few milliseconds, while a
+// source's first mix takes its gain at once. So sounds that start loud begin at
+// gain 0 and get their gain once mixing has begun, and stopped or restarted sounds
+// are faded to 0 on their own source and only stopped once that fade was mixed.
 class OpenAlBackend final : public AudioBackend {
 public:
     OpenAlBackend(ALCdevice* device, ALCcontext* context, LPALCRENDERSAMPLESSOFT render)
@@ -31,9 +55,10 @@ public:
     ~OpenAlBackend() override {
         MakeCurrent();
         for (auto& [id, voice] : voices_) {
-            if (voice.source != 0) StopAndFree(voice.source);
+            if (voice.sound.source != 0) StopAndFree(voice.sound.source);
         }
-        for (OneShot& s : oneShots_) StopAndFree(s.source);
+        for (Sound& s : oneShots_) StopAndFree(s.source);
+        for (Fading& f : fading_) StopAndFree(f.source);
         if (!freeSources_.empty()) alDeleteSources(static_cast<ALsizei>(freeSources_.size()), freeSources_.data());
         for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.id);
         if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
@@ -54,37 +79,25 @@ public:
         MakeCurrent();
         auto it = voices_.find(id);
         if (it == voices_.end()) return;
-        if (it->second.source != 0) StopAndFree(it->second.source);
+        FadeOut(it->second.sound);
         voices_.erase(it);
-        StopOneShots(id, /*immediately=*/true);
+        FadeOutOneShots(id);
     }
 
     void Start(VoiceId id, const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params) override {
         MakeCurrent();
         Voice* voice = Find(id);
-        if (voice == nullptr || clip == nullptr || clip->SampleCount() == 0) return;
-        if (voice->source == 0) voice->source = TakeSource();
-        if (voice->source == 0) return;
-        const ALuint buffer = BufferFor(clip);
-        if (buffer == 0) return;
-        alSourceStop(voice->source);
-        alSourcei(voice->source, AL_BUFFER, static_cast<ALint>(buffer));
-        voice->clip = clip;
+        if (voice == nullptr) return;
         voice->params = params;
-        voice->stopping = false;
-        ApplyParams(voice->source, params.gain, params.pitch, params.loop);
-        alSourcePlay(voice->source);
-        CheckError("starting a sound");
+        FadeOut(voice->sound);  // a restart fades the old sound out on its own source
+        if (clip == nullptr || clip->SampleCount() == 0) return;
+        voice->sound = StartSound(clip, params.gain, params.pitch, params.loop);
     }
 
     void Stop(VoiceId id) override {
         MakeCurrent();
-        if (Voice* voice = Find(id); voice != nullptr && voice->source != 0) {
-            // Fade to silence now and stop at the end of the frame: no click.
-            alSourcef(voice->source, AL_GAIN, 0.0f);
-            voice->stopping = true;
-        }
-        StopOneShots(id, /*immediately=*/false);
+        if (Voice* voice = Find(id)) FadeOut(voice->sound);
+        FadeOutOneShots(id);
     }
 
     void SetParams(VoiceId id, const VoiceParams& params) override {
@@ -92,9 +105,9 @@ public:
         Voice* voice = Find(id);
         if (voice == nullptr) return;
         voice->params = params;
-        if (voice->source != 0 && !voice->stopping) ApplyParams(voice->source, params.gain, params.pitch, params.loop);
-        for (OneShot& s : oneShots_) {
-            if (s.owner == id && !s.stopping) ApplyParams(s.source, params.gain * s.volumeScale, params.pitch, false);
+        Apply(voice->sound, params.gain, params.pitch, params.loop);
+        for (Sound& s : oneShots_) {
+            if (s.owner == id) Apply(s, params.gain * s.volumeScale, params.pitch, false);
         }
     }
 
@@ -102,14 +115,11 @@ public:
         MakeCurrent();
         Voice* voice = Find(id);
         if (voice == nullptr || clip == nullptr || clip->SampleCount() == 0) return;
-        const ALuint buffer = BufferFor(clip);
-        const ALuint source = buffer != 0 ? TakeSource() : 0;
-        if (source == 0) return;
-        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-        ApplyParams(source, voice->params.gain * volumeScale, voice->params.pitch, false);
-        alSourcePlay(source);
-        oneShots_.push_back(OneShot{source, id, clip, volumeScale, false});
-        CheckError("starting a one-shot sound");
+        Sound sound = StartSound(clip, voice->params.gain * volumeScale, voice->params.pitch, false);
+        if (sound.source == 0) return;
+        sound.owner = id;
+        sound.volumeScale = volumeScale;
+        oneShots_.push_back(std::move(sound));
     }
 
     void SetMasterGain(float gain) override {
@@ -119,20 +129,25 @@ public:
 
     void EndOfFrame() override {
         MakeCurrent();
-        for (auto& [id, voice] : voices_) {
-            if (voice.stopping) {
-                alSourceStop(voice.source);
-                voice.stopping = false;
-            }
-        }
+        for (auto& [id, voice] : voices_) FinishFadeIn(voice.sound);
         for (std::size_t i = 0; i < oneShots_.size();) {
-            OneShot& s = oneShots_[i];
-            ALint state = AL_STOPPED;
-            alGetSourcei(s.source, AL_SOURCE_STATE, &state);
-            if (s.stopping || state != AL_PLAYING) {
+            Sound& s = oneShots_[i];
+            FinishFadeIn(s);
+            if (!IsPlayingNow(s.source)) {
                 StopAndFree(s.source);
                 oneShots_[i] = std::move(oneShots_.back());
                 oneShots_.pop_back();
+            } else {
+                ++i;
+            }
+        }
+        for (std::size_t i = 0; i < fading_.size();) {
+            Fading& f = fading_[i];
+            // Stop once the mixer has moved on since the fade began: the ramp has been heard.
+            if (!IsPlayingNow(f.source) || SampleOffset(f.source) != f.offsetAtFade) {
+                StopAndFree(f.source);
+                fading_[i] = std::move(fading_.back());
+                fading_.pop_back();
             } else {
                 ++i;
             }
@@ -155,18 +170,24 @@ public:
     }
 
 private:
-    struct Voice {
+    /// One clip sounding on one OpenAL source.
+    struct Sound {
         ALuint source = 0;
         std::shared_ptr<const AudioClip> clip;  ///< keeps the buffer's clip alive while attached
-        VoiceParams params;
-        bool stopping = false;
+        bool fadingIn = false;                  ///< started at gain 0; `gain` follows once mixed
+        float gain = 0.0f;
+        VoiceId owner = 0;         ///< one-shots: the voice they play on
+        float volumeScale = 1.0f;  ///< one-shots: share of the voice's gain
     };
-    struct OneShot {
+    struct Voice {
+        Sound sound;
+        VoiceParams params;
+    };
+    /// A sound fading to silence, stopped once the fade has been mixed.
+    struct Fading {
         ALuint source;
-        VoiceId owner;
         std::shared_ptr<const AudioClip> clip;
-        float volumeScale;
-        bool stopping;
+        ALint offsetAtFade;
     };
     struct Buffer {
         std::weak_ptr<const AudioClip> clip;
@@ -182,10 +203,61 @@ private:
         return it == voices_.end() ? nullptr : &it->second;
     }
 
-    static void ApplyParams(ALuint source, float gain, float pitch, bool loop) {
-        alSourcef(source, AL_GAIN, std::max(0.0f, gain));
+    Sound StartSound(const std::shared_ptr<const AudioClip>& clip, float gain, float pitch, bool loop) {
+        Sound sound;
+        const ALuint buffer = BufferFor(clip);
+        const ALuint source = buffer != 0 ? TakeSource() : 0;
+        if (source == 0) return sound;
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+        sound.source = source;
+        sound.clip = clip;
+        sound.gain = std::max(0.0f, gain);
+        sound.fadingIn = StartsLoud(*clip);
+        alSourcef(source, AL_GAIN, sound.fadingIn ? 0.0f : sound.gain);
         alSourcef(source, AL_PITCH, std::max(0.001f, pitch));
         alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        alSourcePlay(source);
+        CheckError("starting a sound");
+        return sound;
+    }
+
+    static void Apply(Sound& sound, float gain, float pitch, bool loop) {
+        if (sound.source == 0) return;
+        sound.gain = std::max(0.0f, gain);
+        if (!sound.fadingIn) alSourcef(sound.source, AL_GAIN, sound.gain);
+        alSourcef(sound.source, AL_PITCH, std::max(0.001f, pitch));
+        alSourcei(sound.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    }
+
+    static void FinishFadeIn(Sound& sound) {
+        if (!sound.fadingIn || sound.source == 0) return;
+        if (SampleOffset(sound.source) > 0 || !IsPlayingNow(sound.source)) {
+            alSourcef(sound.source, AL_GAIN, sound.gain);
+            sound.fadingIn = false;
+        }
+    }
+
+    void FadeOut(Sound& sound) {
+        if (sound.source == 0) return;
+        if (IsPlayingNow(sound.source)) {
+            alSourcef(sound.source, AL_GAIN, 0.0f);
+            fading_.push_back(Fading{sound.source, std::move(sound.clip), SampleOffset(sound.source)});
+        } else {
+            StopAndFree(sound.source);
+        }
+        sound = Sound{};
+    }
+
+    void FadeOutOneShots(VoiceId owner) {
+        for (std::size_t i = 0; i < oneShots_.size();) {
+            if (oneShots_[i].owner != owner) {
+                ++i;
+                continue;
+            }
+            FadeOut(oneShots_[i]);
+            oneShots_[i] = std::move(oneShots_.back());
+            oneShots_.pop_back();
+        }
     }
 
     ALuint TakeSource() {
@@ -215,25 +287,6 @@ private:
         alSourceStop(source);
         alSourcei(source, AL_BUFFER, 0);
         freeSources_.push_back(source);
-    }
-
-    void StopOneShots(VoiceId owner, bool immediately) {
-        for (std::size_t i = 0; i < oneShots_.size();) {
-            OneShot& s = oneShots_[i];
-            if (s.owner != owner) {
-                ++i;
-                continue;
-            }
-            if (immediately) {
-                StopAndFree(s.source);
-                oneShots_[i] = std::move(oneShots_.back());
-                oneShots_.pop_back();
-                continue;
-            }
-            alSourcef(s.source, AL_GAIN, 0.0f);
-            s.stopping = true;
-            ++i;
-        }
     }
 
     ALuint BufferFor(const std::shared_ptr<const AudioClip>& clip) {
@@ -281,7 +334,8 @@ private:
     LPALCRENDERSAMPLESSOFT render_;
     std::string name_;
     std::unordered_map<VoiceId, Voice> voices_;
-    std::vector<OneShot> oneShots_;
+    std::vector<Sound> oneShots_;
+    std::vector<Fading> fading_;
     std::vector<ALuint> freeSources_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
     std::size_t sourceCount_ = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -21,6 +22,9 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr double kFrame = 1.0 / 60.0;
+/// OpenAL Soft ramps a change of gain over one mixing update (up to 2048 samples
+/// when rendering large blocks); levels are judged after it.
+constexpr size_t kRampSamples = 4096;
 
 /// A sine of whole-number frequency over whole seconds (loops cleanly).
 std::shared_ptr<AudioClip> Sine(double frequency, double seconds, double amplitude = 0.5) {
@@ -117,10 +121,10 @@ TEST_F(LoopbackTest, MuteSilencesWithoutStoppingAndUnmuteBringsItBack) {
     source->SetLoop(true);
     source->Play();
     source->SetMute(true);
-    EXPECT_LT(Rms(Listen(0.3), 2048), 1e-3);
+    EXPECT_LT(Rms(Listen(0.3), kRampSamples), 1e-3);
     EXPECT_TRUE(source->IsPlaying());
     source->SetMute(false);
-    EXPECT_GT(Rms(Listen(0.3), 2048), 0.1);
+    EXPECT_GT(Rms(Listen(0.3), kRampSamples), 0.1);
 }
 
 TEST_F(LoopbackTest, StopFadesToSilenceAndOnceClipsEndByThemselves) {
@@ -130,7 +134,7 @@ TEST_F(LoopbackTest, StopFadesToSilenceAndOnceClipsEndByThemselves) {
     Listen(0.1);
     source->Stop();
     engine.Frame(kFrame);
-    EXPECT_LT(Rms(Listen(0.2), 512), 1e-3);
+    EXPECT_LT(Rms(Listen(0.2), kRampSamples), 1e-3);
 
     source->SetClip(Sine(441, 0.1));
     source->SetLoop(false);
@@ -140,27 +144,71 @@ TEST_F(LoopbackTest, StopFadesToSilenceAndOnceClipsEndByThemselves) {
     EXPECT_LT(Rms(mix, 6000), 1e-3);
 }
 
+/// Largest change from one sample of the mix to the next: a click shows as a jump.
+double LargestStep(const std::vector<float>& s) {
+    double largest = 0.0;
+    for (size_t i = 1; i < s.size(); ++i) largest = std::max(largest, std::abs(static_cast<double>(s[i] - s[i - 1])));
+    return largest;
+}
+
+TEST_F(LoopbackTest, ClipThatStartsLoudFadesInWithoutAJump) {
+    // Constant level: any step in the output is the start itself.
+    source->SetClip(AudioClip::FromFloat("level", kRate, std::vector<float>(kRate, 0.5f)));
+    source->SetLoop(true);
+    source->Play();
+    std::vector<float> mix = Listen(0.01);
+    engine.Frame(kFrame);  // the mixer has begun: the gain ramps up from here
+    const std::vector<float> more = Listen(0.05);
+    mix.insert(mix.end(), more.begin(), more.end());
+    EXPECT_LT(LargestStep(mix), 0.02);
+    EXPECT_GT(std::abs(mix.back()), 0.2);  // and it does arrive at full level
+}
+
+TEST_F(LoopbackTest, RestartAndStopDoNotClick) {
+    // A sine whose natural largest step is 2π·441/44100 × its level (≈ 0.02 here).
+    source->SetClip(Sine(441, 1.0));
+    source->SetLoop(true);
+    source->Play();
+    std::vector<float> mix = Listen(0.1);
+    // Restart at several phases of the wave: the old sound fades out while the new one starts.
+    for (int k = 0; k < 5; ++k) {
+        const std::vector<float> before = Listen(0.0123 * (k + 1));
+        source->Play();
+        const std::vector<float> during = Listen(0.02);
+        engine.Frame(kFrame);
+        const std::vector<float> after = Listen(0.02);
+        mix.insert(mix.end(), before.begin(), before.end());
+        mix.insert(mix.end(), during.begin(), during.end());
+        mix.insert(mix.end(), after.begin(), after.end());
+    }
+    source->Stop();
+    const std::vector<float> stopping = Listen(0.05);
+    mix.insert(mix.end(), stopping.begin(), stopping.end());
+    EXPECT_LT(LargestStep(mix), 0.04);
+    EXPECT_LT(std::abs(mix.back()), 1e-3);
+}
+
 TEST_F(LoopbackTest, OneShotAddsToWhatPlays) {
     source->SetClip(Sine(441, 1.0, 0.2));
     source->SetLoop(true);
     source->Play();
-    const double alone = Rms(Listen(0.2), 1024);
+    const double alone = Rms(Listen(0.2), kRampSamples);
     source->PlayOneShot(Sine(1102, 1.0, 0.2), 1.0f);
-    const double both = Rms(Listen(0.2), 1024);
+    const double both = Rms(Listen(0.2), kRampSamples);
     // Two uncorrelated tones of equal level: √2 times the level of one.
     EXPECT_NEAR(both / alone, std::sqrt(2.0), 0.15);
     source->Stop();
     engine.Frame(kFrame);
-    EXPECT_LT(Rms(Listen(0.2), 512), 1e-3);
+    EXPECT_LT(Rms(Listen(0.2), kRampSamples), 1e-3);
 }
 
 TEST_F(LoopbackTest, MasterVolumeScalesTheMix) {
     source->SetClip(Sine(441, 1.0));
     source->SetLoop(true);
     source->Play();
-    const double full = Rms(Listen(0.2), 1024);
+    const double full = Rms(Listen(0.2), kRampSamples);
     audio->SetMasterVolume(0.5f);
-    const double half = Rms(Listen(0.2), 1024);
+    const double half = Rms(Listen(0.2), kRampSamples);
     EXPECT_NEAR(half / full, 0.5, 0.05);
 }
 
