@@ -38,7 +38,28 @@ bool Animation::CrossFade(std::string_view name, double seconds) {
     return true;
 }
 
-void Animation::Advance(double seconds) { player_.Advance(GetGameObject(), seconds); }
+int Animation::AddClipEndedListener(std::function<void(const std::string&)> listener) {
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void Animation::RemoveClipEndedListener(int id) {
+    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+        if (it->first == id) {
+            listeners_.erase(it);
+            return;
+        }
+    }
+}
+
+void Animation::Advance(double seconds) {
+    const std::vector<std::string> ended = player_.Advance(GetGameObject(), seconds);
+    if (ended.empty() || listeners_.empty()) return;
+    const auto listeners = listeners_;  // listeners may add or remove listeners
+    for (const std::string& clip : ended) {
+        for (const auto& [id, listener] : listeners) listener(clip);
+    }
+}
 
 void Animation::Start() {
     if (playAutomatically_ && !defaultClip_.empty() && !player_.IsPlaying()) Play(defaultClip_);

@@ -6,9 +6,12 @@
 // the time scale, so a paused game holds its poses). Play writes the first pose
 // at once; a disabled component leaves the transforms alone.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/Component.h"
@@ -46,6 +49,11 @@ public:
     float Weight(std::string_view name) const { return player_.Weight(name); }
     void SetSpeed(std::string_view name, float speed) { player_.SetSpeed(name, speed); }
 
+    /// `listener(name)` is called when a clip that plays once reaches its end.
+    /// Returns an id for RemoveClipEndedListener.
+    int AddClipEndedListener(std::function<void(const std::string& clip)> listener);
+    void RemoveClipEndedListener(int id);
+
     /// Moves the clips on by `seconds` of game time and writes the pose (called from Update).
     void Advance(double seconds);
 
@@ -56,6 +64,8 @@ private:
     void Warn(std::string_view name) const;
 
     ClipPlayer player_;
+    std::vector<std::pair<int, std::function<void(const std::string&)>>> listeners_;
+    int nextListener_ = 1;
     std::string defaultClip_;
     bool playAutomatically_ = true;
 };

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/anim/Animation.h"
 #include "platform/core/Engine.h"
@@ -187,8 +188,11 @@ TEST_F(AnimationTest, EventsSendTheirOperationEachTimeTheirMomentPasses) {
     anim->Advance(3.0);  // one long step still passes each moment
     EXPECT_EQ(counter->steps, 6);
 
+    std::vector<std::string> ended;
+    anim->AddClipEndedListener([&ended](const std::string& clip) { ended.push_back(clip); });
     anim->Play("open");
     RunSeconds(1.5);
+    EXPECT_EQ(ended, std::vector<std::string>{"open"});  // a clip stopped by another is not "ended"
     EXPECT_EQ(counter->doneCount, 1);
     EXPECT_EQ(counter->lastText, "opened");
     EXPECT_EQ(counter->steps, 6);  // the walk stopped
