@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/ui/UiShapes.h"
 
 namespace engine {
 
@@ -21,6 +22,30 @@ const Vec4 kBanner{0.10f, 0.33f, 0.62f, 0.95f};
 constexpr float kCardWidth = 820.0f;
 constexpr float kCardHeight = 460.0f;
 constexpr float kBarWidth = 600.0f;
+
+/// A small steam locomotive made of shapes, centred on `parent`.
+void BuildLocomotive(Scene& scene, GameObject& parent) {
+    const Vec4 red{0.86f, 0.20f, 0.18f, 1.0f};
+    const Vec4 darkRed{0.62f, 0.12f, 0.12f, 1.0f};
+    const Vec4 iron{0.14f, 0.15f, 0.18f, 1.0f};
+    auto box = [&](const char* name, Vec2 at, Vec2 size, Vec4 colour, int radius) {
+        UiFactory::CreatePanel(scene, name, &parent, RectLayout::Anchored(Anchor::kCenter, at, size), colour, radius)
+            ->SetRaycastTarget(false);
+    };
+    box("Rail", Vec2(0.0f, -74.0f), Vec2(440.0f, 8.0f), Vec4(0.55f, 0.58f, 0.62f, 1.0f), 3);
+    box("Chimney", Vec2(-112.0f, 48.0f), Vec2(28.0f, 44.0f), iron, 6);
+    box("Boiler", Vec2(-30.0f, 2.0f), Vec2(250.0f, 76.0f), red, 30);
+    box("Cab", Vec2(118.0f, 18.0f), Vec2(96.0f, 108.0f), darkRed, 10);
+    box("CabWindow", Vec2(118.0f, 40.0f), Vec2(54.0f, 38.0f), Vec4(0.70f, 0.86f, 0.98f, 1.0f), 6);
+    box("Frame", Vec2(0.0f, -36.0f), Vec2(330.0f, 14.0f), iron, 4);
+    const float wheelX[] = {-116.0f, -46.0f, 24.0f, 112.0f};
+    for (const float x : wheelX) {
+        Image* wheel = UiFactory::CreateImage(scene, "Wheel", &parent,
+                                              RectLayout::Anchored(Anchor::kCenter, Vec2(x, -46.0f), Vec2(48.0f, 48.0f)), iron,
+                                              UiShapes::Circle(64));
+        wheel->SetRaycastTarget(false);
+    }
+}
 
 std::string WholeSeconds(double seconds) {
     const int whole = static_cast<int>(std::ceil(seconds < 0.0 ? 0.0 : seconds - 1e-9));
@@ -57,13 +82,16 @@ void HouseAdsOverlay::Open(HouseAdKind kind, double seconds) {
 
 void HouseAdsOverlay::BuildFullScreenAd(GameObject& card) {
     Scene& scene = card.GetScene();
-    UiFactory::CreateText(scene, "AdTitle", &card, RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -70.0f), Vec2(760.0f, 80.0f), Anchor::kCenter),
-                          "TRAINSIM", 64.0f, Vec4(1.0f), TextAnchor::MiddleCenter, FontStyle::Bold)
+    UiFactory::CreateText(scene, "AdTitle", &card, RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -60.0f), Vec2(560.0f, 80.0f), Anchor::kCenter),
+                          "TRAINSIM", 60.0f, Vec4(1.0f), TextAnchor::MiddleCenter, FontStyle::Bold)
         ->SetShadow(true);
-    UiFactory::CreateText(scene, "AdLine", &card, RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 10.0f), Vec2(760.0f, 110.0f)),
-                          "Nine locomotives, eleven routes.\nCan you keep the timetable?", 34.0f);
+    RectTransform* picture = UiFactory::CreateRect(scene, "AdPicture", &card,
+                                                   RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 40.0f), Vec2(440.0f, 170.0f)));
+    BuildLocomotive(scene, picture->GetGameObject());
+    UiFactory::CreateText(scene, "AdLine", &card, RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -105.0f), Vec2(760.0f, 80.0f)),
+                          "Nine locomotives, eleven routes.\nCan you keep the timetable?", 30.0f);
     Text* timer = UiFactory::CreateText(scene, kTimerName, &card,
-                                        RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 60.0f), Vec2(500.0f, 50.0f), Anchor::kCenter),
+                                        RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 36.0f), Vec2(500.0f, 44.0f), Anchor::kCenter),
                                         "", 28.0f, Vec4(0.85f, 0.92f, 1.0f, 1.0f));
     timer_.Reset(timer);
     progress_.Reset();
