@@ -27,6 +27,10 @@ public:
     /// A soft dark blob on the ground under the object (trains, houses).
     bool CastsBlobShadow() const { return blobShadow_; }
     void SetCastsBlobShadow(bool on) { blobShadow_ = on; }
+    /// How far below the bottom of the object's bounds the blob lies, in metres
+    /// (a coach body on wheels puts it down on the rails).
+    float BlobShadowDrop() const { return blobShadowDrop_; }
+    void SetBlobShadowDrop(float metres) { blobShadowDrop_ = metres; }
 
     /// World-space bounds of the mesh at the object's current pose (the mesh's box transformed).
     Bounds WorldBounds() const;
@@ -36,6 +40,7 @@ private:
     MaterialPtr material_;
     Vec4 colour_{1.0f};
     bool blobShadow_ = false;
+    float blobShadowDrop_ = 0.0f;
 };
 
 }  // namespace engine

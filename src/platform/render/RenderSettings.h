@@ -39,7 +39,7 @@ public:
     Ref<Light> sun;
 
     /// Darkness of blob shadows under objects (0 none – 1 black).
-    float blobShadowStrength = 0.45f;
+    float blobShadowStrength = 0.5f;
 
     /// Sets the ambient sky and ground colours from one colour (ground a little darker).
     void SetAmbient(const Vec3& colour) {

@@ -68,22 +68,6 @@ float MaxScale(const Mat4& m) {
                                glm::dot(Vec3(m[2]), Vec3(m[2]))}));
 }
 
-/// A soft round blob, dark in the middle and clear at the rim.
-TexturePtr BlobTexture() {
-    constexpr int kSize = 64;
-    std::vector<std::uint8_t> px(kSize * kSize * 4, 0);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
-            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const float t = std::clamp((1.0f - r) / 0.6f, 0.0f, 1.0f);
-            px[(y * kSize + x) * 4 + 3] = static_cast<std::uint8_t>(255.0f * t * t * (3.0f - 2.0f * t));
-        }
-    }
-    return std::make_shared<Texture>(kSize, kSize, std::move(px));
-}
-
 }  // namespace
 
 void FrameObjects::Collect(Engine& engine) {
@@ -116,6 +100,7 @@ bool ScenePass::Init(bool gles, std::string* error) {
     uTexture_ = program_.Uniform("uTexture");
     uLit_ = program_.Uniform("uLit");
     uFog_ = program_.Uniform("uFog");
+    uBlob_ = program_.Uniform("uBlob");
     uEmissive_ = program_.Uniform("uEmissive");
     uCameraPosition_ = program_.Uniform("uCameraPosition");
     uAmbientSky_ = program_.Uniform("uAmbientSky");
@@ -129,9 +114,8 @@ bool ScenePass::Init(bool gles, std::string* error) {
     uFogColour_ = program_.Uniform("uFogColour");
     uFogRange_ = program_.Uniform("uFogRange");
     shadowMesh_ = MeshBuilder::Plane(1.0f, 1.0f);
-    shadowMaterial_ = Material::Textured(BlobTexture(), false);
+    shadowMaterial_ = Material::Unlit(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
     shadowMaterial_->transparent = true;
-    shadowMaterial_->colour = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
     return true;
 }
 
@@ -158,7 +142,8 @@ void ScenePass::AddBlobShadow(const MeshRenderer& renderer, float strength) {
     const Vec3 scale = t.LossyScale();
     const Vec3 size = glm::abs(local.Size() * scale) * 1.35f + Vec3(0.3f);
     const Vec3 centre = world.Center();
-    const Mat4 model = glm::translate(Mat4(1.0f), Vec3(centre.x, world.min.y + 0.03f, centre.z)) *
+    const float y = world.min.y - renderer.BlobShadowDrop() + 0.03f;
+    const Mat4 model = glm::translate(Mat4(1.0f), Vec3(centre.x, y, centre.z)) *
                        glm::mat4_cast(QuatLookRotation(forward)) * glm::scale(Mat4(1.0f), Vec3(size.x, 1.0f, size.z));
     AddInstance(shadowMesh_, shadowMaterial_, model, Vec4(1.0f, 1.0f, 1.0f, strength));
 }
@@ -247,6 +232,7 @@ void ScenePass::DrawBatch(const Batch& batch, GlResourceCache& cache, RenderCoun
     glUniform4fv(uMaterialColour_, 1, glm::value_ptr(m.colour));
     glUniform1i(uLit_, m.lit ? 1 : 0);
     glUniform1i(uFog_, m.fog ? 1 : 0);
+    glUniform1i(uBlob_, batch.material == shadowMaterial_ ? 1 : 0);
     glUniform3fv(uEmissive_, 1, glm::value_ptr(m.emissive));
     glBindTexture(GL_TEXTURE_2D, cache.Texture(m.texture));
     if (m.doubleSided) {

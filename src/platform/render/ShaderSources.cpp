@@ -43,6 +43,7 @@ in vec4 vColour;
 uniform sampler2D uTexture;
 uniform int uLit;
 uniform int uFog;
+uniform int uBlob;                // 1: a soft round blob cut from the uvs (blob shadows)
 uniform vec3 uEmissive;
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbientSky;
@@ -82,6 +83,10 @@ vec3 Lamps(vec3 n) {
 
 void main() {
     vec4 base = vColour * texture(uTexture, vUv);
+    if (uBlob == 1) {
+        float r = length(vUv * 2.0 - 1.0);
+        base.a *= 1.0 - smoothstep(0.55, 1.0, r);
+    }
     vec3 colour = base.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);

@@ -220,6 +220,18 @@ TEST_F(ScreenshotTest, SeeThroughSurfacesBlendOverWhatIsBehindThem) {
     EXPECT_NEAR(p.b, 128, 3) << Describe(p);
 }
 
+TEST_F(ScreenshotTest, BlobShadowsDarkenTheGroundUnderTheirObject) {
+    const Camera* camera = BuildField();
+    MeshRenderer* box = AddBox("Floating", {0, 1.0f, 0}, {0.9f, 0.1f, 0.1f, 1});  // its bottom at 0.5 m
+    box->SetBlobShadowDrop(0.5f);
+    const auto [x, y] = PixelOf(*camera, {0, 0, 0});  // the ground under it, seen below its bottom
+    const Pixel plain = Frame().At(x, y);
+    box->SetCastsBlobShadow(true);
+    const Pixel shaded = Frame().At(x, y);
+    EXPECT_LT(shaded.g, plain.g * 0.7) << Describe(shaded) << " vs " << Describe(plain);
+    EXPECT_TRUE(IsGreen(plain)) << Describe(plain);
+}
+
 TEST_F(ScreenshotTest, LampsLightTheirSurroundingsOnlyWhenOn) {
     Camera* camera = BuildField();
     scene->Extension<RenderSettings>().ambientSky = Vec3(0.1f);
