@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
