@@ -80,6 +80,9 @@ struct ScriptRig {
         locked->SetInteractable(false);
         UiFactory::CreateButton(*scene, "Covered", root, RectLayout::Anchored(Anchor::kCenter, {300, 200}, {100, 60}), "C");
         UiFactory::CreatePanel(*scene, "Blocker", root, RectLayout::Anchored(Anchor::kCenter, {300, 200}, {200, 100}), Vec4(0, 0, 0, 0.5f));
+        Button* shrunk = UiFactory::CreateButton(*scene, "Shrunk", root, RectLayout::Anchored(Anchor::kCenter, {-200, 200}, {100, 60}), "S");
+        shrunk->GetTransform().SetLocalScale(Vec3(0.0f));  // a pop-up button before its grow-in
+        UiFactory::CreateButton(*scene, "Outside", root, RectLayout::Anchored(Anchor::kRight, {300, 0}, {100, 60}), "O");
         GameObject* faded = &UiFactory::CreateRect(*scene, "Faded", root, RectLayout::Fill())->GetGameObject();
         faded->AddComponent<CanvasGroup>()->SetAlpha(0.0f);
         UiFactory::CreateButton(*scene, "Ghost", faded, RectLayout::Anchored(Anchor::kCenter, {-200, -200}, {100, 60}), "G");
@@ -186,6 +189,8 @@ TEST(InputCommands, FailuresSayWhy) {
         {"tap Covered", "'Covered' is covered by 'Blocker'"},
         {"tap Locked", "'Locked' is not interactable"},
         {"tap Ghost", "'Ghost' is not visible (transparent)"},
+        {"tap Shrunk", "'Shrunk' is not visible (zero size)"},
+        {"tap Outside", "'Outside' is off screen"},
         {"tap Label", "'Label' is not a control"},
         {"tap Signal", "cannot aim at scene objects"},
         {"press Speed_text", "'Speed_text' is not a control"},
