@@ -35,6 +35,7 @@ struct RenderSystem::Impl {
     RenderFrameStats stats;
     RenderSettings defaults;
     int frames = 0;
+    float dpi = -1.0f;  ///< asked of the display once
 
     Impl(Window& w, const RenderOptions& o) : window(w), context(w.ContextToken()), options(o) {}
 
@@ -101,6 +102,8 @@ void RenderSystem::PollInput(Engine& engine) {
     if (Screen* screen = engine.GetServices().Get<Screen>()) {
         screen->width = impl_->window.Width();
         screen->height = impl_->window.Height();
+        if (impl_->dpi < 0.0f) impl_->dpi = impl_->window.Dpi();
+        screen->dpi = impl_->dpi;
     }
 }
 

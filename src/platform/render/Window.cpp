@@ -137,6 +137,13 @@ bool Window::IsOpen() const { return impl_->open; }
 void Window::RequestClose() { impl_->open = false; }
 int Window::Width() const { return impl_->width; }
 int Window::Height() const { return impl_->height; }
+float Window::Dpi() const {
+    float diagonal = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(impl_->window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0.0f;
+    return diagonal;
+}
+
 void Window::Resize(int width, int height) {
     if (width <= 0 || height <= 0) {
         LogWarning("Window::Resize: size must be positive");

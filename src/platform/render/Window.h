@@ -46,6 +46,9 @@ public:
     int Width() const;
     int Height() const;
 
+    /// Pixels per inch of the display the window is on; 0 when unknown.
+    float Dpi() const;
+
     /// Asks for a new size in pixels; takes effect with the resize event that the
     /// next PumpEvents() handles.
     void Resize(int width, int height);
