@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/tween/PathSpline.h"
 #include "waypoints/PathManager.h"
 #include "waypoints/WaypointManager.h"
 #include "waypoints/WaypointWalker.h"
@@ -33,7 +34,7 @@ void AddScenery(engine::Scene& scene) {
                                                engine::Material::Lit(Vec4(0.45f, 0.62f, 0.36f, 1.0f)));
 
     GameObject* camera = scene.CreateObject("Main Camera");
-    camera->GetTransform().SetPosition(Vec3(0.0f, 14.0f, -16.0f));
+    camera->GetTransform().SetPosition(Vec3(0.0f, 9.0f, -13.0f));
     camera->AddComponent<engine::Camera>()->LookAt(Vec3(0.0f, 0.0f, 0.0f));
 
     GameObject* sun = scene.CreateObject("Sun");
@@ -58,6 +59,20 @@ PathManager* AddPath(engine::Scene& scene) {
     }
     registry->AddComponent<WaypointManager>();
     return manager;
+}
+
+/// A thin strip on the ground along the curve the figure walks.
+void AddTrail(engine::Scene& scene) {
+    const engine::PathSpline curve(kSamplePoints, engine::PathType::Curved, true);
+    std::vector<Vec3> line;
+    constexpr int kSamples = 160;
+    for (int i = 0; i <= kSamples; ++i) {
+        line.push_back(curve.PointAtLength(curve.Length() * static_cast<float>(i) / kSamples) + Vec3(0, 0.01f, 0));
+    }
+    GameObject* trail = scene.CreateObject("Trail");
+    trail->AddComponent<engine::MeshRenderer>(
+        engine::MeshBuilder::Extrude({engine::Vec2(-0.12f, 0.0f), engine::Vec2(0.12f, 0.0f)}, line),
+        engine::Material::Lit(Vec4(0.85f, 0.8f, 0.65f, 1.0f)));
 }
 
 /// A bobbing walk and a still idle pose, both of the child "Body".
@@ -117,6 +132,7 @@ void BuildWalkerSampleScene(engine::Scene& scene) {
     engine::Engine::BuildScope build(scene.GetEngine());
     AddScenery(scene);
     PathManager* path = AddPath(scene);
+    AddTrail(scene);
     AddFigure(scene, *path);
 }
 
