@@ -60,6 +60,7 @@ GameObject* HouseAdsOverlay::OpenPanel() const { return panel_.Get(); }
 
 void HouseAdsOverlay::Open(HouseAdKind kind, double seconds) {
     if (kind == HouseAdKind::None) return;
+    DropClosed();
     if (GameObject* old = canvas_.Get()) engine_.Destroy(*old);
     seconds_ = seconds;
     Scene& scene = engine_.Scenes().PersistentScene();
@@ -134,10 +135,24 @@ void HouseAdsOverlay::ShowTime(HouseAdKind kind, double secondsLeft) {
     }
 }
 
+void HouseAdsOverlay::DropClosed() {
+    if (GameObject* closed = closed_.Get()) engine_.Destroy(*closed);
+    closed_.Reset();
+}
+
 void HouseAdsOverlay::Progress(HouseAdKind kind, double secondsLeft) { ShowTime(kind, secondsLeft); }
 
 void HouseAdsOverlay::Close(HouseAdKind /*kind*/) {
-    if (GameObject* canvas = canvas_.Get()) engine_.Destroy(*canvas);
+    if (GameObject* canvas = canvas_.Get()) {
+        // The close button's own click may be running: outside a frame the
+        // engine would free it at once, so the ad is hidden now and freed later.
+        canvas->SetActive(false);
+        if (engine_.InFrame()) {
+            engine_.Destroy(*canvas);
+        } else {
+            closed_.Reset(canvas);
+        }
+    }
     canvas_.Reset();
     panel_.Reset();
     timer_.Reset();

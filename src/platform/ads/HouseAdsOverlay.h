@@ -41,6 +41,10 @@ public:
     void Close(HouseAdKind kind) override;
     void ShowBanner() override;
 
+    /// Frees the objects of an ad that was closed outside a frame (called once a
+    /// frame by HouseAdsSystem).
+    void DropClosed();
+
     /// The open ad's panel ("HouseAd" or "HouseVideo"), or null.
     GameObject* OpenPanel() const;
 
@@ -57,6 +61,7 @@ private:
     Ref<Text> timer_;
     Ref<RectTransform> progress_;
     Ref<GameObject> banner_;
+    Ref<GameObject> closed_;  ///< hidden, waiting to be freed
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ HouseAdsSystem::HouseAdsSystem(Engine& engine, std::shared_ptr<HouseAdsBackend> 
 HouseAdsSystem::~HouseAdsSystem() { backend_->SetPresenter(nullptr); }
 
 void HouseAdsSystem::AfterRoutines(Engine& engine, double /*dt*/) {
+    overlay_->DropClosed();
     backend_->Tick(engine.Clock().UnscaledDeltaTime());
 }
 
