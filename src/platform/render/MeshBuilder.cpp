@@ -272,6 +272,24 @@ MeshPtr MeshBuilder::Extrude(const std::vector<Vec2>& profileIn, const std::vect
     return Done(m);
 }
 
+void MeshBuilder::Speckle(Mesh& mesh, float amount, std::uint32_t seed) {
+    mesh.colours.resize(mesh.positions.size(), Vec4(1.0f));
+    std::uint32_t state = seed * 2654435761u + 1u;
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        // xorshift: cheap and the same on every platform.
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        const float unit = static_cast<float>(state & 0xFFFFu) / 65535.0f;
+        const float factor = 1.0f + amount * (unit * 2.0f - 1.0f);
+        for (size_t k = 0; k < 3; ++k) {
+            Vec4& c = mesh.colours[mesh.indices[t + k]];
+            c = Vec4(glm::clamp(Vec3(c) * factor, Vec3(0.0f), Vec3(1.0f)), c.a);
+        }
+    }
+    mesh.Finish();
+}
+
 MeshPtr MeshBuilder::Merge(const std::vector<Part>& parts) {
     auto m = std::make_shared<Mesh>();
     for (const Part& part : parts) {

@@ -56,6 +56,11 @@ public:
         return Extrude(profile, path, ExtrudeOptions{});
     }
 
+    /// Varies the brightness of each triangle by up to ±`amount` (0–1), the same
+    /// way for the same `seed`: the patchy look of low-poly grass, ballast or
+    /// rock. Meant for flat-shaded meshes (every triangle its own vertices).
+    static void Speckle(Mesh& mesh, float amount, std::uint32_t seed = 1);
+
     struct Part {
         MeshPtr mesh;
         Mat4 transform{1.0f};  ///< placed into the merged mesh's space

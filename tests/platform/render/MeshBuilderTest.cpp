@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/MeshBuilder.h"
@@ -161,6 +162,31 @@ TEST(MeshBuilderTest, MergePlacesAndColoursPartsAndKeepsMirroredPartsFacingOut) 
     second.Finish();
     ExpectOutwardFacing(first, {0, 0.5f, 0});
     ExpectOutwardFacing(second, {3, 0.5f, 0});
+}
+
+TEST(MeshBuilderTest, SpeckleVariesTrianglesWithinTheAmountAndRepeatsForASeed) {
+    const auto speckled = [](std::uint32_t seed) {
+        MeshPtr ground = MeshBuilder::Plane(10, 10, 4, 4);
+        ground->MakeFlatShaded();
+        ground->SetColour(Vec4(0.5f, 0.5f, 0.5f, 1.0f));
+        MeshBuilder::Speckle(*ground, 0.1f, seed);
+        return ground;
+    };
+    const MeshPtr a = speckled(7);
+    float lowest = 1.0f;
+    float highest = 0.0f;
+    for (size_t t = 0; t < a->indices.size(); t += 3) {
+        const Vec4 c = a->colours[a->indices[t]];
+        EXPECT_EQ(c, a->colours[a->indices[t + 2]]);  // one shade per triangle
+        EXPECT_EQ(c.a, 1.0f);
+        lowest = std::min(lowest, c.r);
+        highest = std::max(highest, c.r);
+    }
+    EXPECT_GE(lowest, 0.45f - 1e-6f);
+    EXPECT_LE(highest, 0.55f + 1e-6f);
+    EXPECT_GT(highest - lowest, 0.03f);
+    EXPECT_EQ(speckled(7)->colours, a->colours);
+    EXPECT_NE(speckled(8)->colours, a->colours);
 }
 
 TEST(MeshBuilderTest, FinishFillsMissingAttributesAndBumpsTheVersion) {

@@ -53,7 +53,10 @@ void BuildShowcase(Scene& scene) {
         look.fogEnd = 300.0f;
     }
 
-    Place(scene, "Ground", MeshBuilder::Plane(1200, 1200), Material::Lit(Rgb(118, 170, 84)), {0, 0, 0});
+    MeshPtr ground = MeshBuilder::Plane(1200, 1200, 120, 120);
+    ground->MakeFlatShaded();
+    MeshBuilder::Speckle(*ground, 0.06f);
+    Place(scene, "Ground", ground, Material::Lit(Rgb(118, 170, 84)), {0, 0, 0});
 
     // Ballast bed, rails and sleepers along a gentle curve.
     std::vector<Vec3> path;
