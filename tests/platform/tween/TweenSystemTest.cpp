@@ -228,3 +228,25 @@ TEST_F(TweenSystemTest, TweenMadeInACompletionCallbackStartsNextFrame) {
     Run(0.5);
     EXPECT_NEAR(g.GetTransform().Position().x, 0.0f, 1e-4f);
 }
+
+TEST_F(TweenSystemTest, DelayedMovesOnOnePropertyTakeTurnsWhenStartedTogether) {
+    // A panel slides in, rests and slides out: both moves are made at once, and the
+    // later one only takes the property over when its own delay has run out.
+    GameObject& panel = MakeObject("panel", Vec3(4, 1300, 2));
+    TweenParams in = Linear(2.0, 0.2);
+    in.ease = Ease::InOutExpo;
+    TweenParams out = Linear(2.0, 2.4);
+    out.ease = Ease::InOutExpo;
+    auto slideIn = tweens_->MoveAxis(panel, 1, 95.0f, false, in);
+    auto slideOut = tweens_->MoveAxis(panel, 1, 1300.0f, false, out);
+    Run(1.2);
+    EXPECT_NEAR(panel.GetTransform().Position().y, (1300.0f + 95.0f) / 2.0f, 1.0f);
+    Run(1.1);
+    EXPECT_EQ(panel.GetTransform().Position(), Vec3(4, 95, 2));
+    EXPECT_TRUE(slideOut->IsAlive());
+    Run(1.1);
+    EXPECT_NEAR(panel.GetTransform().Position().y, (1300.0f + 95.0f) / 2.0f, 1.0f);
+    Run(1.0);
+    EXPECT_EQ(panel.GetTransform().Position(), Vec3(4, 1300, 2));
+    EXPECT_EQ(tweens_->Count(), 0u);
+}
