@@ -23,6 +23,17 @@ std::int64_t FingerSource(SDL_TouchID touch, SDL_FingerID finger) {
     return static_cast<std::int64_t>(mixed & ~(std::uint64_t{3} << 62));  // never the injected or mouse range
 }
 
+/// Mouse coordinates are window points; the screen is measured in drawable pixels,
+/// which differ on high-density displays. Normalising by the window's size keeps
+/// the pointer on the right pixel (without a window, the points are pixels).
+void SetMousePosition(Uint32 windowId, int x, int y, Vec2& position, bool& normalized) {
+    int w = 0, h = 0;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &w, &h);
+    normalized = w > 0 && h > 0;
+    position = normalized ? Vec2(static_cast<float>(x) / static_cast<float>(w), static_cast<float>(y) / static_cast<float>(h))
+                          : Vec2(static_cast<float>(x), static_cast<float>(y));
+}
+
 Key KeyFromSdl(SDL_Keycode code) {
     if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
     if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
@@ -52,6 +63,12 @@ InputSystem* InputSystem::Of(Engine& engine) { return engine.GetSystem<InputSyst
 
 // ---- event sources -----------------------------------------------------------
 
+void InputSystem::SetMouse(RawEvent& e, std::uint32_t windowId, int x, int y) {
+    bool normalized = false;
+    SetMousePosition(windowId, x, y, e.position, normalized);
+    e.coordinates = normalized ? Coordinates::Normalized : Coordinates::MouseTopLeft;
+}
+
 void InputSystem::HandleSdlEvent(const void* sdlEvent) {
     if (sdlEvent == nullptr) return;
     const SDL_Event& ev = *static_cast<const SDL_Event*>(sdlEvent);
@@ -62,16 +79,14 @@ void InputSystem::HandleSdlEvent(const void* sdlEvent) {
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return;
             e.source = kMouseSource;
             e.action = ev.type == SDL_MOUSEBUTTONDOWN ? TouchAction::Down : TouchAction::Up;
-            e.coordinates = Coordinates::MouseTopLeft;
-            e.position = Vec2(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+            SetMouse(e, ev.button.windowID, ev.button.x, ev.button.y);
             break;
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
             e.source = kMouseSource;
             e.action = TouchAction::Move;
             e.hoverOnly = (ev.motion.state & SDL_BUTTON_LMASK) == 0;
-            e.coordinates = Coordinates::MouseTopLeft;
-            e.position = Vec2(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+            SetMouse(e, ev.motion.windowID, ev.motion.x, ev.motion.y);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

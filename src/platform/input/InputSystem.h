@@ -121,6 +121,7 @@ private:
     };
 
     void Enqueue(RawEvent e) { queue_.push_back(std::move(e)); }
+    static void SetMouse(RawEvent& e, std::uint32_t windowId, int x, int y);
     void ApplyKey(const RawEvent& e);
     /// Applies a pointer event; false when the finger already changed phase this frame.
     bool ApplyPointer(const RawEvent& e, Vec2 position);
