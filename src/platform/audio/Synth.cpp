@@ -28,29 +28,104 @@ double Envelope::At(double t, double length) const {
     return rise * fall * tail;
 }
 
+namespace {
+
+/// Exponential decay of an envelope, stepped one sample at a time.
+class Decay {
+public:
+    Decay(double attack, double seconds)
+        : attack_(attack), seconds_(seconds), step_(seconds > 0.0 ? std::exp(-1.0 / (seconds * kSampleRate)) : 1.0) {}
+    /// The decay factor at sample time `t`; call for consecutive samples.
+    double Next(double t) {
+        if (seconds_ <= 0.0 || t <= attack_) return 1.0;
+        value_ = started_ ? value_ * step_ : std::exp(-(t - attack_) / seconds_);
+        started_ = true;
+        return value_;
+    }
+
+private:
+    double attack_;
+    double seconds_;
+    double step_;
+    double value_ = 1.0;
+    bool started_ = false;
+};
+
+}  // namespace
+
 void AddNote(Buffer& buffer, const Note& note, const std::vector<Partial>& partials) {
     const std::size_t first = SampleCount(note.start);
-    const std::size_t count = SampleCount(note.length);
+    if (first >= buffer.size()) return;
+    const std::size_t count = std::min(SampleCount(note.length), buffer.size() - first);
     const double nyquist = 0.45 * kSampleRate;
-    // Frequency multiplier over the note (scoop and vibrato), shared by every partial.
-    std::vector<double> bend(count, 1.0);
-    for (std::size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / kSampleRate;
-        if (note.scoop != 0.0) bend[i] *= 1.0 - note.scoop * std::exp(-t / note.scoopTime);
-        if (note.vibratoDepth != 0.0) bend[i] *= 1.0 + note.vibratoDepth * std::sin(kTwoPi * note.vibratoHz * t);
-    }
+    const Envelope& env = note.envelope;
+    const bool bent = note.scoop != 0.0 || note.vibratoDepth != 0.0;
+
+    // Partials at whole multiples of the fundamental are read off one sine by the
+    // recurrence sin(kφ) = 2cos(φ)·sin((k−1)φ) − sin((k−2)φ); others turn their own
+    // phasor (or keep their own phase when the pitch bends).
+    struct Voice {
+        double amplitude;
+        double ratio;
+        int harmonic;  ///< 0: not a whole multiple
+        Decay decay;
+        double sin = 0.0, cos = 1.0;        ///< phasor of a partial of its own
+        double stepSin = 0.0, stepCos = 1.0;
+        double phase = 0.0;
+    };
+    std::vector<Voice> voices;
+    int maxHarmonic = 0;
     for (const Partial& p : partials) {
         if (p.ratio * note.frequency >= nyquist) continue;
-        Envelope env = note.envelope;
-        if (env.decay > 0.0 && p.decayScale > 0.0) env.decay /= p.decayScale;
-        double phase = 0.0;
-        for (std::size_t i = 0; i < count && first + i < buffer.size(); ++i) {
-            const double t = static_cast<double>(i) / kSampleRate;
-            const double f = note.frequency * p.ratio * bend[i];
-            buffer[first + i] += static_cast<float>(note.amplitude * p.amplitude * env.At(t, note.length) * std::sin(phase));
-            phase += kTwoPi * f / kSampleRate;
-            if (phase > kTwoPi) phase -= kTwoPi;
+        const double whole = std::round(p.ratio);
+        const bool isWhole = whole >= 1.0 && whole <= 32.0 && std::abs(p.ratio - whole) < 1e-9;
+        const int harmonic = isWhole ? static_cast<int>(whole) : 0;
+        maxHarmonic = std::max(maxHarmonic, harmonic);
+        const double decaySeconds = env.decay > 0.0 && p.decayScale > 0.0 ? env.decay / p.decayScale : env.decay;
+        Voice v{p.amplitude, p.ratio, harmonic, Decay(env.attack, decaySeconds)};
+        const double step = kTwoPi * note.frequency * p.ratio / kSampleRate;
+        v.stepSin = std::sin(step);
+        v.stepCos = std::cos(step);
+        voices.push_back(v);
+    }
+    if (voices.empty()) return;
+
+    std::vector<double> sines(static_cast<std::size_t>(maxHarmonic) + 1, 0.0);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        double bend = 1.0;  // scoop and vibrato, shared by every partial
+        if (note.scoop != 0.0) bend *= 1.0 - note.scoop * std::exp(-t / note.scoopTime);
+        if (note.vibratoDepth != 0.0) bend *= 1.0 + note.vibratoDepth * std::sin(kTwoPi * note.vibratoHz * t);
+        const double step = kTwoPi * note.frequency * bend / kSampleRate;
+
+        if (maxHarmonic > 0) {
+            sines[1] = std::sin(phase);
+            const double twoCos = 2.0 * std::cos(phase);
+            for (int k = 2; k <= maxHarmonic; ++k) sines[k] = twoCos * sines[k - 1] - sines[k - 2];
         }
+        const double shape = (env.attack > 0.0 ? SmoothStep(t / env.attack) : 1.0) *
+                             (env.release > 0.0 ? SmoothStep((note.length - t) / env.release) : 1.0);
+        double sum = 0.0;
+        for (Voice& v : voices) {
+            double value;
+            if (v.harmonic > 0) {
+                value = sines[static_cast<std::size_t>(v.harmonic)];
+            } else if (!bent) {
+                value = v.sin;
+                const double s = v.sin * v.stepCos + v.cos * v.stepSin;
+                v.cos = v.cos * v.stepCos - v.sin * v.stepSin;
+                v.sin = s;
+            } else {
+                value = std::sin(v.phase);
+                v.phase += step * v.ratio;
+                if (v.phase > kTwoPi) v.phase -= kTwoPi;
+            }
+            sum += v.amplitude * v.decay.Next(t) * value;
+        }
+        buffer[first + i] += static_cast<float>(note.amplitude * shape * sum);
+        phase += step;
+        if (phase > kTwoPi) phase -= kTwoPi;
     }
 }
 
