@@ -486,3 +486,22 @@ TEST_P(WalkerClips, PlaysWalkAndIdleOnTheFiguresAnimationPlayer) {
 
 INSTANTIATE_TEST_SUITE_P(Blending, WalkerClips,
                          ::testing::Values(ClipCase{false, 0}, ClipCase{true, 12}));
+
+TEST_F(WaypointWalkerTest, FinishedWalkerStartedAgainWalksWithoutRunningPastItsLists) {
+    WaypointWalker& w = Walker(kThree, LoopType::none);
+    w.StopAtPoint = {0.0f, 0.0f, 0.5f};
+    w.onStart = true;
+    Frames(1);
+    FramesUntil([&] { return !w.IsWalking(); });
+    EXPECT_EQ(w.currentPoint, 2);
+    // The doors closing start every walker of the train once more.
+    w.onStart = false;
+    w.StartPeopleWalk();
+    EXPECT_TRUE(w.IsWalking());
+    FramesUntil([&] { return !w.IsWalking(); }, 60 * 60);
+    EXPECT_FALSE(w.IsWalking());
+    // Waypoints past the end of the path have no messages and no stops.
+    EXPECT_EQ(recorder_->Order(), (std::vector<int>{0, 1, 2, 2}));
+    EXPECT_EQ(Position(w), kThree[2]);
+    EXPECT_EQ(w.LastPlayedClip(), "Idle");
+}
