@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include <memory>
+
 namespace engine {
 
 int Button::BindClick(std::function<void(const std::string&)> handler, std::string argument, const Object* owner) {
@@ -21,7 +23,9 @@ void Button::OnPointerUp(const PointerEvent& e) {
     Selectable::OnPointerUp(e);
     pressActive_ = false;
     if (!wasActive) return;
+    const std::weak_ptr<char> alive = AliveToken();
     releasedEvent_.Invoke();
+    if (alive.expired()) return;  // a release handler destroyed the button
     if (pointerInside_ && IsInteractableInHierarchy()) clickEvent_.Invoke();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Scrollbar.h"
 
 #include <cmath>
+#include <memory>
 
 #include "platform/core/GameObject.h"
 
@@ -99,7 +100,9 @@ Vec2 Scrollbar::ScreenPointForValue(float value) const {
 void Scrollbar::OnPointerDown(const PointerEvent& e) {
     Selectable::OnPointerDown(e);
     if (!pressActive_) return;
+    const std::weak_ptr<char> alive = AliveToken();
     pressedEvent_.Invoke();
+    if (alive.expired()) return;  // a press handler destroyed the scrollbar
     grabOffset_ = 0.0f;
     const std::optional<UiSpace> track = TrackSpace();
     RectTransform* handle = handle_.Get();

@@ -17,6 +17,15 @@ class UiEvent {
 public:
     using Listener = std::function<void(Args...)>;
 
+    UiEvent() = default;
+    // A copy has the same listeners but a life of its own.
+    UiEvent(const UiEvent& other) : entries_(other.entries_), nextId_(other.nextId_) {}
+    UiEvent& operator=(const UiEvent& other) {
+        entries_ = other.entries_;
+        nextId_ = other.nextId_;
+        return *this;
+    }
+
     /// Returns an id for RemoveListener.
     int AddListener(Listener listener, const Object* owner = nullptr) {
         Entry e;
@@ -46,11 +55,15 @@ public:
     }
 
     /// Calls every live listener in the order they were added. Listeners added or
-    /// removed while it runs take effect from the next call.
+    /// removed while it runs take effect from the next call. A listener may destroy
+    /// the widget that owns this event (a close button closing its panel): the
+    /// remaining listeners are then skipped.
     void Invoke(Args... args) {
+        const std::weak_ptr<char> life = life_;
         std::vector<Entry> snapshot = entries_;
         for (const Entry& e : snapshot) {
             if (Alive(e)) (*e.fn)(args...);
+            if (life.expired()) return;
         }
         Prune();
     }
@@ -69,6 +82,8 @@ private:
 
     std::vector<Entry> entries_;
     int nextId_ = 1;
+    /// Expires when this event is destroyed; each event has its own.
+    std::shared_ptr<char> life_ = std::make_shared<char>('\0');
 };
 
 }  // namespace engine

@@ -134,6 +134,22 @@ TEST(ButtonEvents, BindingEndsWithItsOwner) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST(ButtonEvents, HandlersMayDestroyTheButtonTheyBelongTo) {
+    // Outside a frame destruction is immediate: a close button that destroys its own panel.
+    UiTestScene t;
+    GameObject* panel = &UiFactory::CreateRect(*t.scene, "PopUp", t.Root(), RectLayout::Fill())->GetGameObject();
+    Button* close = UiFactory::CreateButton(*t.scene, "Close", panel, RectLayout::Anchored(Anchor::kCenter, {0, 0}, {200, 100}), "X");
+    int afterwards = 0;
+    close->OnReleased().AddListener([&] { t.engine.Destroy(*panel); });
+    close->OnReleased().AddListener([&] { ++afterwards; });
+    close->OnClick().AddListener([&] { ++afterwards; });
+    EXPECT_TRUE(t.ui->PointerDown(t.engine, 1, kIn));
+    t.ui->PointerUp(t.engine, 1, kIn);
+    EXPECT_EQ(t.scene->FindIncludingInactive("Close"), nullptr);
+    EXPECT_EQ(afterwards, 0);
+    EXPECT_FALSE(t.ui->PointerDown(t.engine, 1, kIn));
+}
+
 TEST(ButtonEvents, PressedTintFollowsTheFinger) {
     ButtonRig rig;
     Graphic* bg = rig.button->TargetGraphic();
