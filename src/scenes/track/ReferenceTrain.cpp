@@ -61,6 +61,13 @@ Train BuildReferenceTrain(engine::Scene& scene, const TrackPath& path, float fro
         auto* box = car->AddComponent<engine::BoxCollider>();
         box->SetSize(spec.bodySize);
         box->SetFriction(spec.bodyFriction);
+        for (float z : {spec.axleOffsetZ, -spec.axleOffsetZ}) {
+            engine::GameObject* shoe = scene.CreateObject("GuideShoe", car);
+            shoe->GetTransform().SetLocalPosition(Vec3(0.0f, spec.shoeHeight - spec.bodyHeight, z));
+            auto* shoeBox = shoe->AddComponent<engine::BoxCollider>();
+            shoeBox->SetSize(spec.shoeSize);
+            shoeBox->SetFriction(spec.shoeFriction);
+        }
         engine::Rigidbody* rb = AddBody(*car, loco ? spec.locomotiveMass : spec.coachMass, spec);
         train.cars.push_back(rb);
         if (!loco) {

@@ -1,17 +1,21 @@
 #pragma once
 // A reference train for tests and tuning: a locomotive body on four driven
 // wheels, and coaches on four free wheels each, coupled by ball joints. Wheels
-// are cylinders on hinges about the car's x axis; they roll on the rail bed and
-// their sides run between the guide walls.
+// are cylinders on hinges about the car's x axis rolling on the rail bed. Each
+// car carries a low box "guide shoe" at each axle, a little wider than the
+// wheels, that slides between the guide walls: the walls never touch the
+// spinning wheels (a spinning cylinder's side contact with a wall kicks it up).
 //
 // Tuning. The speed read-out is 5 × the first wheel's speed (m/s) and wheels are
 // limited to 80 rad/s, so a 0.4 m wheel gives a top speed of 32 m/s (read-out 160).
 // The lever sets the locomotive's drag to 1 − lever against a torque of
-// lever × 20000 N·m on each driven wheel: 4 × 20000 / 0.4 = 200 kN at full
-// lever. A 24 t locomotive body puts about 59 kN on each driven wheel, enough
-// grip (μ = 0.9 × 0.9) for 50 kN per wheel without spinning. The terminal speed
-// at lever L is about 200 kN · L / (24 t · (1 − L)) = 8.3 · L / (1 − L) m/s:
-// 2.8 at 0.25, 8.3 at 0.5, 25 at 0.75, the wheel limit from about 0.8 on.
+// lever × 20000 N·m on each driven wheel, added once per 60 Hz frame: over the
+// 50 Hz fixed steps that is 1.2 × 4 × 20000 / 0.4 = 240 kN at full lever (with a
+// double push in one step of five). A 36 t body on four 3 t driven wheels puts
+// 118 kN on each of them: grip (0.9 × 0.9) for 95 kN a wheel, so they do not
+// spin. The terminal speed at lever L is about 240 kN · L / (36 t · (1 − L)) =
+// 6.7 · L / (1 − L) m/s: 2.2 at 0.25, 6.7 at 0.5, 20 at 0.75, the wheel limit
+// from about 0.83 on.
 
 #include <string>
 #include <vector>
@@ -29,9 +33,9 @@ namespace game {
 
 struct TrainSpec {
     int coaches = 4;
-    float locomotiveMass = 24000.0f;  ///< kg, body only
+    float locomotiveMass = 36000.0f;  ///< kg, body only
     float coachMass = 8000.0f;
-    float driveWheelMass = 1000.0f;
+    float driveWheelMass = 3000.0f;
     float coachWheelMass = 500.0f;
     float wheelRadius = 0.4f;
     float wheelWidth = 0.2f;
@@ -43,6 +47,9 @@ struct TrainSpec {
     float wheelOffsetX = 0.55f;  ///< axle half-width to the wheel's centre
     float axleOffsetZ = 1.0f;    ///< car centre to each axle
     float carSpacing = 4.0f;     ///< centre to centre
+    engine::Vec3 shoeSize{1.34f, 0.3f, 0.4f};  ///< guide shoe: 3 cm play each side between 0.75 m walls
+    float shoeHeight = 0.3f;                   ///< height of the shoe's centre (clear of the bed, below the wall tops)
+    float shoeFriction = 0.2f;
     float drag = 0.0f;
     float angularDrag = 0.05f;
 };

@@ -1,6 +1,7 @@
 #include "scenes/track/TrackBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -38,13 +39,19 @@ engine::CompoundBoxCollider* TrackBuilder::GuideWalls(const TrackPath& path, con
     const auto& chords = path.Chords();
     last = std::min(last, chords.size());
     std::vector<engine::CompoundBoxCollider::Box> boxes;
-    for (size_t i = first; i < last; ++i) {
+    // Chords in line (straights) share one box per side: a wheel or shoe sliding
+    // along a wall catches on the seams between boxes.
+    for (size_t i = first; i < last;) {
+        size_t end = i + 1;
+        float length = chords[i].length;
+        while (end < last && std::fabs(chords[end].heading - chords[i].heading) < 1e-5f) length += chords[end++].length;
         const TrackChord& c = chords[i];
-        const Vec3 mid = c.start + c.Forward() * (0.5f * c.length) + Vec3(0.0f, 0.5f * profile_.wallHeight, 0.0f);
-        const Vec3 size(profile_.wallThickness, profile_.wallHeight, c.length + profile_.wallOverlap);
+        const Vec3 mid = c.start + c.Forward() * (0.5f * length) + Vec3(0.0f, 0.5f * profile_.wallHeight, 0.0f);
+        const Vec3 size(profile_.wallThickness, profile_.wallHeight, length + profile_.wallOverlap);
         for (float side : {-1.0f, 1.0f}) {
             boxes.push_back({mid + c.Right() * (side * profile_.wallOffset), size, c.Rotation()});
         }
+        i = end;
     }
     walls->SetBoxes(std::move(boxes));
     return walls;

@@ -50,7 +50,8 @@ public:
 
     /// The static floor at y = 0.
     engine::GameObject* RailBed(const std::string& name = "RailBed");
-    /// Walls of chords [first, last) of `path` as one collider on a new object at the origin.
+    /// Walls of chords [first, last) of `path` as one collider on a new object at the
+    /// origin; chords in line share one box per side.
     engine::CompoundBoxCollider* GuideWalls(const TrackPath& path, const std::string& name, size_t first = 0,
                                             size_t last = kToEnd, engine::GameObject* parent = nullptr);
     /// A junction where `branch` leaves `through`; both start at the same pose. The

@@ -28,6 +28,28 @@ btTransform PoseOf(const Transform& t) { return ToBt(t.Position(), t.Rotation())
 
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
+/// A cylinder whose support point on a flat face is the middle of the face rather
+/// than its rim. Bullet makes one contact point per step for a curved shape on a
+/// plane: a wheel on its side would otherwise touch the ground at one rim edge
+/// only (always the same side) and steer itself.
+template <typename Base, int Axis>
+class CentredCylinder : public Base {
+public:
+    using Base::Base;
+    btVector3 localGetSupportingVertexWithoutMargin(const btVector3& v) const override {
+        btVector3 s = Base::localGetSupportingVertexWithoutMargin(v);
+        if (std::fabs(v[Axis]) <= kFlatFace * v.length()) s[Axis] = 0.0f;
+        return s;
+    }
+    void batchedUnitVectorGetSupportingVertexWithoutMargin(const btVector3* vectors, btVector3* out,
+                                                           int count) const override {
+        for (int i = 0; i < count; ++i) out[i] = localGetSupportingVertexWithoutMargin(vectors[i]);
+    }
+
+private:
+    static constexpr btScalar kFlatFace = 0.02f;  ///< sine of the tilt (about 1°) still taken as flat
+};
+
 btTransform Interpolate(const btTransform& from, const btTransform& to, btScalar f) {
     btTransform out;
     out.setOrigin(from.getOrigin().lerp(to.getOrigin(), f));
@@ -278,9 +300,15 @@ void WorldImpl::BuildParts(ColliderRecord& r) {
             case ShapePart::Kind::Cylinder: {
                 const float radius = d.size.x * radialScale;
                 const float half = 0.5f * d.size.y * axisScale;
-                if (axis == 0) inst.shape = std::make_unique<btCylinderShapeX>(btVector3(half, radius, radius));
-                if (axis == 1) inst.shape = std::make_unique<btCylinderShape>(btVector3(radius, half, radius));
-                if (axis == 2) inst.shape = std::make_unique<btCylinderShapeZ>(btVector3(radius, radius, half));
+                if (axis == 0) {
+                    inst.shape = std::make_unique<CentredCylinder<btCylinderShapeX, 0>>(btVector3(half, radius, radius));
+                }
+                if (axis == 1) {
+                    inst.shape = std::make_unique<CentredCylinder<btCylinderShape, 1>>(btVector3(radius, half, radius));
+                }
+                if (axis == 2) {
+                    inst.shape = std::make_unique<CentredCylinder<btCylinderShapeZ, 2>>(btVector3(radius, radius, half));
+                }
                 break;
             }
             case ShapePart::Kind::Plane:
@@ -431,7 +459,9 @@ void WorldImpl::ApplyBodyProperties(BodyRecord& b) {
         body.updateInertiaTensor();
         if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
     }
-    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // No gyroscopic term (as in the usual game engines): with it, fast-spinning
+    // wheels on hinges wobble out of their axles.
+    body.setFlags((body.getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     body.setGravity(rb.UseGravity() && !rb.IsKinematic() ? world.getGravity() : btVector3(0, 0, 0));
     const Collider* first = b.solids.empty() ? nullptr : b.solids.front()->collider;
     body.setFriction(first != nullptr ? first->Friction() : 0.6f);
