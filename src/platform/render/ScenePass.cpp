@@ -99,6 +99,7 @@ bool ScenePass::Init(bool gles, std::string* error) {
     uMaterialColour_ = program_.Uniform("uMaterialColour");
     uTexture_ = program_.Uniform("uTexture");
     uLit_ = program_.Uniform("uLit");
+    uTextured_ = program_.Uniform("uTextured");
     uFog_ = program_.Uniform("uFog");
     uBlob_ = program_.Uniform("uBlob");
     uEmissive_ = program_.Uniform("uEmissive");
@@ -234,6 +235,7 @@ void ScenePass::DrawBatch(const Batch& batch, GlResourceCache& cache, RenderCoun
     glUniform1i(uFog_, m.fog ? 1 : 0);
     glUniform1i(uBlob_, batch.material == shadowMaterial_ ? 1 : 0);
     glUniform3fv(uEmissive_, 1, glm::value_ptr(m.emissive));
+    glUniform1i(uTextured_, m.texture ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, cache.Texture(m.texture));
     if (m.doubleSided) {
         glDisable(GL_CULL_FACE);

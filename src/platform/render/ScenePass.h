@@ -92,7 +92,7 @@ private:
     MeshPtr shadowMesh_;
     MaterialPtr shadowMaterial_;
 
-    int uViewProjection_ = -1, uMaterialColour_ = -1, uTexture_ = -1, uLit_ = -1, uFog_ = -1, uBlob_ = -1, uEmissive_ = -1,
+    int uViewProjection_ = -1, uMaterialColour_ = -1, uTexture_ = -1, uLit_ = -1, uTextured_ = -1, uFog_ = -1, uBlob_ = -1, uEmissive_ = -1,
         uCameraPosition_ = -1, uAmbientSky_ = -1, uAmbientGround_ = -1, uSunDirection_ = -1, uSunColour_ = -1,
         uLightCount_ = -1, uLightPosition_ = -1, uLightDirection_ = -1, uLightColour_ = -1, uFogColour_ = -1,
         uFogRange_ = -1;

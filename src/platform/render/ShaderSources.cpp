@@ -41,6 +41,7 @@ in vec2 vUv;
 in vec4 vColour;
 
 uniform sampler2D uTexture;
+uniform int uTextured;
 uniform int uLit;
 uniform int uFog;
 uniform int uBlob;                // 1: a soft round blob cut from the uvs (blob shadows)
@@ -82,7 +83,8 @@ vec3 Lamps(vec3 n) {
 }
 
 void main() {
-    vec4 base = vColour * texture(uTexture, vUv);
+    vec4 base = vColour;
+    if (uTextured == 1) base *= texture(uTexture, vUv);
     if (uBlob == 1) {
         float r = length(vUv * 2.0 - 1.0);
         base.a *= 1.0 - smoothstep(0.55, 1.0, r);
