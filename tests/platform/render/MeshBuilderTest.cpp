@@ -134,6 +134,24 @@ TEST(MeshBuilderTest, ClosedProfileMakesAnOutwardTubeWithCapsWhicheverWayItWinds
     }
 }
 
+TEST(MeshBuilderTest, SmoothRoundProfileGivesRadialNormals) {
+    std::vector<Vec2> circle;
+    for (int i = 0; i < 12; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / 12.0f;
+        circle.emplace_back(0.5f * std::cos(a), 0.5f * std::sin(a));
+    }
+    MeshBuilder::ExtrudeOptions options;
+    options.closedProfile = true;
+    options.smooth = true;
+    // A pipe along +x at height 2.
+    const MeshPtr pipe = MeshBuilder::Extrude(circle, {{0, 2, 0}, {4, 2, 0}, {8, 2, 0}}, options);
+    ExpectOutwardFacing(*pipe, Vec3(4, 2, 0), false);
+    for (size_t i = 0; i < pipe->VertexCount(); ++i) {
+        const Vec3& p = pipe->positions[i];
+        ExpectNear(pipe->normals[i], glm::normalize(Vec3(0, p.y - 2.0f, p.z)), 1e-3f);
+    }
+}
+
 TEST(MeshBuilderTest, MergePlacesAndColoursPartsAndKeepsMirroredPartsFacingOut) {
     MeshBuilder::Part body{MeshBuilder::Box({1, 1, 1}), glm::translate(Mat4(1.0f), Vec3(0, 0.5f, 0)),
                            Vec4(1, 0, 0, 1)};
