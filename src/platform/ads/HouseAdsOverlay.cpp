@@ -18,13 +18,18 @@ const Vec4 kShade{0.03f, 0.05f, 0.10f, 0.94f};
 const Vec4 kCard{0.10f, 0.33f, 0.62f, 1.0f};
 const Vec4 kTrack{0.02f, 0.10f, 0.22f, 1.0f};
 const Vec4 kFill{0.98f, 0.76f, 0.16f, 1.0f};
+const Vec4 kRail{0.55f, 0.58f, 0.62f, 1.0f};
 const Vec4 kBanner{0.10f, 0.33f, 0.62f, 0.95f};
 constexpr float kCardWidth = 820.0f;
 constexpr float kCardHeight = 460.0f;
 constexpr float kBarWidth = 600.0f;
+constexpr float kTravel = 200.0f;  ///< how far the video's locomotive runs either side of the centre
 
-/// A small steam locomotive made of shapes, centred on `parent`.
-void BuildLocomotive(Scene& scene, GameObject& parent) {
+constexpr float kRailY = -74.0f;
+
+/// A small steam locomotive made of shapes, centred on `parent` (standing on a
+/// short rail with `withRail`).
+void BuildLocomotive(Scene& scene, GameObject& parent, bool withRail) {
     const Vec4 red{0.86f, 0.20f, 0.18f, 1.0f};
     const Vec4 darkRed{0.62f, 0.12f, 0.12f, 1.0f};
     const Vec4 iron{0.14f, 0.15f, 0.18f, 1.0f};
@@ -32,7 +37,7 @@ void BuildLocomotive(Scene& scene, GameObject& parent) {
         UiFactory::CreatePanel(scene, name, &parent, RectLayout::Anchored(Anchor::kCenter, at, size), colour, radius)
             ->SetRaycastTarget(false);
     };
-    box("Rail", Vec2(0.0f, -74.0f), Vec2(440.0f, 8.0f), Vec4(0.55f, 0.58f, 0.62f, 1.0f), 3);
+    if (withRail) box("Rail", Vec2(0.0f, kRailY), Vec2(440.0f, 8.0f), kRail, 3);
     box("Chimney", Vec2(-112.0f, 48.0f), Vec2(28.0f, 44.0f), iron, 6);
     box("Boiler", Vec2(-30.0f, 2.0f), Vec2(250.0f, 76.0f), red, 30);
     box("Cab", Vec2(118.0f, 18.0f), Vec2(96.0f, 108.0f), darkRed, 10);
@@ -88,7 +93,8 @@ void HouseAdsOverlay::BuildFullScreenAd(GameObject& card) {
         ->SetShadow(true);
     RectTransform* picture = UiFactory::CreateRect(scene, "AdPicture", &card,
                                                    RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 40.0f), Vec2(440.0f, 170.0f)));
-    BuildLocomotive(scene, picture->GetGameObject());
+    BuildLocomotive(scene, picture->GetGameObject(), /*withRail=*/true);
+    picture_.Reset();
     UiFactory::CreateText(scene, "AdLine", &card, RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -105.0f), Vec2(760.0f, 80.0f)),
                           "Nine locomotives, eleven routes.\nCan you keep the timetable?", 30.0f);
     Text* timer = UiFactory::CreateText(scene, kTimerName, &card,
@@ -108,18 +114,28 @@ void HouseAdsOverlay::BuildFullScreenAd(GameObject& card) {
 
 void HouseAdsOverlay::BuildVideo(GameObject& card) {
     Scene& scene = card.GetScene();
-    UiFactory::CreateText(scene, "AdTitle", &card, RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -70.0f), Vec2(760.0f, 80.0f), Anchor::kCenter),
-                          "Rewarded video", 56.0f, Vec4(1.0f), TextAnchor::MiddleCenter, FontStyle::Bold)
+    UiFactory::CreateText(scene, "AdTitle", &card, RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -55.0f), Vec2(760.0f, 70.0f), Anchor::kCenter),
+                          "Rewarded video", 52.0f, Vec4(1.0f), TextAnchor::MiddleCenter, FontStyle::Bold)
         ->SetShadow(true);
-    UiFactory::CreateText(scene, "AdLine", &card, RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 30.0f), Vec2(760.0f, 60.0f)),
-                          "Watch to the end for your reward", 32.0f);
+    UiFactory::CreateText(scene, "AdLine", &card, RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -108.0f), Vec2(760.0f, 40.0f), Anchor::kCenter),
+                          "Watch to the end for your reward", 28.0f);
+    // The "video": a locomotive that crosses the card as the time runs.
+    constexpr float kScale = 0.75f;
+    UiFactory::CreatePanel(scene, "Rail", &card, RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, kRailY * kScale), Vec2(760.0f, 6.0f)),
+                           kRail, 3)
+        ->SetRaycastTarget(false);
+    RectTransform* picture = UiFactory::CreateRect(scene, "AdPicture", &card,
+                                                   RectLayout::Anchored(Anchor::kCenter, Vec2(-kTravel, 0.0f), Vec2(440.0f, 170.0f)));
+    picture->GetTransform().SetLocalScale(Vec3(kScale, kScale, 1.0f));
+    BuildLocomotive(scene, picture->GetGameObject(), /*withRail=*/false);
+    picture_.Reset(picture);
     Image* track = UiFactory::CreatePanel(scene, "AdProgressTrack", &card,
-                                          RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -50.0f), Vec2(kBarWidth, 36.0f)), kTrack, 12);
+                                          RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -112.0f), Vec2(kBarWidth, 30.0f)), kTrack, 12);
     Image* fill = UiFactory::CreatePanel(scene, kProgressName, &track->GetGameObject(),
-                                         RectLayout::Anchored(Anchor::kLeft, Vec2(0.0f), Vec2(0.0f, 36.0f), Anchor::kLeft), kFill, 12);
+                                         RectLayout::Anchored(Anchor::kLeft, Vec2(0.0f), Vec2(0.0f, 30.0f), Anchor::kLeft), kFill, 12);
     progress_.Reset(fill->GetGameObject().GetComponent<RectTransform>());
     Text* timer = UiFactory::CreateText(scene, kTimerName, &card,
-                                        RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 60.0f), Vec2(500.0f, 50.0f), Anchor::kCenter),
+                                        RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 36.0f), Vec2(500.0f, 44.0f), Anchor::kCenter),
                                         "", 28.0f, Vec4(0.85f, 0.92f, 1.0f, 1.0f));
     timer_.Reset(timer);
 }
@@ -128,10 +144,11 @@ void HouseAdsOverlay::ShowTime(HouseAdKind kind, double secondsLeft) {
     if (Text* timer = timer_.Get()) {
         timer->SetText((kind == HouseAdKind::FullScreenAd ? "Closes in " : "Reward in ") + WholeSeconds(secondsLeft));
     }
-    if (RectTransform* bar = progress_.Get()) {
-        const double done = seconds_ > 0.0 ? 1.0 - secondsLeft / seconds_ : 1.0;
-        const float share = static_cast<float>(done < 0.0 ? 0.0 : (done > 1.0 ? 1.0 : done));
-        bar->SetSizeDelta(Vec2(kBarWidth * share, bar->SizeDelta().y));
+    const double done = seconds_ > 0.0 ? 1.0 - secondsLeft / seconds_ : 1.0;
+    const float share = static_cast<float>(done < 0.0 ? 0.0 : (done > 1.0 ? 1.0 : done));
+    if (RectTransform* bar = progress_.Get()) bar->SetSizeDelta(Vec2(kBarWidth * share, bar->SizeDelta().y));
+    if (RectTransform* picture = picture_.Get()) {
+        picture->SetAnchoredPosition(Vec2(-kTravel + 2.0f * kTravel * share, picture->AnchoredPosition().y));
     }
 }
 
@@ -157,6 +174,7 @@ void HouseAdsOverlay::Close(HouseAdKind /*kind*/) {
     panel_.Reset();
     timer_.Reset();
     progress_.Reset();
+    picture_.Reset();
 }
 
 void HouseAdsOverlay::ShowBanner() {

@@ -60,6 +60,7 @@ private:
     Ref<GameObject> panel_;
     Ref<Text> timer_;
     Ref<RectTransform> progress_;
+    Ref<RectTransform> picture_;
     Ref<GameObject> banner_;
     Ref<GameObject> closed_;  ///< hidden, waiting to be freed
 };

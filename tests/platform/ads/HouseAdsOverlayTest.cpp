@@ -111,10 +111,13 @@ TEST_F(OverlayTest, RewardedVideoCountsDownThenRewardsOnceAndCloses) {
     EXPECT_EQ(Find(HouseAdsOverlay::kCloseButtonName), nullptr);
     auto timerText = [&] { return Find(HouseAdsOverlay::kTimerName)->GetComponent<Text>()->GetText(); };
     auto progress = [&] { return Find(HouseAdsOverlay::kProgressName)->GetComponent<RectTransform>()->SizeDelta().x; };
+    auto pictureX = [&] { return Find("AdPicture")->GetComponent<RectTransform>()->AnchoredPosition().x; };
     EXPECT_EQ(timerText(), "Reward in 5");
+    const float startX = pictureX();
     RunSeconds(2.5);
     EXPECT_EQ(timerText(), "Reward in 3");
     EXPECT_GT(progress(), 0.0f);
+    EXPECT_GT(pictureX(), startX);  // the video's locomotive runs across the card
     RunSeconds(2.0);
     EXPECT_EQ(timerText(), "Reward in 1");
     EXPECT_EQ(rewards, 0);
