@@ -6,11 +6,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Engine.h"
 #include "scenes/MenuPlaceholderScene.h"
+#include "waypoints/WalkerSampleScene.h"
 
 namespace game {
 
 void RegisterAllScenes(engine::Engine& engine) {
     engine.Scenes().Register("Menu", &BuildMenuPlaceholderScene);
+    RegisterWalkerSampleScene(engine);
 }
 
 void ConfigureGame(engine::Engine& engine, const engine::CommandLine& /*options*/) {
