@@ -28,24 +28,6 @@ namespace engine {
 
 namespace {
 
-void CollectFrom(const GameObject& object, FrameObjects& out) {
-    if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
-    for (const auto& c : object.Components()) {
-        if (!c->IsActiveAndEnabled()) continue;
-        Component* component = c.get();
-        if (auto* m = dynamic_cast<MeshRenderer*>(component)) {
-            out.meshes.push_back(m);
-        } else if (auto* i = dynamic_cast<InstancedMeshRenderer*>(component)) {
-            out.instanced.push_back(i);
-        } else if (auto* l = dynamic_cast<Light*>(component)) {
-            out.lights.push_back(l);
-        } else if (auto* cam = dynamic_cast<Camera*>(component)) {
-            out.cameras.push_back(cam);
-        }
-    }
-    for (const Transform* child : object.GetTransform().Children()) CollectFrom(child->GetGameObject(), out);
-}
-
 /// Planes (normal pointing inside, w = distance) of the view volume of a clip matrix.
 void FrustumPlanes(const Mat4& m, std::vector<Vec4>& planes) {
     const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
@@ -69,18 +51,6 @@ float MaxScale(const Mat4& m) {
 }
 
 }  // namespace
-
-void FrameObjects::Collect(Engine& engine) {
-    meshes.clear();
-    instanced.clear();
-    lights.clear();
-    cameras.clear();
-    for (Scene* scene : engine.Scenes().LoadedScenes()) {
-        for (const GameObject* root : scene->RootObjects()) CollectFrom(*root, *this);
-    }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
-}
 
 size_t ScenePass::BatchKeyHash::operator()(const BatchKey& k) const {
     return std::hash<const void*>()(k.mesh) * 31u ^ std::hash<const void*>()(k.material);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/FrameObjects.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -17,23 +18,10 @@
 namespace engine {
 
 class Camera;
-class Engine;
 class GlResourceCache;
-class InstancedMeshRenderer;
-class Light;
 class MeshRenderer;
 class RenderSettings;
 class SkyPass;
-
-/// What the loaded scenes hold to draw this frame (enabled, on active objects).
-struct FrameObjects {
-    std::vector<MeshRenderer*> meshes;
-    std::vector<InstancedMeshRenderer*> instanced;
-    std::vector<Light*> lights;
-    std::vector<Camera*> cameras;  ///< in drawing order (increasing depth)
-
-    void Collect(Engine& engine);
-};
 
 /// Counts of the last frame, for benchmarks and the stats read-out.
 struct RenderCounts {
