@@ -1,0 +1,188 @@
+#include "level/TrainManager.h"
+
+#include <cmath>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/GameEnums.h"
+#include "level/LevelManager.h"
+#include "level/Orbit.h"
+#include "level/TrainController.h"
+#include "level/Wallet.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+engine::Ref<TrainManager> TrainManager::instance;
+
+namespace {
+
+void SetLever(engine::Scrollbar* lever, float value) {
+    if (lever != nullptr) lever->SetValue(value);
+}
+
+/// The first component of the active scene that offers `operation`, or null.
+engine::Component* FindOperation(engine::Engine& engine, std::string_view operation) {
+    engine::Scene* scene = engine.Scenes().ActiveScene();
+    if (scene == nullptr) return nullptr;
+    std::vector<engine::Component*> components;
+    scene->CollectObjectsOfType(components);
+    for (engine::Component* c : components) {
+        const engine::OperationTable* ops = c->Operations();
+        if (ops != nullptr && ops->Has(operation) && c->IsActiveAndEnabled()) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TrainManager::~TrainManager() = default;
+
+engine::Rigidbody* TrainManager::Body() const { return GetGameObject().GetComponent<engine::Rigidbody>(); }
+
+void TrainManager::Start() {
+    instance = this;
+    LevelWallet::SetGameOver(false);
+    startPos = GetTransform().LocalPosition();
+    if (wheelBody.empty() || wheelBody.front() == nullptr) {
+        engine::LogError("TrainManager on '" + Name() + "' has no driven wheel");
+    }
+}
+
+void TrainManager::Update() {
+    if (isDummyAI) return;
+    dist = glm::length(GetTransform().LocalPosition() - startPos);
+    const TrainController* controls = TrainController::instance.Get();
+    if (controls == nullptr) return;
+    speedSlider = controls->scrollbar != nullptr ? controls->scrollbar->Value() : 0.0f;
+    if (engine::Rigidbody* body = Body()) body->SetDrag(1.0f - speedSlider);
+    if (controls->isBraking) {
+        SetLever(controls->scrollbar, 0.0f);
+        SetLever(controls->Dashboard_Scrollbar, 0.0f);
+    }
+}
+
+void TrainManager::FixedUpdate() { ApplyWheelTorque(); }
+
+void TrainManager::ApplyWheelTorque() {
+    float torque = kDisplayTorque;
+    if (!isDummyAI) {
+        if (LevelWallet::IsGameOver()) return;
+        torque = speedSlider * (isReverse ? kReverseTorque : kForwardTorque);
+    }
+    for (engine::Rigidbody* wheel : wheelBody) {
+        if (wheel != nullptr) wheel->AddRelativeTorque(engine::Vec3(torque, 0.0f, 0.0f));
+    }
+}
+
+void TrainManager::LateUpdate() {
+    if (isDummyAI) return;
+    UpdateSpeedReadout();
+}
+
+void TrainManager::UpdateSpeedReadout() {
+    const engine::Rigidbody* first = wheelBody.empty() ? nullptr : wheelBody.front();
+    if (first == nullptr) return;
+    const float wheelSpeed = glm::length(first->Velocity());
+    speed = kSpeedFactor * static_cast<std::int32_t>(wheelSpeed);
+    const TrainController* controls = TrainController::instance.Get();
+    if (controls != nullptr && controls->Speed_text != nullptr) {
+        controls->Speed_text->SetText("Speed: " + std::to_string(speed));
+    }
+}
+
+void TrainManager::ShowHint(const char* operation) {
+    if (engine::Component* hints = FindOperation(GetEngine(), operation)) {
+        hints->Operations()->Invoke(*hints, operation, {});
+    }
+}
+
+void TrainManager::OnTriggerEnter(engine::Collider& other) {
+    if (isDummyAI) return;
+    engine::GameObject& volume = other.GetGameObject();
+    const std::string& name = volume.Name();
+    TrainController* controls = TrainController::instance.Get();
+
+    if (volume.CompareTag("AI_Start")) volume.SendMessage("ReleaseTrain");
+    if (name == "BrakeTrigger") ShowHint("OnBrakeEnable");
+    if (name == "CamTrigger") ShowHint("OnCamEnable");
+    if (name == "StationTrigger") ShowHint("OnWarningEnable");
+    if (name == "TurnTrigger") ShowHint("OnTurnEnable");
+    if (name == "OverspeedTrigger" && speed > kOverspeedLimit && controls != nullptr) controls->isPanicBrakes = true;
+    if (name == "CamEffectTrigger") {
+        if (const LevelManager* level = LevelManager::instance.Get(); level != nullptr && level->CameraEffect != nullptr) {
+            level->CameraEffect->SetActive(true);
+        }
+        if (controls != nullptr && controls->camCount == 1) {
+            controls->camCount = 4;
+            controls->CameraCheck();
+        }
+    }
+    if (name == "CamEffectTriggerOFF") {
+        if (const LevelManager* level = LevelManager::instance.Get(); level != nullptr && level->CameraEffect != nullptr) {
+            level->CameraEffect->SetActive(false);
+        }
+    }
+}
+
+void TrainManager::OnTriggerStay(engine::Collider& other) {
+    if (isDummyAI || !other.GetGameObject().CompareTag("EndStation")) return;
+    const engine::Rigidbody* body = Body();
+    const engine::Rigidbody* first = wheelBody.empty() ? nullptr : wheelBody.front();
+    if (body == nullptr || first == nullptr) return;
+    const bool bodyStopped = body->Velocity().z < kStopBodySpeedZ;
+    const bool wheelStopped = glm::length(first->Velocity()) <= kStopWheelSpeed;
+    if (bodyStopped && wheelStopped && !isHit && !LevelWallet::IsGameOver()) CompleteAtEndStation();
+}
+
+void TrainManager::CompleteAtEndStation() {
+    GameEnums::iCurrentLevel = GameEnums::iCurrentLevel + 1;
+    if (GameEnums::iCurrentLevel > GameEnums::iTotalLevels) GameEnums::iCurrentLevel = 1;
+    if (LevelWallet::ReadInt(GetEngine(), GameEnums::sTotalUnlockedLevels) < GameEnums::iCurrentLevel) {
+        LevelWallet::WriteInt(GetEngine(), GameEnums::sTotalUnlockedLevels, GameEnums::iCurrentLevel);
+    }
+    if (LevelManager* level = LevelManager::instance.Get()) level->OnLevelComplete();
+    LevelWallet::SetGameOver(true);
+    if (Orbit* camera = Orbit::instance.Get()) camera->rot_offset = engine::Vec3(0.0f);
+}
+
+void TrainManager::OnCollisionEnter(const engine::Collision& collision) {
+    if (isDummyAI || collision.gameObject == nullptr || !collision.gameObject->CompareTag("Obstacle")) return;
+    if (LevelWallet::IsGameOver()) return;
+    FailOnObstacle();
+}
+
+void TrainManager::FailOnObstacle() {
+    if (LevelManager* level = LevelManager::instance.Get()) level->OnLevelFail();
+    isHit = true;
+    LevelWallet::SetGameOver(true);
+    if (Orbit* camera = Orbit::instance.Get()) camera->isrotateCam = true;
+    for (engine::Rigidbody* body : _constraints) {
+        if (body != nullptr) body->SetDrag(kCrashDrag);
+    }
+}
+
+void TrainManager::BlastEffect(engine::Vec3 position) {
+    if (_blastEffect.empty()) {
+        engine::LogWarning("TrainManager: no explosion template to copy");
+        return;
+    }
+    GetEngine().GetResources().Instantiate(_blastEffect, position, engine::QuatIdentity(), &GetGameObject());
+}
+
+const engine::OperationTable* TrainManager::Operations() const {
+    static const engine::OperationTable table = std::move(engine::OperationTable::For<TrainManager>().Add("BlastEffect", &TrainManager::BlastEffect)).Build();
+    return &table;
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#include "level/WheelManager.h"
+
+#include "level/TrainController.h"
+#include "level/TrainManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace game {
+
+engine::Rigidbody* WheelManager::Body() const { return GetGameObject().GetComponent<engine::Rigidbody>(); }
+
+void WheelManager::Awake() {
+    if (engine::Rigidbody* body = Body()) {
+        body->SetMaxAngularVelocity(kMaxAngularVelocity);
+    } else {
+        engine::LogWarning("WheelManager on '" + Name() + "' has no Rigidbody");
+    }
+}
+
+void WheelManager::Update() {
+    if (const TrainManager* train = TrainManager::instance.Get(); train != nullptr && train->isDummyAI) return;
+    const TrainController* controls = TrainController::instance.Get();
+    engine::Rigidbody* body = Body();
+    if (controls == nullptr || body == nullptr) return;
+
+    const auto dt = static_cast<float>(GetEngine().Clock().DeltaTime());
+    if (controls->isPanicBrakes) body->SetDrag(engine::Lerp(body->Drag(), kPanicDrag, dt * dragspeed * 2.0f));
+    if (controls->isBraking) {
+        body->SetDrag(engine::Lerp(body->Drag(), kBrakeDrag, dt * dragspeed));
+    } else {
+        body->SetDrag(0.0f);
+    }
+}
+
+}  // namespace game

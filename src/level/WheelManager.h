@@ -1,0 +1,33 @@
+#pragma once
+// A wheel of the player's train (on the wheel's own object, beside its
+// Rigidbody): limits the wheel's spin and brakes it by raising its drag while
+// the brake control is held, harder once the panic brakes are set.
+
+#include "platform/core/Component.h"
+
+namespace engine {
+class Rigidbody;
+}
+
+namespace game {
+
+class WheelManager : public engine::Component {
+public:
+    /// Angular speed limit of the wheel, rad/s.
+    static constexpr float kMaxAngularVelocity = 80.0f;
+    /// Drag the wheel approaches while the brake is held.
+    static constexpr float kBrakeDrag = 3.0f;
+    /// Drag the wheel approaches under panic brakes.
+    static constexpr float kPanicDrag = 10.0f;
+
+    /// Rate (per second) at which the drag approaches its braking target (scene data).
+    float dragspeed = 0.15f;
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    engine::Rigidbody* Body() const;
+};
+
+}  // namespace game
