@@ -1,9 +1,8 @@
 #include "scenes/SceneRegistry.h"
 
-#include "core/GameManager.h"
 #include "core/MyAppStart.h"
+#include "core/RunLongObjects.h"
 #include "platform/app/CommandLine.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Engine.h"
 #include "scenes/MenuPlaceholderScene.h"
 #include "waypoints/WalkerSampleScene.h"
@@ -17,9 +16,7 @@ void RegisterAllScenes(engine::Engine& engine) {
 
 void ConfigureGame(engine::Engine& engine, const engine::CommandLine& /*options*/) {
     // The run-long objects, as a real start creates them, whichever scene comes first.
-    engine::GameObject* manager = engine.Scenes().PersistentScene().CreateObject("GameManager");
-    manager->AddComponent<GameManager>();
-    manager->AddComponent<MyAppStart>();
+    AddRunLongObjects(engine.Scenes().PersistentScene());
 }
 
 void ApplicationPaused(engine::Engine& engine, bool paused) { MyAppStart::ForwardApplicationPause(engine, paused); }
