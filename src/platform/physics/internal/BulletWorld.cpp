@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -63,6 +64,9 @@ WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairCallback);
     world.setInternalTickCallback(&TickCallback, this, false);
+    // Only moving objects refresh their bounds each substep; static geometry is
+    // refreshed when its transform changes (PushPoses).
+    world.setForceUpdateAllAabbs(false);
     // Push penetrating bodies apart without adding momentum, so that a body that
     // runs into a wall stops there instead of rebounding.
     world.getSolverInfo().m_splitImpulse = 1;
@@ -368,6 +372,7 @@ void WorldImpl::RebuildOwnObject(ColliderRecord& r) {
         } else {
             r.object = std::make_unique<btCollisionObject>();
             r.object->setCollisionFlags(r.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+            r.object->setActivationState(ISLAND_SLEEPING);  // never moved by the simulation
         }
         r.object->setUserPointer(&r);
         r.object->setUserIndex(kKindCollider);
@@ -401,8 +406,9 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     }
     if (b.compound) retiredCompounds.push_back(std::move(b.compound));
     b.compound = std::move(compound);
+    btCollisionShape* shape = b.compound.get();
     if (!b.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, b.compound.get());
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape);
         b.body = std::make_unique<btRigidBody>(info);
         b.body->setUserPointer(&b);
         b.body->setUserIndex(kKindBody);
@@ -413,7 +419,7 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
         b.body->setSleepingThresholds(kSleepLinear, kSleepAngular);
         b.body->setDamping(0.0f, 0.0f);
     } else {
-        b.body->setCollisionShape(b.compound.get());
+        b.body->setCollisionShape(shape);
     }
     ApplyBodyProperties(b);
     int group = 0;
