@@ -46,11 +46,15 @@ void Engine::WakeIfReady(Component& c) {
     c.awake_ = true;
     c.slot_ = behaviours_.size();
     behaviours_.push_back(&c);
+    // A component may destroy its own object from Awake (a second copy of a
+    // run-long object): that waits until the code that created it is done.
+    ++callbackDepth_;
     c.Awake();
     if (!c.destroyed_ && !c.destroying_ && c.enabled_ && g.ActiveInHierarchy() && !c.enabledCalled_) {
         c.enabledCalled_ = true;
         c.OnEnable();
     }
+    --callbackDepth_;
 }
 
 void Engine::OnActivationChanged(Component& c, bool nowActive) {
@@ -89,13 +93,16 @@ void Engine::EndBuild() {
     for (Ref<Component>& r : wake) {
         if (Component* c = r.Get()) WakeIfReady(*c);
     }
+    // What the woken components destroyed goes now that the builder is done with them.
+    if (CanDestroyAtOnce()) RunDeferredDestruction();
 }
 
 void Engine::RunStarts() {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (c != nullptr && !c->started_ && c->IsActiveAndEnabled()) {
+        if (c != nullptr && !c->started_ && c->IsActiveAndEnabled() && !c->destroying_ &&
+            !c->GetGameObject().IsDestroying()) {
             c->started_ = true;
             c->Start();
         }
@@ -114,9 +121,11 @@ void Engine::ForEachRunning(Fn&& fn) {
 
 // ---- destruction ----------------------------------------------------------
 
+bool Engine::CanDestroyAtOnce() const { return !inFrame_ && callbackDepth_ == 0 && buildDepth_ == 0; }
+
 void Engine::Destroy(GameObject& object) {
     if (object.destroying_) return;
-    if (!inFrame_) {
+    if (CanDestroyAtOnce()) {
         DestroyObjectNow(object);
         return;
     }
@@ -132,16 +141,8 @@ void Engine::Destroy(GameObject& object) {
 
 void Engine::Destroy(Component& component) {
     if (component.destroying_ || component.destroyed_) return;
-    if (!inFrame_) {
-        DestroyComponentNow(component);
-        GameObject& g = component.GetGameObject();
-        auto& list = g.components_;
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            if (it->get() == &component) {
-                list.erase(it);
-                break;
-            }
-        }
+    if (CanDestroyAtOnce()) {
+        RemoveComponentNow(component);
         return;
     }
     component.destroying_ = true;
@@ -183,6 +184,18 @@ void Engine::DestroyObjectNow(GameObject& object) {
     // `owned` goes out of scope here: the object and its components are freed.
 }
 
+void Engine::RemoveComponentNow(Component& c) {
+    GameObject& g = c.GetGameObject();
+    DestroyComponentNow(c);
+    auto& list = g.components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &c) {
+            list.erase(it);
+            break;
+        }
+    }
+}
+
 void Engine::RunDeferredDestruction() {
     // OnDestroy hooks may destroy more; repeat until quiet.
     for (int round = 0; round < 100; ++round) {
@@ -190,17 +203,7 @@ void Engine::RunDeferredDestruction() {
         std::vector<Ref<Component>> comps;
         comps.swap(pendingDestroyComponents_);
         for (Ref<Component>& r : comps) {
-            Component* c = r.Get();
-            if (c == nullptr) continue;
-            GameObject& g = c->GetGameObject();
-            DestroyComponentNow(*c);
-            auto& list = g.components_;
-            for (auto it = list.begin(); it != list.end(); ++it) {
-                if (it->get() == c) {
-                    list.erase(it);
-                    break;
-                }
-            }
+            if (Component* c = r.Get()) RemoveComponentNow(*c);
         }
         std::vector<Ref<GameObject>> objects;
         objects.swap(pendingDestroyObjects_);

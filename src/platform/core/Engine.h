@@ -63,7 +63,9 @@ public:
     bool InFrame() const { return inFrame_; }
     const FrameCost& LastFrameCost() const { return lastCost_; }
 
-    /// Destroys at the end of the frame (at once outside a frame).
+    /// Destroys at the end of the frame; outside a frame at once, unless called
+    /// while a builder or a component's Awake is running (then when that is done,
+    /// or at the end of the next frame).
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     /// Destroys now (for teardown and tests); never call from a component's own hook.
@@ -100,6 +102,9 @@ private:
     void OnEnabledChanged(Component& c);
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& c);
+    void RemoveComponentNow(Component& c);
+    /// Outside a frame, a builder and a component's Awake, Destroy acts at once.
+    bool CanDestroyAtOnce() const;
     void EndBuild();
     void RunStarts();
     void RunDeferredDestruction();
@@ -121,6 +126,7 @@ private:
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
     int buildDepth_ = 0;
+    int callbackDepth_ = 0;  ///< inside Awake/OnEnable called by WakeIfReady
     bool inFrame_ = false;
     FrameCost lastCost_;
     Engine* previous_ = nullptr;

@@ -208,6 +208,40 @@ TEST_F(LifecycleTest, AsyncLoadCompletesOverLaterFrames) {
     EXPECT_EQ(engine.Scenes().LoadSceneAsync("Nowhere"), nullptr);
 }
 
+/// A second copy of a run-long object: it removes its own object as it wakes.
+class SelfRemoving : public Component {
+public:
+    void Awake() override { Destroy(&GetGameObject()); }
+    void Start() override { ++starts; }
+    static inline int starts = 0;
+};
+
+TEST_F(LifecycleTest, ObjectDestroyedFromItsOwnAwakeGoesSafelyAndNeverStarts) {
+    SelfRemoving::starts = 0;
+    // Added directly outside a frame: the object survives the call that made it.
+    Scene& scene = LoadEmptyScene();
+    GameObject* direct = scene.CreateObject("direct");
+    SelfRemoving* component = direct->AddComponent<SelfRemoving>();
+    ASSERT_NE(component, nullptr);
+    EXPECT_TRUE(direct->IsDestroying());
+    Frame();
+    EXPECT_EQ(engine.Scenes().Find("direct"), nullptr);
+
+    // Built in a scope: gone once the builder is done.
+    {
+        Engine::BuildScope scope(engine);
+        scene.CreateObject("built")->AddComponent<SelfRemoving>();
+    }
+    EXPECT_EQ(engine.Scenes().FindIncludingInactive("built"), nullptr);
+
+    // Built by a scene's builder.
+    engine.Scenes().Register("Copy", [](Scene& s) { s.CreateObject("copy")->AddComponent<SelfRemoving>(); });
+    engine.Scenes().LoadScene("Copy");
+    EXPECT_EQ(engine.Scenes().FindIncludingInactive("copy"), nullptr);
+    Frame();
+    EXPECT_EQ(SelfRemoving::starts, 0);
+}
+
 TEST(TransformTest, ReparentingKeepsWorldOrLocalValues) {
     Engine engine;
     engine.Scenes().Register("T", [](Scene&) {});
