@@ -118,6 +118,15 @@ TEST_F(TriggerTest, CompoundBodyReportsTheChildColliderToBothObjects) {
     EXPECT_EQ(child->GetComponent<BoxCollider>()->AttachedRigidbody(), body);
 }
 
+TEST_F(TriggerTest, KinematicBodyMovedByCodeTriggersToo) {
+    body->SetIsKinematic(true);
+    for (int i = 0; i <= 60; ++i) {
+        body->MovePosition(Vec3(-3.0f + 0.1f * static_cast<float>(i), 0.0f, 0.0f));
+        Steps(1);
+    }
+    EXPECT_EQ(volumeLog->Folded(), (Lines{"TriggerEnter:Ball", "TriggerStay:Ball", "TriggerExit:Ball"}));
+}
+
 class ContactTest : public PhysicsFixture {};
 
 TEST_F(ContactTest, TouchingAndPartingGivesBeginStayEnd) {

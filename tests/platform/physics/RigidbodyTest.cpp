@@ -198,6 +198,26 @@ TEST_F(RigidbodyTest, EveryColliderKindCollidesWithTheGround) {
     }
 }
 
+TEST_F(RigidbodyTest, EachColliderOfABodyKeepsItsOwnFriction) {
+    Create("Ground")->AddComponent<PlaneCollider>()->SetFriction(1.0f);
+    GameObject* sled = Create("Sled", Vec3(0.0f, 0.25f, 0.0f));
+    GameObject* top = Create("Top", Vec3(0.0f, 1.25f, 0.0f), sled);  // the body's first collider, not touching
+    top->AddComponent<BoxCollider>()->SetFriction(1.0f);
+    GameObject* runner = Create("Runner", Vec3(0.0f, 0.25f, 0.0f), sled);
+    auto* box = runner->AddComponent<BoxCollider>();
+    box->SetSize(Vec3(1.0f, 0.5f, 1.0f));
+    box->SetFriction(0.0f);
+    auto* rb = sled->AddComponent<Rigidbody>();
+    rb->SetAngularDrag(0.0f);
+    Simulate(0.5);  // settle
+    rb->SetVelocity(Vec3(3.0f, 0.0f, 0.0f));
+    Simulate(1.0);
+    EXPECT_GT(rb->Velocity().x, 2.9f);  // slides on its frictionless runner
+    box->SetFriction(1.0f);
+    Simulate(1.0);
+    EXPECT_LT(std::fabs(rb->Velocity().x), 0.1f);  // and stops once the runner grips
+}
+
 TEST_F(RigidbodyTest, MeshColliderIsSolidGround) {
     auto mesh = std::make_shared<TriangleMesh>();
     mesh->vertices = {Vec3(-5, 0, -5), Vec3(5, 0, -5), Vec3(5, 0, 5), Vec3(-5, 0, 5)};

@@ -66,8 +66,10 @@ TEST_F(TrackFixture, FullLeverThroughReverseCurvesReachesTheEndOfTheLine) {
 }
 
 TEST_F(TrackFixture, TrainTakesWhicheverLineTheJunctionHasEnabled) {
-    for (const bool branch : {false, true}) {
-        SCOPED_TRACE(branch ? "branch" : "through");
+    enum class Switch { Never, AtStart, OnTheApproach };
+    for (const Switch when : {Switch::Never, Switch::AtStart, Switch::OnTheApproach}) {
+        const bool branch = when != Switch::Never;
+        SCOPED_TRACE(static_cast<int>(when));
         Engine engine;
         engine.AddSystem(std::make_unique<PhysicsSystem>());
         engine.Scenes().Register("Junction", [](Scene&) {});
@@ -84,15 +86,22 @@ TEST_F(TrackFixture, TrainTakesWhicheverLineTheJunctionHasEnabled) {
         builder.GuideWalls(approach, "Approach");
         Junction junction = builder.BuildJunction(through, diverging, "Junction");
         EXPECT_GT(junction.switchChords, 5u);
-        junction.SetBranch(branch);
+        junction.SetBranch(when == Switch::AtStart);
         const Train train = BuildReferenceTrain(scene, approach, 30.0f);
         auto* driver = train.root->AddComponent<ReferenceDriver>();
         driver->SetTrain(train);
         driver->lever = 0.7f;
         // Run until the locomotive is 100 m past the switch.
         const Vec3 switchPoint = approach.End().position;
-        for (int i = 0; i < 60 * 30 && glm::distance(train.locomotive->Position(), switchPoint) < 100.0f; ++i) {
+        bool approaching = true;
+        for (int i = 0; i < 60 * 30 && (approaching || glm::distance(train.locomotive->Position(), switchPoint) < 100.0f);
+             ++i) {
             engine.Frame(1.0 / 60.0);
+            const float front = train.locomotive->Position().z + 2.0f;
+            if (approaching && front > switchPoint.z - 15.0f) {
+                approaching = false;
+                if (when == Switch::OnTheApproach) junction.SetBranch(true);  // as a junction's trigger would
+            }
         }
         const TrackPath& taken = branch ? diverging : through;
         const TrackPath& other = branch ? through : diverging;

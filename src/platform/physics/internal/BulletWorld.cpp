@@ -21,6 +21,24 @@ namespace {
 constexpr btScalar kSleepLinear = 0.05f;
 constexpr btScalar kSleepAngular = 0.05f;
 
+/// Friction of the collider behind one side of a new contact point.
+btScalar FrictionOf(const btCollisionObjectWrapper* w, int index) {
+    const btCollisionObject* o = w->getCollisionObject();
+    if (o->getUserIndex() == kKindBody) {
+        const auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
+        if (index >= 0 && static_cast<size_t>(index) < b->childOwner.size()) return b->childOwner[index]->Friction();
+    }
+    return o->getFriction();
+}
+
+/// Bodies made of colliders with different frictions: each contact point takes the
+/// frictions of the two colliders it joins. Runs inside Bullet; touches no game state.
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                  const btCollisionObjectWrapper* w1, int, int index1) {
+    cp.m_combinedFriction = std::min<btScalar>(10.0f, FrictionOf(w0, index0) * FrictionOf(w1, index1));
+    return true;
+}
+
 void TickCallback(btDynamicsWorld* world, btScalar timeStep) {
     static_cast<WorldImpl*>(world->getWorldUserInfo())->AfterSubstep(timeStep);
 }
@@ -471,6 +489,14 @@ void WorldImpl::ApplyBodyProperties(BodyRecord& b) {
     body.setGravity(rb.UseGravity() && !rb.IsKinematic() ? world.getGravity() : btVector3(0, 0, 0));
     const Collider* first = b.solids.empty() ? nullptr : b.solids.front()->collider;
     body.setFriction(first != nullptr ? first->Friction() : 0.6f);
+    bool mixed = false;
+    for (const ColliderRecord* s : b.solids) mixed = mixed || s->collider->Friction() != first->Friction();
+    if (mixed) {
+        gContactAddedCallback = &ContactAdded;
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    } else {
+        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    }
     body.setRestitution(first != nullptr ? first->Restitution() : 0.0f);
     body.activate(true);
 }
