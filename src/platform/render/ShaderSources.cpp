@@ -146,12 +146,15 @@ const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
+layout(location = 3) in float aTextured;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColour;
+out float vTextured;
 void main() {
     vUv = aUv;
     vColour = aColour;
+    vTextured = aTextured;
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -159,10 +162,12 @@ void main() {
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColour;
+in float vTextured;
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColour;
 void main() {
-    fragColour = vColour * texture(uTexture, vUv);
+    vec4 picture = vTextured > 0.5 ? texture(uTexture, vUv) : vec4(1.0);
+    fragColour = vColour * picture;
 }
 )";
 

@@ -30,6 +30,8 @@ bool UiPass::Init(bool gles, std::string* error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, textured)));
     glBindVertexArray(0);
     return true;
 }
@@ -53,8 +55,10 @@ void UiPass::AddQuad(const UiQuad& q) {
         }
     }
     const int order[6] = {0, 1, 2, 0, 2, 3};
+    const float textured = q.texture ? 1.0f : 0.0f;
     for (int i : order) {
-        vertices_.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, q.colour.r, q.colour.g, q.colour.b, q.colour.a});
+        vertices_.push_back(
+            {p[i].x, p[i].y, uv[i].x, uv[i].y, q.colour.r, q.colour.g, q.colour.b, q.colour.a, textured});
     }
 }
 
@@ -78,16 +82,25 @@ int UiPass::Draw(const UiDrawList& list, int width, int height, GlResourceCache&
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
 
-    // One draw per run of quads that share a texture.
+    // One draw per run of quads that share a texture; plain quads join any run.
     int draws = 0;
     size_t runStart = 0;
-    for (size_t i = 1; i <= list.quads.size(); ++i) {
-        if (i < list.quads.size() && list.quads[i].texture == list.quads[runStart].texture) continue;
-        glBindTexture(GL_TEXTURE_2D, cache.Texture(list.quads[runStart].texture));
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runStart * 6), static_cast<GLsizei>((i - runStart) * 6));
+    TexturePtr runTexture;
+    const auto flush = [&](size_t end) {
+        if (end == runStart) return;
+        glBindTexture(GL_TEXTURE_2D, cache.Texture(runTexture));  // white when the run has none
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runStart * 6), static_cast<GLsizei>((end - runStart) * 6));
         ++draws;
-        runStart = i;
+        runStart = end;
+        runTexture.reset();
+    };
+    for (size_t i = 0; i < list.quads.size(); ++i) {
+        const TexturePtr& texture = list.quads[i].texture;
+        if (!texture) continue;
+        if (runTexture && texture != runTexture) flush(i);
+        runTexture = texture;
     }
+    flush(list.quads.size());
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     return draws;

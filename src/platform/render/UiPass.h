@@ -25,6 +25,7 @@ public:
 private:
     struct Vertex {
         float x, y, u, v, r, g, b, a;
+        float textured;  ///< 0: plain colour, 1: colour times the texture
     };
     void AddQuad(const UiQuad& quad);
 

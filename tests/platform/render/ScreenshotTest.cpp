@@ -331,6 +331,11 @@ TEST_F(ScreenshotTest, TexturesShowTheirTopRowAtTheTopAndUnlitColoursStayExact) 
     quad.rect = Vec4(0, 0, 40, 40);
     quad.texture = picture;
     ui->quads.push_back(quad);
+    // A plain quad between two quads of that picture: one UI draw, and the plain
+    // one keeps its own colour.
+    ui->quads.push_back(UiQuad{Vec4(50, 0, 20, 20), Vec4(0, 0, 1, 1), Vec4(0, 1, 0, 1)});
+    quad.rect = Vec4(80, 0, 40, 40);
+    ui->quads.push_back(quad);
     // An unlit, unfogged grey box in the middle of the view.
     GameObject* box = scene->CreateObject("Grey");
     box->GetTransform().SetPosition({0, 1, 0});
@@ -341,6 +346,12 @@ TEST_F(ScreenshotTest, TexturesShowTheirTopRowAtTheTopAndUnlitColoursStayExact) 
     const Picture pic = Frame();
     EXPECT_TRUE(IsRed(pic.At(20, 30))) << Describe(pic.At(20, 30));
     EXPECT_TRUE(IsBlue(pic.At(20, 10))) << Describe(pic.At(20, 10));
+    EXPECT_TRUE(IsRed(pic.At(100, 30))) << Describe(pic.At(100, 30));
+    const Pixel plain = pic.At(60, 10);
+    EXPECT_EQ(plain.r, 0);
+    EXPECT_EQ(plain.g, 255);
+    EXPECT_EQ(plain.b, 0);
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 2 + 1);  // ground and box, then the UI
     const Pixel centre = pic.At(kWidth / 2, kHeight / 2);
     EXPECT_NEAR(centre.r, 128, 2);
     EXPECT_NEAR(centre.g, 128, 2);
