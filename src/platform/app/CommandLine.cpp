@@ -1,22 +1,13 @@
 #include "platform/app/CommandLine.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
+
+#include "platform/app/ScriptRunner.h"
 
 namespace engine {
 
 namespace {
-
-bool ParseDouble(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
 
 bool ParseInt(const std::string& text, int& out) {
     if (text.empty()) return false;
@@ -86,7 +77,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         } else if (a == "--seconds") {
             if (!value(v)) return false;
             double s = 0.0;
-            if (!ParseDouble(v, s) || s < 0.0) {
+            if (!ScriptRunner::ParseNumber(v, s) || s < 0.0) {
                 error = "--seconds needs a number of seconds, not '" + v + "'";
                 return false;
             }
