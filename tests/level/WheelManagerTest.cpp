@@ -1,0 +1,74 @@
+// Wheel brakes: the spin limit, the drag while the brake is held, the harder
+// panic brakes, free rolling once released, and nothing for a display train.
+
+#include <gtest/gtest.h>
+
+#include "level/LevelFixture.h"
+
+namespace level_test {
+namespace {
+
+class WheelManagerTest : public LevelFixture {};
+
+TEST_F(WheelManagerTest, LimitsTheWheelSpinTo80) {
+    Level& l = StartLevel();
+    for (engine::Rigidbody* wheel : l.wheels) EXPECT_FLOAT_EQ(wheel->MaxAngularVelocity(), 80.0f);
+}
+
+TEST_F(WheelManagerTest, BrakeDragApproachesThreeAndReleaseRollsFreelyAtOnce) {
+    Level& l = StartLevel();
+    engine::Rigidbody& wheel = *l.wheels.front();
+    l.controls->BrakePressed();
+    Frames(1);
+    // One frame of 1/60 s at dragspeed 0.15: 3 × 0.0025.
+    EXPECT_NEAR(wheel.Drag(), 3.0f * (0.15f / 60.0f), 1e-6f);
+    Run(60.0);
+    EXPECT_GT(wheel.Drag(), 2.9f);
+    EXPECT_LE(wheel.Drag(), 3.0f);
+
+    l.controls->isPanicBrakes = true;  // released with the panic flag set: still free at once
+    l.controls->BrakeReleased();
+    Frames(1);
+    EXPECT_FLOAT_EQ(wheel.Drag(), 0.0f);
+}
+
+TEST_F(WheelManagerTest, PanicBrakesSettleNear7Point7) {
+    Level& l = StartLevel();
+    l.controls->isPanicBrakes = true;
+    l.controls->BrakePressed();
+    Run(120.0);
+    for (engine::Rigidbody* wheel : l.wheels) EXPECT_NEAR(wheel->Drag(), 7.7f, 0.05f);
+}
+
+TEST_F(WheelManagerTest, DragspeedSetsTheRate) {
+    Level& l = StartLevel();
+    for (game::WheelManager* w : l.wheelManagers) w->dragspeed = 0.6f;
+    l.controls->BrakePressed();
+    Frames(1);
+    EXPECT_NEAR(l.wheels.front()->Drag(), 3.0f * (0.6f / 60.0f), 1e-6f);
+}
+
+TEST_F(WheelManagerTest, BrakeFollowsGameTimeAndStandsStillWhilePaused) {
+    Level& l = StartLevel();
+    l.controls->BrakePressed();
+    Frames(10);
+    const float before = l.wheels.front()->Drag();
+    engine_.Clock().SetTimeScale(0.0);
+    Frames(30);
+    EXPECT_FLOAT_EQ(l.wheels.front()->Drag(), before);
+}
+
+TEST_F(WheelManagerTest, DisplayTrainWheelsDoNothing) {
+    Level& l = StartLevel();
+    l.train->isDummyAI = true;
+    l.wheels.front()->SetDrag(0.5f);
+    l.controls->BrakePressed();
+    Frames(10);
+    EXPECT_FLOAT_EQ(l.wheels.front()->Drag(), 0.5f);
+    l.controls->BrakeReleased();
+    Frames(1);
+    EXPECT_FLOAT_EQ(l.wheels.front()->Drag(), 0.5f);
+}
+
+}  // namespace
+}  // namespace level_test
