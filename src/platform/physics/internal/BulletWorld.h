@@ -150,7 +150,6 @@ struct WorldImpl {
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;  ///< kept sorted by depth when structure changes
     std::vector<std::unique_ptr<JointRecord>> joints;
-    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  ///< freed after the next rebuild
     std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds;
     std::vector<ShapeInstance> retiredParts;
     std::uint64_t nextId = 1;
