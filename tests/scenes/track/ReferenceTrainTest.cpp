@@ -65,6 +65,40 @@ TEST_F(TrackFixture, FullLeverThroughReverseCurvesReachesTheEndOfTheLine) {
     EXPECT_TRUE(reached) << "got to " << line.Project(LocoPosition()) << " of " << line.Length() << " m";
 }
 
+TEST_F(TrackFixture, OnlyRealOverspeedTipsTheTrainInATightCurve) {
+    struct Case {
+        float lever;
+        bool staysOn;
+    };
+    // 60 m curve: about 15 m/s at lever 0.7 holds; top speed (32 m/s, 17 m/s² sideways) tips it over.
+    for (const Case c : {Case{0.7f, true}, Case{1.0f, false}}) {
+        SCOPED_TRACE(c.lever);
+        Engine engine;
+        engine.AddSystem(std::make_unique<PhysicsSystem>());
+        engine.Scenes().Register("Curve", [](Scene&) {});
+        engine.Scenes().LoadScene("Curve");
+        Scene& scene = *engine.Scenes().ActiveScene();
+        TrackPath line;
+        line.Straight(500.0f).Curve(60.0f, 90.0f).Straight(100.0f);
+        TrackBuilder builder(scene);
+        builder.RailBed();
+        builder.GuideWalls(line, "Walls");
+        train_ = BuildReferenceTrain(scene, line, 20.0f);
+        auto* driver = train_.root->AddComponent<ReferenceDriver>();
+        driver->SetTrain(train_);
+        driver->lever = c.lever;
+        bool stayed = true;
+        for (int i = 0; i < 60 * 60 && stayed && line.Project(LocoPosition()) < line.Length() - 20.0f; ++i) {
+            engine.Frame(1.0 / 60.0);
+            if (i % 6 == 0) stayed = OnTrack(line);
+        }
+        EXPECT_EQ(stayed, c.staysOn);
+        if (stayed) {
+            EXPECT_GT(line.Project(LocoPosition()), line.Length() - 20.0f);
+        }
+    }
+}
+
 TEST_F(TrackFixture, TrainTakesWhicheverLineTheJunctionHasEnabled) {
     enum class Switch { Never, AtStart, OnTheApproach };
     for (const Switch when : {Switch::Never, Switch::AtStart, Switch::OnTheApproach}) {
