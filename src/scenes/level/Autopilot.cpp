@@ -1,0 +1,127 @@
+#include "scenes/level/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "level/Wallet.h"
+#include "level/TrainController.h"
+#include "level/TrainManager.h"
+#include "platform/app/ScriptRunner.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Scrollbar.h"
+
+namespace game {
+
+bool Autopilot::requested = false;
+
+namespace {
+
+/// Lever that holds `speed` m/s on level track: the body's drag (1 − lever)
+/// against the wheels' pull gives a terminal speed of about 8.3 · L / (1 − L).
+float LeverForSpeed(float speed) { return speed <= 0.0f ? 0.0f : speed / (8.33f + speed); }
+
+}  // namespace
+
+void Autopilot::SetRoute(const LevelData& level, const TrackPath& path, float locomotiveHalfLength,
+                         float trainLength) {
+    path_ = path;
+    halfLength_ = locomotiveHalfLength;
+    stop_ = level.endStation.at + 0.5f * level.endStation.length - kStopShort;
+    limits_.clear();
+    float at = 0.0f;
+    for (const TrackSegmentData& s : level.segments) {
+        const float length = s.curve ? s.radius * std::fabs(s.degrees) * engine::kDegToRad : s.length;
+        // The whole train must be slow through a curve: the limit holds until the last car is out.
+        if (s.curve) limits_.push_back({at, at + length + trainLength, std::sqrt(kCurveAcceleration * s.radius)});
+        at += length;
+    }
+    for (const SpeedLimitData& l : level.speedLimits) limits_.push_back({l.from, l.to + trainLength, l.speed / 5.0f});
+}
+
+float Autopilot::TargetSpeed(float distance) const {
+    auto reachable = [](float speed, float metres) {
+        return std::sqrt(speed * speed + 2.0f * kPlanDeceleration * std::max(0.0f, metres));
+    };
+    float target = kCruiseSpeed;
+    for (const Limit& l : limits_) {
+        if (distance >= l.to) continue;
+        target = std::min(target, distance >= l.from ? l.speed : reachable(l.speed, l.from - distance));
+    }
+    // Creep the last metres so that the train does not stall short of its mark.
+    const float toStop = stop_ - distance;
+    target = std::min(target, toStop <= 0.0f ? 0.0f : std::max(2.5f, reachable(0.0f, toStop - 2.0f)));
+    return target;
+}
+
+void Autopilot::Update() {
+    TrainManager* train = TrainManager::instance.Get();
+    TrainController* controller = TrainController::instance.Get();
+    if (train == nullptr || controller == nullptr || !train->IsActiveAndEnabled()) return;
+    if (LevelWallet::IsGameOver()) {
+        SetLever(0.0f);
+        HoldBrake(false);
+        return;
+    }
+    const engine::Rigidbody* body = train->GetGameObject().GetComponent<engine::Rigidbody>();
+    if (body == nullptr) return;
+    const float front = path_.Project(body->Position()) + halfLength_;
+    const float speed = glm::length(body->Velocity());
+    const float target = TargetSpeed(front);
+    if (front >= stop_ - 1.0f) {
+        SetLever(0.0f);
+        HoldBrake(true);
+        return;
+    }
+    // Pull towards the target, let the lever's own drag slow the train, and brake when well too fast.
+    const float lever = std::clamp(LeverForSpeed(target) + 0.08f * (target - speed), 0.0f, 1.0f);
+    SetLever(speed > target + 1.0f ? 0.0f : lever);
+    HoldBrake(speed > target + 4.0f);
+}
+
+void Autopilot::OnDisable() { HoldBrake(false); }
+
+void Autopilot::SetLever(float value) {
+    TrainController* c = TrainController::instance.Get();
+    if (c == nullptr) return;
+    const bool cab = c->Dashboard != nullptr && c->Dashboard->ActiveInHierarchy();
+    engine::Scrollbar* lever = cab ? c->Dashboard_Scrollbar : c->scrollbar;
+    if (lever != nullptr && lever->IsInteractableInHierarchy() && std::fabs(lever->Value() - value) > 0.01f) {
+        lever->SetValue(value);
+    }
+}
+
+void Autopilot::HoldBrake(bool hold) {
+    engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
+    if (input == nullptr || hold == braking_) return;
+    if (hold) {
+        engine::GameObject* object = GetEngine().Scenes().Find("BrakeBtn");
+        auto* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
+        if (button == nullptr || !button->IsInteractableInHierarchy()) return;
+        brakePoint_ = button->ScreenCentre();
+        input->InjectTouch(kFinger, engine::TouchAction::Down, brakePoint_);
+    } else {
+        input->InjectTouch(kFinger, engine::TouchAction::Up, brakePoint_);
+    }
+    braking_ = hold;
+}
+
+void Autopilot::Switch(engine::Engine& engine, bool on) {
+    requested = on;
+    for (Autopilot* a : engine.Scenes().FindObjectsOfType<Autopilot>(true)) a->SetEnabled(on);
+}
+
+void RegisterAutopilotCommand(engine::ScriptRunner& runner) {
+    using engine::ScriptRunner;
+    runner.RegisterCommand("autopilot", 1, 1, [](const ScriptRunner::Command& c, ScriptRunner::Context& ctx) {
+        const std::string& arg = c.args[0];
+        if (arg != "on" && arg != "off") return ctx.Fail("autopilot: say 'on' or 'off', not '" + arg + "'");
+        Autopilot::Switch(ctx.engine, arg == "on");
+        return ScriptRunner::Step::Done;
+    });
+}
+
+}  // namespace game

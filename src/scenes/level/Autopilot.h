@@ -1,0 +1,76 @@
+#pragma once
+// A driver for tests and demonstrations that uses only the player's controls:
+// it moves the visible throttle lever's handle value and holds the brake button
+// with a finger (a touch injected through the input system). It knows the
+// route from the level data: it accelerates, keeps under the speed the curves
+// and the level's speed limits allow, and brakes so that the locomotive stops
+// near the far end of the end station's platform.
+//
+// Runs while enabled; `--autopilot` and the script command `autopilot on|off`
+// switch it (the choice holds across restarts of the level).
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "scenes/level/LevelData.h"
+#include "scenes/track/TrackPath.h"
+
+namespace engine {
+class Engine;
+class ScriptRunner;
+}  // namespace engine
+
+namespace game {
+
+class Autopilot : public engine::Component {
+public:
+    /// Wanted for the levels that start from now on (and the one running).
+    static bool requested;
+    /// Finger id of the autopilot's touches (scripts use 10 and up, the mouse 0).
+    static constexpr int kFinger = 41;
+    /// Comfortable deceleration planned for, m/s².
+    static constexpr float kPlanDeceleration = 0.9f;
+    /// Sideways acceleration allowed in curves, m/s².
+    static constexpr float kCurveAcceleration = 1.8f;
+    /// Cruising speed, m/s (a read-out of 130, well under the overspeed mark of 150).
+    static constexpr float kCruiseSpeed = 26.0f;
+    /// Metres before the far end of the platform where the locomotive's front stops.
+    static constexpr float kStopShort = 14.0f;
+
+    /// The route; set by the level builder. Lengths in metres.
+    void SetRoute(const LevelData& level, const TrackPath& path, float locomotiveHalfLength, float trainLength);
+
+    /// Switches the running level's autopilot (if any) and remembers the choice.
+    static void Switch(engine::Engine& engine, bool on);
+
+    /// Speed the driver wants at `distance` metres along the line (m/s).
+    float TargetSpeed(float distance) const;
+    /// Where the locomotive's front is to stop, metres along the line.
+    float StopPoint() const { return stop_; }
+    bool IsBraking() const { return braking_; }
+
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    struct Limit {
+        float from;
+        float to;
+        float speed;  ///< m/s
+    };
+    void SetLever(float value);
+    void HoldBrake(bool hold);
+
+    TrackPath path_;
+    std::vector<Limit> limits_;
+    float stop_ = 0.0f;
+    float halfLength_ = 4.5f;
+    bool braking_ = false;
+    engine::Vec2 brakePoint_{0.0f};
+};
+
+/// The script command `autopilot on|off`.
+void RegisterAutopilotCommand(engine::ScriptRunner& runner);
+
+}  // namespace game

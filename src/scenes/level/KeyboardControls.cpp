@@ -1,0 +1,94 @@
+#include "scenes/level/KeyboardControls.h"
+
+#include <algorithm>
+
+#include "level/SoundManager.h"
+#include "level/TrainController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Toggle.h"
+
+namespace game {
+
+using engine::Key;
+
+namespace {
+
+bool ShowsCab(const TrainController& c) { return c.Dashboard != nullptr && c.Dashboard->ActiveInHierarchy(); }
+
+bool PopUpShown(const TrainController& c) {
+    for (engine::GameObject* p : {c.PausePopUp, c.LC_PopUp, c.LF_PopUp}) {
+        if (p != nullptr && p->ActiveInHierarchy()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void KeyboardControls::Start() {
+    engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
+    if (input == nullptr) return;
+    auto onController = [](void (TrainController::*op)()) {
+        return [op] {
+            TrainController* c = TrainController::instance.Get();
+            if (c != nullptr && !PopUpShown(*c)) (c->*op)();
+        };
+    };
+    input->BindKey(Key::C, onController(&TrainController::CameraCheck), this);
+    input->BindKey(Key::L, onController(&TrainController::LightCheck), this);
+    input->BindKey(Key::R, [this] { FlipGear(); }, this);
+    input->BindKey(Key::Back, [this] { PauseOrResume(); }, this);
+}
+
+void KeyboardControls::Update() {
+    engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
+    TrainController* c = TrainController::instance.Get();
+    if (input == nullptr || c == nullptr) return;
+    const bool blocked = PopUpShown(*c);
+    const float up = input->GetKey(Key::W) || input->GetKey(Key::Up) ? 1.0f : 0.0f;
+    const float down = input->GetKey(Key::S) || input->GetKey(Key::Down) ? 1.0f : 0.0f;
+    engine::Scrollbar* lever = ShowsCab(*c) ? c->Dashboard_Scrollbar : c->scrollbar;
+    if (!blocked && lever != nullptr && up != down) {
+        const float step = (up - down) * kLeverRate * static_cast<float>(GetEngine().Clock().DeltaTime());
+        lever->SetValue(std::clamp(lever->Value() + step, 0.0f, 1.0f));
+    }
+    const bool brake = !blocked && input->GetKey(Key::Space);
+    if (brake != braking_) {
+        braking_ = brake;
+        if (brake) {
+            c->BrakePressed();
+        } else {
+            c->BrakeReleased();
+        }
+    }
+    const bool horn = input->GetKey(Key::H);
+    if (horn != horn_ && SoundManager::instance) {
+        horn_ = horn;
+        if (horn) {
+            SoundManager::instance->StartHorn();
+        } else {
+            SoundManager::instance->StopHorn();
+        }
+    }
+}
+
+void KeyboardControls::FlipGear() {
+    TrainController* c = TrainController::instance.Get();
+    if (c == nullptr || PopUpShown(*c)) return;
+    engine::Toggle* gear = ShowsCab(*c) ? c->Rev_DriveDashboardBtn : c->Rev_DriveBtn;
+    if (gear != nullptr) gear->SetIsOn(!gear->IsOn());
+}
+
+void KeyboardControls::PauseOrResume() {
+    TrainController* c = TrainController::instance.Get();
+    if (c == nullptr) return;
+    if (c->PausePopUp != nullptr && c->PausePopUp->ActiveInHierarchy()) {
+        c->OnClick("pResume");
+    } else if (!PopUpShown(*c)) {
+        c->OnClick("PauseBtn");
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// Desktop keys beside the touch controls, acting through the same widgets and
+// operations: W/S or Up/Down move the visible throttle lever, Space holds the
+// brake, H holds the horn, R flips the visible gear toggle, L the headlight,
+// C the camera view, and Escape (the back key) pauses or resumes.
+
+#include "platform/core/Component.h"
+
+namespace game {
+
+class KeyboardControls : public engine::Component {
+public:
+    /// Lever travel per second while W/S is held (0–1 range).
+    static constexpr float kLeverRate = 0.6f;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void FlipGear();
+    void PauseOrResume();
+
+    bool braking_ = false;
+    bool horn_ = false;
+};
+
+}  // namespace game

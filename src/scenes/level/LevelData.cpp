@@ -1,0 +1,381 @@
+#include "scenes/level/LevelData.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <initializer_list>
+#include <set>
+#include <stdexcept>
+
+namespace game {
+
+namespace {
+
+using Json = nlohmann::json;
+
+/// A reason the level cannot be read; `where` is the field path ("triggers[2].at").
+struct DataError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Reader {
+public:
+    explicit Reader(std::vector<std::string>& warnings, const std::string& source)
+        : warnings_(warnings), source_(source) {}
+
+    void Fail(const std::string& where, const std::string& what) const { throw DataError(where + ": " + what); }
+
+    const Json& Object(const Json& j, const std::string& where) const {
+        if (!j.is_object()) Fail(where, "must be an object");
+        return j;
+    }
+    const Json& Array(const Json& j, const std::string& where) const {
+        if (!j.is_array()) Fail(where, "must be a list");
+        return j;
+    }
+
+    /// Warns about keys of `j` that are not in `known`.
+    void CheckKeys(const Json& j, const std::string& where, std::initializer_list<const char*> known) const {
+        std::set<std::string> names(known.begin(), known.end());
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (names.count(it.key()) == 0) {
+                warnings_.push_back(source_ + ": unknown key '" + Join(where, it.key()) + "' ignored");
+            }
+        }
+    }
+
+    float Number(const Json& j, const std::string& where) const {
+        if (!j.is_number()) Fail(where, "must be a number");
+        const double v = j.get<double>();
+        if (!std::isfinite(v)) Fail(where, "must be a finite number");
+        return static_cast<float>(v);
+    }
+    float Number(const Json& parent, const char* key, const std::string& where, float fallback) const {
+        const auto it = parent.find(key);
+        return it == parent.end() ? fallback : Number(*it, Join(where, key));
+    }
+    float Positive(const Json& parent, const char* key, const std::string& where, float fallback) const {
+        const float v = Number(parent, key, where, fallback);
+        if (v <= 0.0f) Fail(Join(where, key), "must be greater than 0");
+        return v;
+    }
+    float NonNegative(const Json& parent, const char* key, const std::string& where, float fallback) const {
+        const float v = Number(parent, key, where, fallback);
+        if (v < 0.0f) Fail(Join(where, key), "must not be negative");
+        return v;
+    }
+    float Required(const Json& parent, const char* key, const std::string& where) const {
+        if (parent.find(key) == parent.end()) Fail(Join(where, key), "is missing");
+        return Number(parent, key, where, 0.0f);
+    }
+    int Integer(const Json& parent, const char* key, const std::string& where, int fallback, int min, int max) const {
+        const auto it = parent.find(key);
+        if (it == parent.end()) return fallback;
+        if (!it->is_number_integer()) Fail(Join(where, key), "must be a whole number");
+        const long long v = it->get<long long>();
+        if (v < min || v > max) {
+            Fail(Join(where, key), "must be from " + std::to_string(min) + " to " + std::to_string(max));
+        }
+        return static_cast<int>(v);
+    }
+    std::string Text(const Json& parent, const char* key, const std::string& where, const std::string& fallback) const {
+        const auto it = parent.find(key);
+        if (it == parent.end()) return fallback;
+        if (!it->is_string()) Fail(Join(where, key), "must be a text");
+        return it->get<std::string>();
+    }
+    TrackSide Side(const Json& parent, const std::string& where, TrackSide fallback) const {
+        const std::string s = Text(parent, "side", where, fallback == TrackSide::Left ? "left" : "right");
+        if (s == "left") return TrackSide::Left;
+        if (s == "right") return TrackSide::Right;
+        Fail(Join(where, "side"), "must be \"left\" or \"right\", not \"" + s + "\"");
+        return fallback;
+    }
+    engine::Vec3 Vector(const Json& parent, const char* key, const std::string& where, engine::Vec3 fallback,
+                        bool positive) const {
+        const auto it = parent.find(key);
+        if (it == parent.end()) return fallback;
+        const std::string at = Join(where, key);
+        if (!it->is_array() || it->size() != 3) Fail(at, "must be a list of three numbers");
+        engine::Vec3 v;
+        for (int i = 0; i < 3; ++i) {
+            v[i] = Number((*it)[static_cast<size_t>(i)], at + "[" + std::to_string(i) + "]");
+            if (positive && v[i] <= 0.0f) Fail(at, "sizes must be greater than 0");
+        }
+        return v;
+    }
+    engine::Vec4 Colour(const Json& parent, const char* key, const std::string& where, engine::Vec4 fallback) const {
+        const auto it = parent.find(key);
+        if (it == parent.end()) return fallback;
+        const std::string at = Join(where, key);
+        if (!it->is_string()) Fail(at, "must be a colour text \"#rrggbb\"");
+        const std::string s = it->get<std::string>();
+        if (s.size() != 7 || s[0] != '#') Fail(at, "must be a colour text \"#rrggbb\", not \"" + s + "\"");
+        engine::Vec4 c{1.0f};
+        for (int i = 0; i < 3; ++i) {
+            const std::string pair = s.substr(1 + static_cast<size_t>(i) * 2, 2);
+            char* end = nullptr;
+            const long v = std::strtol(pair.c_str(), &end, 16);
+            if (end == nullptr || *end != '\0') Fail(at, "must be a colour text \"#rrggbb\", not \"" + s + "\"");
+            c[i] = static_cast<float>(v) / 255.0f;
+        }
+        return c;
+    }
+
+    static std::string Join(const std::string& where, const std::string& key) {
+        return where.empty() ? key : where + "." + key;
+    }
+    static std::string Index(const std::string& where, size_t i) { return where + "[" + std::to_string(i) + "]"; }
+
+private:
+    std::vector<std::string>& warnings_;
+    const std::string& source_;
+};
+
+void ReadTrack(const Reader& r, const Json& root, LevelData& level) {
+    const auto it = root.find("track");
+    if (it == root.end()) r.Fail("track", "is missing");
+    const Json& track = r.Object(*it, "track");
+    r.CheckKeys(track, "track", {"start", "segments"});
+    if (const auto s = track.find("start"); s != track.end()) {
+        r.Object(*s, "track.start");
+        r.CheckKeys(*s, "track.start", {"position", "heading"});
+        level.startPosition = r.Vector(*s, "position", "track.start", engine::Vec3(0.0f), false);
+        level.startHeading = r.Number(*s, "heading", "track.start", 0.0f);
+    }
+    const auto segs = track.find("segments");
+    if (segs == track.end()) r.Fail("track.segments", "is missing");
+    r.Array(*segs, "track.segments");
+    if (segs->empty()) r.Fail("track.segments", "must hold at least one straight or curve");
+    for (size_t i = 0; i < segs->size(); ++i) {
+        const std::string where = Reader::Index("track.segments", i);
+        const Json& seg = r.Object((*segs)[i], where);
+        TrackSegmentData data;
+        if (seg.size() != 1) r.Fail(where, "must be either {\"straight\": length} or {\"curve\": {...}}");
+        if (seg.contains("straight")) {
+            data.length = r.Positive(seg, "straight", where, 0.0f);
+        } else if (seg.contains("curve")) {
+            const std::string at = where + ".curve";
+            const Json& c = r.Object(seg["curve"], at);
+            r.CheckKeys(c, at, {"radius", "degrees"});
+            data.curve = true;
+            data.radius = r.Required(c, "radius", at);
+            if (data.radius <= 0.0f) r.Fail(at + ".radius", "must be greater than 0");
+            data.degrees = r.Required(c, "degrees", at);
+            if (data.degrees == 0.0f || std::fabs(data.degrees) > 180.0f) {
+                r.Fail(at + ".degrees", "must be a turn of up to 180 degrees either way");
+            }
+        } else {
+            r.Fail(where, "must be either {\"straight\": length} or {\"curve\": {...}}");
+        }
+        level.segments.push_back(data);
+    }
+}
+
+/// A distance along the line that must lie on it.
+float Along(const Reader& r, const Json& j, const char* key, const std::string& where, float length) {
+    const float at = r.Required(j, key, where);
+    if (at < 0.0f || at > length) {
+        r.Fail(Reader::Join(where, key), "lies off the track (0 to " + std::to_string(static_cast<int>(length)) + " m)");
+    }
+    return at;
+}
+
+StationData ReadStation(const Reader& r, const Json& j, const std::string& where, float length) {
+    r.Object(j, where);
+    r.CheckKeys(j, where, {"at", "length", "side", "name"});
+    StationData s;
+    s.at = Along(r, j, "at", where, length);
+    s.length = r.Positive(j, "length", where, s.length);
+    s.side = r.Side(j, where, s.side);
+    s.name = r.Text(j, "name", where, s.name);
+    if (s.at - 0.5f * s.length < 0.0f || s.at + 0.5f * s.length > length) {
+        r.Fail(where, "the platform runs off the track");
+    }
+    return s;
+}
+
+void ReadPlaces(const Reader& r, const Json& root, LevelData& level) {
+    const float length = level.TrackLength();
+    if (const auto t = root.find("train"); t != root.end()) {
+        r.Object(*t, "train");
+        r.CheckKeys(*t, "train", {"front"});
+        level.trainFront = r.Number(*t, "front", "train", level.trainFront);
+        if (level.trainFront < 0.0f || level.trainFront > length) r.Fail("train.front", "lies off the track");
+    }
+    const auto end = root.find("endStation");
+    if (end == root.end()) r.Fail("endStation", "is missing");
+    level.endStation = ReadStation(r, *end, "endStation", length);
+    if (level.endStation.at - 0.5f * level.endStation.length <= level.trainFront) {
+        r.Fail("endStation", "must lie ahead of the train's start");
+    }
+    if (const auto s = root.find("stations"); s != root.end()) {
+        r.Array(*s, "stations");
+        for (size_t i = 0; i < s->size(); ++i) {
+            level.stations.push_back(ReadStation(r, (*s)[i], Reader::Index("stations", i), length));
+        }
+    }
+}
+
+void ReadTriggers(const Reader& r, const Json& root, LevelData& level) {
+    const auto it = root.find("triggers");
+    if (it == root.end()) return;
+    r.Array(*it, "triggers");
+    const float length = level.TrackLength();
+    for (size_t i = 0; i < it->size(); ++i) {
+        const std::string where = Reader::Index("triggers", i);
+        const Json& j = r.Object((*it)[i], where);
+        r.CheckKeys(j, where, {"name", "tag", "at", "length", "width", "height"});
+        TriggerData t;
+        t.name = r.Text(j, "name", where, "");
+        if (t.name.empty()) r.Fail(where + ".name", "is missing");
+        t.tag = r.Text(j, "tag", where, t.tag);
+        t.at = Along(r, j, "at", where, length);
+        t.length = r.Positive(j, "length", where, t.length);
+        t.width = r.Positive(j, "width", where, t.width);
+        t.height = r.Positive(j, "height", where, t.height);
+        level.triggers.push_back(t);
+    }
+}
+
+void ReadObstacles(const Reader& r, const Json& root, LevelData& level) {
+    const auto it = root.find("obstacles");
+    if (it == root.end()) return;
+    r.Array(*it, "obstacles");
+    const float length = level.TrackLength();
+    for (size_t i = 0; i < it->size(); ++i) {
+        const std::string where = Reader::Index("obstacles", i);
+        const Json& j = r.Object((*it)[i], where);
+        r.CheckKeys(j, where, {"type", "at", "offset", "size"});
+        ObstacleData o;
+        o.type = r.Text(j, "type", where, o.type);
+        if (o.type != "bufferStop" && o.type != "block") {
+            r.Fail(where + ".type", "must be \"bufferStop\" or \"block\", not \"" + o.type + "\"");
+        }
+        o.at = Along(r, j, "at", where, length);
+        o.offset = r.Number(j, "offset", where, o.offset);
+        o.size = r.Vector(j, "size", where, o.type == "bufferStop" ? engine::Vec3(2.6f, 1.4f, 1.0f) : o.size, true);
+        level.obstacles.push_back(o);
+    }
+}
+
+void ReadDriving(const Reader& r, const Json& root, LevelData& level) {
+    level.levelTime = r.Integer(root, "levelTime", "", level.levelTime, 1, 36000);
+    if (const auto p = root.find("passengers"); p != root.end()) {
+        r.Object(*p, "passengers");
+        r.CheckKeys(*p, "passengers", {"count"});
+        level.passengers = r.Integer(*p, "count", "passengers", level.passengers, 0, 40);
+    }
+    if (const auto s = root.find("speedLimits"); s != root.end()) {
+        r.Array(*s, "speedLimits");
+        for (size_t i = 0; i < s->size(); ++i) {
+            const std::string where = Reader::Index("speedLimits", i);
+            const Json& j = r.Object((*s)[i], where);
+            r.CheckKeys(j, where, {"from", "to", "speed"});
+            SpeedLimitData l;
+            l.from = r.Required(j, "from", where);
+            l.to = r.Required(j, "to", where);
+            if (l.to <= l.from) r.Fail(where + ".to", "must lie beyond \"from\"");
+            l.speed = r.Integer(j, "speed", where, 0, 5, 200);
+            if (l.speed == 0) r.Fail(where + ".speed", "is missing");
+            level.speedLimits.push_back(l);
+        }
+    }
+    if (const auto c = root.find("cameraEffect"); c != root.end()) {
+        r.Object(*c, "cameraEffect");
+        r.CheckKeys(*c, "cameraEffect", {"at", "side", "offset", "height"});
+        CameraEffectData e;
+        e.at = Along(r, *c, "at", "cameraEffect", level.TrackLength());
+        e.side = r.Side(*c, "cameraEffect", e.side);
+        e.offset = r.Positive(*c, "offset", "cameraEffect", e.offset);
+        e.height = r.Positive(*c, "height", "cameraEffect", e.height);
+        level.cameraEffect = e;
+    }
+}
+
+void ReadScenery(const Reader& r, const Json& root, LevelData& level) {
+    const auto it = root.find("scenery");
+    if (it == root.end()) return;
+    const Json& s = r.Object(*it, "scenery");
+    r.CheckKeys(s, "scenery", {"seed", "ground", "trees", "buildings"});
+    level.seed = static_cast<unsigned>(r.Integer(s, "seed", "scenery", 1, 0, 1 << 30));
+    level.groundColour = r.Colour(s, "ground", "scenery", level.groundColour);
+    if (const auto t = s.find("trees"); t != s.end()) {
+        r.Object(*t, "scenery.trees");
+        r.CheckKeys(*t, "scenery.trees", {"count", "near", "far"});
+        level.treeCount = r.Integer(*t, "count", "scenery.trees", level.treeCount, 0, 5000);
+        level.treeNear = r.Positive(*t, "near", "scenery.trees", level.treeNear);
+        level.treeFar = r.Positive(*t, "far", "scenery.trees", level.treeFar);
+        if (level.treeFar <= level.treeNear) r.Fail("scenery.trees.far", "must be greater than \"near\"");
+    }
+    if (const auto b = s.find("buildings"); b != s.end()) {
+        r.Array(*b, "scenery.buildings");
+        for (size_t i = 0; i < b->size(); ++i) {
+            const std::string where = Reader::Index("scenery.buildings", i);
+            const Json& j = r.Object((*b)[i], where);
+            r.CheckKeys(j, where, {"at", "side", "offset", "size", "colour", "roof"});
+            BuildingData d;
+            d.at = Along(r, j, "at", where, level.TrackLength());
+            d.side = r.Side(j, where, d.side);
+            d.offset = r.Positive(j, "offset", where, d.offset);
+            d.size = r.Vector(j, "size", where, d.size, true);
+            d.colour = r.Colour(j, "colour", where, d.colour);
+            d.roof = r.Colour(j, "roof", where, d.roof);
+            level.buildings.push_back(d);
+        }
+    }
+}
+
+void ReadLaterParts(const Reader& r, const Json& root, std::vector<std::string>& warnings, const std::string& source) {
+    for (const char* key : {"junctions", "traffic", "signals"}) {
+        if (const auto it = root.find(key); it != root.end()) {
+            r.Array(*it, key);
+            if (!it->empty()) warnings.push_back(source + ": '" + key + "' are not built in this version; ignored");
+        }
+    }
+    if (const auto it = root.find("hints"); it != root.end()) r.Object(*it, "hints");
+}
+
+}  // namespace
+
+float LevelData::TrackLength() const {
+    float total = 0.0f;
+    for (const TrackSegmentData& s : segments) {
+        total += s.curve ? s.radius * std::fabs(s.degrees) * engine::kDegToRad : s.length;
+    }
+    return total;
+}
+
+LevelParseResult ParseLevelData(const std::string& text, const std::string& source) {
+    LevelParseResult result;
+    const Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        result.error = source + ": not valid JSON";
+        return result;
+    }
+    Reader r(result.warnings, source);
+    try {
+        r.Object(root, "the level");
+        r.CheckKeys(root, "", {"name", "levelTime", "track", "train", "endStation", "stations", "triggers",
+                               "obstacles", "passengers", "speedLimits", "cameraEffect", "scenery", "junctions",
+                               "traffic", "signals", "hints"});
+        LevelData level;
+        level.name = r.Text(root, "name", "", "");
+        ReadTrack(r, root, level);
+        ReadPlaces(r, root, level);
+        ReadTriggers(r, root, level);
+        ReadObstacles(r, root, level);
+        ReadDriving(r, root, level);
+        ReadScenery(r, root, level);
+        ReadLaterParts(r, root, result.warnings, source);
+        result.level = std::move(level);
+    } catch (const DataError& e) {
+        result.error = source + ": " + e.what();
+    } catch (const nlohmann::json::exception& e) {
+        result.error = source + ": " + e.what();
+    }
+    return result;
+}
+
+}  // namespace game

@@ -1,0 +1,251 @@
+#include "scenes/level/LevelHud.h"
+
+#include <string>
+
+#include "level/InputAxisScrollbar.h"
+#include "level/SoundManager.h"
+#include "level/TrainController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiShapes.h"
+#include "scenes/level/LevelIcons.h"
+#include "scenes/level/LevelPopUps.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+const Vec4 kBlue{0.13f, 0.52f, 0.90f, 1.0f};
+const Vec4 kRed{0.86f, 0.20f, 0.17f, 1.0f};
+const Vec4 kAmber{0.95f, 0.62f, 0.10f, 1.0f};
+const Vec4 kSlate{0.22f, 0.28f, 0.36f, 1.0f};
+const Vec4 kGreen{0.18f, 0.64f, 0.32f, 1.0f};
+const Vec4 kPanel{0.05f, 0.08f, 0.13f, 0.62f};
+
+ButtonStyle Style(Vec4 colour, float fontSize = 26.0f) {
+    ButtonStyle s;
+    s.colour = colour;
+    s.fontSize = fontSize;
+    s.cornerRadius = 20;
+    return s;
+}
+
+GameObject* Group(Scene& scene, const char* name, GameObject* parent) {
+    return &UiFactory::CreateRect(scene, name, parent, RectLayout::Fill())->GetGameObject();
+}
+
+Text* Label(Scene& scene, const std::string& name, GameObject* parent, const RectLayout& layout, const std::string& text,
+            float size, TextAnchor align = TextAnchor::MiddleCenter, FontStyle style = FontStyle::Bold) {
+    Text* t = UiFactory::CreateText(scene, name, parent, layout, text, size, Vec4(1.0f), align, style);
+    t->SetShadow(true);
+    t->SetWrap(false);
+    return t;
+}
+
+/// A button that acts while it is held (brake, horn).
+Button* HoldButton(Scene& scene, const char* name, GameObject* parent, const RectLayout& layout, const char* label,
+                   Vec4 colour, std::function<void()> down, std::function<void()> up, const Object* owner) {
+    Button* b = UiFactory::CreateButton(scene, name, parent, layout, label, Style(colour, 30.0f));
+    b->OnPressed().AddListener(std::move(down), owner);
+    b->OnReleased().AddListener(std::move(up), owner);
+    return b;
+}
+
+Button* ActionButton(Scene& scene, const char* name, GameObject* parent, const RectLayout& layout, const char* label,
+                     Vec4 colour, std::function<void()> action, const Object* owner, float fontSize = 24.0f) {
+    Button* b = UiFactory::CreateButton(scene, name, parent, layout, label, Style(colour, fontSize));
+    b->OnClick().AddListener(std::move(action), owner);
+    return b;
+}
+
+/// A vertical throttle lever with its caption and scale marks.
+Scrollbar* Lever(Scene& scene, const char* name, GameObject* parent, const RectLayout& layout, Vec4 handleColour) {
+    Scrollbar* bar = UiFactory::CreateScrollbar(scene, name, parent, layout, ScrollbarDirection::BottomToTop, 0.2f, 0.0f);
+    GameObject* object = &bar->GetGameObject();
+    if (Image* handle = bar->HandleRect()->GetGameObject().GetComponent<Image>()) handle->SetColour(handleColour);
+    Label(scene, std::string(name) + "Caption", object,
+          RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, 40.0f), Vec2(160.0f, 36.0f), Vec2(0.5f, 0.5f)), "THROTTLE",
+          22.0f);
+    for (int i = 0; i <= 4; ++i) {
+        const float y = 0.1f + 0.8f * static_cast<float>(i) / 4.0f;
+        Image* mark = UiFactory::CreateImage(scene, "Mark", object,
+                                             RectLayout::Anchored(Vec2(0.0f, y), Vec2(-6.0f, 0.0f), Vec2(14.0f, 4.0f),
+                                                                  Vec2(1.0f, 0.5f)),
+                                             Vec4(1.0f, 1.0f, 1.0f, 0.8f));
+        mark->SetRaycastTarget(false);
+    }
+    return bar;
+}
+
+/// The gear toggle: its face shows the gear that a tap selects.
+Toggle* GearToggle(Scene& scene, const char* name, GameObject* parent, const RectLayout& layout, bool dashboard,
+                   TrainController& controller) {
+    Toggle* toggle = UiFactory::CreateToggle(scene, name, parent, layout, "", false);
+    GameObject* object = &toggle->GetGameObject();
+    if (Graphic* check = toggle->Checkmark()) check->GetGameObject().SetActive(false);
+    toggle->SetCheckmark(nullptr);
+    if (Transform* bg = object->GetTransform().Find("Background")) {
+        bg->GetGameObject().GetComponent<Image>()->SetColour(Vec4(1.0f));
+    }
+    toggle->SetSprite(LevelIcons::Reverse(dashboard));
+    toggle->SetTintColours(Vec4(1.0f), Vec4(0.8f, 0.8f, 0.8f, 1.0f), Vec4(0.7f, 0.7f, 0.7f, 0.5f));
+    toggle->OnValueChanged().AddListener([&controller](bool) { controller.ToggleGear(); }, &controller);
+    Label(scene, std::string(name) + "Caption", object,
+          RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, -20.0f), Vec2(160.0f, 32.0f), Vec2(0.5f, 0.5f)), "GEAR", 20.0f);
+    return toggle;
+}
+
+void BuildNormalLayout(Scene& scene, GameObject* root, TrainController& c, SoundManager& sound) {
+    GameObject* ui = Group(scene, "GameUI", root);
+    c.GameUI = ui;
+    c.scrollbar = Lever(scene, "scrollbar", ui,
+                        RectLayout::Anchored(Anchor::kBottomRight, Vec2(-40.0f, 40.0f), Vec2(110.0f, 400.0f)), kAmber);
+    c.Rev_DriveBtn = GearToggle(scene, "Rev_DriveBtn", ui,
+                                RectLayout::Anchored(Anchor::kBottomRight, Vec2(-180.0f, 60.0f), Vec2(110.0f, 110.0f)),
+                                false, c);
+    HoldButton(
+        scene, "BrakeBtn", ui, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(40.0f, 40.0f), Vec2(220.0f, 120.0f)),
+        "BRAKE", kRed, [&c] { c.BrakePressed(); }, [&c] { c.BrakeReleased(); }, &c);
+    HoldButton(
+        scene, "HornBtn", ui, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(40.0f, 180.0f), Vec2(160.0f, 90.0f)),
+        "HORN", kSlate, [&sound] { sound.StartHorn(); }, [&sound] { sound.StopHorn(); }, &sound);
+}
+
+void BuildCabLayout(Scene& scene, GameObject* root, TrainController& c, SoundManager& sound) {
+    GameObject* cab = Group(scene, "Dashboard", root);
+    c.Dashboard = cab;
+    Image* desk = UiFactory::CreatePanel(scene, "DashboardPanel", cab,
+                                         RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f, 0.0f), -30.0f, -40.0f, -30.0f, -250.0f),
+                                         Vec4(0.20f, 0.15f, 0.12f, 0.93f), 40);
+    desk->SetRaycastTarget(false);
+    UiFactory::CreateImage(scene, "DashboardTrim", cab,
+                           RectLayout::Stretch(Vec2(0.0f, 0.0f), Vec2(1.0f, 0.0f), 0.0f, 204.0f, 0.0f, -210.0f),
+                           Vec4(0.78f, 0.62f, 0.32f, 1.0f))
+        ->SetRaycastTarget(false);
+    c.Dashboard_Scrollbar =
+        Lever(scene, "Dashboard_Scrollbar", cab,
+              RectLayout::Anchored(Anchor::kBottomRight, Vec2(-40.0f, 24.0f), Vec2(110.0f, 380.0f)), Vec4(0.85f, 0.3f, 0.2f, 1));
+    c.Rev_DriveDashboardBtn =
+        GearToggle(scene, "Rev_DriveDashboardBtn", cab,
+                   RectLayout::Anchored(Anchor::kBottomRight, Vec2(-180.0f, 50.0f), Vec2(110.0f, 110.0f)), true, c);
+    HoldButton(
+        scene, "BrakeBtn", cab, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(40.0f, 30.0f), Vec2(220.0f, 120.0f)),
+        "BRAKE", kRed, [&c] { c.BrakePressed(); }, [&c] { c.BrakeReleased(); }, &c);
+    HoldButton(
+        scene, "HornBtn", cab, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(280.0f, 40.0f), Vec2(150.0f, 100.0f)),
+        "HORN", kSlate, [&sound] { sound.StartHorn(); }, [&sound] { sound.StopHorn(); }, &sound);
+    cab->SetActive(false);
+}
+
+/// The half dial with its needle and numbers, and the speed read-out under it.
+void BuildSpeedometer(Scene& scene, GameObject* hud, TrainController& c) {
+    Image* dial = UiFactory::CreateImage(scene, "Speedometer", hud,
+                                         RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 58.0f), Vec2(320.0f, 176.0f),
+                                                              Vec2(0.5f, 0.0f)),
+                                         Vec4(1.0f), LevelIcons::SpeedDial());
+    dial->SetRaycastTarget(false);
+    GameObject* d = &dial->GetGameObject();
+    for (int s = 0; s <= 180; s += 30) {
+        const float a = (180.0f - static_cast<float>(s)) * kDegToRad;
+        const Vec2 at(160.0f + std::cos(a) * 100.0f, 16.0f + std::sin(a) * 100.0f);
+        Label(scene, "Mark" + std::to_string(s), d,
+              RectLayout::Anchored(Vec2(0.0f), at, Vec2(60.0f, 30.0f), Vec2(0.5f, 0.5f)), std::to_string(s), 20.0f);
+    }
+    Image* needle = UiFactory::CreateImage(scene, "speedNeedle", d,
+                                           RectLayout::Anchored(Vec2(0.5f, 16.0f / 176.0f), Vec2(0.0f),
+                                                                Vec2(136.0f, 9.0f), Vec2(0.0f, 0.5f)),
+                                           Vec4(0.98f, 0.25f, 0.18f, 1.0f), UiShapes::RoundedRect(4));
+    needle->SetRaycastTarget(false);
+    needle->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 180.0f));
+    c.speedNeedle = needle;
+    UiFactory::CreatePanel(scene, "SpeedPanel", hud,
+                           RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 10.0f), Vec2(250.0f, 50.0f), Vec2(0.5f, 0.0f)),
+                           kPanel, 18)
+        ->SetRaycastTarget(false);
+    c.Speed_text = Label(scene, "Speed_text", hud,
+                         RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 12.0f), Vec2(250.0f, 46.0f), Vec2(0.5f, 0.0f)),
+                         "Speed: 0", 30.0f);
+}
+
+void BuildTurnControls(Scene& scene, GameObject* hud, TrainController& c) {
+    GameObject* turn = Group(scene, "TurnControls", hud);
+    const float y = 300.0f;
+    ActionButton(scene, "TurnLeftBtn", turn, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(40.0f, y), Vec2(80.0f, 64.0f)),
+                 "<", kSlate, [&c] { c.TurnLeft(); }, &c, 34.0f);
+    ActionButton(scene, "TurnNoneBtn", turn, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(128.0f, y), Vec2(80.0f, 64.0f)),
+                 "|", kSlate, [&c] { c.TurnNone(); }, &c, 34.0f);
+    ActionButton(scene, "TurnRightBtn", turn, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(216.0f, y), Vec2(80.0f, 64.0f)),
+                 ">", kSlate, [&c] { c.TurnRight(); }, &c, 34.0f);
+    Scrollbar* lever = UiFactory::CreateScrollbar(
+        scene, "TurnLever", turn, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(40.0f, y + 84.0f), Vec2(256.0f, 56.0f)),
+        ScrollbarDirection::LeftToRight, 0.25f, InputAxisScrollbar::kCentre);
+    Image* stick = UiFactory::CreateImage(scene, "TurnLiver", turn,
+                                          RectLayout::Anchored(Anchor::kBottomLeft, Vec2(168.0f, y + 150.0f),
+                                                               Vec2(14.0f, 64.0f), Vec2(0.5f, 0.0f)),
+                                          Vec4(0.95f, 0.95f, 0.95f, 1.0f), UiShapes::RoundedRect(6));
+    stick->SetRaycastTarget(false);
+    UiFactory::CreateImage(scene, "TurnLiverKnob", &stick->GetGameObject(),
+                           RectLayout::Anchored(Anchor::kTop, Vec2(0.0f), Vec2(30.0f, 30.0f), Vec2(0.5f, 0.5f)), kRed,
+                           UiShapes::Circle(64))
+        ->SetRaycastTarget(false);
+    auto* axis = lever->GetGameObject().AddComponent<InputAxisScrollbar>();
+    axis->TurnLiver = stick->GetGameObject().GetComponent<RectTransform>();
+    axis->axis = "Horizontal";
+    lever->OnValueChanged().AddListener([axis](float v) { axis->HandleInput(v); }, axis);
+    lever->OnReleased().AddListener([axis] { axis->ResetPointer(); }, axis);
+}
+
+void BuildSharedControls(Scene& scene, GameObject* root, TrainController& c) {
+    GameObject* hud = Group(scene, "HUD", root);
+    Button* pause = UiFactory::CreateButton(scene, "PauseBtn", hud,
+                                            RectLayout::Anchored(Anchor::kTopLeft, Vec2(24.0f, -24.0f), Vec2(96.0f, 84.0f)),
+                                            "II", Style(kSlate, 34.0f));
+    pause->BindClick([&c](const std::string& s) { c.OnClick(s); }, "PauseBtn", &c);
+    UiFactory::CreatePanel(scene, "TimePanel", hud,
+                           RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -20.0f), Vec2(280.0f, 70.0f)), kPanel, 22)
+        ->SetRaycastTarget(false);
+    c.Time_text = Label(scene, "Time_text", hud,
+                        RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -22.0f), Vec2(280.0f, 66.0f)), "Time 02:30", 38.0f);
+    ActionButton(scene, "CameraBtn", hud, RectLayout::Anchored(Anchor::kTopRight, Vec2(-24.0f, -24.0f), Vec2(140.0f, 84.0f)),
+                 "CAMERA", kBlue, [&c] { c.CameraCheck(); }, &c);
+    ActionButton(scene, "LightBtn", hud, RectLayout::Anchored(Anchor::kTopRight, Vec2(-176.0f, -24.0f), Vec2(130.0f, 84.0f)),
+                 "LIGHT", kAmber, [&c] { c.LightCheck(); }, &c);
+    ActionButton(scene, "OpenDoorBtn", hud, RectLayout::Anchored(Anchor::kTopLeft, Vec2(24.0f, -128.0f), Vec2(170.0f, 72.0f)),
+                 "OPEN DOORS", kGreen, [&c] { c.OpenDoor(); }, &c, 22.0f);
+    ActionButton(scene, "CloseDoorBtn", hud, RectLayout::Anchored(Anchor::kTopLeft, Vec2(24.0f, -212.0f), Vec2(170.0f, 72.0f)),
+                 "CLOSE DOORS", kSlate, [&c] { c.CloseDoor(); }, &c, 22.0f);
+    BuildTurnControls(scene, hud, c);
+    BuildSpeedometer(scene, hud, c);
+    Text* help = Label(scene, "KeyHelp", hud,
+                       RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -96.0f), Vec2(900.0f, 28.0f)),
+                       "Keys: W/S or Up/Down throttle  |  Space brake  |  H horn  |  R gear  |  L light  |  C camera  |  Esc pause",
+                       18.0f, TextAnchor::MiddleCenter, FontStyle::Regular);
+    help->SetColour(Vec4(1.0f, 1.0f, 1.0f, 0.9f));
+}
+
+}  // namespace
+
+void BuildLevelHud(Scene& scene, TrainController& controller, SoundManager& sound) {
+    Canvas* canvas = UiFactory::CreateCanvas(scene, "LevelCanvas");
+    GameObject* root = &canvas->GetGameObject();
+    controller.Reverse_sprite = LevelIcons::Reverse(false);
+    controller.Drive_sprite = LevelIcons::Drive(false);
+    controller.Reverse_sprite_dashboard = LevelIcons::Reverse(true);
+    controller.Drive_sprite_dashboard = LevelIcons::Drive(true);
+    BuildNormalLayout(scene, root, controller, sound);
+    BuildCabLayout(scene, root, controller, sound);
+    BuildSharedControls(scene, root, controller);
+    BuildLevelPopUps(scene, root, controller);
+}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+// Pictures of the level's controls painted by code (anti-aliased, made once per
+// process): the gear toggle's drive and reverse faces for both layouts, and
+// the speedometer's dial.
+
+#include "platform/ui/Sprite.h"
+
+namespace game {
+
+class LevelIcons {
+public:
+    /// Green face with an arrow pointing ahead: "tap to drive forward".
+    static engine::SpritePtr Drive(bool dashboard);
+    /// Orange face with an arrow pointing back: "tap to reverse".
+    static engine::SpritePtr Reverse(bool dashboard);
+    /// A half dial (0 on the left, 180 on the right) with ticks every 10 and a rim.
+    static engine::SpritePtr SpeedDial();
+};
+
+}  // namespace game

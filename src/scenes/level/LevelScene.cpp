@@ -1,0 +1,147 @@
+#include "scenes/level/LevelScene.h"
+
+#include "core/GameEnums.h"
+#include "core/SceneNames.h"
+#include "level/LevelManager.h"
+#include "level/Orbit.h"
+#include "level/SoundManager.h"
+#include "level/SpecialEffectCamera.h"
+#include "level/TrainController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SynthClips.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "scenes/level/Autopilot.h"
+#include "scenes/level/KeyboardControls.h"
+#include "scenes/level/LevelHud.h"
+#include "scenes/level/LevelTrains.h"
+#include "scenes/level/LevelWorld.h"
+#include "scenes/level/LocomotiveLooks.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+engine::AudioSource* AddSource(engine::Scene& scene, GameObject* parent, const char* name,
+                               std::shared_ptr<const engine::AudioClip> clip, bool loop, float volume) {
+    auto* source = scene.CreateObject(name, parent)->AddComponent<engine::AudioSource>();
+    source->SetClip(std::move(clip));
+    source->SetLoop(loop);
+    source->SetVolume(volume);
+    return source;
+}
+
+SoundManager* BuildSound(engine::Scene& scene) {
+    GameObject* g = scene.CreateObject("SoundManager");
+    auto* sound = g->AddComponent<SoundManager>();
+    sound->_trainIDLE = engine::SynthClips::EngineIdle();
+    sound->_trainSLOW = engine::SynthClips::EngineSlow();
+    sound->_trainFAST = engine::SynthClips::EngineFast();
+    sound->_gameOVER = engine::SynthClips::JingleLevelEnd();
+    sound->TrainSource = AddSource(scene, g, "TrainSource", sound->_trainIDLE, true, 0.55f);
+    sound->TrainIdle = AddSource(scene, g, "TrainIdle", engine::SynthClips::EngineIdle(), true, 0.15f);
+    sound->TrainIdle->SetPlayOnAwake(true);
+    sound->BrakeSource = AddSource(scene, g, "BrakeSource", engine::SynthClips::BrakeSqueal(), true, 0.5f);
+    sound->HornSource = AddSource(scene, g, "HornSource", engine::SynthClips::Horn(), true, 0.8f);
+    sound->GameOverSource = AddSource(scene, g, "GameOverSource", nullptr, false, 0.8f);
+    return sound;
+}
+
+void BuildCameras(engine::Scene& scene, const LevelData& level, const TrackPath& path, LevelManager& manager) {
+    GameObject* main = scene.CreateObject("Main Camera");
+    const TrackPose start = path.PoseAt(level.trainFront);
+    main->GetTransform().SetPosition(start.position - start.Forward() * 12.0f + Vec3(0.0f, 5.0f, 0.0f));
+    auto* camera = main->AddComponent<engine::Camera>();
+    camera->SetFieldOfView(55.0f);
+    camera->SetClipPlanes(0.3f, 900.0f);
+    camera->LookAt(start.position);
+    main->AddComponent<Orbit>()->SetEnabled(false);
+
+    if (!level.cameraEffect) return;
+    const CameraEffectData& e = *level.cameraEffect;
+    GameObject* effect = scene.CreateObject("CameraEffect");
+    effect->GetTransform().SetPosition(BesideTrack(path, e.at, e.side, e.offset, e.height));
+    auto* effectCamera = effect->AddComponent<engine::Camera>();
+    effectCamera->SetDepth(2.0f);
+    effectCamera->SetFieldOfView(40.0f);
+    effectCamera->SetClipPlanes(0.3f, 900.0f);
+    effect->AddComponent<SpecialEffectCamera>();
+    effect->SetActive(false);
+    manager.CameraEffect = effect;
+}
+
+/// What a level shows when its data cannot be read: the reason and a way home.
+void BuildBrokenLevel(engine::Scene& scene, const std::string& reason) {
+    scene.CreateObject("Main Camera")->AddComponent<engine::Camera>()->SetClearMode(engine::CameraClear::SolidColour);
+    engine::Canvas* canvas = engine::UiFactory::CreateCanvas(scene, "LevelCanvas");
+    GameObject* root = &canvas->GetGameObject();
+    engine::Text* text = engine::UiFactory::CreateText(
+        scene, "LevelError", root, engine::RectLayout::Anchored(engine::Anchor::kCenter, engine::Vec2(0, 80), engine::Vec2(1100, 200)),
+        "This level could not be loaded:\n" + reason, 28.0f);
+    text->SetShadow(true);
+    engine::Button* home = engine::UiFactory::CreateButton(
+        scene, "LC_Home", root, engine::RectLayout::Anchored(engine::Anchor::kCenter, engine::Vec2(0, -120), engine::Vec2(280, 90)),
+        "HOME");
+    engine::Engine* engine = &scene.GetEngine();
+    home->OnClick().AddListener([engine] {
+        GameEnums::sSceneToBeLoaded = SceneNames::kMenu;
+        engine->Scenes().LoadScene(SceneNames::kLoading);
+    });
+}
+
+}  // namespace
+
+std::string LevelAssetName(const std::string& sceneName) { return "levels/" + sceneName + ".json"; }
+
+void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
+    engine::Engine::BuildScope build(scene.GetEngine());
+    const TrackPath path = BuildTrackPath(level);
+    BuildLevelWorld(scene, level, path);
+
+    auto* manager = scene.CreateObject("LevelManager")->AddComponent<LevelManager>();
+    manager->LevelTime = level.levelTime;
+    SoundManager* sound = BuildSound(scene);
+    auto* controller = scene.CreateObject("TrainController")->AddComponent<TrainController>();
+    controller->trains = BuildLevelTrains(scene, level, path);
+    BuildCameras(scene, level, path, *manager);
+    BuildLevelHud(scene, *controller, *sound);
+
+    GameObject* driver = scene.CreateObject("Driver");
+    driver->AddComponent<KeyboardControls>();
+    auto* autopilot = driver->AddComponent<Autopilot>();
+    const TrainSpec spec = LevelTrainSpec();
+    autopilot->SetRoute(level, path, 0.5f * spec.bodySize.z,
+                        spec.carSpacing * static_cast<float>(spec.coaches) + spec.bodySize.z);
+    autopilot->SetEnabled(Autopilot::requested);
+}
+
+void BuildLevelSceneFromAssets(engine::Scene& scene) {
+    const std::string asset = LevelAssetName(scene.Name());
+    const auto text = scene.GetEngine().GetResources().LoadText(asset);
+    if (!text) {
+        engine::LogError("level: cannot read " + asset);
+        BuildBrokenLevel(scene, asset + ": the file is missing");
+        return;
+    }
+    LevelParseResult parsed = ParseLevelData(*text, asset);
+    for (const std::string& w : parsed.warnings) engine::LogWarning("level: " + w);
+    if (!parsed.level) {
+        engine::LogError("level: " + parsed.error);
+        BuildBrokenLevel(scene, parsed.error);
+        return;
+    }
+    BuildLevelScene(scene, *parsed.level);
+}
+
+}  // namespace game

@@ -1,0 +1,383 @@
+#include "scenes/level/LevelWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/InstancedMeshRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "scenes/track/TrackBuilder.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Material;
+using engine::MeshBuilder;
+using engine::MeshPtr;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+constexpr float kGroundY = -0.3f;
+constexpr float kPlatformHeight = 1.0f;
+constexpr float kPlatformEdge = 1.55f;   ///< centre line to the platform's edge
+constexpr float kPlatformWidth = 4.5f;
+constexpr float kSleeperSpacing = 0.75f;
+
+float SideSign(TrackSide side) { return side == TrackSide::Right ? 1.0f : -1.0f; }
+
+GameObject* AddMesh(engine::Scene& scene, const std::string& name, GameObject* parent, MeshPtr mesh,
+                    const Vec4& colour, bool shadow = false) {
+    GameObject* g = scene.CreateObject(name, parent);
+    auto* r = g->AddComponent<engine::MeshRenderer>(std::move(mesh), Material::Lit(colour));
+    r->SetCastsBlobShadow(shadow);
+    return g;
+}
+
+/// Points of the centre line from `from` to `to` metres, about every `step` metres.
+std::vector<Vec3> LinePoints(const TrackPath& path, float from, float to, float step, float height = 0.0f) {
+    std::vector<Vec3> points;
+    const int n = std::max(1, static_cast<int>(std::ceil((to - from) / step)));
+    for (int i = 0; i <= n; ++i) {
+        points.push_back(path.PoseAt(from + (to - from) * static_cast<float>(i) / n).position + Vec3(0, height, 0));
+    }
+    return points;
+}
+
+void BuildSky(engine::Scene& scene) {
+    engine::RenderSettings& settings = scene.Extension<engine::RenderSettings>();
+    settings.fogStart = 120.0f;
+    settings.fogEnd = 650.0f;
+    settings.fogColour = Vec3(0.78f, 0.86f, 0.93f);
+    settings.skyHorizon = Vec3(0.80f, 0.88f, 0.95f);
+    settings.skyTop = Vec3(0.25f, 0.50f, 0.88f);
+    settings.ambientSky = Vec3(0.55f, 0.60f, 0.68f);
+    settings.ambientGround = Vec3(0.36f, 0.34f, 0.30f);
+    GameObject* sun = scene.CreateObject("Sun");
+    sun->GetTransform().SetEulerAngles(Vec3(48.0f, -35.0f, 0.0f));
+    auto* light = sun->AddComponent<engine::Light>(engine::LightType::Directional);
+    light->SetColour(Vec3(1.0f, 0.95f, 0.84f));
+    light->SetIntensity(1.05f);
+    settings.sun = light;
+}
+
+void BuildGround(engine::Scene& scene, const LevelData& level, const TrackPath& path) {
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const TrackChord& c : path.Chords()) {
+        lo = glm::min(lo, c.start);
+        hi = glm::max(hi, c.start);
+    }
+    const Vec3 centre = (lo + hi) * 0.5f;
+    const float size = std::max(hi.x - lo.x, hi.z - lo.z) + 1600.0f;
+    GameObject* ground = AddMesh(scene, "Ground", nullptr, MeshBuilder::Plane(size, size, 8, 8), level.groundColour);
+    ground->GetTransform().SetPosition(Vec3(centre.x, kGroundY, centre.z));
+    // Low hills on the horizon all round.
+    std::mt19937 rng(level.seed * 7919u + 3u);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    const auto hill = MeshBuilder::Sphere(1.0f, 18, 8);
+    const auto hillMaterial = Material::Lit(Vec4(1.0f));
+    GameObject* hills = scene.CreateObject("Hills");
+    auto* inst = hills->AddComponent<engine::InstancedMeshRenderer>(hill, hillMaterial);
+    const float ring = 0.5f * std::max(hi.x - lo.x, hi.z - lo.z) + 420.0f;
+    for (int i = 0; i < 26; ++i) {
+        const float a = (static_cast<float>(i) + u(rng) * 0.6f) / 26.0f * 2.0f * engine::kPi;
+        const float r = ring + u(rng) * 120.0f;
+        const Vec3 p = centre + Vec3(std::cos(a) * r, kGroundY - 6.0f, std::sin(a) * r);
+        const Vec3 scale(90.0f + u(rng) * 90.0f, 35.0f + u(rng) * 45.0f, 90.0f + u(rng) * 90.0f);
+        const float g = 0.45f + u(rng) * 0.12f;
+        inst->Add(p, engine::QuatIdentity(), scale, Vec4(0.30f, g, 0.30f, 1.0f));
+    }
+}
+
+void BuildTrack(engine::Scene& scene, const TrackPath& path) {
+    TrackBuilder builder(scene);
+    builder.RailBed();
+    builder.GuideWalls(path, "GuideWalls");
+
+    GameObject* track = scene.CreateObject("Track");
+    const std::vector<Vec3> line = LinePoints(path, 0.0f, path.Length(), TrackPath::kChordLength);
+    const std::vector<Vec2> ballast = {{-2.2f, kGroundY - 0.01f}, {-1.35f, -0.1f}, {1.35f, -0.1f}, {2.2f, kGroundY - 0.01f}};
+    AddMesh(scene, "Ballast", track, MeshBuilder::Extrude(ballast, line), Vec4(0.58f, 0.55f, 0.50f, 1.0f));
+    engine::MeshBuilder::ExtrudeOptions closed;
+    closed.closedProfile = true;
+    closed.capEnds = true;
+    for (float x : {-0.55f, 0.55f}) {
+        const std::vector<Vec2> rail = {{x - 0.05f, -0.14f}, {x + 0.05f, -0.14f}, {x + 0.04f, 0.0f}, {x - 0.04f, 0.0f}};
+        AddMesh(scene, "Rail", track, MeshBuilder::Extrude(rail, line, closed), Vec4(0.50f, 0.47f, 0.45f, 1.0f));
+    }
+    GameObject* sleepers = scene.CreateObject("Sleepers", track);
+    auto* inst = sleepers->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Box(Vec3(2.3f, 0.1f, 0.24f)),
+                                                                        Material::Lit(Vec4(1.0f)));
+    for (float d = 0.3f; d < path.Length(); d += kSleeperSpacing) {
+        const TrackPose p = path.PoseAt(d);
+        inst->Add(p.position + Vec3(0.0f, -0.13f, 0.0f), p.Rotation(), Vec3(1.0f), Vec4(0.42f, 0.31f, 0.22f, 1.0f));
+    }
+}
+
+/// A box collider trigger across the track at `at`, turned along it.
+GameObject* AddTriggerVolume(engine::Scene& scene, GameObject* parent, const std::string& name, const std::string& tag,
+                             const TrackPath& path, float at, Vec3 size) {
+    GameObject* g = scene.CreateObject(name, parent);
+    g->SetTag(tag);
+    const TrackPose p = path.PoseAt(at);
+    g->GetTransform().SetPositionAndRotation(p.position + Vec3(0.0f, 0.5f * size.y, 0.0f), p.Rotation());
+    auto* box = g->AddComponent<engine::BoxCollider>();
+    box->SetSize(size);
+    box->SetTrigger(true);
+    return g;
+}
+
+void BuildStation(engine::Scene& scene, GameObject* parent, const StationData& s, const TrackPath& path,
+                  bool endStation) {
+    GameObject* station = scene.CreateObject(endStation ? "EndStationPlatform" : "Station_" + s.name, parent);
+    const float sign = SideSign(s.side);
+    const float from = s.at - 0.5f * s.length;
+    const float to = s.at + 0.5f * s.length;
+    const std::vector<Vec3> line = LinePoints(path, from, to, 4.0f);
+    const float inner = sign * kPlatformEdge;
+    const float outer = sign * (kPlatformEdge + kPlatformWidth);
+    engine::MeshBuilder::ExtrudeOptions closed;
+    closed.closedProfile = true;
+    closed.capEnds = true;
+    const std::vector<Vec2> deck = {{std::min(inner, outer), kGroundY},
+                                    {std::max(inner, outer), kGroundY},
+                                    {std::max(inner, outer), kPlatformHeight},
+                                    {std::min(inner, outer), kPlatformHeight}};
+    AddMesh(scene, "Platform", station, MeshBuilder::Extrude(deck, line, closed), Vec4(0.78f, 0.76f, 0.72f, 1.0f));
+    const float e0 = inner, e1 = inner + sign * 0.35f;
+    const std::vector<Vec2> edge = {{std::min(e0, e1), kPlatformHeight},
+                                    {std::max(e0, e1), kPlatformHeight},
+                                    {std::max(e0, e1), kPlatformHeight + 0.03f},
+                                    {std::min(e0, e1), kPlatformHeight + 0.03f}};
+    AddMesh(scene, "PlatformEdge", station, MeshBuilder::Extrude(edge, line, closed), Vec4(0.95f, 0.82f, 0.15f, 1.0f));
+
+    // Canopy on posts over the middle of the platform, and the station house behind it.
+    const float canopyFrom = s.at - 0.3f * s.length;
+    const float canopyTo = s.at + 0.3f * s.length;
+    const float postX = sign * (kPlatformEdge + 0.62f * kPlatformWidth);
+    GameObject* posts = scene.CreateObject("CanopyPosts", station);
+    auto* inst = posts->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Cylinder(0.12f, 3.4f, 10),
+                                                                     Material::Lit(Vec4(1.0f)));
+    for (float d = canopyFrom; d <= canopyTo + 0.1f; d += 8.0f) {
+        inst->Add(BesideTrack(path, d, TrackSide::Right, postX, kPlatformHeight + 1.7f), engine::QuatIdentity(),
+                  Vec3(1.0f), Vec4(0.30f, 0.32f, 0.36f, 1.0f));
+    }
+    const float c0 = sign * (kPlatformEdge + 0.1f), c1 = sign * (kPlatformEdge + kPlatformWidth + 0.3f);
+    const std::vector<Vec2> roof = {{std::min(c0, c1), kPlatformHeight + 3.35f},
+                                    {std::max(c0, c1), kPlatformHeight + 3.35f},
+                                    {std::max(c0, c1), kPlatformHeight + 3.55f + (sign > 0 ? 0.5f : 0.0f)},
+                                    {std::min(c0, c1), kPlatformHeight + 3.55f + (sign > 0 ? 0.0f : 0.5f)}};
+    const std::vector<Vec3> roofLine = LinePoints(path, canopyFrom - 1.0f, canopyTo + 1.0f, 4.0f);
+    AddMesh(scene, "Canopy", station, MeshBuilder::Extrude(roof, roofLine, closed),
+            endStation ? Vec4(0.75f, 0.22f, 0.18f, 1.0f) : Vec4(0.20f, 0.42f, 0.62f, 1.0f), true);
+
+    const TrackPose mid = path.PoseAt(s.at);
+    GameObject* house = scene.CreateObject("StationHouse", station);
+    house->GetTransform().SetPositionAndRotation(
+        BesideTrack(path, s.at, TrackSide::Right, sign * (kPlatformEdge + kPlatformWidth + 5.0f), kGroundY),
+        mid.Rotation());
+    const float houseLength = std::min(24.0f, 0.35f * s.length);
+    auto* body = house->AddComponent<engine::MeshRenderer>(
+        MeshBuilder::Merge({
+            {MeshBuilder::Box(Vec3(9.0f, 6.0f, houseLength)), glm::translate(engine::Mat4(1.0f), Vec3(0, 3.0f, 0)),
+             Vec4(0.93f, 0.86f, 0.72f, 1.0f)},
+            {MeshBuilder::Box(Vec3(9.6f, 0.5f, houseLength + 0.6f)), glm::translate(engine::Mat4(1.0f), Vec3(0, 6.2f, 0)),
+             Vec4(0.55f, 0.24f, 0.18f, 1.0f)},
+            {MeshBuilder::Box(Vec3(9.1f, 1.4f, 0.9f * houseLength)), glm::translate(engine::Mat4(1.0f), Vec3(0, 3.6f, 0)),
+             Vec4(0.30f, 0.40f, 0.50f, 1.0f)},
+            {MeshBuilder::Box(Vec3(9.15f, 1.3f, 0.5f * houseLength)), glm::translate(engine::Mat4(1.0f), Vec3(0, 5.3f, 0)),
+             endStation ? Vec4(0.15f, 0.35f, 0.70f, 1.0f) : Vec4(0.20f, 0.55f, 0.30f, 1.0f)},
+        }),
+        Material::Lit(Vec4(1.0f)));
+    body->SetCastsBlobShadow(true);
+    // Lamp posts with glowing lamps along the platform.
+    GameObject* lamps = scene.CreateObject("PlatformLamps", station);
+    auto lampMaterial = Material::Lit(Vec4(1.0f, 0.95f, 0.75f, 1.0f));
+    lampMaterial->emissive = Vec3(0.9f, 0.85f, 0.6f);
+    auto* bulbs = lamps->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Sphere(0.22f, 10, 6), lampMaterial);
+    for (float d = from + 6.0f; d < to - 3.0f; d += 16.0f) {
+        if (d > canopyFrom - 4.0f && d < canopyTo + 4.0f) continue;
+        const Vec3 base = BesideTrack(path, d, TrackSide::Right, sign * (kPlatformEdge + 1.4f), kPlatformHeight);
+        AddMesh(scene, "LampPost", lamps, MeshBuilder::Cylinder(0.07f, 3.2f, 8), Vec4(0.25f, 0.27f, 0.30f, 1.0f))
+            ->GetTransform()
+            .SetPosition(base + Vec3(0, 1.6f, 0));
+        bulbs->Add(base + Vec3(0, 3.3f, 0));
+    }
+}
+
+void BuildTriggers(engine::Scene& scene, const LevelData& level, const TrackPath& path) {
+    GameObject* triggers = scene.CreateObject("Triggers");
+    for (const TriggerData& t : level.triggers) {
+        AddTriggerVolume(scene, triggers, t.name, t.tag, path, t.at, Vec3(t.width, t.height, t.length));
+    }
+    const StationData& end = level.endStation;
+    AddTriggerVolume(scene, triggers, LevelObjects::kEndStationTrigger, LevelObjects::kEndStationTag, path, end.at,
+                     Vec3(8.0f, 5.0f, end.length));
+}
+
+void BuildObstacles(engine::Scene& scene, const LevelData& level, const TrackPath& path) {
+    GameObject* obstacles = scene.CreateObject("Obstacles");
+    int n = 0;
+    for (const ObstacleData& o : level.obstacles) {
+        const bool buffer = o.type == "bufferStop";
+        GameObject* g = scene.CreateObject(buffer ? std::string(LevelObjects::kBufferStop) : "Obstacle" + std::to_string(++n),
+                                           obstacles);
+        g->SetTag(LevelObjects::kObstacleTag);
+        const TrackPose p = path.PoseAt(o.at);
+        g->GetTransform().SetPositionAndRotation(p.position + p.Right() * o.offset, p.Rotation());
+        auto* box = g->AddComponent<engine::BoxCollider>();
+        // Tall enough to stop any body and deep enough that no train passes through in one step.
+        box->SetSize(Vec3(o.size.x, std::max(o.size.y, 2.5f), std::max(o.size.z, 2.0f)));
+        box->SetCenter(Vec3(0.0f, 0.5f * std::max(o.size.y, 2.5f), 0.0f));
+        std::vector<MeshBuilder::Part> parts;
+        if (buffer) {
+            const engine::Mat4 at = glm::translate(engine::Mat4(1.0f), Vec3(0, 0, 0));
+            parts.push_back({MeshBuilder::Box(Vec3(o.size.x, 0.5f, o.size.z)), glm::translate(at, Vec3(0, 1.0f, 0)),
+                             Vec4(0.85f, 0.12f, 0.10f, 1.0f)});
+            for (float x : {-0.8f, 0.8f}) {
+                parts.push_back({MeshBuilder::Cylinder(0.22f, 0.5f, 12),
+                                 glm::rotate(glm::translate(at, Vec3(x, 1.0f, -0.7f)), glm::radians(90.0f), Vec3(1, 0, 0)),
+                                 Vec4(0.9f, 0.9f, 0.9f, 1.0f)});
+                parts.push_back({MeshBuilder::Box(Vec3(0.2f, 1.3f, 1.6f)),
+                                 glm::translate(at, Vec3(x * 1.1f, 0.55f, 0.4f)), Vec4(0.2f, 0.2f, 0.22f, 1.0f)});
+            }
+            parts.push_back({MeshBuilder::Box(Vec3(o.size.x * 0.8f, 0.12f, 0.1f)),
+                             glm::translate(at, Vec3(0, 1.0f, -o.size.z * 0.5f - 0.02f)), Vec4(1.0f, 1.0f, 1.0f, 1.0f)});
+        } else {
+            parts.push_back({MeshBuilder::Box(o.size), glm::translate(engine::Mat4(1.0f), Vec3(0, 0.5f * o.size.y, 0)),
+                             Vec4(0.55f, 0.42f, 0.28f, 1.0f)});
+        }
+        g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), Material::Lit(Vec4(1.0f)))
+            ->SetCastsBlobShadow(true);
+    }
+}
+
+struct Footprint {
+    Vec3 centre;
+    float radius;
+};
+
+void BuildBuildings(engine::Scene& scene, const LevelData& level, const TrackPath& path,
+                    std::vector<Footprint>& taken) {
+    GameObject* town = scene.CreateObject("Buildings");
+    const auto box = MeshBuilder::Box(Vec3(1.0f));
+    const auto roof = MeshBuilder::Cone(0.75f, 0.0f, 1.0f, 4, false);
+    int n = 0;
+    for (const BuildingData& b : level.buildings) {
+        const TrackPose p = path.PoseAt(b.at);
+        const Vec3 at = BesideTrack(path, b.at, b.side, b.offset, kGroundY);
+        GameObject* g = scene.CreateObject("House" + std::to_string(++n), town);
+        g->GetTransform().SetPositionAndRotation(at, p.Rotation());
+        const float roofHeight = 0.45f * std::min(b.size.x, b.size.z);
+        std::vector<MeshBuilder::Part> parts = {
+            {box, glm::scale(glm::translate(engine::Mat4(1.0f), Vec3(0, 0.5f * b.size.y, 0)), b.size), b.colour},
+            {roof,
+             glm::scale(glm::rotate(glm::translate(engine::Mat4(1.0f), Vec3(0, b.size.y + 0.5f * roofHeight, 0)),
+                                    glm::radians(45.0f), Vec3(0, 1, 0)),
+                        Vec3(b.size.x * 0.96f, roofHeight, b.size.z * 0.96f)),
+             b.roof},
+        };
+        // Two rows of windows and a door on the side facing the track.
+        const float facing = b.side == TrackSide::Right ? -1.0f : 1.0f;
+        for (int row = 0; row < std::max(1, static_cast<int>(b.size.y / 3.2f)); ++row) {
+            for (float z = -0.5f * b.size.z + 1.6f; z < 0.5f * b.size.z - 1.0f; z += 2.6f) {
+                parts.push_back({box,
+                                 glm::scale(glm::translate(engine::Mat4(1.0f),
+                                                           Vec3(facing * (0.5f * b.size.x + 0.02f), 2.0f + row * 3.0f, z)),
+                                            Vec3(0.06f, 1.2f, 1.0f)),
+                                 Vec4(0.28f, 0.38f, 0.50f, 1.0f)});
+            }
+        }
+        g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), Material::Lit(Vec4(1.0f)))
+            ->SetCastsBlobShadow(true);
+        taken.push_back({at, 0.6f * std::max(b.size.x, b.size.z) + 3.0f});
+    }
+}
+
+void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& path, std::vector<Footprint> taken) {
+    for (const StationData* s : {&level.endStation}) {
+        taken.push_back({BesideTrack(path, s->at, s->side, 12.0f), 0.5f * s->length + 10.0f});
+    }
+    for (const StationData& s : level.stations) taken.push_back({BesideTrack(path, s.at, s.side, 12.0f), 0.5f * s.length + 8.0f});
+    GameObject* trees = scene.CreateObject("Trees");
+    GameObject* trunks = scene.CreateObject("Trunks", trees);
+    GameObject* firs = scene.CreateObject("Firs", trees);
+    GameObject* leafy = scene.CreateObject("Broadleaves", trees);
+    auto white = Material::Lit(Vec4(1.0f));
+    auto* trunk = trunks->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Cylinder(0.22f, 1.0f, 8), white);
+    auto* fir = firs->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Cone(1.0f, 0.0f, 1.0f, 9, false), white);
+    auto* crown = leafy->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Sphere(1.0f, 10, 7, false), white);
+    std::mt19937 rng(level.seed);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    const float length = path.Length();
+    int placed = 0;
+    for (int attempt = 0; placed < level.treeCount && attempt < level.treeCount * 8; ++attempt) {
+        const float d = u(rng) * length;
+        const float side = u(rng) < 0.5f ? -1.0f : 1.0f;
+        const float out = level.treeNear + (level.treeFar - level.treeNear) * u(rng) * u(rng);
+        const Vec3 p = BesideTrack(path, d, TrackSide::Right, side * out, kGroundY);
+        if (path.DistanceTo(p) < level.treeNear) continue;
+        bool clear = true;
+        for (const Footprint& f : taken) {
+            if (glm::length(Vec2(p.x - f.centre.x, p.z - f.centre.z)) < f.radius) clear = false;
+        }
+        if (!clear) continue;
+        const float h = 4.0f + u(rng) * 5.0f;
+        trunk->Add(p + Vec3(0, 0.3f * h, 0), engine::QuatIdentity(), Vec3(1.0f, 0.6f * h, 1.0f),
+                   Vec4(0.45f, 0.32f, 0.20f, 1.0f));
+        const float g = u(rng);
+        if (u(rng) < 0.55f) {
+            fir->Add(p + Vec3(0, 0.62f * h, 0), engine::QuatIdentity(), Vec3(0.3f * h, 0.8f * h, 0.3f * h),
+                     Vec4(0.14f + 0.06f * g, 0.38f + 0.12f * g, 0.20f, 1.0f));
+        } else {
+            crown->Add(p + Vec3(0, 0.72f * h, 0), engine::QuatIdentity(), Vec3(0.32f * h, 0.3f * h, 0.32f * h),
+                       Vec4(0.28f + 0.12f * g, 0.52f + 0.12f * g, 0.20f, 1.0f));
+        }
+        ++placed;
+    }
+}
+
+}  // namespace
+
+TrackPath BuildTrackPath(const LevelData& level) {
+    TrackPath path(TrackPose{level.startPosition, level.startHeading * engine::kDegToRad});
+    for (const TrackSegmentData& s : level.segments) {
+        if (s.curve) {
+            path.Curve(s.radius, s.degrees);
+        } else {
+            path.Straight(s.length);
+        }
+    }
+    return path;
+}
+
+Vec3 BesideTrack(const TrackPath& path, float distance, TrackSide side, float offset, float height) {
+    const TrackPose p = path.PoseAt(distance);
+    return p.position + p.Right() * (SideSign(side) * offset) + Vec3(0.0f, height, 0.0f);
+}
+
+void BuildLevelWorld(engine::Scene& scene, const LevelData& level, const TrackPath& path) {
+    BuildSky(scene);
+    BuildGround(scene, level, path);
+    BuildTrack(scene, path);
+    GameObject* stations = scene.CreateObject("Stations");
+    BuildStation(scene, stations, level.endStation, path, true);
+    for (const StationData& s : level.stations) BuildStation(scene, stations, s, path, false);
+    BuildTriggers(scene, level, path);
+    BuildObstacles(scene, level, path);
+    std::vector<Footprint> taken;
+    BuildBuildings(scene, level, path, taken);
+    BuildTrees(scene, level, path, taken);
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// The static world of a driving level built from its data: sun and sky, the
+// ground, the track (rail bed and guide walls for the physics; ballast, rails
+// and sleepers to see), platforms with canopies, the trigger volumes, the
+// obstacles, trees, houses and hills.
+
+#include <string>
+
+#include "scenes/level/LevelData.h"
+#include "scenes/track/TrackPath.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+/// Names of the objects the level builder creates for others to find.
+namespace LevelObjects {
+inline constexpr const char* kEndStationTag = "EndStation";
+inline constexpr const char* kEndStationTrigger = "EndStationTrigger";
+inline constexpr const char* kObstacleTag = "Obstacle";
+inline constexpr const char* kBufferStop = "BufferStop";
+}  // namespace LevelObjects
+
+/// The main line's centre line as the level data lays it out.
+TrackPath BuildTrackPath(const LevelData& level);
+
+/// A point `side` of the line at `distance` along it, `offset` metres out, `height` up.
+engine::Vec3 BesideTrack(const TrackPath& path, float distance, TrackSide side, float offset, float height = 0.0f);
+
+/// Builds everything of the level that does not move.
+void BuildLevelWorld(engine::Scene& scene, const LevelData& level, const TrackPath& path);
+
+}  // namespace game

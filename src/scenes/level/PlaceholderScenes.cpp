@@ -1,0 +1,115 @@
+#include "scenes/level/PlaceholderScenes.h"
+
+#include <string>
+
+#include "core/GameEnums.h"
+#include "core/SceneNames.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "scenes/level/LoadingPlaceholder.h"
+#include "scenes/level/LocomotiveLooks.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+GameObject* Backdrop(Scene& scene, const std::string& title, Vec4 colour) {
+    auto* camera = scene.CreateObject("Main Camera")->AddComponent<Camera>();
+    camera->SetClearMode(CameraClear::SolidColour);
+    camera->SetClearColour(colour);
+    GameObject* root = &UiFactory::CreateCanvas(scene, "Canvas")->GetGameObject();
+    Text* t = UiFactory::CreateText(scene, "Title", root,
+                                    RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -60.0f), Vec2(1000.0f, 90.0f)), title,
+                                    60.0f, Vec4(1.0f), TextAnchor::MiddleCenter, FontStyle::Bold);
+    t->SetShadow(true);
+    UiFactory::CreateText(scene, "Note", root,
+                          RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 30.0f), Vec2(1000.0f, 40.0f)),
+                          "(a stand-in until this screen is built)", 22.0f, Vec4(1.0f, 1.0f, 1.0f, 0.7f));
+    return root;
+}
+
+void GoThroughLoading(Engine& engine, const std::string& target) {
+    GameEnums::sSceneToBeLoaded = target;
+    engine.Scenes().LoadScene(SceneNames::kLoading);
+}
+
+Button* BigButton(Scene& scene, GameObject* root, const char* name, const char* label, Vec2 at, Vec4 colour,
+                  std::function<void()> action) {
+    ButtonStyle style;
+    style.colour = colour;
+    style.fontSize = 34.0f;
+    Button* b = UiFactory::CreateButton(scene, name, root, RectLayout::Anchored(Anchor::kCenter, at, Vec2(300.0f, 100.0f)),
+                                        label, style);
+    b->OnClick().AddListener(std::move(action));
+    return b;
+}
+
+}  // namespace
+
+void BuildLoadingPlaceholder(Scene& scene) {
+    GameObject* root = Backdrop(scene, "LOADING", Vec4(0.10f, 0.16f, 0.26f, 1.0f));
+    auto* loading = scene.CreateObject("Loading")->AddComponent<LoadingPlaceholder>();
+    loading->status = UiFactory::CreateText(scene, "Status", root,
+                                            RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 40.0f), Vec2(900.0f, 50.0f)),
+                                            "Loading ...", 32.0f);
+    loading->progress = UiFactory::CreateScrollbar(
+        scene, "Progress", root, RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -40.0f), Vec2(700.0f, 40.0f)),
+        ScrollbarDirection::LeftToRight, 0.06f, 0.0f);
+    loading->progress->SetInteractable(false);
+}
+
+void BuildTrainSelectionPlaceholder(Scene& scene) {
+    GameObject* root = Backdrop(scene, "GARAGE", Vec4(0.16f, 0.22f, 0.18f, 1.0f));
+    Engine* engine = &scene.GetEngine();
+    Text* name = UiFactory::CreateText(scene, "TrainName", root,
+                                       RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 110.0f), Vec2(800.0f, 60.0f)),
+                                       LocomotiveLooks::Name(GameEnums::i_CurrentTrainSelected), 44.0f);
+    auto show = [name] {
+        name->SetText(std::to_string(GameEnums::i_CurrentTrainSelected + 1) + ": " +
+                      LocomotiveLooks::Name(GameEnums::i_CurrentTrainSelected));
+    };
+    show();
+    const int count = LocomotiveLooks::kCount;
+    BigButton(scene, root, "TrainPrev", "<", Vec2(-420.0f, 110.0f), Vec4(0.3f, 0.36f, 0.44f, 1), [show, count] {
+        GameEnums::i_CurrentTrainSelected = (GameEnums::i_CurrentTrainSelected + count - 1) % count;
+        show();
+    })->GetGameObject().GetComponent<RectTransform>()->SetSizeDelta(Vec2(110.0f, 100.0f));
+    BigButton(scene, root, "TrainNext", ">", Vec2(420.0f, 110.0f), Vec4(0.3f, 0.36f, 0.44f, 1), [show, count] {
+        GameEnums::i_CurrentTrainSelected = (GameEnums::i_CurrentTrainSelected + 1) % count;
+        show();
+    })->GetGameObject().GetComponent<RectTransform>()->SetSizeDelta(Vec2(110.0f, 100.0f));
+    BigButton(scene, root, "Play", "PLAY", Vec2(160.0f, -80.0f), Vec4(0.18f, 0.64f, 0.32f, 1),
+              [engine] { GoThroughLoading(*engine, SceneNames::kLevelSelection); });
+    BigButton(scene, root, "Home", "HOME", Vec2(-160.0f, -80.0f), Vec4(0.13f, 0.52f, 0.90f, 1),
+              [engine] { GoThroughLoading(*engine, SceneNames::kMenu); });
+}
+
+void BuildLevelSelectionPlaceholder(Scene& scene) {
+    GameObject* root = Backdrop(scene, "CHOOSE A LEVEL", Vec4(0.20f, 0.16f, 0.26f, 1.0f));
+    Engine* engine = &scene.GetEngine();
+    BigButton(scene, root, "Level1", "LEVEL 1", Vec2(160.0f, 0.0f), Vec4(0.18f, 0.64f, 0.32f, 1), [engine] {
+        GameEnums::iCurrentLevel = 1;
+        GoThroughLoading(*engine, SceneNames::DrivingLevel(1));
+    });
+    BigButton(scene, root, "Home", "HOME", Vec2(-160.0f, 0.0f), Vec4(0.13f, 0.52f, 0.90f, 1),
+              [engine] { GoThroughLoading(*engine, SceneNames::kMenu); });
+}
+
+void RegisterPlaceholderScenes(Engine& engine) {
+    SceneManager& scenes = engine.Scenes();
+    if (!scenes.Has(SceneNames::kLoading)) scenes.Register(SceneNames::kLoading, &BuildLoadingPlaceholder);
+    if (!scenes.Has(SceneNames::kTrainSelection)) scenes.Register(SceneNames::kTrainSelection, &BuildTrainSelectionPlaceholder);
+    if (!scenes.Has(SceneNames::kLevelSelection)) scenes.Register(SceneNames::kLevelSelection, &BuildLevelSelectionPlaceholder);
+}
+
+}  // namespace game
