@@ -277,3 +277,32 @@ TEST_F(QueryTest, OverlapFindsCollidersInAVolume) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST(PhysicsAcrossScenes, BodyKeptAcrossASceneLoadGoesOnInThePersistentWorld) {
+    Engine engine;
+    engine.AddSystem(std::make_unique<PhysicsSystem>());
+    engine.Scenes().Register("A", [](Scene& s) {
+        GameObject* ball = s.CreateObject("Ball");
+        ball->GetTransform().SetPosition(Vec3(0.0f, 10.0f, 0.0f));
+        ball->AddComponent<SphereCollider>();
+        ball->AddComponent<Rigidbody>();
+    });
+    engine.Scenes().Register("B", [](Scene&) {});
+    engine.Scenes().LoadScene("A");
+    engine.Frame(FrameClock::kFixedDeltaTime);
+    GameObject* ball = engine.Scenes().Find("Ball");
+    ASSERT_NE(ball, nullptr);
+    engine.DontDestroyOnLoad(*ball);
+    engine.Scenes().LoadScene("B");
+    engine.Frame(FrameClock::kFixedDeltaTime);
+    const float y = ball->GetTransform().Position().y;
+    for (int i = 0; i < 10; ++i) engine.Frame(FrameClock::kFixedDeltaTime);
+    EXPECT_LT(ball->GetTransform().Position().y, y - 0.2f);  // still falling (0.27 m in these 10 steps)
+    EXPECT_EQ(PhysicsWorld::Of(engine.Scenes().PersistentScene()).BodyCount(), 1u);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -92,21 +92,36 @@ WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
 }
 
 WorldImpl::~WorldImpl() {
+    // Objects moved to another scene (kept across scene loads) carry on in that scene's world.
+    std::vector<Collider*> movedColliders;
+    std::vector<Rigidbody*> movedBodies;
+    std::vector<Joint*> movedJoints;
+    auto moved = [this](const Component& c) { return &c.GetGameObject().GetScene() != &scene && c.IsActiveAndEnabled(); };
     for (auto& j : joints) {
         DestroyConstraint(*j);
         j->joint->world_ = nullptr;
         j->joint->record_ = nullptr;
+        if (moved(*j->joint)) movedJoints.push_back(j->joint);
     }
     for (auto& c : colliders) {
         if (c->object) world.removeCollisionObject(c->object.get());
         c->collider->world_ = nullptr;
         c->collider->record_ = nullptr;
+        if (moved(*c->collider)) movedColliders.push_back(c->collider);
     }
     for (auto& b : bodies) {
-        if (b->inWorld) world.removeRigidBody(b->body.get());
+        if (b->inWorld) {
+            b->rb->pendingVelocity_ = FromBt(b->body->getLinearVelocity());
+            b->rb->pendingAngularVelocity_ = FromBt(b->body->getAngularVelocity());
+            world.removeRigidBody(b->body.get());
+        }
         b->rb->world_ = nullptr;
         b->rb->record_ = nullptr;
+        if (moved(*b->rb)) movedBodies.push_back(b->rb);
     }
+    for (Rigidbody* rb : movedBodies) rb->OnEnable();
+    for (Collider* c : movedColliders) c->OnEnable();
+    for (Joint* j : movedJoints) j->OnEnable();
 }
 
 // ---- registration -------------------------------------------------------------
