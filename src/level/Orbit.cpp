@@ -62,7 +62,9 @@ void Orbit::FindTargets() {
     driverPos = FindTarget(engine, "DriverPos");
     sidePos = FindTarget(engine, "SidePos");
     topPos = FindTarget(engine, "TopPos");
-    if (startPos == nullptr || driverPos == nullptr || sidePos == nullptr || topPos == nullptr) {
+    const bool missing = startPos == nullptr || driverPos == nullptr || sidePos == nullptr || topPos == nullptr;
+    if (missing && !warnedMissingTargets_) {
+        warnedMissingTargets_ = true;
         engine::LogWarning("Orbit: the view targets CamPos, DriverPos, SidePos and TopPos are not all in the scene");
     }
 }

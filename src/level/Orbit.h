@@ -86,6 +86,8 @@ private:
     void DragStep(engine::Vec2 pointer);
     void Place();
     void FindTargets();
+
+    bool warnedMissingTargets_ = false;
 };
 
 }  // namespace game

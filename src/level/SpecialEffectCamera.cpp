@@ -6,12 +6,19 @@
 
 namespace game {
 
-void SpecialEffectCamera::Awake() {
-    engine::GameObject* target = GetEngine().Scenes().Find("CamPos");
-    CamPos = target != nullptr ? &target->GetTransform() : nullptr;
+namespace {
+
+engine::Transform* FindCamPos(engine::Engine& engine) {
+    engine::GameObject* target = engine.Scenes().Find("CamPos");
+    return target != nullptr ? &target->GetTransform() : nullptr;
 }
 
+}  // namespace
+
+void SpecialEffectCamera::Awake() { CamPos = FindCamPos(GetEngine()); }
+
 void SpecialEffectCamera::Update() {
+    if (CamPos == nullptr) CamPos = FindCamPos(GetEngine());  // the train may have come after the camera
     if (CamPos == nullptr) return;
     GetTransform().LookAt(CamPos->Position());
 }

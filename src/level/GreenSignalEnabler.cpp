@@ -1,0 +1,13 @@
+#include "level/GreenSignalEnabler.h"
+
+#include "level/SignalManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+
+namespace game {
+
+void GreenSignalEnabler::OnTriggerEnter(engine::Collider& other) {
+    if (other.GetGameObject().CompareTag("Obstacle") && _signal != nullptr) _signal->ShowGreen();
+}
+
+}  // namespace game
