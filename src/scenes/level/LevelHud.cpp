@@ -142,7 +142,7 @@ void BuildCabLayout(Scene& scene, GameObject* root, TrainController& c, SoundMan
         scene, "BrakeBtn", cab, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(40.0f, 30.0f), Vec2(220.0f, 120.0f)),
         "BRAKE", kRed, [&c] { c.BrakePressed(); }, [&c] { c.BrakeReleased(); }, &c);
     HoldButton(
-        scene, "HornBtn", cab, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(280.0f, 40.0f), Vec2(150.0f, 100.0f)),
+        scene, "HornBtn", cab, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(40.0f, 170.0f), Vec2(160.0f, 90.0f)),
         "HORN", kSlate, [&sound] { sound.StartHorn(); }, [&sound] { sound.StopHorn(); }, &sound);
     cab->SetActive(false);
 }
@@ -150,8 +150,8 @@ void BuildCabLayout(Scene& scene, GameObject* root, TrainController& c, SoundMan
 /// The half dial with its needle and numbers, and the speed read-out under it.
 void BuildSpeedometer(Scene& scene, GameObject* hud, TrainController& c) {
     Image* dial = UiFactory::CreateImage(scene, "Speedometer", hud,
-                                         RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 58.0f), Vec2(320.0f, 176.0f),
-                                                              Vec2(0.5f, 0.0f)),
+                                         RectLayout::Anchored(Anchor::kBottomLeft, Vec2(290.0f, 58.0f), Vec2(320.0f, 176.0f),
+                                                              Vec2(0.0f, 0.0f)),
                                          Vec4(1.0f), LevelIcons::SpeedDial());
     dial->SetRaycastTarget(false);
     GameObject* d = &dial->GetGameObject();
@@ -169,17 +169,17 @@ void BuildSpeedometer(Scene& scene, GameObject* hud, TrainController& c) {
     needle->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 180.0f));
     c.speedNeedle = needle;
     UiFactory::CreatePanel(scene, "SpeedPanel", hud,
-                           RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 10.0f), Vec2(250.0f, 50.0f), Vec2(0.5f, 0.0f)),
+                           RectLayout::Anchored(Anchor::kBottomLeft, Vec2(325.0f, 10.0f), Vec2(250.0f, 50.0f), Vec2(0.0f, 0.0f)),
                            kPanel, 18)
         ->SetRaycastTarget(false);
     c.Speed_text = Label(scene, "Speed_text", hud,
-                         RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 12.0f), Vec2(250.0f, 46.0f), Vec2(0.5f, 0.0f)),
+                         RectLayout::Anchored(Anchor::kBottomLeft, Vec2(325.0f, 12.0f), Vec2(250.0f, 46.0f), Vec2(0.0f, 0.0f)),
                          "Speed: 0", 30.0f);
 }
 
 void BuildTurnControls(Scene& scene, GameObject* hud, TrainController& c) {
     GameObject* turn = Group(scene, "TurnControls", hud);
-    const float y = 300.0f;
+    const float y = 320.0f;
     ActionButton(scene, "TurnLeftBtn", turn, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(40.0f, y), Vec2(80.0f, 64.0f)),
                  "<", kSlate, [&c] { c.TurnLeft(); }, &c, 34.0f);
     ActionButton(scene, "TurnNoneBtn", turn, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(128.0f, y), Vec2(80.0f, 64.0f)),
@@ -220,15 +220,18 @@ void BuildSharedControls(Scene& scene, GameObject* root, TrainController& c) {
                  "CAMERA", kBlue, [&c] { c.CameraCheck(); }, &c);
     ActionButton(scene, "LightBtn", hud, RectLayout::Anchored(Anchor::kTopRight, Vec2(-176.0f, -24.0f), Vec2(130.0f, 84.0f)),
                  "LIGHT", kAmber, [&c] { c.LightCheck(); }, &c);
-    ActionButton(scene, "OpenDoorBtn", hud, RectLayout::Anchored(Anchor::kTopLeft, Vec2(24.0f, -128.0f), Vec2(170.0f, 72.0f)),
-                 "OPEN DOORS", kGreen, [&c] { c.OpenDoor(); }, &c, 22.0f);
-    ActionButton(scene, "CloseDoorBtn", hud, RectLayout::Anchored(Anchor::kTopLeft, Vec2(24.0f, -212.0f), Vec2(170.0f, 72.0f)),
-                 "CLOSE DOORS", kSlate, [&c] { c.CloseDoor(); }, &c, 22.0f);
+    ActionButton(scene, "OpenDoorBtn", hud, RectLayout::Anchored(Anchor::kTopRight, Vec2(-196.0f, -124.0f), Vec2(150.0f, 72.0f)),
+                 "OPEN DOORS", kGreen, [&c] { c.OpenDoor(); }, &c, 18.0f);
+    ActionButton(scene, "CloseDoorBtn", hud, RectLayout::Anchored(Anchor::kTopRight, Vec2(-24.0f, -124.0f), Vec2(160.0f, 72.0f)),
+                 "CLOSE DOORS", kSlate, [&c] { c.CloseDoor(); }, &c, 18.0f);
     BuildTurnControls(scene, hud, c);
     BuildSpeedometer(scene, hud, c);
+    UiFactory::CreatePanel(scene, "KeyHelpPanel", hud,
+                           RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -98.0f), Vec2(560.0f, 58.0f)), kPanel, 14)
+        ->SetRaycastTarget(false);
     Text* help = Label(scene, "KeyHelp", hud,
-                       RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -96.0f), Vec2(900.0f, 28.0f)),
-                       "Keys: W/S or Up/Down throttle  |  Space brake  |  H horn  |  R gear  |  L light  |  C camera  |  Esc pause",
+                       RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -100.0f), Vec2(540.0f, 54.0f)),
+                       "W/S or Up/Down throttle   Space brake   H horn\nR gear   L light   C camera   Esc pause",
                        18.0f, TextAnchor::MiddleCenter, FontStyle::Regular);
     help->SetColour(Vec4(1.0f, 1.0f, 1.0f, 0.9f));
 }

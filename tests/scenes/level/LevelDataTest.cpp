@@ -1,0 +1,141 @@
+// Reading level data: the shipped levels, defaults, and malformed data that
+// must come back as an error naming the file, the field and the reason.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "scenes/level/LevelData.h"
+#include "scenes/level/LevelWorld.h"
+
+namespace {
+
+using game::LevelData;
+using game::ParseLevelData;
+
+std::string ReadAsset(const std::string& name) {
+    const char* root = std::getenv("TRAINSIM_SOURCE_DIR");
+    std::ifstream in(std::string(root != nullptr ? root : ".") + "/assets/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// A small valid level with `extra` spliced into its top-level object.
+std::string Level(const std::string& extra = "") {
+    return R"({"track": {"segments": [{"straight": 300}, {"curve": {"radius": 200, "degrees": 20}}, {"straight": 200}]},
+              "train": {"front": 30}, "endStation": {"at": 500, "length": 100})" +
+           (extra.empty() ? "" : ", " + extra) + "}";
+}
+
+TEST(LevelData, Level1FileDescribesADrivableLevel) {
+    const std::string text = ReadAsset("levels/Level1.json");
+    ASSERT_FALSE(text.empty()) << "assets/levels/Level1.json not found";
+    const auto result = ParseLevelData(text, "levels/Level1.json");
+    ASSERT_TRUE(result.level) << result.error;
+    EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+    const LevelData& level = *result.level;
+    EXPECT_EQ(level.levelTime, 150);
+    // The station lies ahead of the train, and a buffer stop beyond the platform ends the line.
+    const float platformEnd = level.endStation.at + 0.5f * level.endStation.length;
+    EXPECT_GT(level.endStation.at - 0.5f * level.endStation.length, level.trainFront + 500.0f);
+    bool buffer = false;
+    for (const auto& o : level.obstacles) buffer = buffer || (o.type == "bufferStop" && o.at > platformEnd);
+    EXPECT_TRUE(buffer);
+    for (const char* name : {"OverspeedTrigger", "CamEffectTrigger", "CamEffectTriggerOFF"}) {
+        bool found = false;
+        for (const auto& t : level.triggers) found = found || t.name == name;
+        EXPECT_TRUE(found) << name;
+    }
+    // The track data and the laid-out centre line agree on the length.
+    EXPECT_NEAR(game::BuildTrackPath(level).Length(), level.TrackLength(), 1.0f);
+}
+
+TEST(LevelData, OmittedFieldsTakeTheirDefaults) {
+    const auto result = ParseLevelData(Level(), "mini.json");
+    ASSERT_TRUE(result.level) << result.error;
+    EXPECT_EQ(result.level->levelTime, 150);
+    EXPECT_EQ(result.level->endStation.side, game::TrackSide::Left);
+    EXPECT_TRUE(result.level->triggers.empty());
+    EXPECT_FALSE(result.level->cameraEffect.has_value());
+}
+
+TEST(LevelData, TriggersKeepTheirNamesTagsAndPlaces) {
+    const auto result = ParseLevelData(
+        Level(R"("triggers": [{"name": "AIStart1", "tag": "AI_Start", "at": 120, "length": 4},
+                              {"name": "BrakeTrigger", "at": 400}])"),
+        "mini.json");
+    ASSERT_TRUE(result.level) << result.error;
+    ASSERT_EQ(result.level->triggers.size(), 2u);
+    EXPECT_EQ(result.level->triggers[0].tag, "AI_Start");
+    EXPECT_FLOAT_EQ(result.level->triggers[0].length, 4.0f);
+    EXPECT_EQ(result.level->triggers[1].tag, "Untagged");
+    EXPECT_FLOAT_EQ(result.level->triggers[1].at, 400.0f);
+}
+
+struct BadCase {
+    const char* text;
+    const char* fragment;  ///< expected in the error
+};
+
+void PrintTo(const BadCase& c, std::ostream* out) { *out << "error with '" << c.fragment << "'"; }
+
+class BadLevelData : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadLevelData, IsReportedWithFileFieldAndReason) {
+    const auto result = ParseLevelData(GetParam().text, "levels/Bad.json");
+    EXPECT_FALSE(result.level.has_value());
+    EXPECT_EQ(result.error.rfind("levels/Bad.json: ", 0), 0u) << result.error;
+    EXPECT_NE(result.error.find(GetParam().fragment), std::string::npos) << result.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadLevelData,
+    ::testing::Values(
+        BadCase{"{\"track\": ", "not valid JSON"},
+        BadCase{"[1, 2]", "must be an object"},
+        BadCase{R"({"endStation": {"at": 10}})", "track: is missing"},
+        BadCase{R"({"track": {"segments": []}, "endStation": {"at": 10}})", "at least one"},
+        BadCase{R"({"track": {"segments": [{"straight": -5}]}, "endStation": {"at": 1}})",
+                "track.segments[0].straight: must be greater than 0"},
+        BadCase{R"({"track": {"segments": [{"curve": {"radius": 100}}]}, "endStation": {"at": 1}})",
+                "track.segments[0].curve.degrees: is missing"},
+        BadCase{R"({"track": {"segments": [{"bend": 3}]}, "endStation": {"at": 1}})", "track.segments[0]: must be"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}})", "endStation: is missing"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 900}})",
+                "endStation.at: lies off the track"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 280, "length": 100}})",
+                "runs off the track"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "train": {"front": 200},
+                    "endStation": {"at": 150, "length": 60}})",
+                "ahead of the train"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150, "side": "up"}})",
+                "endStation.side: must be \"left\" or \"right\""},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150},
+                    "triggers": [{"at": 20}]})",
+                "triggers[0].name: is missing"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150},
+                    "obstacles": [{"type": "cow", "at": 20}]})",
+                "obstacles[0].type"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150}, "levelTime": 0})",
+                "levelTime: must be from 1"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150},
+                    "scenery": {"buildings": [{"at": 10, "colour": "red"}]}})",
+                "scenery.buildings[0].colour"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150}, "junctions": {}})",
+                "junctions: must be a list"}));
+
+TEST(LevelData, UnknownKeysAreWarnedAboutAndIgnored) {
+    const auto result = ParseLevelData(Level(R"("wether": "sunny", "scenery": {"trees": {"count": 3, "hieght": 2}})"),
+                                       "mini.json");
+    ASSERT_TRUE(result.level) << result.error;
+    ASSERT_EQ(result.warnings.size(), 2u);
+    EXPECT_NE(result.warnings[0].find("'wether'"), std::string::npos);
+    EXPECT_NE(result.warnings[1].find("'scenery.trees.hieght'"), std::string::npos);
+    EXPECT_EQ(result.level->treeCount, 3);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// Whole-game runs of Level1, headless, driven from outside: the autopilot
+// completes it with different locomotives and the reward is stored, a train
+// left standing fails at the clock, and a train that runs through the station
+// hits the buffer stop.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string output;
+};
+
+Result RunGame(const std::string& arguments, const std::string& script) {
+    static int run = 0;
+    const fs::path folder = fs::temp_directory_path() / ("trainsim-level-" + std::to_string(::getpid()) + "-" +
+                                                         std::to_string(++run));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path file = folder / "run.txt";
+    std::ofstream(file) << script;
+    const std::string command = std::string("'") + LEVEL_GAME_BINARY + "' --headless --profile '" + folder.string() +
+                                "' --scene Level1 " + arguments + " --script '" + file.string() + "' 2>&1";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while (pipe && (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+    const int raw = pipe ? pclose(pipe) : -1;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    fs::remove_all(folder);
+    return result;
+}
+
+class AutopilotRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutopilotRun, CompletesLevel1AndPaysTheReward) {
+    // A fresh profile starts with 1000 coins; the level pays 1000 more and unlocks level 2.
+    // "Next" leads on through the loading screen once the full-screen ad has closed itself.
+    const Result r = RunGame("--autopilot --train " + std::to_string(GetParam()),
+                             "wait-active LC_PopUp 120\n"
+                             "expect-inactive LF_PopUp\n"
+                             "expect-key TotalCoins 2000\n"
+                             "expect-key UnloackedLevelsCount 2\n"
+                             "expect-text LC_Score 1000\n"
+                             "expect-text LC_TotalScore 2000\n"
+                             "wait 2.5\n"
+                             "wait-inactive HouseAd 8\n"
+                             "tap Next\n"
+                             "wait-scene Loading 2\n"
+                             "wait-scene TrainSelection 8\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+// The locomotives share their physics; the first, a middle and the last one drive here.
+INSTANTIATE_TEST_SUITE_P(Locomotives, AutopilotRun, ::testing::Values(0, 4, 8));
+
+TEST(LevelRun, ATrainLeftStandingFailsWhenTheClockRunsOut) {
+    const Result r = RunGame("",
+                             "wait 1\n"
+                             "expect-text Time_text \"Time 02:29\"\n"
+                             "wait-active LF_PopUp 160\n"
+                             "expect-text Time_text \"Time 00:00\"\n"
+                             "expect-text LF_Score 0\n"
+                             "expect-inactive LC_PopUp\n"
+                             "expect-key TotalCoins 1000\n"
+                             "expect-no-key UnloackedLevelsCount\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(LevelRun, RunningThroughTheStationHitsTheBufferStop) {
+    const Result r = RunGame("",
+                             "wait 0.5\n"
+                             "slide scrollbar 1\n"
+                             "wait-active LF_PopUp 120\n"
+                             "expect-inactive LC_PopUp\n"
+                             "expect-key TotalCoins 1000\n"
+                             "expect-no-key UnloackedLevelsCount\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// The Level1 scene as built from its data: every object the automation
+// contract and the game's components name, the nine trains, the touch sizes,
+// the keyboard, the autopilot's plan, and a level whose data is broken.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LevelFixture.h"
+#include "level/TrainController.h"
+#include "level/TrainManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "scenes/level/LevelData.h"
+#include "scenes/level/LevelWorld.h"
+
+namespace level_test {
+
+using engine::GameObject;
+using game::TrainController;
+using game::TrainManager;
+
+TEST_F(LevelFixture, EveryNamedControlPopUpAndTriggerIsThere) {
+    Load();
+    Run(0.1);
+    for (const char* name :
+         {"scrollbar", "Dashboard_Scrollbar", "Rev_DriveBtn", "Rev_DriveDashboardBtn", "BrakeBtn", "HornBtn", "LightBtn",
+          "CameraBtn", "OpenDoorBtn", "CloseDoorBtn", "TurnLeftBtn", "TurnNoneBtn", "TurnRightBtn", "TurnLever", "PauseBtn",
+          "pResume", "pRestart", "pHome", "pSound", "Retry", "LC_Home", "LF_Home", "Next", "Watch Video", "PausePopUp",
+          "LC_PopUp", "LF_PopUp", "GameUI", "Dashboard", "Speed_text", "Time_text", "speedNeedle", "LC_Distance",
+          "LC_Score", "LC_TotalScore", "LF_Distance", "LF_Score", "LF_TotalScore", "OverspeedTrigger", "CamEffectTrigger",
+          "CamEffectTriggerOFF", "Main Camera", "CamPos", "DriverPos", "SidePos", "TopPos", "CameraEffect", "BufferStop"}) {
+        EXPECT_NE(Find(name), nullptr) << name;
+    }
+    for (const char* popUp : {"PausePopUp", "LC_PopUp", "LF_PopUp", "Dashboard", "CameraEffect"}) {
+        EXPECT_FALSE(Find(popUp)->ActiveSelf()) << popUp;
+    }
+    EXPECT_TRUE(Find("GameUI")->ActiveInHierarchy());
+    GameObject* station = Find(game::LevelObjects::kEndStationTrigger);
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->Tag(), "EndStation");
+    ASSERT_NE(station->GetComponent<engine::Collider>(), nullptr);
+    EXPECT_TRUE(station->GetComponent<engine::Collider>()->IsTrigger());
+    EXPECT_TRUE(Find("OverspeedTrigger")->GetComponent<engine::Collider>()->IsTrigger());
+    EXPECT_EQ(Find("BufferStop")->Tag(), "Obstacle");
+    EXPECT_FALSE(Find("BufferStop")->GetComponent<engine::Collider>()->IsTrigger());
+    // The controller holds the widgets under the names the scripts use.
+    TrainController* c = TrainController::instance.Get();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(&c->scrollbar->GetGameObject(), Find("scrollbar"));
+    EXPECT_EQ(c->LC_PopUp, Find("LC_PopUp"));
+    EXPECT_EQ(c->Time_text->GetText(), "Time 02:30");
+}
+
+TEST_F(LevelFixture, TheChosenLocomotiveOfNineRunsAndTheOthersStayInactive) {
+    game::GameEnums::i_CurrentTrainSelected = 5;
+    Load();
+    Run(0.1);
+    TrainController* c = TrainController::instance.Get();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->trains.size(), 9u);
+    for (size_t i = 0; i < c->trains.size(); ++i) EXPECT_EQ(c->trains[i]->ActiveSelf(), i == 5) << i;
+    TrainManager* train = TrainManager::instance.Get();
+    ASSERT_NE(train, nullptr);
+    EXPECT_TRUE(train->GetTransform().IsChildOf(c->trains[5]->GetTransform()));
+    EXPECT_EQ(train->GetGameObject().Tag(), "Engine");
+    EXPECT_EQ(train->wheelBody.size(), 4u);
+    EXPECT_EQ(train->_walkers.size(), 6u);
+    EXPECT_NE(train->Light, nullptr);
+    EXPECT_FALSE(train->Light->ActiveSelf());
+}
+
+TEST_F(LevelFixture, EveryControlIsAtLeastATouchTargetWide) {
+    Load();
+    Run(0.1);
+    std::vector<engine::Selectable*> controls;
+    engine_.Scenes().ActiveScene()->CollectObjectsOfType(controls, true);
+    ASSERT_GT(controls.size(), 20u);
+    for (engine::Selectable* s : controls) {
+        auto* rect = s->GetGameObject().GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr) << s->Name();
+        const engine::Vec2 size = rect->RectSize();
+        EXPECT_GE(size.x, 48.0f) << s->Name();
+        EXPECT_GE(size.y, 48.0f) << s->Name();
+    }
+}
+
+TEST_F(LevelFixture, KeysWorkTheLeverBrakeAndCamera) {
+    Load();
+    Run(0.1);
+    TrainController* c = TrainController::instance.Get();
+    ASSERT_NE(c, nullptr);
+    input_->InjectKey(engine::Key::W, true);
+    Run(1.0);
+    input_->InjectKey(engine::Key::W, false);
+    Run(0.1);
+    EXPECT_NEAR(c->scrollbar->Value(), 0.6f, 0.05f);
+    input_->InjectKey(engine::Key::Space, true);
+    Run(0.1);
+    EXPECT_TRUE(c->isBraking);
+    EXPECT_FLOAT_EQ(c->scrollbar->Value(), 0.0f);  // braking throws the lever back
+    input_->InjectKey(engine::Key::Space, false);
+    Run(0.1);
+    EXPECT_FALSE(c->isBraking);
+    input_->InjectKey(engine::Key::C, true);
+    Run(0.05);
+    input_->InjectKey(engine::Key::C, false);
+    Run(0.05);
+    EXPECT_EQ(c->camCount, 1);
+    EXPECT_TRUE(Find("Dashboard")->ActiveInHierarchy());
+    EXPECT_FALSE(Find("GameUI")->ActiveInHierarchy());
+}
+
+TEST_F(LevelFixture, AutopilotPlansToSlowDownIntoTheStationAndStop) {
+    game::Autopilot::requested = true;
+    Load();
+    Run(0.1);
+    auto* pilot = engine_.Scenes().FindObjectOfType<game::Autopilot>();
+    ASSERT_NE(pilot, nullptr);
+    EXPECT_TRUE(pilot->Enabled());
+    const float stop = pilot->StopPoint();
+    EXPECT_FLOAT_EQ(pilot->TargetSpeed(100.0f), game::Autopilot::kCruiseSpeed);
+    // Curve of 350 m from 300 m on: slower than cruising, but not to a crawl.
+    EXPECT_LT(pilot->TargetSpeed(320.0f), game::Autopilot::kCruiseSpeed);
+    EXPECT_GT(pilot->TargetSpeed(320.0f), 20.0f);
+    EXPECT_LT(pilot->TargetSpeed(stop - 20.0f), pilot->TargetSpeed(stop - 200.0f));
+    EXPECT_FLOAT_EQ(pilot->TargetSpeed(stop + 1.0f), 0.0f);
+    game::Autopilot::Switch(engine_, false);
+    EXPECT_FALSE(pilot->Enabled());
+    EXPECT_FALSE(game::Autopilot::requested);
+}
+
+TEST_F(LevelFixture, BrokenLevelDataIsReportedAndShownInsteadOfCrashing) {
+    engine_.GetResources().RegisterText("levels/Level1.json", R"({"track": {"segments": [{"straight": 100}]}})");
+    engine::LogCapture log;
+    Load();
+    Run(0.1);
+    EXPECT_EQ(log.Count("levels/Level1.json: endStation: is missing"), 1);
+    GameObject* message = engine_.Scenes().Find("LevelError");
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(message->GetComponent<engine::Text>()->GetText().find("endStation: is missing"), std::string::npos);
+    EXPECT_EQ(TrainController::instance.Get(), nullptr);
+}
+
+TEST_F(LevelFixture, FullThrottleRunsTheTrainAlongTheLine) {
+    Load();
+    Run(0.1);
+    TrainController* c = TrainController::instance.Get();
+    ASSERT_NE(c, nullptr);
+    c->scrollbar->SetValue(1.0f);
+    Run(12.0);
+    TrainManager* train = TrainManager::instance.Get();
+    ASSERT_NE(train, nullptr);
+    const engine::Vec3 p = train->GetGameObject().GetComponent<engine::Rigidbody>()->Position();
+    const game::TrackPath path = game::BuildTrackPath(*game::ParseLevelData(*engine_.GetResources().LoadText("levels/Level1.json"), "Level1").level);
+    EXPECT_LT(path.DistanceTo(p), 0.5f);
+    EXPECT_GT(path.Project(p), 200.0f);
+    EXPECT_GE(train->speed, 100);
+}
+
+}  // namespace level_test
