@@ -155,13 +155,16 @@ void TrainController::OnClick(const std::string& str) {
         SetActive(PausePopUp, true);
         Invoke("SetDelayOnPause", kPauseDelay, [this] { SetDelayOnPause(); });
     } else if (str == "pResume") {
+        CancelInvoke("SetDelayOnPause");  // resumed within the pause delay: the freeze must not follow
         clock.SetTimeScale(1.0);
         SetActive(PausePopUp, false);
     } else if (str == "pRestart") {
+        CancelInvoke("SetDelayOnPause");
         clock.SetTimeScale(1.0);
         SetActive(PausePopUp, false);
         LoadThroughLoadingScreen(activeScene);
     } else if (str == "pHome") {
+        CancelInvoke("SetDelayOnPause");
         clock.SetTimeScale(1.0);
         LoadThroughLoadingScreen(SceneNames::kMenu);
     } else if (str == "Retry") {

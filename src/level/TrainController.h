@@ -114,6 +114,9 @@ public:
     void CloseDoor();
     /// The one button handler of the level screen: the pause button, "Watch Video"
     /// and every pop-up button pass their own name. Unknown names do nothing.
+    /// "PauseBtn" shows the pause pop-up and freezes the game 0.1 s later;
+    /// "pResume", "pRestart" and "pHome" unfreeze it (and call off a freeze still
+    /// pending, so a quick resume never leaves the game frozen without its pop-up).
     void OnClick(const std::string& str);
     /// Freezes the game (time scale 0); scheduled by "PauseBtn".
     void SetDelayOnPause();

@@ -248,6 +248,20 @@ TEST_F(TrainControllerTest, PauseLetsTheGameRunForATenthOfASecondThenFreezes) {
     EXPECT_FALSE(l.controls->PausePopUp->ActiveSelf());
 }
 
+TEST_F(TrainControllerTest, ResumingWithinThePauseDelayLeavesTheGameRunning) {
+    Level& l = StartLevel();
+    l.controls->OnClick("PauseBtn");
+    Frames(3);
+    l.controls->OnClick("pResume");
+    Run(1.0);
+    EXPECT_EQ(engine_.Clock().TimeScale(), 1.0);
+    EXPECT_FALSE(l.controls->PausePopUp->ActiveSelf());
+
+    l.controls->OnClick("PauseBtn");  // a later pause still freezes
+    Run(0.2);
+    EXPECT_EQ(engine_.Clock().TimeScale(), 0.0);
+}
+
 TEST_F(TrainControllerTest, PopUpButtonsLeadThroughTheLoadingScreen) {
     const struct {
         const char* button;
