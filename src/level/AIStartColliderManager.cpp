@@ -1,6 +1,8 @@
 #include "level/AIStartColliderManager.h"
 
 #include "level/AITrainMovement.h"
+#include <utility>
+
 #include "platform/core/Operations.h"
 
 namespace game {
@@ -10,8 +12,11 @@ void AIStartColliderManager::ReleaseTrain() {
 }
 
 const engine::OperationTable* AIStartColliderManager::Operations() const {
-    static const engine::OperationTable table =
-        engine::OperationTable::For<AIStartColliderManager>().Add("ReleaseTrain", &AIStartColliderManager::ReleaseTrain).Build();
+    static const engine::OperationTable table = [] {
+        auto builder = engine::OperationTable::For<AIStartColliderManager>();
+        builder.Add("ReleaseTrain", &AIStartColliderManager::ReleaseTrain);
+        return std::move(builder).Build();
+    }();
     return &table;
 }
 

@@ -1,6 +1,8 @@
 #include "level/HelpManager.h"
 
 #include "platform/core/GameObject.h"
+#include <utility>
+
 #include "platform/core/Operations.h"
 
 namespace game {

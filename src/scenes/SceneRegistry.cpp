@@ -5,6 +5,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"
 #include "scenes/MenuPlaceholderScene.h"
+#include "scenes/bench/PhysicsBenchScene.h"
 #include "waypoints/WalkerSampleScene.h"
 
 namespace game {
@@ -12,6 +13,7 @@ namespace game {
 void RegisterAllScenes(engine::Engine& engine) {
     engine.Scenes().Register("Menu", &BuildMenuPlaceholderScene);
     RegisterWalkerSampleScene(engine);
+    RegisterPhysicsBenchScene(engine);
 }
 
 void ConfigureGame(engine::Engine& engine, const engine::CommandLine& /*options*/) {
