@@ -292,6 +292,18 @@ TEST_F(TrainManagerTest, StartClearsTheLevelOverFlag) {
     EXPECT_FALSE(Wallet().isGameOver);
 }
 
+TEST_F(TrainManagerTest, BlastEffectCopiesTheExplosionUnderTheTrain) {
+    engine_.GetResources().RegisterTemplate("Explosion", [](GameObject& root) { root.SetTag("Effect"); });
+    Level& l = StartLevel();
+    l.trainObject->GetTransform().SetPosition(Vec3(0.0f, 0.0f, 100.0f));
+    l.train->_blastEffect = "Explosion";
+    EXPECT_EQ(l.trainObject->SendMessage("BlastEffect", Vec3(1.0f, 2.0f, 103.0f)), 1);
+    engine::Transform* blast = l.trainObject->GetTransform().Find("Explosion");
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->GetGameObject().Tag(), "Effect");
+    EXPECT_NEAR(glm::length(blast->Position() - Vec3(1.0f, 2.0f, 103.0f)), 0.0f, 1e-4f);
+}
+
 // ---- wheel torque, with the physics running ----
 
 /// A wheel that receives a fixed torque about its own x axis in every fixed step once armed.
