@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     engine::AppHooks hooks;
     hooks.registerScenes = &game::RegisterAllScenes;
     hooks.configure = &game::ConfigureGame;
+    hooks.registerCommands = &game::RegisterGameCommands;
     hooks.applicationPaused = &game::ApplicationPaused;
     return engine::RunApp(args, hooks);
 }

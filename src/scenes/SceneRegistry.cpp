@@ -6,6 +6,8 @@
 #include "platform/core/Engine.h"
 #include "scenes/MenuPlaceholderScene.h"
 #include "scenes/bench/PhysicsBenchScene.h"
+#include "scenes/level/Autopilot.h"
+#include "scenes/level/LevelScenes.h"
 #include "waypoints/WalkerSampleScene.h"
 
 namespace game {
@@ -14,12 +16,16 @@ void RegisterAllScenes(engine::Engine& engine) {
     engine.Scenes().Register("Menu", &BuildMenuPlaceholderScene);
     RegisterWalkerSampleScene(engine);
     RegisterPhysicsBenchScene(engine);
+    RegisterLevelScenes(engine);
 }
 
-void ConfigureGame(engine::Engine& engine, const engine::CommandLine& /*options*/) {
+void ConfigureGame(engine::Engine& engine, const engine::CommandLine& options) {
     // The run-long objects, as a real start creates them, whichever scene comes first.
     AddRunLongObjects(engine.Scenes().PersistentScene());
+    ConfigureLevelOptions(engine, options);
 }
+
+void RegisterGameCommands(engine::ScriptRunner& runner) { RegisterAutopilotCommand(runner); }
 
 void ApplicationPaused(engine::Engine& engine, bool paused) { MyAppStart::ForwardApplicationPause(engine, paused); }
 

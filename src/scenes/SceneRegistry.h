@@ -4,6 +4,7 @@
 namespace engine {
 class Engine;
 struct CommandLine;
+class ScriptRunner;
 }  // namespace engine
 
 namespace game {
@@ -13,6 +14,9 @@ void RegisterAllScenes(engine::Engine& engine);
 
 /// Applies the game's own command-line options before the first scene loads.
 void ConfigureGame(engine::Engine& engine, const engine::CommandLine& options);
+
+/// Adds the game's automation commands to the script runner.
+void RegisterGameCommands(engine::ScriptRunner& runner);
 
 /// The app went to the background (true) or came back (false).
 void ApplicationPaused(engine::Engine& engine, bool paused);

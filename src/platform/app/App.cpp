@@ -166,6 +166,7 @@ int RunApp(const std::vector<std::string>& args, const AppHooks& hooks) {
         ScriptRunner runner;
         RegisterStoreCommands(runner, *store);
         platform->RegisterCommands(runner);
+        if (hooks.registerCommands) hooks.registerCommands(runner);
         const bool scripted = !options.script.empty();
         if (scripted && !runner.Load(scriptText, options.script)) {
             std::cerr << runner.FailureMessage() << "\n";

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Engine;
+class ScriptRunner;
 
 /// What the game adds to the generic app.
 struct AppHooks {
@@ -20,6 +21,8 @@ struct AppHooks {
     /// Called once the engine and its services exist, before the first scene
     /// loads: the game reads its own options (train, autopilot...) here.
     std::function<void(Engine&, const CommandLine&)> configure;
+    /// Adds the game's own automation commands (autopilot on|off...).
+    std::function<void(ScriptRunner&)> registerCommands;
     /// The app went to the background (true) or came back (false).
     std::function<void(Engine&, bool paused)> applicationPaused;
     /// The scene a run starts in when --scene is not given.
