@@ -173,7 +173,7 @@ void ElectricBox(Shell& s, const Livery& l, bool twoPantographs, bool slopedEnds
             s.TiltedBox(Vec3(kWidth - 0.4f, 0.75f, 0.08f), Vec3(0, 3.0f, sign * (0.5f * length + 0.47f)),
                         sign * -18.0f, kGlass);
         } else {
-            s.Box(Vec3(kWidth - 0.4f, 0.75f, 0.05f), Vec3(0, 3.05f, sign * 0.5f * length), kGlass);
+            s.Box(Vec3(kWidth - 0.4f, 0.75f, 0.05f), Vec3(0, 3.05f, sign * (0.5f * length + 0.03f)), kGlass);
         }
         s.Mirror(Vec3(0.05f, 0.65f, 0.8f), kWidth * 0.5f, 3.0f, sign * (0.5f * length - 0.8f), kGlass);
     }

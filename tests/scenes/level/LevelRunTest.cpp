@@ -79,6 +79,41 @@ TEST(LevelRun, ATrainLeftStandingFailsWhenTheClockRunsOut) {
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
+TEST(LevelRun, APausedGameKeepsItsClock) {
+    const Result r = RunGame("",
+                             "wait 1.5\n"
+                             "tap PauseBtn\n"
+                             "wait-active PausePopUp 1\n"
+                             "wait 5\n"
+                             "expect-text Time_text \"Time 02:29\"\n"
+                             "tap pResume\n"
+                             "wait-inactive PausePopUp 1\n"
+                             "wait 2\n"
+                             "expect-text Time_text \"Time 02:27\"\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(LevelRun, EachWatchedVideoPaysOnce) {
+    // After the failed level the full-screen ad shows and closes itself; each
+    // rewarded video then pays 1000 coins when it has played.
+    const Result r = RunGame("",
+                             "wait-active LF_PopUp 160\n"
+                             "wait-active HouseAd 4\n"
+                             "wait-inactive HouseAd 8\n"
+                             "tap \"Watch Video\"\n"
+                             "wait-active HouseVideo 2\n"
+                             "wait-inactive HouseVideo 8\n"
+                             "wait 0.2\n"
+                             "expect-key TotalCoins 2000\n"
+                             "expect-text LF_TotalScore 1000\n"
+                             "tap \"Watch Video\"\n"
+                             "wait-active HouseVideo 2\n"
+                             "wait-inactive HouseVideo 8\n"
+                             "wait 0.2\n"
+                             "expect-key TotalCoins 3000\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 TEST(LevelRun, RunningThroughTheStationHitsTheBufferStop) {
     const Result r = RunGame("",
                              "wait 0.5\n"
