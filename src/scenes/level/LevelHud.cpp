@@ -227,12 +227,12 @@ void BuildSharedControls(Scene& scene, GameObject* root, TrainController& c) {
     BuildTurnControls(scene, hud, c);
     BuildSpeedometer(scene, hud, c);
     UiFactory::CreatePanel(scene, "KeyHelpPanel", hud,
-                           RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -98.0f), Vec2(560.0f, 58.0f)), kPanel, 14)
+                           RectLayout::Anchored(Anchor::kBottomLeft, Vec2(622.0f, 10.0f), Vec2(356.0f, 76.0f)), kPanel, 14)
         ->SetRaycastTarget(false);
     Text* help = Label(scene, "KeyHelp", hud,
-                       RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -100.0f), Vec2(540.0f, 54.0f)),
-                       "W/S or Up/Down throttle   Space brake   H horn\nR gear   L light   C camera   Esc pause",
-                       18.0f, TextAnchor::MiddleCenter, FontStyle::Regular);
+                       RectLayout::Anchored(Anchor::kBottomLeft, Vec2(630.0f, 12.0f), Vec2(340.0f, 72.0f)),
+                       "Keys  W/S, Up/Down: throttle  Space: brake\nH: horn   R: gear   L: light\nC: camera   Esc: pause",
+                       17.0f, TextAnchor::MiddleCenter, FontStyle::Regular);
     help->SetColour(Vec4(1.0f, 1.0f, 1.0f, 0.9f));
 }
 

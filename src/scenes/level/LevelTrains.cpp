@@ -43,7 +43,7 @@ float CabZ(int index) {
 
 GameObject* AddShell(engine::Scene& scene, GameObject* parent, const char* name, engine::MeshPtr mesh) {
     GameObject* g = scene.CreateObject(name, parent);
-    auto* r = g->AddComponent<engine::MeshRenderer>(std::move(mesh), Material::Lit(Vec4(1.0f)));
+    auto* r = g->AddComponent<engine::MeshRenderer>(std::move(mesh), LocomotiveLooks::Paint());
     r->SetCastsBlobShadow(true);
     r->SetBlobShadowDrop(0.6f);
     return g;
@@ -81,7 +81,7 @@ GameObject* AddRearCamera(engine::Scene& scene, GameObject* lastCar) {
     cam->SetDepth(5.0f);
     cam->SetFieldOfView(55.0f);
     cam->SetClipPlanes(0.3f, 500.0f);
-    cam->SetViewport(Vec4(0.39f, 0.72f, 0.22f, 0.22f));
+    cam->SetViewport(Vec4(0.385f, 0.64f, 0.23f, 0.22f));
     g->SetActive(false);
     return g;
 }
@@ -89,7 +89,7 @@ GameObject* AddRearCamera(engine::Scene& scene, GameObject* lastCar) {
 /// One passenger: a figure with legs, arms, body and head, and its walk and idle clips.
 GameObject* AddFigure(engine::Scene& scene, GameObject* parent, const std::string& name, Vec4 clothes) {
     GameObject* figure = scene.CreateObject(name, parent);
-    auto white = Material::Lit(Vec4(1.0f));
+    const auto white = LocomotiveLooks::Paint();
     GameObject* body = AddPoint(scene, figure, "Body", Vec3(0.0f, 0.0f, 0.0f));
     body->AddComponent<engine::MeshRenderer>(
         MeshBuilder::Merge({
@@ -105,12 +105,12 @@ GameObject* AddFigure(engine::Scene& scene, GameObject* parent, const std::strin
     for (float x : {-0.12f, 0.12f}) {
         GameObject* hip = AddPoint(scene, figure, x < 0 ? "LegL" : "LegR", Vec3(x, 0.88f, 0));
         GameObject* l = AddPoint(scene, hip, "Leg", Vec3(0, -0.43f, 0));
-        l->AddComponent<engine::MeshRenderer>(leg, Material::Lit(Vec4(0.2f, 0.22f, 0.3f, 1)));
+        l->AddComponent<engine::MeshRenderer>(leg, LocomotiveLooks::Paint())->SetColour(Vec4(0.2f, 0.22f, 0.3f, 1));
     }
     for (float x : {-0.31f, 0.31f}) {
         GameObject* shoulder = AddPoint(scene, figure, x < 0 ? "ArmL" : "ArmR", Vec3(x, 1.48f, 0));
         GameObject* a = AddPoint(scene, shoulder, "Arm", Vec3(0, -0.28f, 0));
-        a->AddComponent<engine::MeshRenderer>(arm, Material::Lit(clothes));
+        a->AddComponent<engine::MeshRenderer>(arm, LocomotiveLooks::Paint())->SetColour(clothes);
     }
     engine::ClipLibrary::WalkRig rig;
     rig.leftLeg = "LegL";
@@ -178,7 +178,7 @@ engine::Animator* AddDoors(engine::Scene& scene, GameObject* root, const std::ve
                 GameObject* door = scene.CreateObject(name, coach);
                 const Vec3 closed(x, 0.0f, z);
                 door->GetTransform().SetLocalPosition(closed);
-                door->AddComponent<engine::MeshRenderer>(mesh, Material::Lit(Vec4(1.0f)));
+                door->AddComponent<engine::MeshRenderer>(mesh, LocomotiveLooks::Paint());
                 const Vec3 open = closed + Vec3(0.02f * (x < 0 ? -1.0f : 1.0f), 0.0f, z < 0 ? -kDoorSlide : kDoorSlide);
                 panels.push_back({coach->Name() + "/" + name, closed, open});
             }
@@ -218,7 +218,7 @@ GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const 
     const auto wheelMesh = LocomotiveLooks::Wheel(spec.wheelRadius);
     for (engine::Rigidbody* wheel : train.wheels) {
         GameObject& w = wheel->GetGameObject();
-        w.AddComponent<engine::MeshRenderer>(wheelMesh, Material::Lit(Vec4(1.0f)));
+        w.AddComponent<engine::MeshRenderer>(wheelMesh, LocomotiveLooks::Paint());
         w.AddComponent<WheelManager>();
     }
 

@@ -14,6 +14,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "scenes/level/LocomotiveLooks.h"
 #include "scenes/track/TrackBuilder.h"
 
 namespace game {
@@ -33,13 +34,15 @@ constexpr float kPlatformHeight = 1.0f;
 constexpr float kPlatformEdge = 1.55f;   ///< centre line to the platform's edge
 constexpr float kPlatformWidth = 4.5f;
 constexpr float kSleeperSpacing = 0.75f;
+constexpr float kLeadInLength = 70.0f;  ///< metres of track behind the start
 
 float SideSign(TrackSide side) { return side == TrackSide::Right ? 1.0f : -1.0f; }
 
 GameObject* AddMesh(engine::Scene& scene, const std::string& name, GameObject* parent, MeshPtr mesh,
                     const Vec4& colour, bool shadow = false) {
     GameObject* g = scene.CreateObject(name, parent);
-    auto* r = g->AddComponent<engine::MeshRenderer>(std::move(mesh), Material::Lit(colour));
+    auto* r = g->AddComponent<engine::MeshRenderer>(std::move(mesh), LocomotiveLooks::Paint());
+    r->SetColour(colour);
     r->SetCastsBlobShadow(shadow);
     return g;
 }
@@ -85,7 +88,7 @@ void BuildGround(engine::Scene& scene, const LevelData& level, const TrackPath& 
     std::mt19937 rng(level.seed * 7919u + 3u);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     const auto hill = MeshBuilder::Sphere(1.0f, 18, 8);
-    const auto hillMaterial = Material::Lit(Vec4(1.0f));
+    const auto hillMaterial = LocomotiveLooks::Paint();
     GameObject* hills = scene.CreateObject("Hills");
     auto* inst = hills->AddComponent<engine::InstancedMeshRenderer>(hill, hillMaterial);
     const float ring = 0.5f * std::max(hi.x - lo.x, hi.z - lo.z) + 420.0f;
@@ -99,29 +102,44 @@ void BuildGround(engine::Scene& scene, const LevelData& level, const TrackPath& 
     }
 }
 
-void BuildTrack(engine::Scene& scene, const TrackPath& path) {
-    TrackBuilder builder(scene);
-    builder.RailBed();
-    builder.GuideWalls(path, "GuideWalls");
-
-    GameObject* track = scene.CreateObject("Track");
+/// Ballast, rails and sleepers along `path`.
+void LayTrack(engine::Scene& scene, GameObject* parent, const TrackPath& path) {
     const std::vector<Vec3> line = LinePoints(path, 0.0f, path.Length(), TrackPath::kChordLength);
     const std::vector<Vec2> ballast = {{-2.2f, kGroundY - 0.01f}, {-1.35f, -0.1f}, {1.35f, -0.1f}, {2.2f, kGroundY - 0.01f}};
-    AddMesh(scene, "Ballast", track, MeshBuilder::Extrude(ballast, line), Vec4(0.58f, 0.55f, 0.50f, 1.0f));
+    AddMesh(scene, "Ballast", parent, MeshBuilder::Extrude(ballast, line), Vec4(0.58f, 0.55f, 0.50f, 1.0f));
     engine::MeshBuilder::ExtrudeOptions closed;
     closed.closedProfile = true;
     closed.capEnds = true;
     for (float x : {-0.55f, 0.55f}) {
         const std::vector<Vec2> rail = {{x - 0.05f, -0.14f}, {x + 0.05f, -0.14f}, {x + 0.04f, 0.0f}, {x - 0.04f, 0.0f}};
-        AddMesh(scene, "Rail", track, MeshBuilder::Extrude(rail, line, closed), Vec4(0.50f, 0.47f, 0.45f, 1.0f));
+        AddMesh(scene, "Rail", parent, MeshBuilder::Extrude(rail, line, closed), Vec4(0.50f, 0.47f, 0.45f, 1.0f));
     }
-    GameObject* sleepers = scene.CreateObject("Sleepers", track);
+    GameObject* sleepers = scene.CreateObject("Sleepers", parent);
     auto* inst = sleepers->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Box(Vec3(2.3f, 0.1f, 0.24f)),
-                                                                        Material::Lit(Vec4(1.0f)));
+                                                                        LocomotiveLooks::Paint());
     for (float d = 0.3f; d < path.Length(); d += kSleeperSpacing) {
         const TrackPose p = path.PoseAt(d);
         inst->Add(p.position + Vec3(0.0f, -0.13f, 0.0f), p.Rotation(), Vec3(1.0f), Vec4(0.42f, 0.31f, 0.22f, 1.0f));
     }
+}
+
+/// The line the train stands on before the level's track starts, heading away behind it.
+TrackPath LeadIn(const TrackPath& path) {
+    const TrackPose start = path.PoseAt(0.0f);
+    TrackPath stub(TrackPose{start.position, start.heading + engine::kPi});
+    stub.Straight(kLeadInLength);
+    return stub;
+}
+
+void BuildTrack(engine::Scene& scene, const TrackPath& path) {
+    TrackBuilder builder(scene);
+    builder.RailBed();
+    builder.GuideWalls(path, "GuideWalls");
+    const TrackPath stub = LeadIn(path);
+    builder.GuideWalls(stub, "LeadInGuideWalls");
+    GameObject* track = scene.CreateObject("Track");
+    LayTrack(scene, track, path);
+    LayTrack(scene, scene.CreateObject("LeadIn", track), stub);
 }
 
 /// A box collider trigger across the track at `at`, turned along it.
@@ -167,7 +185,7 @@ void BuildStation(engine::Scene& scene, GameObject* parent, const StationData& s
     const float postX = sign * (kPlatformEdge + 0.62f * kPlatformWidth);
     GameObject* posts = scene.CreateObject("CanopyPosts", station);
     auto* inst = posts->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Cylinder(0.12f, 3.4f, 10),
-                                                                     Material::Lit(Vec4(1.0f)));
+                                                                     LocomotiveLooks::Paint());
     for (float d = canopyFrom; d <= canopyTo + 0.1f; d += 8.0f) {
         inst->Add(BesideTrack(path, d, TrackSide::Right, postX, kPlatformHeight + 1.7f), engine::QuatIdentity(),
                   Vec3(1.0f), Vec4(0.30f, 0.32f, 0.36f, 1.0f));
@@ -198,7 +216,7 @@ void BuildStation(engine::Scene& scene, GameObject* parent, const StationData& s
             {MeshBuilder::Box(Vec3(9.15f, 1.3f, 0.5f * houseLength)), glm::translate(engine::Mat4(1.0f), Vec3(0, 5.3f, 0)),
              endStation ? Vec4(0.15f, 0.35f, 0.70f, 1.0f) : Vec4(0.20f, 0.55f, 0.30f, 1.0f)},
         }),
-        Material::Lit(Vec4(1.0f)));
+        LocomotiveLooks::Paint());
     body->SetCastsBlobShadow(true);
     // Lamp posts with glowing lamps along the platform.
     GameObject* lamps = scene.CreateObject("PlatformLamps", station);
@@ -225,41 +243,53 @@ void BuildTriggers(engine::Scene& scene, const LevelData& level, const TrackPath
                      Vec3(8.0f, 5.0f, end.length));
 }
 
+/// An obstacle standing across the line at `pose`, facing trains that come along it.
+void AddObstacle(engine::Scene& scene, GameObject* parent, const std::string& name, const ObstacleData& o,
+                 const TrackPose& pose) {
+    const bool buffer = o.type == "bufferStop";
+    GameObject* g = scene.CreateObject(name, parent);
+    g->SetTag(LevelObjects::kObstacleTag);
+    g->GetTransform().SetPositionAndRotation(pose.position + pose.Right() * o.offset, pose.Rotation());
+    auto* box = g->AddComponent<engine::BoxCollider>();
+    // Tall enough to stop any body and deep enough that no train passes through in one step.
+    const float height = std::max(o.size.y, 2.5f);
+    box->SetSize(Vec3(o.size.x, height, std::max(o.size.z, 2.0f)));
+    box->SetCenter(Vec3(0.0f, 0.5f * height, 0.0f));
+    std::vector<MeshBuilder::Part> parts;
+    const engine::Mat4 at(1.0f);
+    if (buffer) {
+        parts.push_back({MeshBuilder::Box(Vec3(o.size.x, 0.5f, o.size.z)), glm::translate(at, Vec3(0, 1.0f, 0)),
+                         Vec4(0.85f, 0.12f, 0.10f, 1.0f)});
+        for (float x : {-0.8f, 0.8f}) {
+            parts.push_back({MeshBuilder::Cylinder(0.22f, 0.5f, 12),
+                             glm::rotate(glm::translate(at, Vec3(x, 1.0f, -0.7f)), glm::radians(90.0f), Vec3(1, 0, 0)),
+                             Vec4(0.9f, 0.9f, 0.9f, 1.0f)});
+            parts.push_back({MeshBuilder::Box(Vec3(0.2f, 1.3f, 1.6f)), glm::translate(at, Vec3(x * 1.1f, 0.55f, 0.4f)),
+                             Vec4(0.2f, 0.2f, 0.22f, 1.0f)});
+        }
+        parts.push_back({MeshBuilder::Box(Vec3(o.size.x * 0.8f, 0.12f, 0.1f)),
+                         glm::translate(at, Vec3(0, 1.0f, -o.size.z * 0.5f - 0.02f)), Vec4(1.0f)});
+    } else {
+        parts.push_back({MeshBuilder::Box(o.size), glm::translate(at, Vec3(0, 0.5f * o.size.y, 0)),
+                         Vec4(0.55f, 0.42f, 0.28f, 1.0f)});
+    }
+    g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), LocomotiveLooks::Paint())->SetCastsBlobShadow(true);
+}
+
 void BuildObstacles(engine::Scene& scene, const LevelData& level, const TrackPath& path) {
     GameObject* obstacles = scene.CreateObject("Obstacles");
     int n = 0;
     for (const ObstacleData& o : level.obstacles) {
-        const bool buffer = o.type == "bufferStop";
-        GameObject* g = scene.CreateObject(buffer ? std::string(LevelObjects::kBufferStop) : "Obstacle" + std::to_string(++n),
-                                           obstacles);
-        g->SetTag(LevelObjects::kObstacleTag);
-        const TrackPose p = path.PoseAt(o.at);
-        g->GetTransform().SetPositionAndRotation(p.position + p.Right() * o.offset, p.Rotation());
-        auto* box = g->AddComponent<engine::BoxCollider>();
-        // Tall enough to stop any body and deep enough that no train passes through in one step.
-        box->SetSize(Vec3(o.size.x, std::max(o.size.y, 2.5f), std::max(o.size.z, 2.0f)));
-        box->SetCenter(Vec3(0.0f, 0.5f * std::max(o.size.y, 2.5f), 0.0f));
-        std::vector<MeshBuilder::Part> parts;
-        if (buffer) {
-            const engine::Mat4 at = glm::translate(engine::Mat4(1.0f), Vec3(0, 0, 0));
-            parts.push_back({MeshBuilder::Box(Vec3(o.size.x, 0.5f, o.size.z)), glm::translate(at, Vec3(0, 1.0f, 0)),
-                             Vec4(0.85f, 0.12f, 0.10f, 1.0f)});
-            for (float x : {-0.8f, 0.8f}) {
-                parts.push_back({MeshBuilder::Cylinder(0.22f, 0.5f, 12),
-                                 glm::rotate(glm::translate(at, Vec3(x, 1.0f, -0.7f)), glm::radians(90.0f), Vec3(1, 0, 0)),
-                                 Vec4(0.9f, 0.9f, 0.9f, 1.0f)});
-                parts.push_back({MeshBuilder::Box(Vec3(0.2f, 1.3f, 1.6f)),
-                                 glm::translate(at, Vec3(x * 1.1f, 0.55f, 0.4f)), Vec4(0.2f, 0.2f, 0.22f, 1.0f)});
-            }
-            parts.push_back({MeshBuilder::Box(Vec3(o.size.x * 0.8f, 0.12f, 0.1f)),
-                             glm::translate(at, Vec3(0, 1.0f, -o.size.z * 0.5f - 0.02f)), Vec4(1.0f, 1.0f, 1.0f, 1.0f)});
-        } else {
-            parts.push_back({MeshBuilder::Box(o.size), glm::translate(engine::Mat4(1.0f), Vec3(0, 0.5f * o.size.y, 0)),
-                             Vec4(0.55f, 0.42f, 0.28f, 1.0f)});
-        }
-        g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), Material::Lit(Vec4(1.0f)))
-            ->SetCastsBlobShadow(true);
+        const std::string name =
+            o.type == "bufferStop" ? std::string(LevelObjects::kBufferStop) : "Obstacle" + std::to_string(++n);
+        AddObstacle(scene, obstacles, name, o, path.PoseAt(o.at));
     }
+    // The lead-in behind the start ends at a buffer stop too.
+    ObstacleData end;
+    end.type = "bufferStop";
+    end.size = Vec3(2.6f, 1.4f, 1.0f);
+    const TrackPath stub = LeadIn(path);
+    AddObstacle(scene, obstacles, "LeadInBufferStop", end, stub.PoseAt(stub.Length() - 2.0f));
 }
 
 struct Footprint {
@@ -298,7 +328,7 @@ void BuildBuildings(engine::Scene& scene, const LevelData& level, const TrackPat
                                  Vec4(0.28f, 0.38f, 0.50f, 1.0f)});
             }
         }
-        g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), Material::Lit(Vec4(1.0f)))
+        g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), LocomotiveLooks::Paint())
             ->SetCastsBlobShadow(true);
         taken.push_back({at, 0.6f * std::max(b.size.x, b.size.z) + 3.0f});
     }
@@ -313,7 +343,7 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
     GameObject* trunks = scene.CreateObject("Trunks", trees);
     GameObject* firs = scene.CreateObject("Firs", trees);
     GameObject* leafy = scene.CreateObject("Broadleaves", trees);
-    auto white = Material::Lit(Vec4(1.0f));
+    auto white = LocomotiveLooks::Paint();
     auto* trunk = trunks->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Cylinder(0.22f, 1.0f, 8), white);
     auto* fir = firs->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Cone(1.0f, 0.0f, 1.0f, 9, false), white);
     auto* crown = leafy->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Sphere(1.0f, 10, 7, false), white);

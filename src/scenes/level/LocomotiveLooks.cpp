@@ -306,6 +306,11 @@ MeshPtr LocomotiveLooks::Wheel(float radius) {
     return s.Build();
 }
 
+engine::MaterialPtr LocomotiveLooks::Paint() {
+    static const engine::MaterialPtr paint = engine::Material::Lit(Vec4(1.0f));
+    return paint;
+}
+
 MeshPtr LocomotiveLooks::DoorPanel() {
     Shell s;
     s.Box(Vec3(0.05f, 2.1f, 0.95f), Vec3(0, kBodyCentreHeight, 0), Vec4(0.25f, 0.26f, 0.28f, 1));

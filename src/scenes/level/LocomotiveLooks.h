@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
 namespace game {
@@ -42,6 +43,8 @@ public:
     static engine::MeshPtr Wheel(float radius);
     /// A sliding door panel (for the coaches' door animation).
     static engine::MeshPtr DoorPanel();
+    /// The one lit white material of the level's coloured meshes (shared, so equal meshes draw in one batch).
+    static engine::MaterialPtr Paint();
 };
 
 }  // namespace game
