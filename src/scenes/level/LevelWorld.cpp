@@ -339,6 +339,12 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
         taken.push_back({BesideTrack(path, s->at, s->side, 12.0f), 0.5f * s->length + 10.0f});
     }
     for (const StationData& s : level.stations) taken.push_back({BesideTrack(path, s.at, s.side, 12.0f), 0.5f * s.length + 8.0f});
+    if (level.cameraEffect) {
+        // Keep the view of the trackside camera clear.
+        const CameraEffectData& e = *level.cameraEffect;
+        taken.push_back({BesideTrack(path, e.at, e.side, e.offset), 30.0f});
+        taken.push_back({BesideTrack(path, e.at - 40.0f, e.side, 0.5f * e.offset), 22.0f});
+    }
     GameObject* trees = scene.CreateObject("Trees");
     GameObject* trunks = scene.CreateObject("Trunks", trees);
     GameObject* firs = scene.CreateObject("Firs", trees);

@@ -6,7 +6,7 @@
 #include "core/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/ui/Scrollbar.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -20,7 +20,7 @@ void LoadingPlaceholder::Update() {
     waited_ += GetEngine().Clock().DeltaTime();
     if (progress == nullptr) return;
     const double shown = load_ ? 0.9 + 0.1 * load_->progress : 0.9 * std::min(1.0, waited_ / kWaitSeconds);
-    progress->SetValueWithoutNotify(static_cast<float>(shown));
+    progress->SetAnchors(engine::Vec2(0.0f), engine::Vec2(static_cast<float>(shown), 1.0f));
 }
 
 void LoadingPlaceholder::LoadTarget() {

@@ -8,7 +8,7 @@
 
 namespace engine {
 struct AsyncLoad;
-class Scrollbar;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -19,7 +19,8 @@ public:
     static constexpr double kWaitSeconds = 4.0;
 
     engine::Text* status = nullptr;
-    engine::Scrollbar* progress = nullptr;
+    /// The bar's fill: stretched from the left to the share loaded.
+    engine::RectTransform* progress = nullptr;
 
     void Start() override;
     void Update() override;

@@ -11,7 +11,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/level/LoadingPlaceholder.h"
@@ -62,10 +61,13 @@ void BuildLoadingPlaceholder(Scene& scene) {
     loading->status = UiFactory::CreateText(scene, "Status", root,
                                             RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 40.0f), Vec2(900.0f, 50.0f)),
                                             "Loading ...", 32.0f);
-    loading->progress = UiFactory::CreateScrollbar(
-        scene, "Progress", root, RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -40.0f), Vec2(700.0f, 40.0f)),
-        ScrollbarDirection::LeftToRight, 0.06f, 0.0f);
-    loading->progress->SetInteractable(false);
+    Image* track = UiFactory::CreatePanel(scene, "ProgressTrack", root,
+                                          RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -40.0f), Vec2(700.0f, 40.0f)),
+                                          Vec4(0.05f, 0.07f, 0.12f, 0.9f), 16);
+    Image* fill = UiFactory::CreatePanel(scene, "Progress", &track->GetGameObject(),
+                                         RectLayout::Stretch(Vec2(0.0f), Vec2(0.0f, 1.0f), 0.0f, 0.0f, 0.0f, 0.0f),
+                                         Vec4(0.98f, 0.78f, 0.20f, 1.0f), 16);
+    loading->progress = fill->GetGameObject().GetComponent<RectTransform>();
 }
 
 void BuildTrainSelectionPlaceholder(Scene& scene) {

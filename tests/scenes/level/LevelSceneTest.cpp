@@ -9,6 +9,7 @@
 #include "LevelFixture.h"
 #include "level/TrainController.h"
 #include "level/TrainManager.h"
+#include "platform/app/ScriptRunner.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
@@ -134,6 +135,33 @@ TEST_F(LevelFixture, AutopilotPlansToSlowDownIntoTheStationAndStop) {
     game::Autopilot::Switch(engine_, false);
     EXPECT_FALSE(pilot->Enabled());
     EXPECT_FALSE(game::Autopilot::requested);
+}
+
+TEST_F(LevelFixture, ScriptCommandSwitchesTheAutopilot) {
+    Load();
+    Run(0.1);
+    auto* pilot = engine_.Scenes().FindObjectOfType<game::Autopilot>();
+    ASSERT_NE(pilot, nullptr);
+    EXPECT_FALSE(pilot->Enabled());
+    engine::ScriptRunner runner;
+    game::RegisterAutopilotCommand(runner);
+    ASSERT_TRUE(runner.Load("autopilot on\n"));
+    runner.RunFrame(engine_, 1.0 / 60.0);
+    EXPECT_TRUE(runner.Finished());
+    EXPECT_FALSE(runner.FailedRun());
+    EXPECT_TRUE(pilot->Enabled());
+    // The choice holds for the next level built.
+    EXPECT_TRUE(game::Autopilot::requested);
+    Run(3.0);
+    EXPECT_GT(TrainController::instance->scrollbar->Value(), 0.5f);
+
+    engine::ScriptRunner wrong;
+    game::RegisterAutopilotCommand(wrong);
+    ASSERT_TRUE(wrong.Load("autopilot maybe\n"));
+    wrong.RunFrame(engine_, 1.0 / 60.0);
+    EXPECT_TRUE(wrong.FailedRun());
+    EXPECT_NE(wrong.FailureMessage().find("'on' or 'off'"), std::string::npos) << wrong.FailureMessage();
+    EXPECT_TRUE(pilot->Enabled());
 }
 
 TEST_F(LevelFixture, BrokenLevelDataIsReportedAndShownInsteadOfCrashing) {
