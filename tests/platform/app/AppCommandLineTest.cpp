@@ -3,48 +3,26 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/store/SqliteStore.h"
+#include "support/GameProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string output;  ///< standard output and standard error together
-};
-
-std::string Binary() {
-    const char* path = std::getenv("TRAINSIM_BINARY");
-    return path ? path : "";
-}
-
-Result RunGame(const std::string& args) {
-    Result result;
-    const std::string command = "'" + Binary() + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
-}
+using test_support::GameBinary;
+using test_support::GameResult;
+using test_support::RunGame;
 
 class AppCommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (Binary().empty() || !fs::exists(Binary())) GTEST_FAIL() << "TRAINSIM_BINARY is not the built game";
+        if (GameBinary().empty() || !fs::exists(GameBinary())) GTEST_FAIL() << "TRAINSIM_BINARY is not the built game";
         profile_ = fs::temp_directory_path() / ("trainsim-cli-" + std::to_string(::getpid()) + "-" +
                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(profile_);
@@ -61,7 +39,7 @@ protected:
 };
 
 TEST_F(AppCommandLine, HeadlessRunEndsAfterItsSecondsWithStats) {
-    const Result r = RunGame("--headless --seconds 1 --stats " + Profile());
+    const GameResult r = RunGame("--headless --seconds 1 --stats " + Profile());
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("frames=60 "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("game_seconds=1.000"), std::string::npos) << r.output;
@@ -85,7 +63,7 @@ TEST_F(AppCommandLine, UsageAndStartUpErrorsExitWithTwo) {
         {"--profile", "--profile"},
     };
     for (const Case& c : cases) {
-        const Result r = RunGame(c.args + " " + (c.args == "--profile" ? "" : Profile()));
+        const GameResult r = RunGame(c.args + " " + (c.args == "--profile" ? "" : Profile()));
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
     }
@@ -93,7 +71,7 @@ TEST_F(AppCommandLine, UsageAndStartUpErrorsExitWithTwo) {
 
 TEST_F(AppCommandLine, FailedExpectationExitsWithOneAndNamesItsLine) {
     const std::string script = WriteFile("check.txt", "# a check\nwait 0.2\nexpect-scene Level1\nquit\n");
-    const Result r = RunGame("--headless --script " + script + " " + Profile());
+    const GameResult r = RunGame("--headless --script " + script + " " + Profile());
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("check.txt:3: expected scene 'Level1', active scene is 'Menu'"), std::string::npos)
         << r.output;
@@ -109,12 +87,12 @@ TEST_F(AppCommandLine, DumpStoreShowsWhatEarlierRunsStored) {
         store->SetInt("TotalCoins", 2500);
         store->SetString("TRAINS", "1#0#0#0#0#0#0#0#0");
     }
-    const Result r = RunGame("--headless --seconds 0.1 --dump-store " + Profile());
+    const GameResult r = RunGame("--headless --seconds 0.1 --dump-store " + Profile());
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("TRAINS=1#0#0#0#0#0#0#0#0\nTotalCoins=2500\n"), std::string::npos) << r.output;
 
     const std::string script = WriteFile("keys.txt", "expect-key TotalCoins 2500\nexpect-key TotalCoins 1\n");
-    const Result check = RunGame("--headless --script " + script + " " + Profile());
+    const GameResult check = RunGame("--headless --script " + script + " " + Profile());
     EXPECT_EQ(check.status, 1);
     EXPECT_NE(check.output.find("keys.txt:2: key 'TotalCoins' is '2500', expected '1'"), std::string::npos)
         << check.output;

@@ -3,46 +3,32 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/GameProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
+using test_support::GameResult;
 
-Result RunScript(const std::string& script) {
-    const char* binary = std::getenv("TRAINSIM_BINARY");
-    if (binary == nullptr) return {};
+GameResult RunScript(const std::string& script) {
     const fs::path folder = fs::temp_directory_path() / ("trainsim-menu-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path file = folder / "menu.txt";
     std::ofstream(file) << script;
-    const std::string command = std::string("'") + binary + "' --headless --profile '" + folder.string() +
-                                "' --script '" + file.string() + "' 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while (pipe && (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-    const int raw = pipe ? pclose(pipe) : -1;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    GameResult result = test_support::RunGame("--headless --profile '" + folder.string() + "' --script '" +
+                                              file.string() + "'");
     fs::remove_all(folder);
     return result;
 }
 
 TEST(MenuPlaceholder, WidgetsAnswerTheFinger) {
-    const Result r = RunScript(
+    const GameResult r = RunScript(
         "wait-scene Menu 2\n"
         "tap Play\n"
         "tap Play\n"
@@ -55,7 +41,7 @@ TEST(MenuPlaceholder, WidgetsAnswerTheFinger) {
 }
 
 TEST(MenuPlaceholder, TapOnTheLocomotiveReachesIt) {
-    const Result r = RunScript(
+    const GameResult r = RunScript(
         "wait 0.2\n"
         "tap Locomotive\n"
         "expect-text Status \"New livery\"\n");
@@ -63,13 +49,13 @@ TEST(MenuPlaceholder, TapOnTheLocomotiveReachesIt) {
 }
 
 TEST(MenuPlaceholder, ScriptNamingAMissingControlFails) {
-    const Result r = RunScript("tap NoSuchButton\n");
+    const GameResult r = RunScript("tap NoSuchButton\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("menu.txt:1:"), std::string::npos) << r.output;
 }
 
 TEST(GameStart, FirstRunGrantIsStoredWhateverTheFirstScene) {
-    const Result r = RunScript(
+    const GameResult r = RunScript(
         "wait 0.1\n"
         "expect-key TotalCoins 1000\n"
         "expect-key Train1 1\n"
