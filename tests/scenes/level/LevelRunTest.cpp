@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +24,8 @@ struct Result {
 };
 
 Result RunGame(const std::string& arguments, const std::string& script) {
+    const char* binary = std::getenv("TRAINSIM_BINARY");
+    if (binary == nullptr) return {-1, "TRAINSIM_BINARY is not set"};
     static int run = 0;
     const fs::path folder = fs::temp_directory_path() / ("trainsim-level-" + std::to_string(::getpid()) + "-" +
                                                          std::to_string(++run));
@@ -30,7 +33,7 @@ Result RunGame(const std::string& arguments, const std::string& script) {
     fs::create_directories(folder);
     const fs::path file = folder / "run.txt";
     std::ofstream(file) << script;
-    const std::string command = std::string("'") + LEVEL_GAME_BINARY + "' --headless --profile '" + folder.string() +
+    const std::string command = std::string("'") + binary + "' --headless --profile '" + folder.string() +
                                 "' --scene Level1 " + arguments + " --script '" + file.string() + "' 2>&1";
     Result result;
     FILE* pipe = popen(command.c_str(), "r");
@@ -76,6 +79,16 @@ TEST(LevelRun, ATrainLeftStandingFailsWhenTheClockRunsOut) {
                              "expect-inactive LC_PopUp\n"
                              "expect-key TotalCoins 1000\n"
                              "expect-no-key UnloackedLevelsCount\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(LevelRun, TheAutopilotCanBeSwitchedOnFromAScript) {
+    const Result r = RunGame("--train 3",
+                             "wait 2\n"
+                             "expect-text Speed_text \"Speed: 0\"\n"
+                             "autopilot on\n"
+                             "wait-active LC_PopUp 120\n"
+                             "expect-key TotalCoins 2000\n");
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
