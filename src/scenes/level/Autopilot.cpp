@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Scrollbar.h"
+#include "platform/ui/Toggle.h"
 
 namespace game {
 
@@ -61,11 +62,16 @@ void Autopilot::Update() {
     TrainManager* train = TrainManager::instance.Get();
     TrainController* controller = TrainController::instance.Get();
     if (train == nullptr || controller == nullptr || !train->IsActiveAndEnabled()) return;
+    // A pop-up covers the controls: wait until the driver's seat is back.
+    for (engine::GameObject* popUp : {controller->PausePopUp, controller->LC_PopUp, controller->LF_PopUp}) {
+        if (popUp != nullptr && popUp->ActiveInHierarchy()) return;
+    }
     if (LevelWallet::IsGameOver()) {
         SetLever(0.0f);
         HoldBrake(false);
         return;
     }
+    if (train->isReverse) SelectForwardGear(*controller);
     const engine::Rigidbody* body = train->GetGameObject().GetComponent<engine::Rigidbody>();
     if (body == nullptr) return;
     const float front = path_.Project(body->Position()) + halfLength_;
@@ -83,6 +89,16 @@ void Autopilot::Update() {
 }
 
 void Autopilot::OnDisable() { HoldBrake(false); }
+
+void Autopilot::SelectForwardGear(TrainController& c) {
+    // The visible toggle first; the train stays in reverse while either is on.
+    const bool cab = c.Dashboard != nullptr && c.Dashboard->ActiveInHierarchy();
+    engine::Toggle* first = cab ? c.Rev_DriveDashboardBtn : c.Rev_DriveBtn;
+    engine::Toggle* second = cab ? c.Rev_DriveBtn : c.Rev_DriveDashboardBtn;
+    for (engine::Toggle* gear : {first, second}) {
+        if (gear != nullptr && gear->IsOn()) gear->SetIsOn(false);
+    }
+}
 
 void Autopilot::SetLever(float value) {
     TrainController* c = TrainController::instance.Get();

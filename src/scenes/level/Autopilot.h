@@ -23,6 +23,8 @@ class ScriptRunner;
 
 namespace game {
 
+class TrainController;
+
 class Autopilot : public engine::Component {
 public:
     /// Wanted for the levels that start from now on (and the one running).
@@ -60,6 +62,7 @@ private:
         float speed;  ///< m/s
     };
     void SetLever(float value);
+    void SelectForwardGear(TrainController& controller);
     void HoldBrake(bool hold);
 
     TrackPath path_;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "level/BogiCollision.h"
 #include "level/TrainManager.h"
 #include "level/WheelManager.h"
 #include "platform/anim/Animation.h"
@@ -213,6 +214,7 @@ GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const 
     for (size_t c = 1; c < train.cars.size(); ++c) {
         GameObject* coach = &train.cars[c]->GetGameObject();
         AddShell(scene, coach, "Shell", LocomotiveLooks::Coach(index));
+        coach->AddComponent<BogiCollision>();
         coaches.push_back(coach);
     }
     const auto wheelMesh = LocomotiveLooks::Wheel(spec.wheelRadius);

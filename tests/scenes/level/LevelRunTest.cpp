@@ -83,11 +83,19 @@ TEST(LevelRun, ATrainLeftStandingFailsWhenTheClockRunsOut) {
 }
 
 TEST(LevelRun, TheAutopilotCanBeSwitchedOnFromAScript) {
+    // The player left it in reverse; the autopilot selects forward gear, and it
+    // waits while the game is paused.
     const Result r = RunGame("--train 3",
-                             "wait 2\n"
+                             "wait 1\n"
+                             "toggle Rev_DriveBtn on\n"
                              "expect-text Speed_text \"Speed: 0\"\n"
                              "autopilot on\n"
+                             "wait 20\n"
+                             "tap PauseBtn\n"
+                             "wait 10\n"
+                             "tap pResume\n"
                              "wait-active LC_PopUp 120\n"
+                             "expect-inactive RevCam\n"
                              "expect-key TotalCoins 2000\n");
     EXPECT_EQ(r.status, 0) << r.output;
 }
