@@ -298,7 +298,7 @@ void ReadScenery(const Reader& r, const Json& root, LevelData& level) {
     const auto it = root.find("scenery");
     if (it == root.end()) return;
     const Json& s = r.Object(*it, "scenery");
-    r.CheckKeys(s, "scenery", {"seed", "ground", "trees", "buildings"});
+    r.CheckKeys(s, "scenery", {"seed", "ground", "trees", "buildings", "roads"});
     level.seed = static_cast<unsigned>(r.Integer(s, "seed", "scenery", 1, 0, 1 << 30));
     level.groundColour = r.Colour(s, "ground", "scenery", level.groundColour);
     if (const auto t = s.find("trees"); t != s.end()) {
@@ -323,6 +323,23 @@ void ReadScenery(const Reader& r, const Json& root, LevelData& level) {
             d.colour = r.Colour(j, "colour", where, d.colour);
             d.roof = r.Colour(j, "roof", where, d.roof);
             level.buildings.push_back(d);
+        }
+    }
+    if (const auto roads = s.find("roads"); roads != s.end()) {
+        r.Array(*roads, "scenery.roads");
+        for (size_t i = 0; i < roads->size(); ++i) {
+            const std::string where = Reader::Index("scenery.roads", i);
+            const Json& j = r.Object((*roads)[i], where);
+            r.CheckKeys(j, where, {"at", "angle", "length", "width"});
+            RoadData d;
+            d.at = Along(r, j, "at", where, level.TrackLength());
+            d.angle = r.Number(j, "angle", where, d.angle);
+            if (std::fabs(d.angle) < 20.0f || std::fabs(d.angle) > 160.0f) {
+                r.Fail(where + ".angle", "must cross the line at 20 to 160 degrees");
+            }
+            d.length = r.Positive(j, "length", where, d.length);
+            d.width = r.Positive(j, "width", where, d.width);
+            level.roads.push_back(d);
         }
     }
 }

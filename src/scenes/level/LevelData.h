@@ -26,7 +26,8 @@
 //     "ground": "#6aa84f",
 //     "trees": {"count": 200, "near": 12, "far": 150},
 //     "buildings": [ {"at": m, "side": "right", "offset": m, "size": [w, h, d],
-//                     "colour": "#d9c7a0", "roof": "#a04030"} ]
+//                     "colour": "#d9c7a0", "roof": "#a04030"} ],
+//     "roads": [ {"at": m, "angle": 90, "length": 300, "width": 7} ]   crossing the line at "at"
 //   },
 //   "junctions": [], "traffic": [], "signals": [], "hints": {}    read by later levels' builders
 // }
@@ -88,6 +89,13 @@ struct BuildingData {
     engine::Vec4 roof{0.63f, 0.25f, 0.19f, 1.0f};
 };
 
+struct RoadData {
+    float at = 0.0f;        ///< where it crosses the line
+    float angle = 90.0f;    ///< degrees between the road and the line
+    float length = 300.0f;  ///< metres, centred on the crossing
+    float width = 7.0f;
+};
+
 struct CameraEffectData {
     float at = 0.0f;
     TrackSide side = TrackSide::Right;
@@ -116,6 +124,7 @@ struct LevelData {
     float treeNear = 12.0f;
     float treeFar = 150.0f;
     std::vector<BuildingData> buildings;
+    std::vector<RoadData> roads;
 
     /// Length of the main line, metres.
     float TrackLength() const;

@@ -334,6 +334,51 @@ void BuildBuildings(engine::Scene& scene, const LevelData& level, const TrackPat
     }
 }
 
+/// Roads across the line with a plank crossing and warning crosses on both sides.
+void BuildRoads(engine::Scene& scene, const LevelData& level, const TrackPath& path, std::vector<Footprint>& taken) {
+    GameObject* roads = scene.CreateObject("Roads");
+    const auto box = MeshBuilder::Box(Vec3(1.0f));
+    const Vec4 asphalt(0.33f, 0.34f, 0.36f, 1.0f), line(0.95f, 0.95f, 0.92f, 1.0f), wood(0.45f, 0.33f, 0.22f, 1.0f);
+    const Vec4 red(0.85f, 0.12f, 0.10f, 1.0f);
+    int n = 0;
+    for (const RoadData& r : level.roads) {
+        const TrackPose p = path.PoseAt(r.at);
+        const engine::Quat turn = engine::QuatAngleAxis(r.angle, Vec3(0, 1, 0));
+        GameObject* g = scene.CreateObject("Road" + std::to_string(++n), roads);
+        g->GetTransform().SetPositionAndRotation(Vec3(p.position.x, kGroundY, p.position.z), p.Rotation() * turn);
+        auto at = [](Vec3 c, Vec3 size) { return glm::scale(glm::translate(engine::Mat4(1.0f), c), size); };
+        std::vector<MeshBuilder::Part> parts = {
+            {box, at(Vec3(0, 0.02f, 0), Vec3(r.width, 0.04f, r.length)), asphalt},
+        };
+        for (float x : {-0.5f, 0.5f}) {
+            parts.push_back({box, at(Vec3(x * (r.width - 0.5f), 0.045f, 0), Vec3(0.15f, 0.02f, r.length)), line});
+        }
+        for (float z = -0.5f * r.length + 3.0f; z < 0.5f * r.length - 3.0f; z += 6.0f) {
+            if (std::fabs(z) < 4.0f) continue;
+            parts.push_back({box, at(Vec3(0, 0.045f, z), Vec3(0.15f, 0.02f, 2.5f)), line});
+        }
+        g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), LocomotiveLooks::Paint());
+        // Planks between and beside the rails, and the crosses.
+        GameObject* crossing = scene.CreateObject("LevelCrossing", g);
+        crossing->GetTransform().SetPositionAndRotation(p.position, p.Rotation());
+        std::vector<MeshBuilder::Part> deck = {{box, at(Vec3(0, -0.06f, 0), Vec3(4.2f, 0.1f, r.width + 1.0f)), wood}};
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 post(side * 3.2f, 0.0f, -side * (0.5f * r.width + 1.2f));
+            deck.push_back({box, at(post + Vec3(0, 1.5f, 0), Vec3(0.14f, 3.0f, 0.14f)), Vec4(0.9f, 0.9f, 0.9f, 1.0f)});
+            for (float tilt : {35.0f, -35.0f}) {
+                const engine::Mat4 m = glm::rotate(glm::translate(engine::Mat4(1.0f), post + Vec3(0, 2.6f, -side * 0.1f)),
+                                                   glm::radians(tilt), Vec3(0, 0, 1));
+                deck.push_back({box, glm::scale(m, Vec3(1.4f, 0.22f, 0.05f)), red});
+            }
+        }
+        crossing->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(deck), LocomotiveLooks::Paint());
+        const Vec3 along = (p.Rotation() * turn) * Vec3(0, 0, 1);
+        for (float d = -0.5f * r.length; d <= 0.5f * r.length; d += 8.0f) {
+            taken.push_back({p.position + along * d, 0.5f * r.width + 3.0f});
+        }
+    }
+}
+
 void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& path, std::vector<Footprint> taken) {
     for (const StationData* s : {&level.endStation}) {
         taken.push_back({BesideTrack(path, s->at, s->side, 12.0f), 0.5f * s->length + 10.0f});
@@ -413,6 +458,7 @@ void BuildLevelWorld(engine::Scene& scene, const LevelData& level, const TrackPa
     BuildObstacles(scene, level, path);
     std::vector<Footprint> taken;
     BuildBuildings(scene, level, path, taken);
+    BuildRoads(scene, level, path, taken);
     BuildTrees(scene, level, path, taken);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/InstancedMeshRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Selectable.h"
@@ -75,6 +76,24 @@ TEST_F(LevelFixture, TheChosenLocomotiveOfNineRunsAndTheOthersStayInactive) {
     EXPECT_EQ(train->_walkers.size(), 6u);
     EXPECT_NE(train->Light, nullptr);
     EXPECT_FALSE(train->Light->ActiveSelf());
+}
+
+TEST_F(LevelFixture, SceneryIsPlacedAsTheDataAsks) {
+    Load();
+    Run(0.05);
+    size_t trees = 0;
+    for (const char* kind : {"Firs", "Broadleaves"}) {
+        GameObject* g = Find(kind);
+        ASSERT_NE(g, nullptr) << kind;
+        trees += g->GetComponent<engine::InstancedMeshRenderer>()->Count();
+    }
+    EXPECT_EQ(trees, 320u);
+    EXPECT_EQ(Find("Trunks")->GetComponent<engine::InstancedMeshRenderer>()->Count(), 320u);
+    // A sleeper every 0.75 m along the line and the lead-in behind it.
+    EXPECT_GT(Find("Sleepers")->GetComponent<engine::InstancedMeshRenderer>()->Count(), 1800u);
+    EXPECT_NE(Find("House8"), nullptr);
+    EXPECT_NE(Find("Road3"), nullptr);
+    EXPECT_NE(Find("EndStationPlatform"), nullptr);
 }
 
 TEST_F(LevelFixture, EveryControlIsAtLeastATouchTargetWide) {
