@@ -228,7 +228,7 @@ GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const 
     // 3.5 m above its target, facing along the target's heading: the chase point
     // sits over the locomotive, the cab point ahead of the cab, the side point
     // faces across the train and the top point faces back along it from ahead.
-    AddPoint(scene, loco, "CamPos", Vec3(0.0f, 2.8f, -2.0f));
+    AddPoint(scene, loco, "CamPos", Vec3(0.0f, 3.0f, 0.0f));
     AddPoint(scene, loco, "DriverPos", Vec3(0.0f, -0.9f, CabZ(index) + 10.0f));
     AddPoint(scene, loco, "SidePos", Vec3(-1.0f, 1.2f, 2.0f))->GetTransform().SetLocalEulerAngles(Vec3(0.0f, -90.0f, 0.0f));
     AddPoint(scene, loco, "TopPos", Vec3(0.0f, 3.5f, 6.0f))->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
