@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "scenes/level/Autopilot.h"
+#include "scenes/level/ExplosionEffect.h"
 #include "scenes/level/LevelScene.h"
 #include "scenes/level/PlaceholderScenes.h"
 
@@ -36,6 +37,7 @@ void RegisterLevelScenes(engine::Engine& engine) {
         engine.Scenes().Register(name, &BuildLevelSceneFromAssets);
     }
     RegisterPlaceholderScenes(engine);
+    ExplosionEffect::RegisterTemplate(engine);
 }
 
 void ConfigureLevelOptions(engine::Engine& /*engine*/, const engine::CommandLine& options) {

@@ -11,7 +11,7 @@ namespace game {
 
 /// Registers "Level1" … "Level11" for every level whose data is among the assets
 /// (levels/LevelN.json), and the stand-in scenes "Loading", "TrainSelection" and
-/// "LevelSelection" where no real one is registered yet.
+/// "LevelSelection" where no real one is registered yet, and the "Explosion" template.
 void RegisterLevelScenes(engine::Engine& engine);
 
 /// `--scene LevelN` sets GameEnums::iCurrentLevel to N; `--train N` chooses

@@ -16,6 +16,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/level/ExplosionEffect.h"
 #include "scenes/level/LocomotiveLooks.h"
 #include "waypoints/PathManager.h"
 #include "waypoints/WaypointWalker.h"
@@ -240,6 +241,7 @@ GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const 
     manager->_anim = AddDoors(scene, train.root, coaches);
     manager->_walkers = AddPassengers(scene, coaches, level.passengers, level.endStation.side);
     for (size_t c = 1; c < train.cars.size(); ++c) manager->_constraints.push_back(train.cars[c]);
+    manager->_blastEffect = ExplosionEffect::kTemplateName;
     train.root->SetActive(false);
     return train.root;
 }

@@ -183,6 +183,20 @@ TEST_F(LevelFixture, ScriptCommandSwitchesTheAutopilot) {
     EXPECT_TRUE(pilot->Enabled());
 }
 
+TEST_F(LevelFixture, TheTrainsBlastEffectPuffsAndGoes) {
+    Load();
+    Run(0.1);
+    TrainManager* train = TrainManager::instance.Get();
+    ASSERT_NE(train, nullptr);
+    train->BlastEffect(train->GetTransform().Position());
+    Run(0.1);
+    GameObject* blast = engine_.Scenes().Find("Explosion");
+    ASSERT_NE(blast, nullptr);
+    EXPECT_TRUE(blast->GetTransform().IsChildOf(train->GetTransform()));
+    Run(2.0);
+    EXPECT_EQ(engine_.Scenes().Find("Explosion"), nullptr);
+}
+
 TEST_F(LevelFixture, BrokenLevelDataIsReportedAndShownInsteadOfCrashing) {
     engine_.GetResources().RegisterText("levels/Level1.json", R"({"track": {"segments": [{"straight": 100}]}})");
     engine::LogCapture log;
