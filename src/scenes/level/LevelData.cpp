@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -218,6 +219,20 @@ void ReadPlaces(const Reader& r, const Json& root, LevelData& level) {
     }
 }
 
+/// Heading in degrees (0 … 360) of the line `distance` metres along it.
+float HeadingAt(const LevelData& level, float distance) {
+    float heading = level.startHeading;
+    float at = 0.0f;
+    for (const TrackSegmentData& s : level.segments) {
+        const float length = s.curve ? s.radius * std::fabs(s.degrees) * engine::kDegToRad : s.length;
+        if (s.curve) heading += s.degrees * std::clamp((distance - at) / length, 0.0f, 1.0f);
+        at += length;
+        if (at >= distance) break;
+    }
+    heading = std::fmod(heading, 360.0f);
+    return heading < 0.0f ? heading + 360.0f : heading;
+}
+
 void ReadTriggers(const Reader& r, const Json& root, LevelData& level) {
     const auto it = root.find("triggers");
     if (it == root.end()) return;
@@ -386,6 +401,14 @@ LevelParseResult ParseLevelData(const std::string& text, const std::string& sour
         ReadDriving(r, root, level);
         ReadScenery(r, root, level);
         ReadLaterParts(r, root, result.warnings, source);
+        // The train counts as stopped when its speed along the world's z axis is low
+        // (and its wheels are slow): on a platform running another way only the wheels tell.
+        const float heading = HeadingAt(level, level.endStation.at);
+        if (std::min(heading, 360.0f - heading) > 5.0f) {
+            result.warnings.push_back(source + ": the end station's line runs at " +
+                                      std::to_string(static_cast<int>(heading + 0.5f)) +
+                                      " degrees; lay it along +z (heading 0) so that stopping is judged on the body's speed too");
+        }
         result.level = std::move(level);
     } catch (const DataError& e) {
         result.error = source + ": " + e.what();

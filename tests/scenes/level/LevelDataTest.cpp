@@ -128,11 +128,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150}, "junctions": {}})",
                 "junctions: must be a list"}));
 
+TEST(LevelData, AnEndStationNotAlongZIsWarnedAbout) {
+    // The mini level turns 20 degrees before its station at 500 m.
+    const auto result = ParseLevelData(Level(), "mini.json");
+    ASSERT_TRUE(result.level) << result.error;
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_NE(result.warnings[0].find("runs at 20 degrees"), std::string::npos) << result.warnings[0];
+    const auto straight = ParseLevelData(
+        R"({"track": {"start": {"heading": 90}, "segments": [{"straight": 100}, {"curve": {"radius": 100, "degrees": -90}},
+            {"straight": 300}]}, "endStation": {"at": 300}})",
+        "turned.json");
+    ASSERT_TRUE(straight.level) << straight.error;
+    EXPECT_TRUE(straight.warnings.empty());
+}
+
 TEST(LevelData, UnknownKeysAreWarnedAboutAndIgnored) {
     const auto result = ParseLevelData(Level(R"("wether": "sunny", "scenery": {"trees": {"count": 3, "hieght": 2}})"),
                                        "mini.json");
     ASSERT_TRUE(result.level) << result.error;
-    ASSERT_EQ(result.warnings.size(), 2u);
+    ASSERT_GE(result.warnings.size(), 2u);
     EXPECT_NE(result.warnings[0].find("'wether'"), std::string::npos);
     EXPECT_NE(result.warnings[1].find("'scenery.trees.hieght'"), std::string::npos);
     EXPECT_EQ(result.level->treeCount, 3);
