@@ -38,6 +38,14 @@ constexpr float kDoorX = 1.39f;
 constexpr float kDoorSlide = 0.95f;
 
 /// Where the driver's eye is along each locomotive (its cab), metres ahead of the body's centre.
+/// Height of the cab view's target below the locomotive's origin: the cab camera
+/// sits 3.5 m above it, so locomotives with a long hood ahead of a rear cab see
+/// over it from higher up.
+float CabEyeDrop(int index) {
+    static const float kDrop[LocomotiveLooks::kCount] = {-0.9f, -0.9f, -0.9f, -0.9f, 0.0f, -0.1f, -0.9f, -0.9f, -0.9f};
+    return kDrop[index];
+}
+
 float CabZ(int index) {
     static const float kCab[LocomotiveLooks::kCount] = {-2.1f, 1.75f, 3.8f, 2.0f, -2.7f, -2.1f, 3.0f, 3.6f, -2.1f};
     return kCab[index];
@@ -230,7 +238,7 @@ GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const 
     // sits over the locomotive, the cab point ahead of the cab, the side point
     // faces across the train and the top point faces back along it from ahead.
     AddPoint(scene, loco, "CamPos", Vec3(0.0f, 3.0f, 0.0f));
-    AddPoint(scene, loco, "DriverPos", Vec3(0.0f, -0.9f, CabZ(index) + 10.0f));
+    AddPoint(scene, loco, "DriverPos", Vec3(0.0f, CabEyeDrop(index), CabZ(index) + 10.0f));
     AddPoint(scene, loco, "SidePos", Vec3(-1.0f, 1.2f, 2.0f))->GetTransform().SetLocalEulerAngles(Vec3(0.0f, -90.0f, 0.0f));
     AddPoint(scene, loco, "TopPos", Vec3(0.0f, 3.5f, 6.0f))->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
 
