@@ -5,27 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/GameProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
+using Result = test_support::GameResult;
 
 Result RunGame(const std::string& arguments, const std::string& script) {
-    const char* binary = std::getenv("TRAINSIM_BINARY");
-    if (binary == nullptr) return {-1, "TRAINSIM_BINARY is not set"};
+    if (test_support::GameBinary().empty()) return {-1, "TRAINSIM_BINARY is not set"};
     static int run = 0;
     const fs::path folder = fs::temp_directory_path() / ("trainsim-level-" + std::to_string(::getpid()) + "-" +
                                                          std::to_string(++run));
@@ -33,15 +27,8 @@ Result RunGame(const std::string& arguments, const std::string& script) {
     fs::create_directories(folder);
     const fs::path file = folder / "run.txt";
     std::ofstream(file) << script;
-    const std::string command = std::string("'") + binary + "' --headless --profile '" + folder.string() +
-                                "' --scene Level1 " + arguments + " --script '" + file.string() + "' 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while (pipe && (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-    const int raw = pipe ? pclose(pipe) : -1;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    Result result = test_support::RunGame("--headless --profile '" + folder.string() + "' --scene Level1 " +
+                                          arguments + " --script '" + file.string() + "'");
     fs::remove_all(folder);
     return result;
 }
