@@ -1,0 +1,89 @@
+#include "scenes/traffic/HintLayer.h"
+
+#include <string>
+
+#include "level/HelpManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "scenes/traffic/TrafficBuilder.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::RectLayout;
+using engine::UiFactory;
+using engine::Vec2;
+using engine::Vec4;
+
+namespace {
+
+const Vec4 kHintPanel{0.04f, 0.10f, 0.20f, 0.80f};
+const Vec4 kWarning{0.75f, 0.12f, 0.10f, 0.88f};
+const Vec4 kBadge{0.98f, 0.75f, 0.15f, 1.0f};
+
+/// A rounded card with a coloured badge naming the control and a line of advice.
+GameObject* Card(engine::Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position,
+                 const std::string& badge, const std::string& advice, Vec4 colour = kHintPanel) {
+    engine::Image* card = UiFactory::CreatePanel(scene, name, parent, RectLayout::Anchored(anchor, position, Vec2(430, 108)),
+                                                 colour, 22);
+    GameObject* g = &card->GetGameObject();
+    UiFactory::CreatePanel(scene, name + "Badge", g,
+                           RectLayout::Anchored(engine::Anchor::kLeft, Vec2(14, 0), Vec2(128, 76), Vec2(0.0f, 0.5f)),
+                           kBadge, 16);
+    engine::Text* b = UiFactory::CreateText(scene, name + "BadgeText", g,
+                                            RectLayout::Anchored(engine::Anchor::kLeft, Vec2(14, 0), Vec2(128, 76), Vec2(0.0f, 0.5f)),
+                                            badge, 24.0f, Vec4(0.10f, 0.10f, 0.12f, 1.0f), engine::TextAnchor::MiddleCenter,
+                                            engine::FontStyle::Bold);
+    b->SetWrap(false);
+    engine::Text* t = UiFactory::CreateText(scene, name + "Text", g,
+                                            RectLayout::Anchored(engine::Anchor::kLeft, Vec2(156, 0), Vec2(262, 96), Vec2(0.0f, 0.5f)),
+                                            advice, 22.0f, Vec4(1.0f), engine::TextAnchor::MiddleLeft,
+                                            engine::FontStyle::Bold);
+    t->SetShadow(true);
+    t->SetWrap(true);
+    return g;
+}
+
+}  // namespace
+
+HelpManager* BuildHintLayer(engine::Scene& scene, GameObject* canvas, bool panel) {
+    if (canvas == nullptr) canvas = &UiFactory::CreateCanvas(scene, "HintCanvas", 5)->GetGameObject();
+    GameObject* root = &UiFactory::CreateRect(scene, TrafficObjects::kHintPanel, canvas, RectLayout::Fill())->GetGameObject();
+
+    GameObject* help = scene.CreateObject("HelpManager");
+    auto* hints = help->AddComponent<HelpManager>();
+    if (panel) {
+        hints->HelpCanvas = root;
+        engine::Text* title = UiFactory::CreateText(scene, "HintTitle", root,
+                                                    RectLayout::Anchored(engine::Anchor::kTop, Vec2(0, -118), Vec2(640, 48)),
+                                                    "DRIVER TRAINING", 34.0f, kBadge, engine::TextAnchor::MiddleCenter,
+                                                    engine::FontStyle::Bold);
+        title->SetShadow(true);
+        root->SetActive(false);
+    }
+    hints->speed = Card(scene, "SpeedHint", root, engine::Anchor::kLeft, Vec2(190, 60), "THROTTLE",
+                        "Push the lever up to pull away; the higher, the faster.");
+    hints->reverse = Card(scene, "ReverseHint", root, engine::Anchor::kLeft, Vec2(190, -80), "GEAR",
+                          "Switch to reverse only while the train stands still.");
+    hints->horn = Card(scene, "HornHint", root, engine::Anchor::kRight, Vec2(-190, 120), "HORN",
+                       "Hold the horn to warn people at crossings.");
+    hints->brake = Card(scene, "BrakeHint", root, engine::Anchor::kRight, Vec2(-190, -20), "BRAKE",
+                        "Hold the brake now: the train needs a long way to stop.");
+    hints->cam = Card(scene, "CamHint", root, engine::Anchor::kTopRight, Vec2(-260, -190), "CAMERA",
+                      "Tap the camera button to change the view.");
+    hints->turn = Card(scene, "TurnHint", root, engine::Anchor::kBottom, Vec2(0, 190), "POINTS",
+                       "Choose LEFT, STRAIGHT or RIGHT before the junction.");
+    hints->WarningText = Card(scene, "WarningText", root, engine::Anchor::kCenter, Vec2(0, 90), "STATION",
+                              "Station ahead! Brake and stop at the platform.", kWarning);
+    for (GameObject* g : {hints->reverse, hints->horn, hints->brake, hints->cam, hints->turn, hints->WarningText}) {
+        g->SetActive(false);
+    }
+    return hints;
+}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+// The hint layer of a teaching level: a HelpManager and its hint panel on the
+// level's canvas. The panel shows up 2 s into the level with the throttle hint
+// (gone at 8 s); the brake, camera, turn and station hints show when the train
+// passes their trigger volumes; horn and reverse hints wait for scene bindings.
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+class HelpManager;
+
+/// Builds the hints under `canvas` (a canvas of their own when null). Without
+/// `panel` the hints stand alone and HelpCanvas stays empty.
+HelpManager* BuildHintLayer(engine::Scene& scene, engine::GameObject* canvas, bool panel = true);
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// Cars on the roads that cross the line: each drives to and fro on its half of
+// the road, from far out back to the stop line before the crossing, for as long
+// as the level runs. They carry the tag "Obstacle" but never reach the track.
+
+#include <cstddef>
+
+#include "scenes/track/TrackPath.h"
+#include "scenes/traffic/TrafficData.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+/// Metres between the line's centre and the stop line where road vehicles turn back.
+inline constexpr float kRoadStopLine = 9.0f;
+
+engine::GameObject* BuildRoadVehicle(engine::Scene& scene, engine::GameObject* parent, const RoadVehicleData& v,
+                                     const TrackPath& mainLine, size_t index);
+
+}  // namespace game

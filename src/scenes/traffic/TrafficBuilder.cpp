@@ -1,0 +1,364 @@
+#include "scenes/traffic/TrafficBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "level/AIStartColliderManager.h"
+#include "level/AITrainMovement.h"
+#include "level/CollisionItemCar.h"
+#include "level/GreenSignalEnabler.h"
+#include "level/SignalManager.h"
+#include "level/TrackChanger.h"
+#include "level/TurnManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CompoundBoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "scenes/traffic/HintLayer.h"
+#include "scenes/traffic/RoadTraffic.h"
+#include "scenes/traffic/TrafficLooks.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+/// Metres of the main line a junction takes over: its switch zone and some more.
+constexpr float kJunctionReach = 160.0f;
+/// The junction's volume reaches this far before the switch and past it.
+constexpr float kVolumeBefore = 26.0f;
+constexpr float kVolumeAfter = 4.0f;
+
+float Radians(float degrees) { return degrees * engine::kPi / 180.0f; }
+
+Vec3 Beside(const TrackPath& path, float at, bool right, float offset, float height = 0.0f) {
+    const TrackPose p = path.PoseAt(at);
+    return p.position + p.Right() * ((right ? 1.0f : -1.0f) * offset) + Vec3(0.0f, height, 0.0f);
+}
+
+/// A box trigger across `path` at `at`, turned along it.
+GameObject* TriggerVolume(engine::Scene& scene, GameObject* parent, const std::string& name, const std::string& tag,
+                          const TrackPath& path, float at, const Vec3& size) {
+    GameObject* g = scene.CreateObject(name, parent);
+    g->SetTag(tag);
+    const TrackPose p = path.PoseAt(at);
+    g->GetTransform().SetPositionAndRotation(p.position + Vec3(0.0f, 0.5f * size.y, 0.0f), p.Rotation());
+    auto* box = g->AddComponent<engine::BoxCollider>();
+    box->SetSize(size);
+    box->SetTrigger(true);
+    return g;
+}
+
+/// Index of the chord that starts nearest to `at` metres along `path`.
+size_t ChordAt(const TrackPath& path, float at) {
+    float start = 0.0f;
+    const auto& chords = path.Chords();
+    for (size_t i = 0; i < chords.size(); ++i) {
+        if (start + 0.5f * chords[i].length > at) return i;
+        start += chords[i].length;
+    }
+    return chords.empty() ? 0 : chords.size() - 1;
+}
+
+float ChordStart(const TrackPath& path, size_t index) {
+    float start = 0.0f;
+    for (size_t i = 0; i < index && i < path.Chords().size(); ++i) start += path.Chords()[i].length;
+    return start;
+}
+
+/// Chords [first, last) of `path` as a path of their own.
+TrackPath SubPath(const TrackPath& path, size_t first, size_t last) {
+    const auto& chords = path.Chords();
+    TrackPath sub(TrackPose{chords[first].start, chords[first].heading});
+    for (size_t i = first; i < last; ++i) {
+        const float next = i + 1 < chords.size() ? chords[i + 1].heading : chords[i].heading;
+        sub.AddChords(1, chords[i].length, (next - chords[i].heading) * 180.0f / engine::kPi);
+    }
+    return sub;
+}
+
+size_t ReachEnd(const TrackPath& path, size_t first) {
+    size_t last = first;
+    float length = 0.0f;
+    while (last < path.Chords().size() && length < kJunctionReach) length += path.Chords()[last++].length;
+    return last;
+}
+
+TrackPath BranchPath(const TrackPose& start, const std::vector<BranchSegmentData>& segments) {
+    TrackPath branch(start);
+    for (const BranchSegmentData& s : segments) {
+        if (s.curve) {
+            branch.Curve(s.radius, s.degrees);
+        } else {
+            branch.Straight(s.length);
+        }
+    }
+    return branch;
+}
+
+void BuildBufferStop(engine::Scene& scene, GameObject* parent, const std::string& name, const TrackPath& path) {
+    GameObject* stop = scene.CreateObject(name, parent);
+    stop->SetTag(TrafficObjects::kObstacleTag);
+    const TrackPose end = path.PoseAt(path.Length() - 1.0f);
+    stop->GetTransform().SetPositionAndRotation(end.position, end.Rotation());
+    auto* box = stop->AddComponent<engine::BoxCollider>();
+    box->SetSize(Vec3(2.6f, 1.5f, 1.0f));
+    box->SetCenter(Vec3(0.0f, 0.75f, 0.2f));
+    TrafficLooks::BufferStop(scene, stop);
+}
+
+void BuildBranchStation(engine::Scene& scene, GameObject* parent, const JunctionData& j, const TrackPath& branch) {
+    const BranchStationData& s = j.station;
+    GameObject* station = scene.CreateObject("EndStationPlatform", parent);
+    TrafficLooks::Platform(scene, station, branch, s.along - 0.5f * s.length, s.along + 0.5f * s.length, s.right);
+    TriggerVolume(scene, station, TrafficObjects::kEndStationTrigger, TrafficObjects::kEndStationTag, branch, s.along,
+                  Vec3(8.0f, 5.0f, s.length));
+}
+
+std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* parent, const JunctionData& j,
+                                           const TrackPath& mainLine, std::optional<EndBranch>& endBranch) {
+    const size_t first = ChordAt(mainLine, j.at);
+    const size_t last = ReachEnd(mainLine, first);
+    if (last <= first + 1) {
+        engine::LogError("traffic: junction '" + j.name + "' lies at the end of the line");
+        return std::nullopt;
+    }
+    const float leavesAt = ChordStart(mainLine, first);
+    const TrackPath through = SubPath(mainLine, first, last);
+    const TrackPath branch = BranchPath(TrackPose{through.Chords().front().start, through.Chords().front().heading}, j.segments);
+
+    GameObject* root = scene.CreateObject(j.name, parent);
+    TrackBuilder builder(scene);
+    JunctionRoute route;
+    route.name = j.name;
+    route.leavesAt = leavesAt;
+    route.turn = j.WantedTurn();
+    route.colliders = builder.BuildJunction(through, branch, j.name);
+    for (engine::CompoundBoxCollider* walls : {route.colliders.throughSwitch, route.colliders.throughRest,
+                                               route.colliders.branchSwitch, route.colliders.branchRest}) {
+        walls->GetGameObject().GetTransform().SetParent(&root->GetTransform(), true);
+    }
+    auto* changer = root->AddComponent<TrackChanger>();
+    changer->CurrentTrack = route.colliders.throughSwitch;
+    changer->NewTrack = route.colliders.branchSwitch;
+
+    route.volumeFrom = std::max(0.0f, leavesAt - kVolumeBefore);
+    route.volumeTo = leavesAt + kVolumeAfter;
+    GameObject* volume = TriggerVolume(scene, root, j.name + "_Volume", "Untagged", mainLine,
+                                       0.5f * (route.volumeFrom + route.volumeTo),
+                                       Vec3(6.0f, 5.0f, route.volumeTo - route.volumeFrom));
+    auto* turn = volume->AddComponent<TurnManager>();
+    turn->_turn = j.turn;
+    turn->_trackChanger = changer;
+
+    GameObject* look = scene.CreateObject(j.name + "_Branch", root);
+    TrafficLooks::LayTrack(scene, look, branch, 0.0f);
+    BuildBufferStop(scene, root, j.name + "_BufferStop", branch);
+    if (j.leadsTo == JunctionData::LeadsTo::EndStation) {
+        BuildBranchStation(scene, root, j, branch);
+        endBranch = EndBranch{j.name, leavesAt, branch, j.station.along, j.station.length};
+    }
+    return route;
+}
+
+/// The main line's walls laid again around the junctions' zones.
+void RelayMainLineWalls(engine::Scene& scene, engine::CompoundBoxCollider& walls, const TrafficData& data,
+                        const TrackPath& mainLine) {
+    walls.SetEnabled(false);
+    TrackBuilder builder(scene);
+    size_t from = 0;
+    int piece = 0;
+    for (const auto& [first, last] : MainLineWallGaps(data, mainLine)) {
+        if (first > from) builder.GuideWalls(mainLine, "GuideWalls_" + std::to_string(piece++), from, first);
+        from = last;
+    }
+    builder.GuideWalls(mainLine, "GuideWalls_" + std::to_string(piece), from);
+}
+
+SignalManager* BuildSignal(engine::Scene& scene, GameObject* parent, const SignalData& s, const TrackPath& mainLine) {
+    GameObject* root = scene.CreateObject(s.name, parent);
+    root->GetTransform().SetPositionAndRotation(Beside(mainLine, s.at, s.right, s.offset), mainLine.PoseAt(s.at).Rotation());
+    TrafficLooks::SignalPost(scene, root);
+    GameObject* red = TrafficLooks::SignalLamp(scene, root, "Red", Vec3(1.0f, 0.12f, 0.08f), 4.65f);
+    GameObject* green = TrafficLooks::SignalLamp(scene, root, "Green", Vec3(0.2f, 1.0f, 0.35f), 4.05f);
+    auto* signal = root->AddComponent<SignalManager>();
+    signal->Red = red;
+    signal->Green = green;
+    return signal;
+}
+
+/// The route's points: where the train stands first.
+std::vector<Vec3> RoutePoints(const AITrainData& t, const TrackPath& mainLine) {
+    if (!t.crossing) return t.points;
+    const TrackPose at = mainLine.PoseAt(t.crossing->at);
+    const float heading = at.heading + Radians(t.crossing->angle);
+    const Vec3 dir(std::sin(heading), 0.0f, std::cos(heading));
+    return {at.position - dir * t.crossing->before, at.position + dir * t.crossing->after};
+}
+
+/// The point `along` metres along the polyline `points`.
+Vec3 AlongRoute(const std::vector<Vec3>& points, float along) {
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const float length = glm::length(points[i + 1] - points[i]);
+        if (along <= length || i + 2 == points.size()) {
+            return points[i] + (points[i + 1] - points[i]) * (length > 0.0f ? std::min(along, length) / length : 0.0f);
+        }
+        along -= length;
+    }
+    return points.front();
+}
+
+void LayRoute(engine::Scene& scene, GameObject* parent, const std::vector<Vec3>& points, float trainLength) {
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const Vec3 d = points[i + 1] - points[i];
+        const float length = glm::length(Vec3(d.x, 0.0f, d.z));
+        if (length < 0.1f) continue;
+        const float heading = std::atan2(d.x, d.z);
+        const Vec3 dir(std::sin(heading), 0.0f, std::cos(heading));
+        const float back = i == 0 ? trainLength + 10.0f : 0.0f;
+        const float ahead = i + 2 == points.size() ? 20.0f : 0.0f;
+        TrackPath line(TrackPose{Vec3(points[i].x, 0.0f, points[i].z) - dir * back, heading});
+        line.Straight(length + back + ahead);
+        TrafficLooks::LayTrack(scene, scene.CreateObject("RouteTrack", parent), line);
+    }
+}
+
+AITrainMovement* BuildTrafficTrain(engine::Scene& scene, GameObject* parent, const AITrainData& t,
+                                   const std::vector<Vec3>& points, const TrackPath& mainLine) {
+    GameObject* group = scene.CreateObject(t.name + "_Route", parent);
+    const float length = TrafficLooks::TrafficTrainLength(t.coaches);
+    LayRoute(scene, group, points, length);
+
+    GameObject* train = scene.CreateObject(t.name, parent);
+    train->SetTag(TrafficObjects::kObstacleTag);
+    const Vec3 d = points[1] - points[0];
+    train->GetTransform().SetPositionAndRotation(points[0], glm::angleAxis(std::atan2(d.x, d.z), Vec3(0, 1, 0)));
+    TrafficLooks::TrafficTrain(scene, train, t.coaches, t.colour);
+    auto* body = train->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    for (int i = 0; i <= t.coaches; ++i) {
+        GameObject* part = scene.CreateObject(i == 0 ? "LocomotiveCollider" : "CoachCollider", train);
+        part->SetTag(TrafficObjects::kObstacleTag);
+        part->GetTransform().SetLocalPosition(
+            Vec3(0.0f, 0.3f + 0.5f * TrafficLooks::kTrafficCarHeight,
+                 -static_cast<float>(i) * (TrafficLooks::kTrafficCarLength + 0.6f)));
+        part->AddComponent<engine::BoxCollider>()->SetSize(
+            Vec3(TrafficLooks::kTrafficCarWidth, TrafficLooks::kTrafficCarHeight, TrafficLooks::kTrafficCarLength));
+    }
+
+    auto* movement = train->AddComponent<AITrainMovement>();
+    movement->_Speed = t.speed;
+    movement->_fWayPointRadius = t.radius;
+    for (size_t i = 1; i < points.size(); ++i) {
+        GameObject* wp = scene.CreateObject(t.name + "_WayPoint" + std::to_string(i), group);
+        wp->GetTransform().SetPosition(points[i]);
+        movement->_WayPoints.push_back(&wp->GetTransform());
+    }
+
+    GameObject* start = TriggerVolume(scene, parent, t.name + "_Start", TrafficObjects::kAIStartTag, mainLine, t.startAt,
+                                      Vec3(t.startWidth, 5.0f, t.startLength));
+    start->AddComponent<AIStartColliderManager>()->_Train = movement;
+    return movement;
+}
+
+void BuildAlarmCar(engine::Scene& scene, GameObject* parent, const AlarmCarData& c, const TrackPath& mainLine,
+                   size_t index) {
+    GameObject* car = scene.CreateObject("AlarmCar" + std::to_string(index + 1), parent);
+    car->SetTag(TrafficObjects::kObstacleTag);
+    const float heading = mainLine.PoseAt(c.at).heading + (c.right ? -1.0f : 1.0f) * Radians(c.angle);
+    car->GetTransform().SetPositionAndRotation(Beside(mainLine, c.at, c.right, c.offset),
+                                               glm::angleAxis(heading, Vec3(0, 1, 0)));
+    TrafficLooks::Car(scene, car, c.colour);
+    auto* box = car->AddComponent<engine::BoxCollider>();
+    box->SetSize(Vec3(1.8f, 1.7f, 4.2f));
+    box->SetCenter(Vec3(0.0f, 0.85f, 0.0f));
+    auto* item = car->AddComponent<CollisionItemCar>();
+    item->AlarmDelay = c.delay;
+    for (int i = 0; i < c.lamps; ++i) {
+        const float x = c.lamps == 1 ? 0.0f : -0.55f + 1.1f * static_cast<float>(i) / static_cast<float>(c.lamps - 1);
+        item->AlarmLights.push_back(TrafficLooks::AlarmLamp(scene, car, Vec3(x, 1.82f, -0.2f), i % 2 == 0));
+    }
+}
+
+void BuildHintTriggers(engine::Scene& scene, GameObject* parent, const TrafficData& data, const TrackPath& mainLine) {
+    for (const HintTriggerData& h : data.hintTriggers) {
+        TriggerVolume(scene, parent, h.name, "Untagged", mainLine, h.at, Vec3(h.width, 5.0f, h.length));
+    }
+}
+
+}  // namespace
+
+std::vector<std::pair<size_t, size_t>> MainLineWallGaps(const TrafficData& data, const TrackPath& mainLine) {
+    std::vector<std::pair<size_t, size_t>> gaps;
+    for (const JunctionData& j : data.junctions) {
+        const size_t first = ChordAt(mainLine, j.at);
+        gaps.emplace_back(first, ReachEnd(mainLine, first));
+    }
+    std::sort(gaps.begin(), gaps.end());
+    return gaps;
+}
+
+TrafficBuild BuildTraffic(engine::Scene& scene, const TrafficData& data, const TrackPath& mainLine,
+                          const TrafficContext& context) {
+    engine::Engine::BuildScope build(scene.GetEngine());
+    TrafficBuild result;
+    GameObject* root = scene.CreateObject("Traffic");
+
+    // Junctions whose zones overlap cannot both own the main line's walls there.
+    std::vector<const JunctionData*> junctions;
+    for (const JunctionData& j : data.junctions) junctions.push_back(&j);
+    std::sort(junctions.begin(), junctions.end(), [](const auto* a, const auto* b) { return a->at < b->at; });
+    TrafficData laid = data;
+    laid.junctions.clear();
+    size_t freeFrom = 0;
+    for (const JunctionData* j : junctions) {
+        const size_t first = ChordAt(mainLine, j->at);
+        if (first < freeFrom) {
+            engine::LogError("traffic: junction '" + j->name + "' is too close to the one before it; left out");
+            continue;
+        }
+        if (auto route = BuildJunction(scene, root, *j, mainLine, result.endBranch)) {
+            result.junctions.push_back(*route);
+            laid.junctions.push_back(*j);
+            freeFrom = ReachEnd(mainLine, first);
+        }
+    }
+    if (context.mainLineWalls != nullptr && !laid.junctions.empty()) {
+        RelayMainLineWalls(scene, *context.mainLineWalls, laid, mainLine);
+    }
+
+    std::vector<std::vector<Vec3>> routes;
+    for (const AITrainData& t : data.traffic) {
+        routes.push_back(RoutePoints(t, mainLine));
+        result.trains.push_back(BuildTrafficTrain(scene, root, t, routes.back(), mainLine));
+    }
+    for (const SignalData& s : data.signals) {
+        SignalManager* signal = BuildSignal(scene, root, s, mainLine);
+        result.signals.push_back(signal);
+        for (size_t i = 0; i < data.traffic.size(); ++i) {
+            if (data.traffic[i].name != s.enabler.train) continue;
+            GameObject* enabler = scene.CreateObject(s.name + "_Enabler", root);
+            enabler->GetTransform().SetPosition(AlongRoute(routes[i], s.enabler.along) + Vec3(0.0f, 0.5f * s.enabler.size.y, 0.0f));
+            const Vec3 d = routes[i][1] - routes[i][0];
+            enabler->GetTransform().SetRotation(glm::angleAxis(std::atan2(d.x, d.z), Vec3(0, 1, 0)));
+            auto* box = enabler->AddComponent<engine::BoxCollider>();
+            box->SetSize(s.enabler.size);
+            box->SetTrigger(true);
+            enabler->AddComponent<GreenSignalEnabler>()->_signal = signal;
+        }
+    }
+    for (size_t i = 0; i < data.alarmCars.size(); ++i) BuildAlarmCar(scene, root, data.alarmCars[i], mainLine, i);
+    for (size_t i = 0; i < data.roadVehicles.size(); ++i) BuildRoadVehicle(scene, root, data.roadVehicles[i], mainLine, i);
+    if (data.hintLayer) {
+        result.hints = BuildHintLayer(scene, context.hintCanvas, data.hintPanel);
+        BuildHintTriggers(scene, root, data, mainLine);
+    }
+    return result;
+}
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#pragma once
+// Builds a level's junctions, signals, other trains, alarm cars, road vehicles
+// and hint layer from its traffic data, on a main line that is already laid.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scenes/track/TrackBuilder.h"
+#include "scenes/track/TrackPath.h"
+#include "scenes/traffic/TrafficData.h"
+
+namespace engine {
+class CompoundBoxCollider;
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+class AITrainMovement;
+class HelpManager;
+class SignalManager;
+
+/// Names of the objects the traffic builder creates for others to find.
+namespace TrafficObjects {
+inline constexpr const char* kEndStationTag = "EndStation";
+inline constexpr const char* kEndStationTrigger = "EndStationTrigger";
+inline constexpr const char* kObstacleTag = "Obstacle";
+inline constexpr const char* kAIStartTag = "AI_Start";
+inline constexpr const char* kHintPanel = "HintPanel";
+}  // namespace TrafficObjects
+
+struct TrafficContext {
+    /// The main line's guide walls. Junctions need room where their branches
+    /// leave: these walls are switched off and the main line's walls are laid
+    /// again in pieces around the switch zones. Null when the caller lays the
+    /// main line's walls itself with MainLineWallGaps.
+    engine::CompoundBoxCollider* mainLineWalls = nullptr;
+    /// The canvas object the hint panel goes on; a canvas of its own when null.
+    engine::GameObject* hintCanvas = nullptr;
+};
+
+/// What a driver needs to know of a junction, as metres along the main line.
+struct JunctionRoute {
+    std::string name;
+    float volumeFrom = 0.0f;  ///< the junction's trigger volume, along the main line
+    float volumeTo = 0.0f;
+    float leavesAt = 0.0f;  ///< where the branch leaves the main line
+    int turn = 0;           ///< the driver's choice the level wants while the engine is inside (−1, 0, +1)
+    Junction colliders;
+};
+
+/// The branch that holds the end station.
+struct EndBranch {
+    std::string junction;
+    float leavesAt = 0.0f;  ///< metres along the main line where it leaves
+    TrackPath path;         ///< starts where it leaves the main line
+    float stationAlong = 0.0f;  ///< platform centre, metres along `path`
+    float stationLength = 0.0f;
+};
+
+struct TrafficBuild {
+    std::vector<JunctionRoute> junctions;
+    std::optional<EndBranch> endBranch;
+    std::vector<SignalManager*> signals;
+    std::vector<AITrainMovement*> trains;
+    HelpManager* hints = nullptr;
+};
+
+/// Chord ranges [first, last) of the main line whose walls each junction replaces.
+std::vector<std::pair<size_t, size_t>> MainLineWallGaps(const TrafficData& data, const TrackPath& mainLine);
+
+/// Builds everything of `data` on `mainLine`. Call after the main line and its
+/// walls are built and before the player's train exists; nothing here needs the
+/// train. Junctions closer together than their switch zones are skipped with an error in the log.
+TrafficBuild BuildTraffic(engine::Scene& scene, const TrafficData& data, const TrackPath& mainLine,
+                          const TrafficContext& context = {});
+
+}  // namespace game

@@ -1,0 +1,227 @@
+#include "scenes/traffic/TrafficLooks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/InstancedMeshRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "scenes/traffic/LampGlow.h"
+
+namespace game::TrafficLooks {
+
+using engine::GameObject;
+using engine::MeshBuilder;
+using engine::MeshPtr;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+// The main line's look: the same cross-section and colours.
+constexpr float kGroundY = -0.3f;
+constexpr float kSleeperSpacing = 0.75f;
+const Vec4 kBallast{0.58f, 0.55f, 0.50f, 1.0f};
+const Vec4 kRail{0.50f, 0.47f, 0.45f, 1.0f};
+const Vec4 kSleeper{0.42f, 0.31f, 0.22f, 1.0f};
+const Vec4 kDark{0.18f, 0.19f, 0.21f, 1.0f};
+const Vec4 kGlass{0.25f, 0.35f, 0.45f, 1.0f};
+
+engine::MaterialPtr Paint() {
+    static const engine::MaterialPtr paint = engine::Material::Lit(Vec4(1.0f));
+    return paint;
+}
+
+engine::MaterialPtr Glow(const Vec3& colour) {
+    auto m = engine::Material::Lit(Vec4(colour, 1.0f));
+    m->emissive = colour;
+    return m;
+}
+
+GameObject* AddMesh(engine::Scene& scene, const std::string& name, GameObject* parent, MeshPtr mesh, const Vec4& colour,
+                    bool shadow = false) {
+    GameObject* g = scene.CreateObject(name, parent);
+    auto* r = g->AddComponent<engine::MeshRenderer>(std::move(mesh), Paint());
+    r->SetColour(colour);
+    r->SetCastsBlobShadow(shadow);
+    return g;
+}
+
+engine::Mat4 At(const Vec3& p) { return glm::translate(engine::Mat4(1.0f), p); }
+
+/// A thin disc facing along z (a lamp's glass).
+MeshPtr Disc(float radius) {
+    return MeshBuilder::Merge({{MeshBuilder::Cylinder(radius, 0.05f, 14),
+                                glm::mat4_cast(glm::angleAxis(engine::kPi * 0.5f, Vec3(1, 0, 0))), Vec4(1.0f)}});
+}
+
+}  // namespace
+
+void LayTrack(engine::Scene& scene, GameObject* parent, const TrackPath& path, float from) {
+    std::vector<Vec3> line;
+    const float length = path.Length();
+    const int n = std::max(1, static_cast<int>(std::ceil((length - from) / TrackPath::kChordLength)));
+    for (int i = 0; i <= n; ++i) line.push_back(path.PoseAt(from + (length - from) * static_cast<float>(i) / n).position);
+    const std::vector<Vec2> ballast = {{-2.2f, kGroundY - 0.02f}, {-1.35f, -0.11f}, {1.35f, -0.11f}, {2.2f, kGroundY - 0.02f}};
+    AddMesh(scene, "Ballast", parent, MeshBuilder::Extrude(ballast, line), kBallast);
+    MeshBuilder::ExtrudeOptions closed;
+    closed.closedProfile = true;
+    closed.capEnds = true;
+    for (float x : {-0.55f, 0.55f}) {
+        const std::vector<Vec2> rail = {{x - 0.05f, -0.14f}, {x + 0.05f, -0.14f}, {x + 0.04f, 0.0f}, {x - 0.04f, 0.0f}};
+        AddMesh(scene, "Rail", parent, MeshBuilder::Extrude(rail, line, closed), kRail);
+    }
+    GameObject* sleepers = scene.CreateObject("Sleepers", parent);
+    auto* inst = sleepers->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Box(Vec3(2.3f, 0.1f, 0.24f)), Paint());
+    for (float d = from + 0.3f; d < length; d += kSleeperSpacing) {
+        const TrackPose p = path.PoseAt(d);
+        inst->Add(p.position + Vec3(0.0f, -0.135f, 0.0f), p.Rotation(), Vec3(1.0f), kSleeper);
+    }
+}
+
+void Platform(engine::Scene& scene, GameObject* parent, const TrackPath& path, float from, float to, bool right) {
+    constexpr float kHeight = 1.0f, kEdge = 1.55f, kWidth = 4.5f;
+    const float sign = right ? 1.0f : -1.0f;
+    std::vector<Vec3> line;
+    const int n = std::max(1, static_cast<int>(std::ceil((to - from) / 4.0f)));
+    for (int i = 0; i <= n; ++i) line.push_back(path.PoseAt(from + (to - from) * static_cast<float>(i) / n).position);
+    MeshBuilder::ExtrudeOptions closed;
+    closed.closedProfile = true;
+    closed.capEnds = true;
+    auto slab = [&](float a, float b, float bottom, float top) {
+        const float lo = std::min(sign * a, sign * b), hi = std::max(sign * a, sign * b);
+        return std::vector<Vec2>{{lo, bottom}, {hi, bottom}, {hi, top}, {lo, top}};
+    };
+    AddMesh(scene, "Platform", parent, MeshBuilder::Extrude(slab(kEdge, kEdge + kWidth, kGroundY, kHeight), line, closed),
+            Vec4(0.78f, 0.76f, 0.72f, 1.0f));
+    AddMesh(scene, "PlatformEdge", parent,
+            MeshBuilder::Extrude(slab(kEdge, kEdge + 0.35f, kHeight, kHeight + 0.03f), line, closed),
+            Vec4(0.95f, 0.82f, 0.15f, 1.0f));
+    std::vector<Vec3> roofLine;
+    const float c0 = 0.5f * (from + to) - 0.3f * (to - from), c1 = 0.5f * (from + to) + 0.3f * (to - from);
+    for (int i = 0; i <= n; ++i) roofLine.push_back(path.PoseAt(c0 + (c1 - c0) * static_cast<float>(i) / n).position);
+    AddMesh(scene, "Canopy", parent,
+            MeshBuilder::Extrude(slab(kEdge + 0.1f, kEdge + kWidth + 0.3f, kHeight + 3.35f, kHeight + 3.6f), roofLine, closed),
+            Vec4(0.75f, 0.22f, 0.18f, 1.0f), true);
+    GameObject* posts = scene.CreateObject("CanopyPosts", parent);
+    auto* inst = posts->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Cylinder(0.12f, 3.4f, 10), Paint());
+    for (float d = c0; d <= c1 + 0.1f; d += 8.0f) {
+        const TrackPose p = path.PoseAt(d);
+        inst->Add(p.position + p.Right() * (sign * (kEdge + 0.62f * kWidth)) + Vec3(0, kHeight + 1.7f, 0),
+                  engine::QuatIdentity(), Vec3(1.0f), Vec4(0.30f, 0.32f, 0.36f, 1.0f));
+    }
+}
+
+void BufferStop(engine::Scene& scene, GameObject* parent) {
+    const Vec4 red{0.80f, 0.16f, 0.13f, 1.0f};
+    AddMesh(scene, "BufferStopLook", parent,
+            MeshBuilder::Merge({
+                {MeshBuilder::Box(Vec3(2.6f, 0.5f, 0.4f)), At(Vec3(0, 0.95f, 0)), red},
+                {MeshBuilder::Box(Vec3(0.8f, 0.5f, 0.42f)), At(Vec3(0, 0.95f, 0)), Vec4(0.95f, 0.95f, 0.92f, 1.0f)},
+                {MeshBuilder::Box(Vec3(0.25f, 1.2f, 0.25f)), At(Vec3(-0.9f, 0.6f, 0.3f)), kDark},
+                {MeshBuilder::Box(Vec3(0.25f, 1.2f, 0.25f)), At(Vec3(0.9f, 0.6f, 0.3f)), kDark},
+                {MeshBuilder::Box(Vec3(0.2f, 0.2f, 1.6f)), At(Vec3(-0.9f, 0.5f, 0.9f)), kDark},
+                {MeshBuilder::Box(Vec3(0.2f, 0.2f, 1.6f)), At(Vec3(0.9f, 0.5f, 0.9f)), kDark},
+            }),
+            Vec4(1.0f), true);
+}
+
+void SignalPost(engine::Scene& scene, GameObject* parent) {
+    AddMesh(scene, "SignalPost", parent,
+            MeshBuilder::Merge({
+                {MeshBuilder::Cylinder(0.09f, 4.6f, 10), At(Vec3(0, 2.3f, 0)), Vec4(0.55f, 0.57f, 0.60f, 1.0f)},
+                {MeshBuilder::Box(Vec3(0.6f, 1.5f, 0.3f)), At(Vec3(0, 4.35f, 0)), kDark},
+                {MeshBuilder::Box(Vec3(0.5f, 0.08f, 0.35f)), At(Vec3(0, 4.7f, -0.2f)), kDark},
+                {MeshBuilder::Box(Vec3(0.5f, 0.08f, 0.35f)), At(Vec3(0, 4.1f, -0.2f)), kDark},
+                {MeshBuilder::Box(Vec3(0.8f, 0.15f, 0.8f)), At(Vec3(0, 0.05f, 0)), Vec4(0.6f, 0.6f, 0.6f, 1.0f)},
+            }),
+            Vec4(1.0f));
+    // Dark glass of both lamps; a lit lamp covers its own.
+    for (float y : {4.65f, 4.05f}) {
+        AddMesh(scene, "LampGlass", parent, Disc(0.19f), Vec4(0.08f, 0.08f, 0.09f, 1.0f))
+            ->GetTransform()
+            .SetLocalPosition(Vec3(0, y, -0.16f));
+    }
+}
+
+GameObject* SignalLamp(engine::Scene& scene, GameObject* parent, const std::string& name, const Vec3& colour,
+                       float height) {
+    GameObject* lamp = scene.CreateObject(name, parent);
+    lamp->GetTransform().SetLocalPosition(Vec3(0, height, -0.19f));
+    lamp->AddComponent<engine::MeshRenderer>(Disc(0.2f), Glow(colour));
+    auto* light = scene.CreateObject(name + "Light", lamp)->AddComponent<engine::Light>(engine::LightType::Point);
+    light->SetColour(colour);
+    light->SetIntensity(1.5f);
+    light->SetRange(6.0f);
+    return lamp;
+}
+
+float TrafficTrainLength(int coaches) { return kTrafficCarLength * static_cast<float>(coaches + 1) + 0.6f * coaches; }
+
+void TrafficTrain(engine::Scene& scene, GameObject* parent, int coaches, const Vec4& colour) {
+    const float h = kTrafficCarHeight;
+    const float w = kTrafficCarWidth;
+    const float l = kTrafficCarLength;
+    const Vec4 roof = glm::mix(colour, Vec4(0.9f, 0.9f, 0.9f, 1.0f), 0.45f);
+    AddMesh(scene, "Locomotive", parent,
+            MeshBuilder::Merge({
+                {MeshBuilder::Box(Vec3(w, h - 1.0f, l - 2.5f)), At(Vec3(0, 0.5f + 0.5f * h, -1.25f)), colour},
+                {MeshBuilder::Box(Vec3(w * 0.9f, h - 1.6f, 2.4f)), At(Vec3(0, 0.2f + 0.5f * h, l * 0.5f - 1.3f)), colour},
+                {MeshBuilder::Box(Vec3(w + 0.02f, 0.8f, 1.6f)), At(Vec3(0, h - 0.3f, l * 0.5f - 3.6f)), kGlass},
+                {MeshBuilder::Box(Vec3(w * 0.92f, 0.15f, l - 2.5f)), At(Vec3(0, h + 0.05f, -1.25f)), roof},
+                {MeshBuilder::Box(Vec3(w * 0.8f, 0.7f, l)), At(Vec3(0, 0.55f, 0)), kDark},
+                {MeshBuilder::Box(Vec3(0.5f, 0.3f, 0.1f)), At(Vec3(0, 1.7f, l * 0.5f + 0.01f)), Vec4(1.0f, 0.95f, 0.7f, 1.0f)},
+            }),
+            Vec4(1.0f), true);
+    for (int i = 1; i <= coaches; ++i) {
+        const float z = -static_cast<float>(i) * (l + 0.6f);
+        GameObject* coach = AddMesh(scene, "Coach" + std::to_string(i), parent,
+                                    MeshBuilder::Merge({
+                                        {MeshBuilder::Box(Vec3(w, h - 1.0f, l)), At(Vec3(0, 0.5f + 0.5f * h, 0)), colour},
+                                        {MeshBuilder::Box(Vec3(w + 0.02f, 0.8f, l - 2.0f)), At(Vec3(0, h - 0.4f, 0)), kGlass},
+                                        {MeshBuilder::Box(Vec3(w * 0.92f, 0.2f, l)), At(Vec3(0, h + 0.05f, 0)), roof},
+                                        {MeshBuilder::Box(Vec3(w * 0.8f, 0.7f, l - 1.0f)), At(Vec3(0, 0.55f, 0)), kDark},
+                                    }),
+                                    Vec4(1.0f), true);
+        coach->GetTransform().SetLocalPosition(Vec3(0, 0, z));
+    }
+}
+
+void Car(engine::Scene& scene, GameObject* parent, const Vec4& colour) {
+    std::vector<MeshBuilder::Part> parts = {
+        {MeshBuilder::Box(Vec3(1.8f, 0.75f, 4.2f)), At(Vec3(0, 0.75f, 0)), colour},
+        {MeshBuilder::Box(Vec3(1.6f, 0.6f, 2.2f)), At(Vec3(0, 1.42f, -0.2f)), colour},
+        {MeshBuilder::Box(Vec3(1.62f, 0.42f, 2.0f)), At(Vec3(0, 1.42f, -0.2f)), kGlass},
+    };
+    for (float x : {-0.8f, 0.8f}) {
+        for (float z : {-1.35f, 1.35f}) {
+            parts.push_back({MeshBuilder::Cylinder(0.34f, 0.25f, 12), At(Vec3(x, 0.34f, z)) *
+                                                                          glm::mat4_cast(glm::angleAxis(engine::kPi * 0.5f, Vec3(0, 0, 1))),
+                             kDark});
+        }
+    }
+    AddMesh(scene, "CarBody", parent, MeshBuilder::Merge(parts), Vec4(1.0f), true);
+}
+
+engine::Light* AlarmLamp(engine::Scene& scene, GameObject* parent, const Vec3& localPosition, bool on) {
+    GameObject* lamp = scene.CreateObject("AlarmLamp", parent);
+    lamp->GetTransform().SetLocalPosition(localPosition);
+    auto* bulb = lamp->AddComponent<engine::MeshRenderer>(MeshBuilder::Sphere(0.16f, 10, 6), Glow(Vec3(1.0f, 0.15f, 0.1f)));
+    auto* light = scene.CreateObject("AlarmLight", lamp)->AddComponent<engine::Light>(engine::LightType::Point);
+    light->SetColour(Vec3(1.0f, 0.2f, 0.1f));
+    light->SetIntensity(2.0f);
+    light->SetRange(7.0f);
+    light->SetEnabled(on);
+    auto* glow = lamp->AddComponent<LampGlow>();
+    glow->light = light;
+    glow->bulb = bulb;
+    return light;
+}
+
+}  // namespace game::TrafficLooks

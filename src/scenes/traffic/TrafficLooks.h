@@ -1,0 +1,46 @@
+#pragma once
+// The meshes of the traffic layer, in the level's low-poly style: ballast, rails
+// and sleepers of a branch, buffer stops, signal posts, other trains and cars.
+
+#include <string>
+
+#include "platform/core/Math.h"
+#include "scenes/track/TrackPath.h"
+
+namespace engine {
+class GameObject;
+class Light;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+namespace TrafficLooks {
+
+/// Ballast, rails and sleepers along `path` from `from` metres to its end, under `parent`.
+void LayTrack(engine::Scene& scene, engine::GameObject* parent, const TrackPath& path, float from = 0.0f);
+/// A platform with a yellow edge beside `path` from `from` to `to` metres, on the right side if `right`.
+void Platform(engine::Scene& scene, engine::GameObject* parent, const TrackPath& path, float from, float to, bool right);
+/// A buffer stop's look (red and white beam on posts), its front facing −z of `parent`.
+void BufferStop(engine::Scene& scene, engine::GameObject* parent);
+/// The signal's post and head; returns nothing, the lamps are made by SignalLamp.
+void SignalPost(engine::Scene& scene, engine::GameObject* parent);
+/// A lit lamp of the signal head at `height`: a glowing disc and a small point light.
+engine::GameObject* SignalLamp(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                               const engine::Vec3& colour, float height);
+/// A locomotive (front towards +z) and `coaches` coaches behind it, each 12 m; colliders not included.
+void TrafficTrain(engine::Scene& scene, engine::GameObject* parent, int coaches, const engine::Vec4& colour);
+/// A road car (front towards +z), about 4.2 m long.
+void Car(engine::Scene& scene, engine::GameObject* parent, const engine::Vec4& colour);
+/// An alarm lamp on a car: a red light and the glowing bulb that shows while the light is on.
+engine::Light* AlarmLamp(engine::Scene& scene, engine::GameObject* parent, const engine::Vec3& localPosition, bool on);
+
+/// Length of a traffic train of `coaches` coaches, metres.
+float TrafficTrainLength(int coaches);
+inline constexpr float kTrafficCarLength = 12.0f;
+inline constexpr float kTrafficCarWidth = 2.8f;
+inline constexpr float kTrafficCarHeight = 3.6f;
+
+}  // namespace TrafficLooks
+
+}  // namespace game
