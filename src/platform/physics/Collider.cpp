@@ -7,14 +7,7 @@
 namespace engine {
 
 Collider::~Collider() {
-    if (world_ != nullptr) {
-        // Torn down without OnDisable (never in normal play): leave quietly.
-        detail::WorldImpl& impl = *world_->impl_;
-        const bool suspended = impl.eventsSuspended;
-        impl.eventsSuspended = true;
-        world_->Remove(*this);
-        impl.eventsSuspended = suspended;
-    }
+    if (world_ != nullptr) world_->RemoveQuietly(*this);
 }
 
 void Collider::OnEnable() {

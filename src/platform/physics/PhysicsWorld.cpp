@@ -41,6 +41,16 @@ size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
 void PhysicsWorld::Add(Collider& c) { c.record_ = impl_->AddCollider(c); }
 void PhysicsWorld::Remove(Collider& c) { impl_->RemoveCollider(c); }
 
+template <typename T>
+void PhysicsWorld::RemoveQuietly(T& item) {
+    const bool suspended = impl_->eventsSuspended;
+    impl_->eventsSuspended = true;
+    Remove(item);
+    impl_->eventsSuspended = suspended;
+}
+template void PhysicsWorld::RemoveQuietly<Collider>(Collider&);
+template void PhysicsWorld::RemoveQuietly<Rigidbody>(Rigidbody&);
+
 void PhysicsWorld::ShapeChanged(Collider& c) {
     if (c.record_ == nullptr) return;
     if (c.record_->trigger != c.IsTrigger()) {

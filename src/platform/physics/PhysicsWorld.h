@@ -77,6 +77,10 @@ private:
     void Add(Joint& joint);
     void Remove(Joint& joint);
     void Changed(Joint& joint);
+    /// Removes a collider or body that is being torn down without OnDisable
+    /// (never in normal play): no exit or end events are sent for it.
+    template <typename T>
+    void RemoveQuietly(T& item);
 
     Scene* scene_;
     std::unique_ptr<detail::WorldImpl> impl_;

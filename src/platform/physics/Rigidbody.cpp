@@ -14,13 +14,7 @@ btRigidBody* BulletBody(detail::BodyRecord* r) { return r != nullptr ? r->body.g
 }  // namespace
 
 Rigidbody::~Rigidbody() {
-    if (world_ != nullptr) {
-        detail::WorldImpl& impl = *world_->impl_;
-        const bool suspended = impl.eventsSuspended;
-        impl.eventsSuspended = true;
-        world_->Remove(*this);
-        impl.eventsSuspended = suspended;
-    }
+    if (world_ != nullptr) world_->RemoveQuietly(*this);
 }
 
 void Rigidbody::OnEnable() {
