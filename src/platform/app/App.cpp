@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "platform/app/AppPlatform.h"
@@ -90,128 +91,162 @@ std::string DefaultProfileFolder() {
     return (fs::temp_directory_path() / "trainsim").string();
 }
 
-int RunApp(const std::vector<std::string>& args, const AppHooks& hooks) {
+namespace {
+
+/// What a run needs before the engine exists; read and checked up front so that
+/// every usage or start-up error is reported before anything starts.
+struct RunInputs {
     CommandLine options;
+    Settings settings;
+    std::string profile;
+    std::string scriptText;
+};
+
+/// Fills `in` from the command line; returns an exit status when the run must
+/// end here (help printed, or a usage or start-up error reported).
+std::optional<int> ReadRunInputs(const std::vector<std::string>& args, RunInputs& in) {
     std::string error;
-    if (!ParseCommandLine(args, options, error)) {
+    if (!ParseCommandLine(args, in.options, error)) {
         std::cerr << "trainsim: " << error << "\n" << UsageText();
         return kExitUsage;
     }
-    if (options.help) {
+    if (in.options.help) {
         std::cout << UsageText();
         return kExitOk;
     }
-
-    Settings settings;
-    if (!options.settings.empty()) {
+    if (!in.options.settings.empty()) {
         std::vector<std::string> warnings;
-        if (!LoadSettingsFile(options.settings, settings, error, warnings)) {
+        if (!LoadSettingsFile(in.options.settings, in.settings, error, warnings)) {
             std::cerr << "trainsim: " << error << "\n";
             return kExitUsage;
         }
-        for (const std::string& w : warnings) LogWarning(options.settings + ": " + w);
+        for (const std::string& w : warnings) LogWarning(in.options.settings + ": " + w);
     }
-
     namespace fs = std::filesystem;
-    const std::string profile = options.profile.empty() ? DefaultProfileFolder() : options.profile;
+    in.profile = in.options.profile.empty() ? DefaultProfileFolder() : in.options.profile;
     std::error_code ec;
-    fs::create_directories(profile, ec);
-    if (!fs::is_directory(profile, ec)) {
-        std::cerr << "trainsim: cannot use the profile folder '" << profile << "'\n";
+    fs::create_directories(in.profile, ec);
+    if (!fs::is_directory(in.profile, ec)) {
+        std::cerr << "trainsim: cannot use the profile folder '" << in.profile << "'\n";
         return kExitUsage;
     }
-    GetLogger().OpenFile((fs::path(profile) / "game.log").string());
+    if (!in.options.script.empty() && !ReadFile(in.options.script, in.scriptText)) {
+        std::cerr << "trainsim: cannot read the script '" << in.options.script << "'\n";
+        return kExitUsage;
+    }
+    return std::nullopt;
+}
 
-    std::string scriptText;
-    if (!options.script.empty() && !ReadFile(options.script, scriptText)) {
-        std::cerr << "trainsim: cannot read the script '" << options.script << "'\n";
+/// Registers the services every run has; returns the save store.
+std::shared_ptr<KeyValueStore> InstallServices(Engine& engine, const RunInputs& in) {
+    Services& services = engine.GetServices();
+    auto screen = std::make_shared<Screen>();
+    screen->width = in.options.width;
+    screen->height = in.options.height;
+    services.Set<Screen>(screen);
+    services.Set<RunReport>(std::make_shared<RunReport>());
+    services.Set<Settings>(std::make_shared<Settings>(in.settings));
+    services.Set<CommandLine>(std::make_shared<CommandLine>(in.options));
+    std::shared_ptr<KeyValueStore> store = OpenProfileStore(in.profile);
+    services.Set<KeyValueStore>(store);
+    engine.GetResources().SetAssetsFolder(AssetsFolder());
+    return store;
+}
+
+/// The main loop: the script (if any) runs before each frame; the loop ends when
+/// the script ends, the window closes or --seconds of unscaled time have passed.
+FrameSamples RunFrames(Engine& engine, AppPlatform& platform, ScriptRunner* runner, const CommandLine& options) {
+    FrameSamples samples;
+    double lastDelta = 0.0;
+    while (true) {
+        if (runner != nullptr) {
+            runner->RunFrame(engine, lastDelta);
+            if (runner->Finished()) break;
+        }
+        if (!platform.BeginFrame()) break;  // window closed
+        const double delta = platform.FrameDelta();
+        engine.Frame(delta);
+        platform.EndFrame();
+        lastDelta = delta;
+        samples.updateMs.push_back(engine.LastFrameCost().updateSeconds * 1000.0);
+        samples.renderMs.push_back(engine.LastFrameCost().renderSeconds * 1000.0);
+        if (options.seconds && engine.Clock().UnscaledTime() + 1e-9 >= *options.seconds) break;
+    }
+    return samples;
+}
+
+/// Exit status of a scripted run, with the reason on standard error when it failed.
+int ScriptStatus(const ScriptRunner& runner, const std::string& scriptName) {
+    if (runner.FailedRun()) {
+        std::cerr << runner.FailureMessage() << "\n";
+        return kExitFailed;
+    }
+    if (!runner.Finished()) {
+        std::cerr << scriptName << ": the run ended before the script did\n";
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+/// Everything from the engine's creation to its end.
+int RunGame(const RunInputs& in, const AppHooks& hooks) {
+    const CommandLine& options = in.options;
+    // The platform (window, GL context) outlives the engine, whose renderer uses it.
+    std::unique_ptr<AppPlatform> platform;
+    Engine engine;
+    std::shared_ptr<KeyValueStore> store = InstallServices(engine, in);
+
+    std::string error;
+    platform = AppPlatform::Create(engine, options, error);
+    if (!platform) {
+        std::cerr << "trainsim: " << error << "\n";
+        return kExitUsage;
+    }
+    if (hooks.applicationPaused) {
+        platform->SetPauseHandler([&engine, &hooks](bool paused) { hooks.applicationPaused(engine, paused); });
+    }
+    InstallAdsBackend(engine, options.noAds, in.settings);
+    if (hooks.registerScenes) hooks.registerScenes(engine);
+    const std::string firstScene = options.scene.empty() ? hooks.firstScene : options.scene;
+    if (!engine.Scenes().Has(firstScene)) {
+        std::cerr << "trainsim: no scene named '" << firstScene << "'\n";
         return kExitUsage;
     }
 
-    int status = kExitOk;
-    {
-        // The platform (window, GL context) outlives the engine, whose renderer uses it.
-        std::unique_ptr<AppPlatform> platform;
-        Engine engine;
-        Services& services = engine.GetServices();
-        auto screen = std::make_shared<Screen>();
-        screen->width = options.width;
-        screen->height = options.height;
-        services.Set<Screen>(screen);
-        auto report = std::make_shared<RunReport>();
-        services.Set<RunReport>(report);
-        services.Set<Settings>(std::make_shared<Settings>(settings));
-        services.Set<CommandLine>(std::make_shared<CommandLine>(options));
-        std::shared_ptr<KeyValueStore> store = OpenProfileStore(profile);
-        services.Set<KeyValueStore>(store);
-        engine.GetResources().SetAssetsFolder(AssetsFolder());
-
-        platform = AppPlatform::Create(engine, options, error);
-        if (!platform) {
-            std::cerr << "trainsim: " << error << "\n";
-            return kExitUsage;
-        }
-
-        if (hooks.applicationPaused) {
-            platform->SetPauseHandler([&engine, &hooks](bool paused) { hooks.applicationPaused(engine, paused); });
-        }
-        InstallAdsBackend(engine, options.noAds, settings);
-        if (hooks.registerScenes) hooks.registerScenes(engine);
-        const std::string firstScene = options.scene.empty() ? hooks.firstScene : options.scene;
-        if (!engine.Scenes().Has(firstScene)) {
-            std::cerr << "trainsim: no scene named '" << firstScene << "'\n";
-            return kExitUsage;
-        }
-
-        ScriptRunner runner;
-        RegisterStoreCommands(runner, *store);
-        platform->RegisterCommands(runner);
-        if (hooks.registerCommands) hooks.registerCommands(runner);
-        const bool scripted = !options.script.empty();
-        if (scripted && !runner.Load(scriptText, options.script)) {
-            std::cerr << runner.FailureMessage() << "\n";
-            return kExitFailed;
-        }
-
-        if (hooks.configure) hooks.configure(engine, options);
-        engine.Scenes().LoadScene(firstScene);
-
-        FrameSamples samples;
-        const auto wallStart = std::chrono::steady_clock::now();
-        double lastDelta = 0.0;
-        while (true) {
-            if (scripted) {
-                runner.RunFrame(engine, lastDelta);
-                if (runner.Finished()) break;
-            }
-            if (!platform->BeginFrame()) break;  // window closed
-            const double delta = platform->FrameDelta();
-            engine.Frame(delta);
-            platform->EndFrame();
-            lastDelta = delta;
-            samples.updateMs.push_back(engine.LastFrameCost().updateSeconds * 1000.0);
-            samples.renderMs.push_back(engine.LastFrameCost().renderSeconds * 1000.0);
-            if (options.seconds && engine.Clock().UnscaledTime() + 1e-9 >= *options.seconds) break;
-        }
-        const double wallSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-
-        if (scripted) {
-            if (runner.FailedRun()) {
-                std::cerr << runner.FailureMessage() << "\n";
-                status = kExitFailed;
-            } else if (!runner.Finished()) {
-                std::cerr << options.script << ": the run ended before the script did\n";
-                status = kExitFailed;
-            }
-        }
-        if (options.stats) {
-            PrintStats(engine, samples, wallSeconds);
-            PrintReport(*report);
-        }
-        engine.Scenes().UnloadAll();
-        if (options.dumpStore) DumpStore(*store);
+    ScriptRunner runner;
+    RegisterStoreCommands(runner, *store);
+    platform->RegisterCommands(runner);
+    if (hooks.registerCommands) hooks.registerCommands(runner);
+    const bool scripted = !options.script.empty();
+    if (scripted && !runner.Load(in.scriptText, options.script)) {
+        std::cerr << runner.FailureMessage() << "\n";
+        return kExitFailed;
     }
+
+    if (hooks.configure) hooks.configure(engine, options);
+    engine.Scenes().LoadScene(firstScene);
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    const FrameSamples samples = RunFrames(engine, *platform, scripted ? &runner : nullptr, options);
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    const int status = scripted ? ScriptStatus(runner, options.script) : kExitOk;
+    if (options.stats) {
+        PrintStats(engine, samples, wallSeconds);
+        PrintReport(*engine.GetServices().Get<RunReport>());
+    }
+    engine.Scenes().UnloadAll();
+    if (options.dumpStore) DumpStore(*store);
+    return status;
+}
+
+}  // namespace
+
+int RunApp(const std::vector<std::string>& args, const AppHooks& hooks) {
+    RunInputs inputs;
+    if (const std::optional<int> early = ReadRunInputs(args, inputs)) return *early;
+    GetLogger().OpenFile((std::filesystem::path(inputs.profile) / "game.log").string());
+    const int status = RunGame(inputs, hooks);
     std::cout.flush();
     GetLogger().CloseFile();
     return status;
