@@ -1,11 +1,13 @@
 #include "scenes/traffic/HintLayer.h"
 
 #include <string>
+#include <vector>
 
 #include "level/HelpManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -80,6 +82,8 @@ HelpManager* BuildHintLayer(engine::Scene& scene, GameObject* canvas, bool panel
                        "Choose LEFT, STRAIGHT or RIGHT before the junction.");
     hints->WarningText = Card(scene, "WarningText", root, engine::Anchor::kCenter, Vec2(0, 90), "STATION",
                               "Station ahead! Brake and stop at the platform.", kWarning);
+    // Hints lie over the controls: they must not take the driver's touches.
+    for (engine::Graphic* g : root->GetComponentsInChildren<engine::Graphic>(true)) g->SetRaycastTarget(false);
     for (GameObject* g : {hints->reverse, hints->horn, hints->brake, hints->cam, hints->turn, hints->WarningText}) {
         g->SetActive(false);
     }

@@ -77,7 +77,7 @@ TrackPath SubPath(const TrackPath& path, size_t first, size_t last) {
     TrackPath sub(TrackPose{chords[first].start, chords[first].heading});
     for (size_t i = first; i < last; ++i) {
         const float next = i + 1 < chords.size() ? chords[i + 1].heading : chords[i].heading;
-        sub.AddChords(1, chords[i].length, (next - chords[i].heading) * 180.0f / engine::kPi);
+        sub.AddChords(1, chords[i].length, (next - chords[i].heading) / engine::kDegToRad);
     }
     return sub;
 }
@@ -161,7 +161,7 @@ std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* par
     BuildBufferStop(scene, root, j.name + "_BufferStop", branch);
     if (j.leadsTo == JunctionData::LeadsTo::EndStation) {
         BuildBranchStation(scene, root, j, branch);
-        endBranch = EndBranch{j.name, leavesAt, branch, j.station.along, j.station.length};
+        endBranch = EndBranch{j.name, leavesAt, branch, j.station.along, j.station.length, j.segments};
     }
     return route;
 }
@@ -292,6 +292,43 @@ void BuildHintTriggers(engine::Scene& scene, GameObject* parent, const TrafficDa
 }
 
 }  // namespace
+
+TrackPath RouteToEndStation(const TrackPath& mainLine, const TrafficBuild& build) {
+    if (!build.endBranch) return mainLine;
+    const size_t last = ChordAt(mainLine, build.endBranch->leavesAt);
+    std::vector<TrackChord> chords(mainLine.Chords().begin(), mainLine.Chords().begin() + static_cast<long>(last));
+    const auto& branch = build.endBranch->path.Chords();
+    chords.insert(chords.end(), branch.begin(), branch.end());
+    if (chords.empty()) return mainLine;
+    TrackPath route(TrackPose{chords.front().start, chords.front().heading});
+    for (size_t i = 0; i < chords.size(); ++i) {
+        const float next = i + 1 < chords.size() ? chords[i + 1].heading : chords[i].heading;
+        route.AddChords(1, chords[i].length, (next - chords[i].heading) / engine::kDegToRad);
+    }
+    return route;
+}
+
+std::vector<TrackPath> TrafficLines(const TrafficData& data, const TrackPath& mainLine) {
+    std::vector<TrackPath> lines;
+    for (const JunctionData& j : data.junctions) {
+        const size_t first = ChordAt(mainLine, j.at);
+        if (first >= mainLine.Chords().size()) continue;
+        const TrackChord& c = mainLine.Chords()[first];
+        lines.push_back(BranchPath(TrackPose{c.start, c.heading}, j.segments));
+    }
+    for (const AITrainData& t : data.traffic) {
+        const std::vector<Vec3> points = RoutePoints(t, mainLine);
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const Vec3 d = points[i + 1] - points[i];
+            const float length = glm::length(Vec3(d.x, 0.0f, d.z));
+            if (length < 0.1f) continue;
+            TrackPath line(TrackPose{Vec3(points[i].x, 0.0f, points[i].z), std::atan2(d.x, d.z)});
+            line.Straight(length);
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
 
 std::vector<std::pair<size_t, size_t>> MainLineWallGaps(const TrafficData& data, const TrackPath& mainLine) {
     std::vector<std::pair<size_t, size_t>> gaps;

@@ -58,6 +58,7 @@ struct EndBranch {
     TrackPath path;         ///< starts where it leaves the main line
     float stationAlong = 0.0f;  ///< platform centre, metres along `path`
     float stationLength = 0.0f;
+    std::vector<BranchSegmentData> segments;  ///< the branch as the level data lays it out
 };
 
 struct TrafficBuild {
@@ -67,6 +68,14 @@ struct TrafficBuild {
     std::vector<AITrainMovement*> trains;
     HelpManager* hints = nullptr;
 };
+
+/// The main line up to where the end station's branch leaves it, then the branch:
+/// the way a train must take to the end station. The main line itself when no
+/// branch holds the end station.
+TrackPath RouteToEndStation(const TrackPath& mainLine, const TrafficBuild& build);
+
+/// Centre lines of every branch and of every other train's route, for scenery to keep clear of.
+std::vector<TrackPath> TrafficLines(const TrafficData& data, const TrackPath& mainLine);
 
 /// Chord ranges [first, last) of the main line whose walls each junction replaces.
 std::vector<std::pair<size_t, size_t>> MainLineWallGaps(const TrafficData& data, const TrackPath& mainLine);

@@ -168,6 +168,11 @@ TEST_F(TrafficRun, EndStationOnABranchIsReportedForTheDriver) {
     // On the branch, well off the main line.
     EXPECT_LT(build_.endBranch->path.DistanceTo(trigger->GetTransform().Position()), 0.1f);
     EXPECT_GT(main_.DistanceTo(trigger->GetTransform().Position()), 10.0f);
+    // The driver's route runs along the main line, then the branch.
+    const TrackPath route = RouteToEndStation(main_, build_);
+    EXPECT_NEAR(route.Length(), 200.0f + build_.endBranch->path.Length(), 0.01f);
+    EXPECT_LT(glm::distance(route.PoseAt(350.0f).position, trigger->GetTransform().Position() - Vec3(0, 2.5f, 0)), 0.05f);
+    EXPECT_LT(glm::distance(route.PoseAt(100.0f).position, main_.PoseAt(100.0f).position), 0.01f);
 }
 
 // ---------------------------------------------------------------- crossing train and signal
