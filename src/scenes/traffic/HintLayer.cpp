@@ -28,11 +28,19 @@ const Vec4 kHintPanel{0.04f, 0.10f, 0.20f, 0.80f};
 const Vec4 kWarning{0.75f, 0.12f, 0.10f, 0.88f};
 const Vec4 kBadge{0.98f, 0.75f, 0.15f, 1.0f};
 
+GameObject* Card(engine::Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position,
+                 const std::string& badge, const std::string& advice, Vec4 colour, Vec2 pivot);
+
 /// A rounded card with a coloured badge naming the control and a line of advice.
 GameObject* Card(engine::Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position,
                  const std::string& badge, const std::string& advice, Vec4 colour = kHintPanel) {
-    engine::Image* card = UiFactory::CreatePanel(scene, name, parent, RectLayout::Anchored(anchor, position, Vec2(430, 108)),
-                                                 colour, 22);
+    return Card(scene, name, parent, anchor, position, badge, advice, colour, anchor);
+}
+
+GameObject* Card(engine::Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position,
+                 const std::string& badge, const std::string& advice, Vec4 colour, Vec2 pivot) {
+    engine::Image* card = UiFactory::CreatePanel(scene, name, parent,
+                                                 RectLayout::Anchored(anchor, position, Vec2(430, 108), pivot), colour, 22);
     GameObject* g = &card->GetGameObject();
     UiFactory::CreatePanel(scene, name + "Badge", g,
                            RectLayout::Anchored(engine::Anchor::kLeft, Vec2(14, 0), Vec2(128, 76), Vec2(0.0f, 0.5f)),
@@ -61,26 +69,22 @@ HelpManager* BuildHintLayer(engine::Scene& scene, GameObject* canvas, bool panel
     auto* hints = help->AddComponent<HelpManager>();
     if (panel) {
         hints->HelpCanvas = root;
-        engine::Text* title = UiFactory::CreateText(scene, "HintTitle", root,
-                                                    RectLayout::Anchored(engine::Anchor::kTop, Vec2(0, -118), Vec2(640, 48)),
-                                                    "DRIVER TRAINING", 34.0f, kBadge, engine::TextAnchor::MiddleCenter,
-                                                    engine::FontStyle::Bold);
-        title->SetShadow(true);
         root->SetActive(false);
     }
-    hints->speed = Card(scene, "SpeedHint", root, engine::Anchor::kLeft, Vec2(190, 60), "THROTTLE",
+    // Each card sits beside the control it explains (the level's controls on a 1280×720 screen).
+    hints->speed = Card(scene, "SpeedHint", root, engine::Anchor::kRight, Vec2(-160, 20), "THROTTLE",
                         "Push the lever up to pull away; the higher, the faster.");
-    hints->reverse = Card(scene, "ReverseHint", root, engine::Anchor::kLeft, Vec2(190, -80), "GEAR",
+    hints->reverse = Card(scene, "ReverseHint", root, engine::Anchor::kRight, Vec2(-300, -260), "GEAR",
                           "Switch to reverse only while the train stands still.");
-    hints->horn = Card(scene, "HornHint", root, engine::Anchor::kRight, Vec2(-190, 120), "HORN",
+    hints->horn = Card(scene, "HornHint", root, engine::Anchor::kLeft, Vec2(220, -135), "HORN",
                        "Hold the horn to warn people at crossings.");
-    hints->brake = Card(scene, "BrakeHint", root, engine::Anchor::kRight, Vec2(-190, -20), "BRAKE",
+    hints->brake = Card(scene, "BrakeHint", root, engine::Anchor::kLeft, Vec2(280, -260), "BRAKE",
                         "Hold the brake now: the train needs a long way to stop.");
-    hints->cam = Card(scene, "CamHint", root, engine::Anchor::kTopRight, Vec2(-260, -190), "CAMERA",
-                      "Tap the camera button to change the view.");
-    hints->turn = Card(scene, "TurnHint", root, engine::Anchor::kBottom, Vec2(0, 190), "POINTS",
-                       "Choose LEFT, STRAIGHT or RIGHT before the junction.");
-    hints->WarningText = Card(scene, "WarningText", root, engine::Anchor::kCenter, Vec2(0, 90), "STATION",
+    hints->cam = Card(scene, "CamHint", root, engine::Anchor::kTopRight, Vec2(-24, -120), "CAMERA",
+                      "Tap the camera button to change the view.", kHintPanel, Vec2(1.0f, 1.0f));
+    hints->turn = Card(scene, "TurnHint", root, engine::Anchor::kLeft, Vec2(316, -8), "POINTS",
+                       "Choose left, straight or right before the junction.");
+    hints->WarningText = Card(scene, "WarningText", root, engine::Anchor::kCenter, Vec2(0, 120), "STATION",
                               "Station ahead! Brake and stop at the platform.", kWarning);
     // Hints lie over the controls: they must not take the driver's touches.
     for (engine::Graphic* g : root->GetComponentsInChildren<engine::Graphic>(true)) g->SetRaycastTarget(false);

@@ -215,8 +215,8 @@ engine::Light* AlarmLamp(engine::Scene& scene, GameObject* parent, const Vec3& l
     auto* bulb = lamp->AddComponent<engine::MeshRenderer>(MeshBuilder::Sphere(0.16f, 10, 6), Glow(Vec3(1.0f, 0.15f, 0.1f)));
     auto* light = scene.CreateObject("AlarmLight", lamp)->AddComponent<engine::Light>(engine::LightType::Point);
     light->SetColour(Vec3(1.0f, 0.2f, 0.1f));
-    light->SetIntensity(2.0f);
-    light->SetRange(7.0f);
+    light->SetIntensity(1.4f);
+    light->SetRange(6.0f);
     light->SetEnabled(on);
     auto* glow = lamp->AddComponent<LampGlow>();
     glow->light = light;
