@@ -112,16 +112,23 @@ void BuildBufferStop(engine::Scene& scene, GameObject* parent, const std::string
     TrafficLooks::BufferStop(scene, stop);
 }
 
-void BuildBranchStation(engine::Scene& scene, GameObject* parent, const JunctionData& j, const TrackPath& branch) {
+void BuildBranchStation(engine::Scene& scene, GameObject* parent, const JunctionData& j, const TrackPath& branch,
+                        const TrafficContext& context) {
     const BranchStationData& s = j.station;
-    GameObject* station = scene.CreateObject("EndStationPlatform", parent);
-    TrafficLooks::Platform(scene, station, branch, s.along - 0.5f * s.length, s.along + 0.5f * s.length, s.right);
+    GameObject* station = scene.CreateObject("EndStationBranch", parent);
+    if (context.endStationLook) {
+        context.endStationLook(*station, branch, s);
+    } else {
+        TrafficLooks::Platform(scene, scene.CreateObject("EndStationPlatform", station), branch,
+                               s.along - 0.5f * s.length, s.along + 0.5f * s.length, s.right);
+    }
     TriggerVolume(scene, station, TrafficObjects::kEndStationTrigger, TrafficObjects::kEndStationTag, branch, s.along,
                   Vec3(8.0f, 5.0f, s.length));
 }
 
 std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* parent, const JunctionData& j,
-                                           const TrackPath& mainLine, std::optional<EndBranch>& endBranch) {
+                                           const TrackPath& mainLine, const TrafficContext& context,
+                                           std::optional<EndBranch>& endBranch) {
     const size_t first = ChordAt(mainLine, j.at);
     const size_t last = ReachEnd(mainLine, first);
     if (last <= first + 1) {
@@ -160,7 +167,7 @@ std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* par
     TrafficLooks::LayTrack(scene, look, branch, 0.0f);
     BuildBufferStop(scene, root, j.name + "_BufferStop", branch);
     if (j.leadsTo == JunctionData::LeadsTo::EndStation) {
-        BuildBranchStation(scene, root, j, branch);
+        BuildBranchStation(scene, root, j, branch, context);
         endBranch = EndBranch{j.name, leavesAt, branch, j.station.along, j.station.length, j.segments};
     }
     return route;
@@ -359,7 +366,7 @@ TrafficBuild BuildTraffic(engine::Scene& scene, const TrafficData& data, const T
             engine::LogError("traffic: junction '" + j->name + "' is too close to the one before it; left out");
             continue;
         }
-        if (auto route = BuildJunction(scene, root, *j, mainLine, result.endBranch)) {
+        if (auto route = BuildJunction(scene, root, *j, mainLine, context, result.endBranch)) {
             result.junctions.push_back(*route);
             laid.junctions.push_back(*j);
             freeFrom = ReachEnd(mainLine, first);

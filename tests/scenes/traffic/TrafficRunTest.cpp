@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "level/AITrainMovement.h"
@@ -21,6 +23,8 @@
 #include "scenes/track/ReferenceDriver.h"
 #include "scenes/track/ReferenceTrain.h"
 #include "scenes/track/TrackBuilder.h"
+#include "platform/render/Light.h"
+#include "scenes/traffic/RoadTraffic.h"
 #include "scenes/traffic/TrafficBuilder.h"
 #include "scenes/traffic/TrafficData.h"
 
@@ -211,6 +215,42 @@ TEST_F(TrafficRun, CrossingTrainWaitsForItsStartVolumeAndTurnsTheSignalGreen) {
     // It ends on its last waypoint, 90 m past the crossing.
     EXPECT_LT(glm::distance(freight->GetTransform().Position(), main_.PoseAt(220.0f).position + Vec3(90.0f, 0, 0)), 0.01f);
     EXPECT_LT(main_.Project(Front()), 200.0f);
+}
+
+// ---------------------------------------------------------------- hazards beside the line
+
+TEST_F(TrafficRun, AlarmCarLampsBlinkInTurnAndRoadCarsKeepOffTheLine) {
+    Build(R"({"alarmCars": [{"at": 150, "side": "left", "offset": 8, "lamps": 2, "delay": 0.5}],
+              "roadVehicles": [{"at": 150, "angle": 90, "length": 60, "speed": 10, "side": "right"}]})",
+          40.0f, false);
+    GameObject* car = GetScene().Find("AlarmCar1");
+    ASSERT_NE(car, nullptr);
+    EXPECT_TRUE(car->CompareTag("Obstacle"));
+    EXPECT_NEAR(main_.DistanceTo(car->GetTransform().Position()), 8.0f, 0.01f);
+    std::vector<Light*> lamps = car->GetComponentsInChildren<Light>(true);
+    ASSERT_EQ(lamps.size(), 2u);
+    Run(0.1);
+    const bool first = lamps[0]->Enabled();
+    EXPECT_NE(lamps[0]->Enabled(), lamps[1]->Enabled());
+    Run(0.5);
+    EXPECT_NE(lamps[0]->Enabled(), first);
+    EXPECT_NE(lamps[0]->Enabled(), lamps[1]->Enabled());
+
+    GameObject* vehicle = GetScene().Find("RoadVehicle1");
+    ASSERT_NE(vehicle, nullptr);
+    float nearest = 1e9f, farthest = 0.0f;
+    bool rightSide = true;
+    Run(20.0, [&] {
+        const Vec3 p = vehicle->GetTransform().Position();
+        nearest = std::min(nearest, main_.DistanceTo(p));
+        farthest = std::max(farthest, main_.DistanceTo(p));
+        rightSide = rightSide && p.x > 0.0f;  // the line runs along +z; its right is +x
+        return true;
+    });
+    EXPECT_GE(nearest, kRoadStopLine - 0.5f);
+    EXPECT_LT(nearest, kRoadStopLine + 1.0f) << "never came to the stop line";
+    EXPECT_GT(farthest, 55.0f) << "never drove out";
+    EXPECT_TRUE(rightSide);
 }
 
 // ---------------------------------------------------------------- hints
