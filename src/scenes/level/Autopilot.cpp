@@ -31,6 +31,8 @@ void Autopilot::SetRoute(const LevelData& level, const TrackPath& path, float lo
                          float trainLength) {
     path_ = path;
     halfLength_ = locomotiveHalfLength;
+    trainLength_ = trainLength;
+    turns_.clear();
     stop_ = level.endStation.at + 0.5f * level.endStation.length - kStopShort;
     limits_.clear();
     float at = 0.0f;
@@ -41,6 +43,30 @@ void Autopilot::SetRoute(const LevelData& level, const TrackPath& path, float lo
         at += length;
     }
     for (const SpeedLimitData& l : level.speedLimits) limits_.push_back({l.from, l.to + trainLength, l.speed / 5.0f});
+}
+
+void Autopilot::AddCurveLimits(const std::vector<BranchSegmentData>& segments, float startAt) {
+    float at = startAt;
+    for (const BranchSegmentData& s : segments) {
+        const float length = s.curve ? s.radius * std::fabs(s.degrees) * engine::kDegToRad : s.length;
+        if (s.curve) limits_.push_back({at, at + length + trainLength_, std::sqrt(kCurveAcceleration * s.radius)});
+        at += length;
+    }
+}
+
+void Autopilot::SetTraffic(const TrafficBuild& traffic, const TrackPath& route) {
+    path_ = route;
+    for (const JunctionRoute& j : traffic.junctions) {
+        turns_.push_back({j.volumeFrom - kTurnLookAhead, j.volumeTo, j.turn});
+    }
+    if (const auto& branch = traffic.endBranch) {
+        // The main line's limits past the branch no longer lie on the way.
+        limits_.erase(std::remove_if(limits_.begin(), limits_.end(),
+                                     [&](const Limit& l) { return l.from > branch->leavesAt; }),
+                      limits_.end());
+        AddCurveLimits(branch->segments, branch->leavesAt);
+        stop_ = branch->leavesAt + branch->stationAlong + 0.5f * branch->stationLength - kStopShort;
+    }
 }
 
 float Autopilot::TargetSpeed(float distance) const {
@@ -76,6 +102,10 @@ void Autopilot::Update() {
     if (body == nullptr) return;
     const float front = path_.Project(body->Position()) + halfLength_;
     const float speed = glm::length(body->Velocity());
+    if (tapCooldown_ > 0) --tapCooldown_;
+    for (const TurnPlan& t : turns_) {
+        if (front >= t.from && front <= t.to) ChooseTurn(t.turn);
+    }
     const float target = TargetSpeed(front);
     if (front >= stop_ - 1.0f) {
         SetLever(0.0f);
@@ -123,6 +153,21 @@ void Autopilot::HoldBrake(bool hold) {
         input->InjectTouch(kFinger, engine::TouchAction::Up, brakePoint_);
     }
     braking_ = hold;
+}
+
+void Autopilot::ChooseTurn(int wanted) {
+    TrainController* c = TrainController::instance.Get();
+    engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
+    if (c == nullptr || input == nullptr || c->turnVal == wanted || tapCooldown_ > 0) return;
+    const char* name = wanted < 0 ? "TurnLeftBtn" : (wanted > 0 ? "TurnRightBtn" : "TurnNoneBtn");
+    engine::GameObject* object = GetEngine().Scenes().Find(name);
+    auto* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
+    if (button == nullptr || !button->IsInteractableInHierarchy()) return;
+    // A tap: down now, up in the next frame, as a finger would.
+    const engine::Vec2 at = button->ScreenCentre();
+    input->InjectTouch(kTurnFinger, engine::TouchAction::Down, at);
+    input->InjectTouch(kTurnFinger, engine::TouchAction::Up, at);
+    tapCooldown_ = 10;
 }
 
 void Autopilot::Switch(engine::Engine& engine, bool on) {

@@ -1,9 +1,10 @@
 #pragma once
 // A driver for tests and demonstrations that uses only the player's controls:
-// it moves the visible throttle lever's handle value and holds the brake button
-// with a finger (a touch injected through the input system). It knows the
-// route from the level data: it accelerates, keeps under the speed the curves
-// and the level's speed limits allow, and brakes so that the locomotive stops
+// it moves the visible throttle lever's handle value, holds the brake button and
+// taps the turn buttons with a finger (touches injected through the input
+// system). It knows the route from the level data: it accelerates, keeps under
+// the speed the curves and the level's speed limits allow, chooses the branch
+// the level wants before each junction, and brakes so that the locomotive stops
 // near the far end of the end station's platform.
 //
 // Runs while enabled; `--autopilot` and the script command `autopilot on|off`
@@ -15,6 +16,7 @@
 #include "platform/core/Math.h"
 #include "scenes/level/LevelData.h"
 #include "scenes/track/TrackPath.h"
+#include "scenes/traffic/TrafficBuilder.h"
 
 namespace engine {
 class Engine;
@@ -40,8 +42,16 @@ public:
     /// Metres before the far end of the platform where the locomotive's front stops.
     static constexpr float kStopShort = 14.0f;
 
+    /// Finger id of its taps on the turn buttons.
+    static constexpr int kTurnFinger = 42;
+    /// Metres before a junction's volume from which the wanted turn is chosen.
+    static constexpr float kTurnLookAhead = 60.0f;
+
     /// The route; set by the level builder. Lengths in metres.
     void SetRoute(const LevelData& level, const TrackPath& path, float locomotiveHalfLength, float trainLength);
+    /// The junctions and, when the end station lies on a branch, the way there
+    /// (`route`: the main line up to the branch, then the branch); call after SetRoute.
+    void SetTraffic(const TrafficBuild& traffic, const TrackPath& route);
 
     /// Switches the running level's autopilot (if any) and remembers the choice.
     static void Switch(engine::Engine& engine, bool on);
@@ -64,8 +74,20 @@ private:
     void SetLever(float value);
     void SelectForwardGear(TrainController& controller);
     void HoldBrake(bool hold);
+    /// Taps the turn button for `wanted` (−1, 0, +1) unless that is the choice already.
+    void ChooseTurn(int wanted);
+    void AddCurveLimits(const std::vector<BranchSegmentData>& segments, float startAt);
+
+    struct TurnPlan {
+        float from;  ///< start choosing here (metres along the route)
+        float to;    ///< the junction's volume ends here
+        int turn;
+    };
 
     TrackPath path_;
+    std::vector<TurnPlan> turns_;
+    int tapCooldown_ = 0;
+    float trainLength_ = 0.0f;
     std::vector<Limit> limits_;
     float stop_ = 0.0f;
     float halfLength_ = 4.5f;

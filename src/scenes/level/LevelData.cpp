@@ -359,16 +359,6 @@ void ReadScenery(const Reader& r, const Json& root, LevelData& level) {
     }
 }
 
-void ReadLaterParts(const Reader& r, const Json& root, std::vector<std::string>& warnings, const std::string& source) {
-    for (const char* key : {"junctions", "traffic", "signals"}) {
-        if (const auto it = root.find(key); it != root.end()) {
-            r.Array(*it, key);
-            if (!it->empty()) warnings.push_back(source + ": '" + key + "' are not built in this version; ignored");
-        }
-    }
-    if (const auto it = root.find("hints"); it != root.end()) r.Object(*it, "hints");
-}
-
 }  // namespace
 
 float LevelData::TrackLength() const {
@@ -390,8 +380,9 @@ LevelParseResult ParseLevelData(const std::string& text, const std::string& sour
     try {
         r.Object(root, "the level");
         r.CheckKeys(root, "", {"name", "levelTime", "track", "train", "endStation", "stations", "triggers",
-                               "obstacles", "passengers", "speedLimits", "cameraEffect", "scenery", "junctions",
-                               "traffic", "signals", "hints"});
+                               "obstacles", "passengers", "speedLimits", "cameraEffect", "scenery",
+                               // read by the traffic reader
+                               "junctions", "traffic", "signals", "alarmCars", "roadVehicles", "hints"});
         LevelData level;
         level.name = r.Text(root, "name", "", "");
         ReadTrack(r, root, level);
@@ -400,7 +391,6 @@ LevelParseResult ParseLevelData(const std::string& text, const std::string& sour
         ReadObstacles(r, root, level);
         ReadDriving(r, root, level);
         ReadScenery(r, root, level);
-        ReadLaterParts(r, root, result.warnings, source);
         // The train counts as stopped when its speed along the world's z axis is low
         // (and its wheels are slow): on a platform running another way only the wheels tell.
         const float heading = HeadingAt(level, level.endStation.at);

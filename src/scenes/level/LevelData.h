@@ -29,7 +29,8 @@
 //                     "colour": "#d9c7a0", "roof": "#a04030"} ],
 //     "roads": [ {"at": m, "angle": 90, "length": 300, "width": 7} ]   crossing the line at "at"
 //   },
-//   "junctions": [], "traffic": [], "signals": [], "hints": {}    read by later levels' builders
+//   "junctions", "signals", "traffic", "alarmCars", "roadVehicles", "hints"   read by the traffic
+//                                            reader (scenes/traffic/TrafficData.h)
 // }
 //
 // Every field but "track" has a default. Unknown keys are reported as warnings.

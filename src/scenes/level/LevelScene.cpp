@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/CompoundBoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -24,6 +25,7 @@
 #include "scenes/level/LevelTrains.h"
 #include "scenes/level/LevelWorld.h"
 #include "scenes/level/LocomotiveLooks.h"
+#include "scenes/traffic/TrafficBuilder.h"
 
 namespace game {
 
@@ -104,10 +106,18 @@ void BuildBrokenLevel(engine::Scene& scene, const std::string& reason) {
 
 std::string LevelAssetName(const std::string& sceneName) { return "levels/" + sceneName + ".json"; }
 
-void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
+void BuildLevelScene(engine::Scene& scene, const LevelData& level, const TrafficData& traffic) {
     engine::Engine::BuildScope build(scene.GetEngine());
     const TrackPath path = BuildTrackPath(level);
-    BuildLevelWorld(scene, level, path);
+    LevelWorldOptions world;
+    world.endStationOnMainLine = traffic.EndStationJunction() == nullptr;
+    world.otherLines = TrafficLines(traffic, path);
+    BuildLevelWorld(scene, level, path, world);
+    TrafficContext context;
+    if (GameObject* walls = scene.FindIncludingInactive("GuideWalls")) {
+        context.mainLineWalls = walls->GetComponent<engine::CompoundBoxCollider>();
+    }
+    const TrafficBuild built = BuildTraffic(scene, traffic, path, context);
 
     auto* manager = scene.CreateObject("LevelManager")->AddComponent<LevelManager>();
     manager->LevelTime = level.levelTime;
@@ -123,6 +133,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     const TrainSpec spec = LevelTrainSpec();
     autopilot->SetRoute(level, path, 0.5f * spec.bodySize.z,
                         spec.carSpacing * static_cast<float>(spec.coaches) + spec.bodySize.z);
+    autopilot->SetTraffic(built, RouteToEndStation(path, built));
     autopilot->SetEnabled(Autopilot::requested);
 }
 
@@ -141,7 +152,14 @@ void BuildLevelSceneFromAssets(engine::Scene& scene) {
         BuildBrokenLevel(scene, parsed.error);
         return;
     }
-    BuildLevelScene(scene, *parsed.level);
+    TrafficParseResult traffic = ParseTrafficData(*text, asset);
+    for (const std::string& w : traffic.warnings) engine::LogWarning("level: " + w);
+    if (!traffic.data) {
+        engine::LogError("level: " + traffic.error);
+        BuildBrokenLevel(scene, traffic.error);
+        return;
+    }
+    BuildLevelScene(scene, *parsed.level, *traffic.data);
 }
 
 }  // namespace game

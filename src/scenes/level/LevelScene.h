@@ -1,12 +1,13 @@
 #pragma once
-// Builds a driving level scene from its data: the world, the nine trains, the
-// cameras, the level's components (TrainController, LevelManager,
-// SoundManager, Orbit, SpecialEffectCamera), the screen, the keyboard and the
-// autopilot.
+// Builds a driving level scene from its data: the world, the junctions, signals
+// and other traffic, the nine trains, the cameras, the level's components
+// (TrainController, LevelManager, SoundManager, Orbit, SpecialEffectCamera),
+// the screen, the keyboard and the autopilot.
 
 #include <string>
 
 #include "scenes/level/LevelData.h"
+#include "scenes/traffic/TrafficData.h"
 
 namespace engine {
 class Scene;
@@ -17,7 +18,7 @@ namespace game {
 /// Asset name of a level's data ("levels/Level1.json").
 std::string LevelAssetName(const std::string& sceneName);
 
-void BuildLevelScene(engine::Scene& scene, const LevelData& level);
+void BuildLevelScene(engine::Scene& scene, const LevelData& level, const TrafficData& traffic = {});
 
 /// Reads the scene's level data from the assets and builds it; when the data is
 /// missing or malformed, logs the file and the reason and builds a scene that

@@ -233,11 +233,12 @@ void BuildStation(engine::Scene& scene, GameObject* parent, const StationData& s
     }
 }
 
-void BuildTriggers(engine::Scene& scene, const LevelData& level, const TrackPath& path) {
+void BuildTriggers(engine::Scene& scene, const LevelData& level, const TrackPath& path, bool endStation) {
     GameObject* triggers = scene.CreateObject("Triggers");
     for (const TriggerData& t : level.triggers) {
         AddTriggerVolume(scene, triggers, t.name, t.tag, path, t.at, Vec3(t.width, t.height, t.length));
     }
+    if (!endStation) return;
     const StationData& end = level.endStation;
     AddTriggerVolume(scene, triggers, LevelObjects::kEndStationTrigger, LevelObjects::kEndStationTag, path, end.at,
                      Vec3(8.0f, 5.0f, end.length));
@@ -379,9 +380,11 @@ void BuildRoads(engine::Scene& scene, const LevelData& level, const TrackPath& p
     }
 }
 
-void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& path, std::vector<Footprint> taken) {
-    for (const StationData* s : {&level.endStation}) {
-        taken.push_back({BesideTrack(path, s->at, s->side, 12.0f), 0.5f * s->length + 10.0f});
+void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& path, std::vector<Footprint> taken,
+                const LevelWorldOptions& options) {
+    if (options.endStationOnMainLine) {
+        const StationData& s = level.endStation;
+        taken.push_back({BesideTrack(path, s.at, s.side, 12.0f), 0.5f * s.length + 10.0f});
     }
     for (const StationData& s : level.stations) taken.push_back({BesideTrack(path, s.at, s.side, 12.0f), 0.5f * s.length + 8.0f});
     if (level.cameraEffect) {
@@ -409,6 +412,9 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
         const Vec3 p = BesideTrack(path, d, TrackSide::Right, side * out, kGroundY);
         if (path.DistanceTo(p) < level.treeNear) continue;
         bool clear = true;
+        for (const TrackPath& line : options.otherLines) {
+            if (line.DistanceTo(p) < level.treeNear) clear = false;
+        }
         for (const Footprint& f : taken) {
             if (glm::length(Vec2(p.x - f.centre.x, p.z - f.centre.z)) < f.radius) clear = false;
         }
@@ -447,19 +453,20 @@ Vec3 BesideTrack(const TrackPath& path, float distance, TrackSide side, float of
     return p.position + p.Right() * (SideSign(side) * offset) + Vec3(0.0f, height, 0.0f);
 }
 
-void BuildLevelWorld(engine::Scene& scene, const LevelData& level, const TrackPath& path) {
+void BuildLevelWorld(engine::Scene& scene, const LevelData& level, const TrackPath& path,
+                     const LevelWorldOptions& options) {
     BuildSky(scene);
     BuildGround(scene, level, path);
     BuildTrack(scene, path);
     GameObject* stations = scene.CreateObject("Stations");
-    BuildStation(scene, stations, level.endStation, path, true);
+    if (options.endStationOnMainLine) BuildStation(scene, stations, level.endStation, path, true);
     for (const StationData& s : level.stations) BuildStation(scene, stations, s, path, false);
-    BuildTriggers(scene, level, path);
+    BuildTriggers(scene, level, path, options.endStationOnMainLine);
     BuildObstacles(scene, level, path);
     std::vector<Footprint> taken;
     BuildBuildings(scene, level, path, taken);
     BuildRoads(scene, level, path, taken);
-    BuildTrees(scene, level, path, taken);
+    BuildTrees(scene, level, path, taken, options);
 }
 
 }  // namespace game

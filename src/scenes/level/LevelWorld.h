@@ -7,6 +7,8 @@
 #include <string>
 
 #include "scenes/level/LevelData.h"
+#include <vector>
+
 #include "scenes/track/TrackPath.h"
 
 namespace engine {
@@ -30,7 +32,15 @@ TrackPath BuildTrackPath(const LevelData& level);
 /// A point `side` of the line at `distance` along it, `offset` metres out, `height` up.
 engine::Vec3 BesideTrack(const TrackPath& path, float distance, TrackSide side, float offset, float height = 0.0f);
 
+struct LevelWorldOptions {
+    /// False when the end station lies on a branch, whose builder lays it.
+    bool endStationOnMainLine = true;
+    /// Other lines (branches, other trains' routes) that trees keep clear of.
+    std::vector<TrackPath> otherLines;
+};
+
 /// Builds everything of the level that does not move.
-void BuildLevelWorld(engine::Scene& scene, const LevelData& level, const TrackPath& path);
+void BuildLevelWorld(engine::Scene& scene, const LevelData& level, const TrackPath& path,
+                     const LevelWorldOptions& options = {});
 
 }  // namespace game

@@ -124,9 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "levelTime: must be from 1"},
         BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150},
                     "scenery": {"buildings": [{"at": 10, "colour": "red"}]}})",
-                "scenery.buildings[0].colour"},
-        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150}, "junctions": {}})",
-                "junctions: must be a list"}));
+                "scenery.buildings[0].colour"}));
 
 TEST(LevelData, AnEndStationNotAlongZIsWarnedAbout) {
     // The mini level turns 20 degrees before its station at 500 m.
