@@ -18,7 +18,7 @@ namespace {
 
 using Result = test_support::GameResult;
 
-Result RunGame(const std::string& arguments, const std::string& script) {
+Result RunGame(const std::string& arguments, const std::string& script, const std::string& scene = "Level1") {
     if (test_support::GameBinary().empty()) return {-1, "TRAINSIM_BINARY is not set"};
     static int run = 0;
     const fs::path folder = fs::temp_directory_path() / ("trainsim-level-" + std::to_string(::getpid()) + "-" +
@@ -27,7 +27,7 @@ Result RunGame(const std::string& arguments, const std::string& script) {
     fs::create_directories(folder);
     const fs::path file = folder / "run.txt";
     std::ofstream(file) << script;
-    Result result = test_support::RunGame("--headless --profile '" + folder.string() + "' --scene Level1 " +
+    Result result = test_support::RunGame("--headless --profile '" + folder.string() + "' --scene " + scene + " " +
                                           arguments + " --script '" + file.string() + "'");
     fs::remove_all(folder);
     return result;
@@ -130,6 +130,31 @@ TEST(LevelRun, RunningThroughTheStationHitsTheBufferStop) {
                              "expect-inactive LC_PopUp\n"
                              "expect-key TotalCoins 1000\n"
                              "expect-no-key UnloackedLevelsCount\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+// Level2's end station lies on a branch: only the right turn at the right junction completes it.
+TEST(LevelRun, Level2IsCompletedByTakingTheBranchToItsStation) {
+    const Result r = RunGame("--autopilot --no-ads",
+                             "wait-active LC_PopUp 85\n"
+                             "expect-inactive LF_PopUp\n"
+                             "expect-key TotalCoins 2000\n"
+                             "expect-key UnloackedLevelsCount 3\n",
+                             "Level2");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(LevelRun, Level2DrivenStraightOnIsNotCompleted) {
+    // A steady lever and no turn chosen: the train keeps to the main line and the
+    // level ends in a failure (the clock or the buffer stop), never in the station.
+    const Result r = RunGame("--no-ads",
+                             "wait 0.5\n"
+                             "slide scrollbar 0.8\n"
+                             "wait-active LF_PopUp 120\n"
+                             "expect-inactive LC_PopUp\n"
+                             "expect-key TotalCoins 1000\n"
+                             "expect-no-key UnloackedLevelsCount\n",
+                             "Level2");
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
