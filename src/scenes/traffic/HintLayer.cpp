@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "scenes/traffic/HintCanvasGuard.h"
 #include "scenes/traffic/TrafficBuilder.h"
 
 namespace game {
@@ -62,7 +63,12 @@ GameObject* Card(engine::Scene& scene, const std::string& name, GameObject* pare
 }  // namespace
 
 HelpManager* BuildHintLayer(engine::Scene& scene, GameObject* canvas, bool panel) {
-    if (canvas == nullptr) canvas = &UiFactory::CreateCanvas(scene, "HintCanvas", 5)->GetGameObject();
+    if (canvas == nullptr) {
+        // Over the level's controls; the guard hides it while a pop-up is open.
+        engine::Canvas* own = UiFactory::CreateCanvas(scene, "HintCanvas", 5);
+        canvas = &own->GetGameObject();
+        canvas->AddComponent<HintCanvasGuard>()->canvas = own;
+    }
     GameObject* root = &UiFactory::CreateRect(scene, TrafficObjects::kHintPanel, canvas, RectLayout::Fill())->GetGameObject();
 
     GameObject* help = scene.CreateObject("HelpManager");

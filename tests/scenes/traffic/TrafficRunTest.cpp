@@ -24,6 +24,7 @@
 #include "scenes/track/ReferenceTrain.h"
 #include "scenes/track/TrackBuilder.h"
 #include "platform/render/Light.h"
+#include "platform/ui/Canvas.h"
 #include "scenes/traffic/RoadTraffic.h"
 #include "scenes/traffic/TrafficBuilder.h"
 #include "scenes/traffic/TrafficData.h"
@@ -287,6 +288,18 @@ TEST_F(TrafficRun, HintVolumesShowTheirHintsForTheirTime) {
     Run(20.0, [&] { return !hints->turn->ActiveSelf(); });
     EXPECT_TRUE(hints->turn->ActiveSelf());
     EXPECT_NEAR(main_.Project(Front()), 107.0f, 4.0f);
+
+    // A pause hides the hint layer's canvas without touching the hints.
+    Canvas* canvas = GetScene().Find("HintCanvas")->GetComponent<Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->Enabled());
+    engine_.Clock().SetTimeScale(0.0);
+    Run(0.1);
+    EXPECT_FALSE(canvas->Enabled());
+    EXPECT_TRUE(hints->turn->ActiveSelf());
+    engine_.Clock().SetTimeScale(1.0);
+    Run(0.1);
+    EXPECT_TRUE(canvas->Enabled());
 }
 
 }  // namespace
