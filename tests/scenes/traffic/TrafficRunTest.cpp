@@ -133,7 +133,10 @@ TEST_P(JunctionRun, TrainFollowsTheActiveWalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, JunctionRun,
-                         ::testing::Values(JunctionCase{-1, true}, JunctionCase{0, false}, JunctionCase{1, false}));
+                         ::testing::Values(JunctionCase{-1, true}, JunctionCase{0, false}, JunctionCase{1, false}),
+                         [](const ::testing::TestParamInfo<JunctionCase>& info) {
+                             return info.param.turnVal < 0 ? "Left" : info.param.turnVal > 0 ? "Right" : "Straight";
+                         });
 
 TEST_F(TrafficRun, LateChoiceAfterTheVolumeKeepsTheThroughLine) {
     Build(kJunction, 40.0f, false);
