@@ -114,6 +114,15 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const Traffic
     world.otherLines = TrafficLines(traffic, path);
     BuildLevelWorld(scene, level, path, world);
     TrafficContext context;
+    engine::Scene* scenePtr = &scene;
+    context.endStationLook = [scenePtr](GameObject& parent, const TrackPath& branch, const BranchStationData& s) {
+        StationData station;
+        station.at = s.along;
+        station.length = s.length;
+        station.side = s.right ? TrackSide::Right : TrackSide::Left;
+        station.name = s.name;
+        BuildStationLook(*scenePtr, &parent, station, branch, true);
+    };
     if (GameObject* walls = scene.FindIncludingInactive("GuideWalls")) {
         context.mainLineWalls = walls->GetComponent<engine::CompoundBoxCollider>();
     }

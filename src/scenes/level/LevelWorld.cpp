@@ -155,8 +155,8 @@ GameObject* AddTriggerVolume(engine::Scene& scene, GameObject* parent, const std
     return g;
 }
 
-void BuildStation(engine::Scene& scene, GameObject* parent, const StationData& s, const TrackPath& path,
-                  bool endStation) {
+void BuildStationAt(engine::Scene& scene, GameObject* parent, const StationData& s, const TrackPath& path,
+                    bool endStation) {
     GameObject* station = scene.CreateObject(endStation ? "EndStationPlatform" : "Station_" + s.name, parent);
     const float sign = SideSign(s.side);
     const float from = s.at - 0.5f * s.length;
@@ -436,6 +436,11 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
 
 }  // namespace
 
+void BuildStationLook(engine::Scene& scene, GameObject* parent, const StationData& station, const TrackPath& path,
+                      bool endStation) {
+    BuildStationAt(scene, parent, station, path, endStation);
+}
+
 TrackPath BuildTrackPath(const LevelData& level) {
     TrackPath path(TrackPose{level.startPosition, level.startHeading * engine::kDegToRad});
     for (const TrackSegmentData& s : level.segments) {
@@ -459,8 +464,8 @@ void BuildLevelWorld(engine::Scene& scene, const LevelData& level, const TrackPa
     BuildGround(scene, level, path);
     BuildTrack(scene, path);
     GameObject* stations = scene.CreateObject("Stations");
-    if (options.endStationOnMainLine) BuildStation(scene, stations, level.endStation, path, true);
-    for (const StationData& s : level.stations) BuildStation(scene, stations, s, path, false);
+    if (options.endStationOnMainLine) BuildStationLook(scene, stations, level.endStation, path, true);
+    for (const StationData& s : level.stations) BuildStationLook(scene, stations, s, path, false);
     BuildTriggers(scene, level, path, options.endStationOnMainLine);
     BuildObstacles(scene, level, path);
     std::vector<Footprint> taken;
