@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/traffic/HintCanvasGuard.h"
+#include "scenes/traffic/HintPanelBindings.h"
 #include "scenes/traffic/TrafficBuilder.h"
 
 namespace game {
@@ -76,21 +77,23 @@ HelpManager* BuildHintLayer(engine::Scene& scene, GameObject* canvas, bool panel
     if (panel) {
         hints->HelpCanvas = root;
         root->SetActive(false);
+        root->AddComponent<HintPanelBindings>()->hints = hints;
     }
     // Each card sits beside the control it explains (the level's controls on a 1280×720 screen).
     hints->speed = Card(scene, "SpeedHint", root, engine::Anchor::kRight, Vec2(-160, 20), "THROTTLE",
                         "Push the lever up to pull away; the higher, the faster.");
     hints->reverse = Card(scene, "ReverseHint", root, engine::Anchor::kRight, Vec2(-300, -260), "GEAR",
                           "Switch to reverse only while the train stands still.");
-    hints->horn = Card(scene, "HornHint", root, engine::Anchor::kLeft, Vec2(220, -135), "HORN",
+    hints->horn = Card(scene, "HornHint", root, engine::Anchor::kLeft, Vec2(220, -100), "HORN",
                        "Hold the horn to warn people at crossings.");
-    hints->brake = Card(scene, "BrakeHint", root, engine::Anchor::kLeft, Vec2(280, -260), "BRAKE",
-                        "Hold the brake now: the train needs a long way to stop.");
+    // Braking and the station warning are urgent: high in the middle, clear of the speedometer.
+    hints->brake = Card(scene, "BrakeHint", root, engine::Anchor::kTop, Vec2(0, -118), "BRAKE",
+                        "Hold the brake now: the train needs a long way to stop.", kWarning);
     hints->cam = Card(scene, "CamHint", root, engine::Anchor::kTopRight, Vec2(-24, -120), "CAMERA",
                       "Tap the camera button to change the view.", kHintPanel, Vec2(1.0f, 1.0f));
     hints->turn = Card(scene, "TurnHint", root, engine::Anchor::kLeft, Vec2(316, -8), "POINTS",
                        "Choose left, straight or right before the junction.");
-    hints->WarningText = Card(scene, "WarningText", root, engine::Anchor::kCenter, Vec2(0, 120), "STATION",
+    hints->WarningText = Card(scene, "WarningText", root, engine::Anchor::kCenter, Vec2(0, 40), "STATION",
                               "Station ahead! Brake and stop at the platform.", kWarning);
     // Hints lie over the controls: they must not take the driver's touches.
     for (engine::Graphic* g : root->GetComponentsInChildren<engine::Graphic>(true)) g->SetRaycastTarget(false);

@@ -2,7 +2,8 @@
 // The hint layer of a teaching level: a HelpManager and its hint panel on the
 // level's canvas. The panel shows up 2 s into the level with the throttle hint
 // (gone at 8 s); the brake, camera, turn and station hints show when the train
-// passes their trigger volumes; horn and reverse hints wait for scene bindings.
+// passes their trigger volumes; the horn hint shows with the panel until the
+// throttle hint goes or the horn is pressed. Nothing here shows the reverse hint.
 
 namespace engine {
 class GameObject;

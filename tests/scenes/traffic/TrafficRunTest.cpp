@@ -271,8 +271,12 @@ TEST_F(TrafficRun, HintVolumesShowTheirHintsForTheirTime) {
     }
     EXPECT_FALSE(hints->HelpCanvas->ActiveSelf());
     EXPECT_FALSE(hints->brake->ActiveSelf());
-    Run(2.2);
+    Run(1.9);
+    EXPECT_FALSE(hints->HelpCanvas->ActiveSelf());
+    Run(0.3);
     EXPECT_TRUE(hints->HelpCanvas->ActiveSelf());
+    EXPECT_TRUE(hints->speed->ActiveSelf());
+    EXPECT_TRUE(hints->horn->ActiveSelf()) << "the horn hint comes with the panel";
 
     double shownAt = -1.0, t = 2.2;
     driver_->lever = 0.5f;
@@ -291,6 +295,10 @@ TEST_F(TrafficRun, HintVolumesShowTheirHintsForTheirTime) {
     Run(20.0, [&] { return !hints->turn->ActiveSelf(); });
     EXPECT_TRUE(hints->turn->ActiveSelf());
     EXPECT_NEAR(main_.Project(Front()), 107.0f, 4.0f);
+    // Past 8 s the throttle hint has gone, and the horn hint with it.
+    EXPECT_FALSE(hints->speed->ActiveSelf());
+    EXPECT_FALSE(hints->horn->ActiveSelf());
+    EXPECT_FALSE(hints->reverse->ActiveSelf());
 
     // A pause hides the hint layer's canvas without touching the hints.
     Canvas* canvas = GetScene().Find("HintCanvas")->GetComponent<Canvas>();
