@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 #include <set>
 #include <stdexcept>
 
@@ -58,6 +59,14 @@ public:
     float Required(const Json& parent, const char* key, const std::string& where) const {
         if (parent.find(key) == parent.end()) Fail(Join(where, key), "is missing");
         return Number(parent, key, where, 0.0f);
+    }
+    /// A required distance along the main line: from 0 to the line's length.
+    float Along(const Json& parent, const char* key, const std::string& where) const {
+        const float v = Required(parent, key, where);
+        if (v < 0.0f || v > trackLength) {
+            Fail(Join(where, key), "must lie on the main line (0 to " + std::to_string(static_cast<int>(trackLength)) + " m)");
+        }
+        return v;
     }
     float Positive(const Json& parent, const char* key, const std::string& where, float fallback) const {
         const float v = Number(parent, key, where, fallback);
@@ -122,6 +131,8 @@ public:
         return c;
     }
 
+    float trackLength = std::numeric_limits<float>::infinity();
+
 private:
     std::vector<std::string>& warnings_;
     const std::string& source_;
@@ -160,8 +171,7 @@ JunctionData ReadJunction(const Reader& r, const Json& j, const std::string& whe
     r.CheckKeys(j, where, {"name", "at", "side", "segments", "turn", "leadsTo", "take", "station"});
     JunctionData d;
     d.name = r.Text(j, "name", where, "Junction" + std::to_string(index + 1));
-    d.at = r.Required(j, "at", where);
-    if (d.at < 0.0f) r.Fail(Join(where, "at"), "must not be negative");
+    d.at = r.Along(j, "at", where);
     d.right = r.Right(j, where, false);
     if (!j.contains("segments")) r.Fail(Join(where, "segments"), "is missing");
     const std::string segs = Join(where, "segments");
@@ -212,7 +222,7 @@ SignalData ReadSignal(const Reader& r, const Json& j, const std::string& where, 
     r.CheckKeys(j, where, {"name", "at", "side", "offset", "enabler"});
     SignalData d;
     d.name = r.Text(j, "name", where, "Signal" + std::to_string(index + 1));
-    d.at = r.Required(j, "at", where);
+    d.at = r.Along(j, "at", where);
     d.right = r.Right(j, where, true);
     d.offset = r.Positive(j, "offset", where, d.offset);
     const std::string at = Join(where, "enabler");
@@ -239,7 +249,7 @@ AITrainData ReadTrain(const Reader& r, const Json& j, const std::string& where, 
     if (!j.contains("start")) r.Fail(start, "is missing");
     const Json& s = r.Object(j["start"], start);
     r.CheckKeys(s, start, {"at", "length", "width"});
-    d.startAt = r.Required(s, "at", start);
+    d.startAt = r.Along(s, "at", start);
     d.startLength = r.Positive(s, "length", start, d.startLength);
     d.startWidth = r.Positive(s, "width", start, d.startWidth);
     if (j.contains("crossing") == j.contains("points")) r.Fail(where, "needs either \"crossing\" or \"points\"");
@@ -248,7 +258,7 @@ AITrainData ReadTrain(const Reader& r, const Json& j, const std::string& where, 
         const Json& c = r.Object(j["crossing"], at);
         r.CheckKeys(c, at, {"at", "angle", "before", "after"});
         CrossingRouteData route;
-        route.at = r.Required(c, "at", at);
+        route.at = r.Along(c, "at", at);
         route.angle = r.Number(c, "angle", at, route.angle);
         if (std::fabs(route.angle) < 20.0f || std::fabs(route.angle) > 160.0f) {
             r.Fail(Join(at, "angle"), "must cross the line at 20 to 160 degrees");
@@ -269,7 +279,7 @@ AlarmCarData ReadAlarmCar(const Reader& r, const Json& j, const std::string& whe
     r.Object(j, where);
     r.CheckKeys(j, where, {"at", "side", "offset", "angle", "lamps", "delay", "colour"});
     AlarmCarData d;
-    d.at = r.Required(j, "at", where);
+    d.at = r.Along(j, "at", where);
     d.right = r.Right(j, where, false);
     d.offset = r.Number(j, "offset", where, d.offset);
     if (d.offset < 3.5f) r.Fail(Join(where, "offset"), "must keep the car clear of the line (3.5 m or more)");
@@ -284,7 +294,7 @@ RoadVehicleData ReadRoadVehicle(const Reader& r, const Json& j, const std::strin
     r.Object(j, where);
     r.CheckKeys(j, where, {"at", "angle", "length", "speed", "side", "colour"});
     RoadVehicleData d;
-    d.at = r.Required(j, "at", where);
+    d.at = r.Along(j, "at", where);
     d.angle = r.Number(j, "angle", where, d.angle);
     d.length = r.Positive(j, "length", where, d.length);
     d.speed = r.Positive(j, "speed", where, d.speed);
@@ -312,7 +322,7 @@ void ReadHints(const Reader& r, const Json& j, const std::string& where, Traffic
             r.Fail(Join(w, "name"),
                    "must be \"BrakeTrigger\", \"CamTrigger\", \"StationTrigger\" or \"TurnTrigger\", not \"" + h.name + "\"");
         }
-        h.at = r.Required(t, "at", w);
+        h.at = r.Along(t, "at", w);
         h.length = r.Positive(t, "length", w, h.length);
         h.width = r.Positive(t, "width", w, h.width);
         d.hintTriggers.push_back(h);
@@ -342,6 +352,29 @@ void CheckLinks(const Reader& r, const TrafficData& d) {
     if (endStations > 1) r.Fail("junctions", "only one branch can lead to the end station");
 }
 
+/// Length of the main line from "track.segments", or infinity when they cannot be
+/// read (the level's own reader reports that).
+float MainLineLength(const Json& root) {
+    float length = 0.0f;
+    const auto track = root.find("track");
+    if (track == root.end() || !track->is_object()) return std::numeric_limits<float>::infinity();
+    const auto segments = track->find("segments");
+    if (segments == track->end() || !segments->is_array()) return std::numeric_limits<float>::infinity();
+    for (const Json& s : *segments) {
+        if (!s.is_object()) return std::numeric_limits<float>::infinity();
+        if (const auto straight = s.find("straight"); straight != s.end() && straight->is_number()) {
+            length += straight->get<float>();
+        } else if (const auto curve = s.find("curve"); curve != s.end() && curve->is_object() &&
+                                                        curve->value("radius", Json()).is_number() &&
+                                                        curve->value("degrees", Json()).is_number()) {
+            length += (*curve)["radius"].get<float>() * std::fabs((*curve)["degrees"].get<float>()) * 3.14159265f / 180.0f;
+        } else {
+            return std::numeric_limits<float>::infinity();
+        }
+    }
+    return length;
+}
+
 }  // namespace
 
 int JunctionData::WantedTurn() const {
@@ -362,6 +395,7 @@ TrafficParseResult ParseTrafficData(const std::string& levelJsonText, const std:
     try {
         const Json root = Json::parse(levelJsonText);
         r.Object(root, "level");
+        r.trackLength = MainLineLength(root);
         TrafficData d;
         ReadList(r, root, "junctions", d.junctions,
                  [&](const Json& j, const std::string& w, size_t i) { return ReadJunction(r, j, w, i); });

@@ -125,6 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"hints": {"triggers": [{"name": "HornTrigger", "at": 3}]}})", "hints.triggers[0].name"},
         BadCase{R"({"hints": {"panel": 1}})", "hints.panel"},
         BadCase{R"({"junctions": {"at": 3}})", "junctions"},
+        BadCase{R"({"track": {"segments": [{"straight": 100}, {"curve": {"radius": 100, "degrees": 90}}]},
+                   "alarmCars": [{"at": 260}]})",
+                "alarmCars[0].at: must lie on the main line (0 to 257 m)"},
+        BadCase{R"({"track": {"segments": [{"straight": 100}]}, "traffic": [{"start": {"at": 50},
+                   "crossing": {"at": 120}}]})",
+                "traffic[0].crossing.at"},
+        BadCase{R"({"hints": {"triggers": [{"name": "CamTrigger", "at": -1}]}})", "hints.triggers[0].at"},
         BadCase{R"({"junctions": [)", "not valid JSON"}));
 
 TEST(TrafficData, UnknownKeysAreWarningsNamingThePlace) {
