@@ -158,4 +158,16 @@ TEST(LevelRun, Level2DrivenStraightOnIsNotCompleted) {
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
+TEST(LevelRun, Level1TakingTheSidingsEndsAtItsBufferStop) {
+    // Left chosen before the junction: the train runs onto the dead-end sidings.
+    const Result r = RunGame("--no-ads",
+                             "wait 0.5\n"
+                             "tap TurnLeftBtn\n"
+                             "slide scrollbar 0.7\n"
+                             "wait-active LF_PopUp 90\n"
+                             "expect-inactive LC_PopUp\n"
+                             "expect-key TotalCoins 1000\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 }  // namespace
