@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/GameEnums.h"
+#include "core/SceneNames.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -43,11 +45,11 @@ public:
         turntable->GetTransform().SetEulerAngles(Vec3(0.0f, angle_, 0.0f));
     }
 
+    /// "Play" leads through the loading screen to the garage, as the real menu will.
     void OnClick(const std::string& name) {
-        if (name == "Play") {
-            ++presses_;
-            Say("Play pressed " + std::to_string(presses_) + (presses_ == 1 ? " time" : " times"));
-        }
+        if (name != "Play") return;
+        GameEnums::sSceneToBeLoaded = SceneNames::kTrainSelection;
+        GetEngine().Scenes().LoadScene(SceneNames::kLoading);
     }
 
     void NextLivery() {
@@ -64,7 +66,6 @@ public:
 
 private:
     float angle_ = 0.0f;
-    int presses_ = 0;
     int livery_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "scenes/level/PlaceholderScenes.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/GameEnums.h"
@@ -8,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -99,11 +101,24 @@ void BuildTrainSelectionPlaceholder(Scene& scene) {
 void BuildLevelSelectionPlaceholder(Scene& scene) {
     GameObject* root = Backdrop(scene, "CHOOSE A LEVEL", Vec4(0.20f, 0.16f, 0.26f, 1.0f));
     Engine* engine = &scene.GetEngine();
-    BigButton(scene, root, "Level1", "LEVEL 1", Vec2(160.0f, 0.0f), Vec4(0.18f, 0.64f, 0.32f, 1), [engine] {
-        GameEnums::iCurrentLevel = 1;
-        GoThroughLoading(*engine, SceneNames::DrivingLevel(1));
-    });
-    BigButton(scene, root, "Home", "HOME", Vec2(-160.0f, 0.0f), Vec4(0.13f, 0.52f, 0.90f, 1),
+    // Every driving level the game has, the ones not yet unlocked greyed out.
+    const KeyValueStore* store = engine->GetServices().Get<KeyValueStore>();
+    const int unlocked = std::max(1, store != nullptr ? store->GetInt(GameEnums::sTotalUnlockedLevels) : 1);
+    int shown = 0;
+    for (int level = 1; level <= GameEnums::iTotalLevels; ++level) {
+        if (!engine->Scenes().Has(SceneNames::DrivingLevel(level))) continue;
+        const Vec2 at(-330.0f + 330.0f * static_cast<float>(shown % 3), 90.0f - 130.0f * static_cast<float>(shown / 3));
+        const std::string name = SceneNames::DrivingLevel(level);
+        const std::string label = "LEVEL " + std::to_string(level);
+        Button* button = BigButton(scene, root, name.c_str(), label.c_str(), at, Vec4(0.18f, 0.64f, 0.32f, 1),
+                                   [engine, level] {
+                                       GameEnums::iCurrentLevel = level;
+                                       GoThroughLoading(*engine, SceneNames::DrivingLevel(level));
+                                   });
+        button->SetInteractable(level <= unlocked);
+        ++shown;
+    }
+    BigButton(scene, root, "Home", "HOME", Vec2(0.0f, -230.0f), Vec4(0.13f, 0.52f, 0.90f, 1),
               [engine] { GoThroughLoading(*engine, SceneNames::kMenu); });
 }
 

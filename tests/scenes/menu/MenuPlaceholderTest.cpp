@@ -30,14 +30,38 @@ GameResult RunScript(const std::string& script) {
 TEST(MenuPlaceholder, WidgetsAnswerTheFinger) {
     const GameResult r = RunScript(
         "wait-scene Menu 2\n"
-        "tap Play\n"
-        "tap Play\n"
-        "expect-text Status \"Play pressed 2 times\"\n"
         "toggle LampToggle on\n"
         "expect-text Status \"Headlight on\"\n"
         "slide SpeedSlider 0.75\n"
         "expect-active Title\n");
     EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(MenuPlaceholder, PlayLeadsThroughTheGarageAndLevelSelectionIntoALevel) {
+    const GameResult r = RunScript(
+        "wait-scene Menu 2\n"
+        "tap Play\n"
+        "wait-scene Loading 2\n"
+        "wait-scene TrainSelection 10\n"
+        "tap TrainNext\n"
+        "tap Play\n"
+        "wait-scene LevelSelection 10\n"
+        "expect-active Level2\n"  // shown, but not unlocked before Level1 is completed
+        "tap Level1\n"
+        "wait-scene Level1 10\n"
+        "expect-active scrollbar\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(MenuPlaceholder, ALockedLevelCannotBeChosen) {
+    const GameResult r = RunScript(
+        "tap Play\n"
+        "wait-scene TrainSelection 10\n"
+        "tap Play\n"
+        "wait-scene LevelSelection 10\n"
+        "tap Level2\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("'Level2' is not interactable"), std::string::npos) << r.output;
 }
 
 TEST(MenuPlaceholder, TapOnTheLocomotiveReachesIt) {
