@@ -13,11 +13,16 @@ namespace game {
 
 void LoadingPlaceholder::Start() {
     if (status != nullptr) status->SetText("Loading " + GameEnums::sSceneToBeLoaded + " ...");
-    Invoke("LoadTarget", kWaitSeconds, [this] { LoadTarget(); });
+    StartCoroutine(WaitThenLoad());
+}
+
+engine::Routine LoadingPlaceholder::WaitThenLoad() {
+    co_await engine::WaitRealSeconds(kWaitSeconds);
+    LoadTarget();
 }
 
 void LoadingPlaceholder::Update() {
-    waited_ += GetEngine().Clock().DeltaTime();
+    waited_ += GetEngine().Clock().UnscaledDeltaTime();
     if (progress == nullptr) return;
     const double shown = load_ ? 0.9 + 0.1 * load_->progress : 0.9 * std::min(1.0, waited_ / kWaitSeconds);
     progress->SetAnchors(engine::Vec2(0.0f), engine::Vec2(static_cast<float>(shown), 1.0f));

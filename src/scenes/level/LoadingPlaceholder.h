@@ -1,10 +1,13 @@
 #pragma once
-// The stand-in loading screen: waits kWaitSeconds of game time, then loads the
-// scene named in GameEnums::sSceneToBeLoaded asynchronously, showing progress.
+// The stand-in loading screen: waits kWaitSeconds, then loads the scene named in
+// GameEnums::sSceneToBeLoaded asynchronously, showing progress. The wait is in
+// real time: a level left while the game was frozen (time scale 0) must still
+// lead on.
 
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace engine {
 struct AsyncLoad;
@@ -27,6 +30,7 @@ public:
 
 private:
     void LoadTarget();
+    engine::Routine WaitThenLoad();
 
     double waited_ = 0.0;
     std::shared_ptr<engine::AsyncLoad> load_;
