@@ -27,6 +27,9 @@ void ConfigureGame(engine::Engine& engine, const engine::CommandLine& options) {
 
 void RegisterGameCommands(engine::ScriptRunner& runner) { RegisterAutopilotCommand(runner); }
 
-void ApplicationPaused(engine::Engine& engine, bool paused) { MyAppStart::ForwardApplicationPause(engine, paused); }
+void ApplicationPaused(engine::Engine& engine, bool paused) {
+    MyAppStart::ForwardApplicationPause(engine, paused);
+    if (paused) PauseLevelForBackground(engine);
+}
 
 }  // namespace game

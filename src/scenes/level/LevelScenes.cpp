@@ -5,8 +5,11 @@
 
 #include "core/GameEnums.h"
 #include "core/SceneNames.h"
+#include "level/TrainController.h"
+#include "level/Wallet.h"
 #include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "scenes/level/Autopilot.h"
 #include "scenes/level/ExplosionEffect.h"
@@ -52,6 +55,15 @@ void ConfigureLevelOptions(engine::Engine& /*engine*/, const engine::CommandLine
         }
     }
     Autopilot::requested = options.autopilot;
+}
+
+void PauseLevelForBackground(engine::Engine& /*engine*/) {
+    TrainController* controls = TrainController::instance.Get();
+    if (controls == nullptr || !controls->IsActiveAndEnabled() || LevelWallet::IsGameOver()) return;
+    for (engine::GameObject* popUp : {controls->PausePopUp, controls->LC_PopUp, controls->LF_PopUp}) {
+        if (popUp != nullptr && popUp->ActiveInHierarchy()) return;  // already paused or over
+    }
+    controls->OnClick("PauseBtn");
 }
 
 }  // namespace game

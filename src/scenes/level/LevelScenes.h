@@ -18,4 +18,8 @@ void RegisterLevelScenes(engine::Engine& engine);
 /// locomotive N (0 … 8) as the garage would; `--autopilot` turns the autopilot on.
 void ConfigureLevelOptions(engine::Engine& engine, const engine::CommandLine& options);
 
+/// The app went to the background: a running driving level pauses itself as its
+/// pause button would (the player resumes from the pause pop-up on return).
+void PauseLevelForBackground(engine::Engine& engine);
+
 }  // namespace game
