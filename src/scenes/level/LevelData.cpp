@@ -1,138 +1,20 @@
 #include "scenes/level/LevelData.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <initializer_list>
-#include <set>
-#include <stdexcept>
+
+#include "scenes/data/LevelJsonReader.h"
 
 namespace game {
 
 namespace {
 
 using Json = nlohmann::json;
+using Reader = LevelJsonReader;
 
-/// A reason the level cannot be read; `where` is the field path ("triggers[2].at").
-struct DataError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-class Reader {
-public:
-    explicit Reader(std::vector<std::string>& warnings, const std::string& source)
-        : warnings_(warnings), source_(source) {}
-
-    void Fail(const std::string& where, const std::string& what) const { throw DataError(where + ": " + what); }
-
-    const Json& Object(const Json& j, const std::string& where) const {
-        if (!j.is_object()) Fail(where, "must be an object");
-        return j;
-    }
-    const Json& Array(const Json& j, const std::string& where) const {
-        if (!j.is_array()) Fail(where, "must be a list");
-        return j;
-    }
-
-    /// Warns about keys of `j` that are not in `known`.
-    void CheckKeys(const Json& j, const std::string& where, std::initializer_list<const char*> known) const {
-        std::set<std::string> names(known.begin(), known.end());
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (names.count(it.key()) == 0) {
-                warnings_.push_back(source_ + ": unknown key '" + Join(where, it.key()) + "' ignored");
-            }
-        }
-    }
-
-    float Number(const Json& j, const std::string& where) const {
-        if (!j.is_number()) Fail(where, "must be a number");
-        const double v = j.get<double>();
-        if (!std::isfinite(v)) Fail(where, "must be a finite number");
-        return static_cast<float>(v);
-    }
-    float Number(const Json& parent, const char* key, const std::string& where, float fallback) const {
-        const auto it = parent.find(key);
-        return it == parent.end() ? fallback : Number(*it, Join(where, key));
-    }
-    float Positive(const Json& parent, const char* key, const std::string& where, float fallback) const {
-        const float v = Number(parent, key, where, fallback);
-        if (v <= 0.0f) Fail(Join(where, key), "must be greater than 0");
-        return v;
-    }
-    float NonNegative(const Json& parent, const char* key, const std::string& where, float fallback) const {
-        const float v = Number(parent, key, where, fallback);
-        if (v < 0.0f) Fail(Join(where, key), "must not be negative");
-        return v;
-    }
-    float Required(const Json& parent, const char* key, const std::string& where) const {
-        if (parent.find(key) == parent.end()) Fail(Join(where, key), "is missing");
-        return Number(parent, key, where, 0.0f);
-    }
-    int Integer(const Json& parent, const char* key, const std::string& where, int fallback, int min, int max) const {
-        const auto it = parent.find(key);
-        if (it == parent.end()) return fallback;
-        if (!it->is_number_integer()) Fail(Join(where, key), "must be a whole number");
-        const long long v = it->get<long long>();
-        if (v < min || v > max) {
-            Fail(Join(where, key), "must be from " + std::to_string(min) + " to " + std::to_string(max));
-        }
-        return static_cast<int>(v);
-    }
-    std::string Text(const Json& parent, const char* key, const std::string& where, const std::string& fallback) const {
-        const auto it = parent.find(key);
-        if (it == parent.end()) return fallback;
-        if (!it->is_string()) Fail(Join(where, key), "must be a text");
-        return it->get<std::string>();
-    }
-    TrackSide Side(const Json& parent, const std::string& where, TrackSide fallback) const {
-        const std::string s = Text(parent, "side", where, fallback == TrackSide::Left ? "left" : "right");
-        if (s == "left") return TrackSide::Left;
-        if (s == "right") return TrackSide::Right;
-        Fail(Join(where, "side"), "must be \"left\" or \"right\", not \"" + s + "\"");
-        return fallback;
-    }
-    engine::Vec3 Vector(const Json& parent, const char* key, const std::string& where, engine::Vec3 fallback,
-                        bool positive) const {
-        const auto it = parent.find(key);
-        if (it == parent.end()) return fallback;
-        const std::string at = Join(where, key);
-        if (!it->is_array() || it->size() != 3) Fail(at, "must be a list of three numbers");
-        engine::Vec3 v;
-        for (int i = 0; i < 3; ++i) {
-            v[i] = Number((*it)[static_cast<size_t>(i)], at + "[" + std::to_string(i) + "]");
-            if (positive && v[i] <= 0.0f) Fail(at, "sizes must be greater than 0");
-        }
-        return v;
-    }
-    engine::Vec4 Colour(const Json& parent, const char* key, const std::string& where, engine::Vec4 fallback) const {
-        const auto it = parent.find(key);
-        if (it == parent.end()) return fallback;
-        const std::string at = Join(where, key);
-        if (!it->is_string()) Fail(at, "must be a colour text \"#rrggbb\"");
-        const std::string s = it->get<std::string>();
-        if (s.size() != 7 || s[0] != '#') Fail(at, "must be a colour text \"#rrggbb\", not \"" + s + "\"");
-        engine::Vec4 c{1.0f};
-        for (int i = 0; i < 3; ++i) {
-            const std::string pair = s.substr(1 + static_cast<size_t>(i) * 2, 2);
-            char* end = nullptr;
-            const long v = std::strtol(pair.c_str(), &end, 16);
-            if (end == nullptr || *end != '\0') Fail(at, "must be a colour text \"#rrggbb\", not \"" + s + "\"");
-            c[i] = static_cast<float>(v) / 255.0f;
-        }
-        return c;
-    }
-
-    static std::string Join(const std::string& where, const std::string& key) {
-        return where.empty() ? key : where + "." + key;
-    }
-    static std::string Index(const std::string& where, size_t i) { return where + "[" + std::to_string(i) + "]"; }
-
-private:
-    std::vector<std::string>& warnings_;
-    const std::string& source_;
-};
+TrackSide ReadSide(const Reader& r, const Json& parent, const std::string& where, TrackSide fallback) {
+    return r.Right(parent, where, fallback == TrackSide::Right) ? TrackSide::Right : TrackSide::Left;
+}
 
 void ReadTrack(const Reader& r, const Json& root, LevelData& level) {
     const auto it = root.find("track");
@@ -147,7 +29,7 @@ void ReadTrack(const Reader& r, const Json& root, LevelData& level) {
     }
     const auto segs = track.find("segments");
     if (segs == track.end()) r.Fail("track.segments", "is missing");
-    r.Array(*segs, "track.segments");
+    r.List(*segs, "track.segments");
     if (segs->empty()) r.Fail("track.segments", "must hold at least one straight or curve");
     for (size_t i = 0; i < segs->size(); ++i) {
         const std::string where = Reader::Index("track.segments", i);
@@ -189,7 +71,7 @@ StationData ReadStation(const Reader& r, const Json& j, const std::string& where
     StationData s;
     s.at = Along(r, j, "at", where, length);
     s.length = r.Positive(j, "length", where, s.length);
-    s.side = r.Side(j, where, s.side);
+    s.side = ReadSide(r, j, where, s.side);
     s.name = r.Text(j, "name", where, s.name);
     if (s.at - 0.5f * s.length < 0.0f || s.at + 0.5f * s.length > length) {
         r.Fail(where, "the platform runs off the track");
@@ -212,7 +94,7 @@ void ReadPlaces(const Reader& r, const Json& root, LevelData& level) {
         r.Fail("endStation", "must lie ahead of the train's start");
     }
     if (const auto s = root.find("stations"); s != root.end()) {
-        r.Array(*s, "stations");
+        r.List(*s, "stations");
         for (size_t i = 0; i < s->size(); ++i) {
             level.stations.push_back(ReadStation(r, (*s)[i], Reader::Index("stations", i), length));
         }
@@ -236,7 +118,7 @@ float HeadingAt(const LevelData& level, float distance) {
 void ReadTriggers(const Reader& r, const Json& root, LevelData& level) {
     const auto it = root.find("triggers");
     if (it == root.end()) return;
-    r.Array(*it, "triggers");
+    r.List(*it, "triggers");
     const float length = level.TrackLength();
     for (size_t i = 0; i < it->size(); ++i) {
         const std::string where = Reader::Index("triggers", i);
@@ -257,7 +139,7 @@ void ReadTriggers(const Reader& r, const Json& root, LevelData& level) {
 void ReadObstacles(const Reader& r, const Json& root, LevelData& level) {
     const auto it = root.find("obstacles");
     if (it == root.end()) return;
-    r.Array(*it, "obstacles");
+    r.List(*it, "obstacles");
     const float length = level.TrackLength();
     for (size_t i = 0; i < it->size(); ++i) {
         const std::string where = Reader::Index("obstacles", i);
@@ -283,7 +165,7 @@ void ReadDriving(const Reader& r, const Json& root, LevelData& level) {
         level.passengers = r.Integer(*p, "count", "passengers", level.passengers, 0, 40);
     }
     if (const auto s = root.find("speedLimits"); s != root.end()) {
-        r.Array(*s, "speedLimits");
+        r.List(*s, "speedLimits");
         for (size_t i = 0; i < s->size(); ++i) {
             const std::string where = Reader::Index("speedLimits", i);
             const Json& j = r.Object((*s)[i], where);
@@ -302,7 +184,7 @@ void ReadDriving(const Reader& r, const Json& root, LevelData& level) {
         r.CheckKeys(*c, "cameraEffect", {"at", "side", "offset", "height"});
         CameraEffectData e;
         e.at = Along(r, *c, "at", "cameraEffect", level.TrackLength());
-        e.side = r.Side(*c, "cameraEffect", e.side);
+        e.side = ReadSide(r, *c, "cameraEffect", e.side);
         e.offset = r.Positive(*c, "offset", "cameraEffect", e.offset);
         e.height = r.Positive(*c, "height", "cameraEffect", e.height);
         level.cameraEffect = e;
@@ -325,14 +207,14 @@ void ReadScenery(const Reader& r, const Json& root, LevelData& level) {
         if (level.treeFar <= level.treeNear) r.Fail("scenery.trees.far", "must be greater than \"near\"");
     }
     if (const auto b = s.find("buildings"); b != s.end()) {
-        r.Array(*b, "scenery.buildings");
+        r.List(*b, "scenery.buildings");
         for (size_t i = 0; i < b->size(); ++i) {
             const std::string where = Reader::Index("scenery.buildings", i);
             const Json& j = r.Object((*b)[i], where);
             r.CheckKeys(j, where, {"at", "side", "offset", "size", "colour", "roof"});
             BuildingData d;
             d.at = Along(r, j, "at", where, level.TrackLength());
-            d.side = r.Side(j, where, d.side);
+            d.side = ReadSide(r, j, where, d.side);
             d.offset = r.Positive(j, "offset", where, d.offset);
             d.size = r.Vector(j, "size", where, d.size, true);
             d.colour = r.Colour(j, "colour", where, d.colour);
@@ -341,7 +223,7 @@ void ReadScenery(const Reader& r, const Json& root, LevelData& level) {
         }
     }
     if (const auto roads = s.find("roads"); roads != s.end()) {
-        r.Array(*roads, "scenery.roads");
+        r.List(*roads, "scenery.roads");
         for (size_t i = 0; i < roads->size(); ++i) {
             const std::string where = Reader::Index("scenery.roads", i);
             const Json& j = r.Object((*roads)[i], where);
@@ -400,7 +282,7 @@ LevelParseResult ParseLevelData(const std::string& text, const std::string& sour
                                       " degrees; lay it along +z (heading 0) so that stopping is judged on the body's speed too");
         }
         result.level = std::move(level);
-    } catch (const DataError& e) {
+    } catch (const LevelDataError& e) {
         result.error = source + ": " + e.what();
     } catch (const nlohmann::json::exception& e) {
         result.error = source + ": " + e.what();

@@ -1,13 +1,10 @@
 #include "scenes/traffic/TrafficData.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
-#include <cstdlib>
-#include <initializer_list>
 #include <limits>
 #include <set>
-#include <stdexcept>
+
+#include "scenes/data/LevelJsonReader.h"
 
 namespace game {
 
@@ -15,127 +12,21 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct DataError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-std::string Join(const std::string& where, const std::string& key) { return where.empty() ? key : where + "." + key; }
-std::string Index(const std::string& where, size_t i) { return where + "[" + std::to_string(i) + "]"; }
-
-class Reader {
+/// The level reader, with distances checked against the main line's length.
+class Reader : public LevelJsonReader {
 public:
-    Reader(std::vector<std::string>& warnings, const std::string& source) : warnings_(warnings), source_(source) {}
+    using LevelJsonReader::LevelJsonReader;
 
-    [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-        throw DataError(where + ": " + what);
-    }
-
-    const Json& Object(const Json& j, const std::string& where) const {
-        if (!j.is_object()) Fail(where, "must be an object");
-        return j;
-    }
-    const Json& List(const Json& j, const std::string& where) const {
-        if (!j.is_array()) Fail(where, "must be a list");
-        return j;
-    }
-    void CheckKeys(const Json& j, const std::string& where, std::initializer_list<const char*> known) const {
-        const std::set<std::string> names(known.begin(), known.end());
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (names.count(it.key()) == 0) {
-                warnings_.push_back(source_ + ": unknown key '" + Join(where, it.key()) + "' ignored");
-            }
-        }
-    }
-    float Number(const Json& j, const std::string& where) const {
-        if (!j.is_number()) Fail(where, "must be a number");
-        const double v = j.get<double>();
-        if (!std::isfinite(v)) Fail(where, "must be a finite number");
-        return static_cast<float>(v);
-    }
-    float Number(const Json& parent, const char* key, const std::string& where, float fallback) const {
-        const auto it = parent.find(key);
-        return it == parent.end() ? fallback : Number(*it, Join(where, key));
-    }
-    float Required(const Json& parent, const char* key, const std::string& where) const {
-        if (parent.find(key) == parent.end()) Fail(Join(where, key), "is missing");
-        return Number(parent, key, where, 0.0f);
-    }
     /// A required distance along the main line: from 0 to the line's length.
     float Along(const Json& parent, const char* key, const std::string& where) const {
         const float v = Required(parent, key, where);
         if (v < 0.0f || v > trackLength) {
-            Fail(Join(where, key), "must lie on the main line (0 to " + std::to_string(static_cast<int>(trackLength)) + " m)");
+            Fail(Reader::Join(where, key), "must lie on the main line (0 to " + std::to_string(static_cast<int>(trackLength)) + " m)");
         }
         return v;
-    }
-    float Positive(const Json& parent, const char* key, const std::string& where, float fallback) const {
-        const float v = Number(parent, key, where, fallback);
-        if (v <= 0.0f) Fail(Join(where, key), "must be greater than 0");
-        return v;
-    }
-    float NonNegative(const Json& parent, const char* key, const std::string& where, float fallback) const {
-        const float v = Number(parent, key, where, fallback);
-        if (v < 0.0f) Fail(Join(where, key), "must not be negative");
-        return v;
-    }
-    int Integer(const Json& parent, const char* key, const std::string& where, int fallback, int min, int max) const {
-        const auto it = parent.find(key);
-        if (it == parent.end()) return fallback;
-        if (!it->is_number_integer()) Fail(Join(where, key), "must be a whole number");
-        const long long v = it->get<long long>();
-        if (v < min || v > max) Fail(Join(where, key), "must be from " + std::to_string(min) + " to " + std::to_string(max));
-        return static_cast<int>(v);
-    }
-    bool Flag(const Json& parent, const char* key, const std::string& where, bool fallback) const {
-        const auto it = parent.find(key);
-        if (it == parent.end()) return fallback;
-        if (!it->is_boolean()) Fail(Join(where, key), "must be true or false");
-        return it->get<bool>();
-    }
-    std::string Text(const Json& parent, const char* key, const std::string& where, const std::string& fallback) const {
-        const auto it = parent.find(key);
-        if (it == parent.end()) return fallback;
-        if (!it->is_string()) Fail(Join(where, key), "must be a text");
-        return it->get<std::string>();
-    }
-    /// "side": true for "right".
-    bool Right(const Json& parent, const std::string& where, bool fallback) const {
-        const std::string s = Text(parent, "side", where, fallback ? "right" : "left");
-        if (s == "left") return false;
-        if (s == "right") return true;
-        Fail(Join(where, "side"), "must be \"left\" or \"right\", not \"" + s + "\"");
-    }
-    engine::Vec3 Vector(const Json& j, const std::string& where, bool positive) const {
-        if (!j.is_array() || j.size() != 3) Fail(where, "must be a list of three numbers");
-        engine::Vec3 v;
-        for (int i = 0; i < 3; ++i) {
-            v[i] = Number(j[static_cast<size_t>(i)], Index(where, static_cast<size_t>(i)));
-            if (positive && v[i] <= 0.0f) Fail(where, "sizes must be greater than 0");
-        }
-        return v;
-    }
-    engine::Vec4 Colour(const Json& parent, const char* key, const std::string& where, engine::Vec4 fallback) const {
-        const auto it = parent.find(key);
-        if (it == parent.end()) return fallback;
-        const std::string at = Join(where, key);
-        const std::string s = it->is_string() ? it->get<std::string>() : std::string();
-        if (s.size() != 7 || s[0] != '#') Fail(at, "must be a colour text \"#rrggbb\"");
-        engine::Vec4 c{1.0f};
-        for (int i = 0; i < 3; ++i) {
-            const std::string pair = s.substr(1 + static_cast<size_t>(i) * 2, 2);
-            char* end = nullptr;
-            const long v = std::strtol(pair.c_str(), &end, 16);
-            if (end != pair.c_str() + 2) Fail(at, "must be a colour text \"#rrggbb\"");
-            c[i] = static_cast<float>(v) / 255.0f;
-        }
-        return c;
     }
 
     float trackLength = std::numeric_limits<float>::infinity();
-
-private:
-    std::vector<std::string>& warnings_;
-    const std::string& source_;
 };
 
 BranchSegmentData ReadSegment(const Reader& r, const Json& j, const std::string& where) {
@@ -147,13 +38,13 @@ BranchSegmentData ReadSegment(const Reader& r, const Json& j, const std::string&
         s.length = r.Positive(j, "straight", where, 0.0f);
         return s;
     }
-    const std::string at = Join(where, "curve");
+    const std::string at = Reader::Join(where, "curve");
     const Json& c = r.Object(j["curve"], at);
     r.CheckKeys(c, at, {"radius", "degrees"});
     s.curve = true;
     s.radius = r.Positive(c, "radius", at, 0.0f);
     s.degrees = r.Required(c, "degrees", at);
-    if (s.degrees == 0.0f || std::fabs(s.degrees) > 180.0f) r.Fail(Join(at, "degrees"), "must be from -180 to 180 and not 0");
+    if (s.degrees == 0.0f || std::fabs(s.degrees) > 180.0f) r.Fail(Reader::Join(at, "degrees"), "must be from -180 to 180 and not 0");
     return s;
 }
 
@@ -163,7 +54,7 @@ turnmode ReadTurn(const Reader& r, const Json& j, const std::string& where, turn
     if (s == "none") return turnmode::NONE;
     if (s == "left") return turnmode::LEFT;
     if (s == "right") return turnmode::RIGHT;
-    r.Fail(Join(where, "turn"), "must be \"left\", \"right\" or \"none\", not \"" + s + "\"");
+    r.Fail(Reader::Join(where, "turn"), "must be \"left\", \"right\" or \"none\", not \"" + s + "\"");
 }
 
 JunctionData ReadJunction(const Reader& r, const Json& j, const std::string& where, size_t index) {
@@ -173,14 +64,14 @@ JunctionData ReadJunction(const Reader& r, const Json& j, const std::string& whe
     d.name = r.Text(j, "name", where, "Junction" + std::to_string(index + 1));
     d.at = r.Along(j, "at", where);
     d.right = r.Right(j, where, false);
-    if (!j.contains("segments")) r.Fail(Join(where, "segments"), "is missing");
-    const std::string segs = Join(where, "segments");
+    if (!j.contains("segments")) r.Fail(Reader::Join(where, "segments"), "is missing");
+    const std::string segs = Reader::Join(where, "segments");
     const Json& list = r.List(j["segments"], segs);
     if (list.empty()) r.Fail(segs, "must hold at least one segment");
-    for (size_t i = 0; i < list.size(); ++i) d.segments.push_back(ReadSegment(r, list[i], Index(segs, i)));
+    for (size_t i = 0; i < list.size(); ++i) d.segments.push_back(ReadSegment(r, list[i], Reader::Index(segs, i)));
     const BranchSegmentData& first = d.segments.front();
     if (!first.curve || (first.degrees > 0.0f) != d.right) {
-        r.Fail(Index(segs, 0), std::string("must be a curve to the ") + (d.right ? "right" : "left") +
+        r.Fail(Reader::Index(segs, 0), std::string("must be a curve to the ") + (d.right ? "right" : "left") +
                                    " (positive degrees turn right)");
     }
     d.turn = ReadTurn(r, j, where, d.right ? turnmode::RIGHT : turnmode::LEFT);
@@ -190,12 +81,12 @@ JunctionData ReadJunction(const Reader& r, const Json& j, const std::string& whe
     } else if (leads == "endStation") {
         d.leadsTo = JunctionData::LeadsTo::EndStation;
     } else {
-        r.Fail(Join(where, "leadsTo"), "must be \"bufferStop\" or \"endStation\", not \"" + leads + "\"");
+        r.Fail(Reader::Join(where, "leadsTo"), "must be \"bufferStop\" or \"endStation\", not \"" + leads + "\"");
     }
     d.take = r.Flag(j, "take", where, d.leadsTo == JunctionData::LeadsTo::EndStation);
-    if (d.take && d.turn == turnmode::NONE) r.Fail(Join(where, "take"), "a junction with turn \"none\" cannot be taken");
+    if (d.take && d.turn == turnmode::NONE) r.Fail(Reader::Join(where, "take"), "a junction with turn \"none\" cannot be taken");
     if (d.leadsTo == JunctionData::LeadsTo::EndStation) {
-        const std::string at = Join(where, "station");
+        const std::string at = Reader::Join(where, "station");
         if (!j.contains("station")) r.Fail(at, "is missing (the branch leads to the end station)");
         const Json& s = r.Object(j["station"], at);
         r.CheckKeys(s, at, {"along", "length", "side", "name"});
@@ -205,14 +96,14 @@ JunctionData ReadJunction(const Reader& r, const Json& j, const std::string& whe
         d.station.name = r.Text(s, "name", at, "Station");
         float branchLength = 0.0f;
         for (const BranchSegmentData& seg : d.segments) {
-            branchLength += seg.curve ? seg.radius * std::fabs(seg.degrees) * 3.14159265f / 180.0f : seg.length;
+            branchLength += seg.curve ? seg.radius * std::fabs(seg.degrees) * engine::kDegToRad : seg.length;
         }
         if (d.station.along - 0.5f * d.station.length < 0.0f || d.station.along + 0.5f * d.station.length > branchLength) {
-            r.Fail(Join(at, "along"), "the platform must lie on the branch (it is " +
+            r.Fail(Reader::Join(at, "along"), "the platform must lie on the branch (it is " +
                                           std::to_string(static_cast<int>(branchLength)) + " m long)");
         }
     } else if (j.contains("station")) {
-        r.Fail(Join(where, "station"), "only a branch that leads to the end station has one");
+        r.Fail(Reader::Join(where, "station"), "only a branch that leads to the end station has one");
     }
     return d;
 }
@@ -225,14 +116,14 @@ SignalData ReadSignal(const Reader& r, const Json& j, const std::string& where, 
     d.at = r.Along(j, "at", where);
     d.right = r.Right(j, where, true);
     d.offset = r.Positive(j, "offset", where, d.offset);
-    const std::string at = Join(where, "enabler");
+    const std::string at = Reader::Join(where, "enabler");
     if (!j.contains("enabler")) r.Fail(at, "is missing");
     const Json& e = r.Object(j["enabler"], at);
     r.CheckKeys(e, at, {"train", "along", "size"});
     d.enabler.train = r.Text(e, "train", at, "");
-    if (d.enabler.train.empty()) r.Fail(Join(at, "train"), "is missing");
+    if (d.enabler.train.empty()) r.Fail(Reader::Join(at, "train"), "is missing");
     d.enabler.along = r.NonNegative(e, "along", at, 0.0f);
-    if (e.contains("size")) d.enabler.size = r.Vector(e["size"], Join(at, "size"), true);
+    if (e.contains("size")) d.enabler.size = r.Vector(e["size"], Reader::Join(at, "size"), true);
     return d;
 }
 
@@ -245,7 +136,7 @@ AITrainData ReadTrain(const Reader& r, const Json& j, const std::string& where, 
     d.radius = r.Positive(j, "radius", where, d.radius);
     d.coaches = r.Integer(j, "coaches", where, d.coaches, 0, 8);
     d.colour = r.Colour(j, "colour", where, d.colour);
-    const std::string start = Join(where, "start");
+    const std::string start = Reader::Join(where, "start");
     if (!j.contains("start")) r.Fail(start, "is missing");
     const Json& s = r.Object(j["start"], start);
     r.CheckKeys(s, start, {"at", "length", "width"});
@@ -254,23 +145,23 @@ AITrainData ReadTrain(const Reader& r, const Json& j, const std::string& where, 
     d.startWidth = r.Positive(s, "width", start, d.startWidth);
     if (j.contains("crossing") == j.contains("points")) r.Fail(where, "needs either \"crossing\" or \"points\"");
     if (j.contains("crossing")) {
-        const std::string at = Join(where, "crossing");
+        const std::string at = Reader::Join(where, "crossing");
         const Json& c = r.Object(j["crossing"], at);
         r.CheckKeys(c, at, {"at", "angle", "before", "after"});
         CrossingRouteData route;
         route.at = r.Along(c, "at", at);
         route.angle = r.Number(c, "angle", at, route.angle);
         if (std::fabs(route.angle) < 20.0f || std::fabs(route.angle) > 160.0f) {
-            r.Fail(Join(at, "angle"), "must cross the line at 20 to 160 degrees");
+            r.Fail(Reader::Join(at, "angle"), "must cross the line at 20 to 160 degrees");
         }
         route.before = r.Positive(c, "before", at, route.before);
         route.after = r.Positive(c, "after", at, route.after);
         d.crossing = route;
     } else {
-        const std::string at = Join(where, "points");
+        const std::string at = Reader::Join(where, "points");
         const Json& list = r.List(j["points"], at);
         if (list.size() < 2) r.Fail(at, "needs where the train stands and at least one waypoint");
-        for (size_t i = 0; i < list.size(); ++i) d.points.push_back(r.Vector(list[i], Index(at, i), false));
+        for (size_t i = 0; i < list.size(); ++i) d.points.push_back(r.Vector(list[i], Reader::Index(at, i), false));
     }
     return d;
 }
@@ -282,7 +173,7 @@ AlarmCarData ReadAlarmCar(const Reader& r, const Json& j, const std::string& whe
     d.at = r.Along(j, "at", where);
     d.right = r.Right(j, where, false);
     d.offset = r.Number(j, "offset", where, d.offset);
-    if (d.offset < 3.5f) r.Fail(Join(where, "offset"), "must keep the car clear of the line (3.5 m or more)");
+    if (d.offset < 3.5f) r.Fail(Reader::Join(where, "offset"), "must keep the car clear of the line (3.5 m or more)");
     d.angle = r.Number(j, "angle", where, d.angle);
     d.lamps = r.Integer(j, "lamps", where, d.lamps, 1, 8);
     d.delay = r.Positive(j, "delay", where, d.delay);
@@ -299,7 +190,7 @@ RoadVehicleData ReadRoadVehicle(const Reader& r, const Json& j, const std::strin
     d.length = r.Positive(j, "length", where, d.length);
     d.speed = r.Positive(j, "speed", where, d.speed);
     d.right = r.Right(j, where, false);
-    if (d.length < 20.0f) r.Fail(Join(where, "length"), "must be 20 m or more");
+    if (d.length < 20.0f) r.Fail(Reader::Join(where, "length"), "must be 20 m or more");
     d.colour = r.Colour(j, "colour", where, d.colour);
     return d;
 }
@@ -310,16 +201,16 @@ void ReadHints(const Reader& r, const Json& j, const std::string& where, Traffic
     d.hintLayer = true;
     d.hintPanel = r.Flag(j, "panel", where, true);
     if (!j.contains("triggers")) return;
-    const std::string at = Join(where, "triggers");
+    const std::string at = Reader::Join(where, "triggers");
     const Json& list = r.List(j["triggers"], at);
     for (size_t i = 0; i < list.size(); ++i) {
-        const std::string w = Index(at, i);
+        const std::string w = Reader::Index(at, i);
         const Json& t = r.Object(list[i], w);
         r.CheckKeys(t, w, {"name", "at", "length", "width"});
         HintTriggerData h;
         h.name = r.Text(t, "name", w, "");
         if (h.name != "BrakeTrigger" && h.name != "CamTrigger" && h.name != "StationTrigger" && h.name != "TurnTrigger") {
-            r.Fail(Join(w, "name"),
+            r.Fail(Reader::Join(w, "name"),
                    "must be \"BrakeTrigger\", \"CamTrigger\", \"StationTrigger\" or \"TurnTrigger\", not \"" + h.name + "\"");
         }
         h.at = r.Along(t, "at", w);
@@ -334,17 +225,17 @@ void ReadList(const Reader& r, const Json& root, const char* key, std::vector<T>
     const auto it = root.find(key);
     if (it == root.end()) return;
     const Json& list = r.List(*it, key);
-    for (size_t i = 0; i < list.size(); ++i) out.push_back(read(list[i], Index(key, i), i));
+    for (size_t i = 0; i < list.size(); ++i) out.push_back(read(list[i], Reader::Index(key, i), i));
 }
 
 void CheckLinks(const Reader& r, const TrafficData& d) {
     std::set<std::string> trains;
     for (size_t i = 0; i < d.traffic.size(); ++i) {
-        if (!trains.insert(d.traffic[i].name).second) r.Fail(Index("traffic", i) + ".name", "is used twice");
+        if (!trains.insert(d.traffic[i].name).second) r.Fail(Reader::Index("traffic", i) + ".name", "is used twice");
     }
     for (size_t i = 0; i < d.signals.size(); ++i) {
         if (trains.count(d.signals[i].enabler.train) == 0) {
-            r.Fail(Index("signals", i) + ".enabler.train", "names no train of \"traffic\": \"" + d.signals[i].enabler.train + "\"");
+            r.Fail(Reader::Index("signals", i) + ".enabler.train", "names no train of \"traffic\": \"" + d.signals[i].enabler.train + "\"");
         }
     }
     int endStations = 0;
@@ -412,7 +303,7 @@ TrafficParseResult ParseTrafficData(const std::string& levelJsonText, const std:
         result.data = std::move(d);
     } catch (const nlohmann::json::exception& e) {
         result.error = source + ": not valid JSON: " + e.what();
-    } catch (const DataError& e) {
+    } catch (const LevelDataError& e) {
         result.error = source + ": " + e.what();
     }
     return result;

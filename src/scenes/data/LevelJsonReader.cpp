@@ -1,0 +1,130 @@
+#include "scenes/data/LevelJsonReader.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+namespace game {
+
+void LevelJsonReader::Fail(const std::string& where, const std::string& what) const {
+    throw LevelDataError(where + ": " + what);
+}
+
+const LevelJsonReader::Json& LevelJsonReader::Object(const Json& j, const std::string& where) const {
+    if (!j.is_object()) Fail(where, "must be an object");
+    return j;
+}
+
+const LevelJsonReader::Json& LevelJsonReader::List(const Json& j, const std::string& where) const {
+    if (!j.is_array()) Fail(where, "must be a list");
+    return j;
+}
+
+void LevelJsonReader::CheckKeys(const Json& j, const std::string& where,
+                                std::initializer_list<const char*> known) const {
+    const std::set<std::string> names(known.begin(), known.end());
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (names.count(it.key()) == 0) {
+            warnings_.push_back(source_ + ": unknown key '" + Join(where, it.key()) + "' ignored");
+        }
+    }
+}
+
+float LevelJsonReader::Number(const Json& j, const std::string& where) const {
+    if (!j.is_number()) Fail(where, "must be a number");
+    const double v = j.get<double>();
+    if (!std::isfinite(v)) Fail(where, "must be a finite number");
+    return static_cast<float>(v);
+}
+
+float LevelJsonReader::Number(const Json& parent, const char* key, const std::string& where, float fallback) const {
+    const auto it = parent.find(key);
+    return it == parent.end() ? fallback : Number(*it, Join(where, key));
+}
+
+float LevelJsonReader::Positive(const Json& parent, const char* key, const std::string& where, float fallback) const {
+    const float v = Number(parent, key, where, fallback);
+    if (v <= 0.0f) Fail(Join(where, key), "must be greater than 0");
+    return v;
+}
+
+float LevelJsonReader::NonNegative(const Json& parent, const char* key, const std::string& where,
+                                   float fallback) const {
+    const float v = Number(parent, key, where, fallback);
+    if (v < 0.0f) Fail(Join(where, key), "must not be negative");
+    return v;
+}
+
+float LevelJsonReader::Required(const Json& parent, const char* key, const std::string& where) const {
+    if (parent.find(key) == parent.end()) Fail(Join(where, key), "is missing");
+    return Number(parent, key, where, 0.0f);
+}
+
+int LevelJsonReader::Integer(const Json& parent, const char* key, const std::string& where, int fallback, int min,
+                             int max) const {
+    const auto it = parent.find(key);
+    if (it == parent.end()) return fallback;
+    if (!it->is_number_integer()) Fail(Join(where, key), "must be a whole number");
+    const long long v = it->get<long long>();
+    if (v < min || v > max) Fail(Join(where, key), "must be from " + std::to_string(min) + " to " + std::to_string(max));
+    return static_cast<int>(v);
+}
+
+bool LevelJsonReader::Flag(const Json& parent, const char* key, const std::string& where, bool fallback) const {
+    const auto it = parent.find(key);
+    if (it == parent.end()) return fallback;
+    if (!it->is_boolean()) Fail(Join(where, key), "must be true or false");
+    return it->get<bool>();
+}
+
+std::string LevelJsonReader::Text(const Json& parent, const char* key, const std::string& where,
+                                  const std::string& fallback) const {
+    const auto it = parent.find(key);
+    if (it == parent.end()) return fallback;
+    if (!it->is_string()) Fail(Join(where, key), "must be a text");
+    return it->get<std::string>();
+}
+
+bool LevelJsonReader::Right(const Json& parent, const std::string& where, bool fallback) const {
+    const std::string s = Text(parent, "side", where, fallback ? "right" : "left");
+    if (s == "left") return false;
+    if (s == "right") return true;
+    Fail(Join(where, "side"), "must be \"left\" or \"right\", not \"" + s + "\"");
+}
+
+engine::Vec3 LevelJsonReader::Vector(const Json& j, const std::string& where, bool positive) const {
+    if (!j.is_array() || j.size() != 3) Fail(where, "must be a list of three numbers");
+    engine::Vec3 v;
+    for (int i = 0; i < 3; ++i) {
+        v[i] = Number(j[static_cast<size_t>(i)], Index(where, static_cast<size_t>(i)));
+        if (positive && v[i] <= 0.0f) Fail(where, "sizes must be greater than 0");
+    }
+    return v;
+}
+
+engine::Vec3 LevelJsonReader::Vector(const Json& parent, const char* key, const std::string& where,
+                                     engine::Vec3 fallback, bool positive) const {
+    const auto it = parent.find(key);
+    return it == parent.end() ? fallback : Vector(*it, Join(where, key), positive);
+}
+
+engine::Vec4 LevelJsonReader::Colour(const Json& parent, const char* key, const std::string& where,
+                                     engine::Vec4 fallback) const {
+    const auto it = parent.find(key);
+    if (it == parent.end()) return fallback;
+    const std::string at = Join(where, key);
+    if (!it->is_string()) Fail(at, "must be a colour text \"#rrggbb\"");
+    const std::string s = it->get<std::string>();
+    if (s.size() != 7 || s[0] != '#') Fail(at, "must be a colour text \"#rrggbb\", not \"" + s + "\"");
+    engine::Vec4 c{1.0f};
+    for (int i = 0; i < 3; ++i) {
+        const std::string pair = s.substr(1 + static_cast<size_t>(i) * 2, 2);
+        char* end = nullptr;
+        const long v = std::strtol(pair.c_str(), &end, 16);
+        if (end != pair.c_str() + 2) Fail(at, "must be a colour text \"#rrggbb\", not \"" + s + "\"");
+        c[i] = static_cast<float>(v) / 255.0f;
+    }
+    return c;
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#pragma once
+// Typed, checked reading of a level file's JSON: every value is read with the
+// path of its field ("triggers[2].at"), so that a bad value fails with a reason
+// that names it, and unknown keys become warnings. Failures throw
+// LevelDataError, which the level readers catch at their top and turn into a
+// "<source>: <field>: <reason>" error value — nothing escapes them.
+
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace game {
+
+/// A reason a level file cannot be read; its text is "<field>: <reason>".
+struct LevelDataError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class LevelJsonReader {
+public:
+    using Json = nlohmann::json;
+
+    /// Warnings go to `warnings`, each starting with "<source>: ".
+    LevelJsonReader(std::vector<std::string>& warnings, const std::string& source)
+        : warnings_(warnings), source_(source) {}
+
+    [[noreturn]] void Fail(const std::string& where, const std::string& what) const;
+
+    const Json& Object(const Json& j, const std::string& where) const;
+    const Json& List(const Json& j, const std::string& where) const;
+    /// Warns about keys of `j` that are not in `known`.
+    void CheckKeys(const Json& j, const std::string& where, std::initializer_list<const char*> known) const;
+
+    float Number(const Json& j, const std::string& where) const;
+    /// `parent[key]` as a number, or `fallback` when the key is absent.
+    float Number(const Json& parent, const char* key, const std::string& where, float fallback) const;
+    float Positive(const Json& parent, const char* key, const std::string& where, float fallback) const;
+    float NonNegative(const Json& parent, const char* key, const std::string& where, float fallback) const;
+    float Required(const Json& parent, const char* key, const std::string& where) const;
+    int Integer(const Json& parent, const char* key, const std::string& where, int fallback, int min, int max) const;
+    bool Flag(const Json& parent, const char* key, const std::string& where, bool fallback) const;
+    std::string Text(const Json& parent, const char* key, const std::string& where, const std::string& fallback) const;
+    /// "side": "left" or "right"; true for "right".
+    bool Right(const Json& parent, const std::string& where, bool fallback) const;
+    /// A list of three numbers (all greater than 0 with `positive`).
+    engine::Vec3 Vector(const Json& j, const std::string& where, bool positive) const;
+    engine::Vec3 Vector(const Json& parent, const char* key, const std::string& where, engine::Vec3 fallback,
+                        bool positive) const;
+    /// "#rrggbb".
+    engine::Vec4 Colour(const Json& parent, const char* key, const std::string& where, engine::Vec4 fallback) const;
+
+    static std::string Join(const std::string& where, const std::string& key) {
+        return where.empty() ? key : where + "." + key;
+    }
+    static std::string Index(const std::string& where, size_t i) { return where + "[" + std::to_string(i) + "]"; }
+
+private:
+    std::vector<std::string>& warnings_;
+    const std::string& source_;
+};
+
+}  // namespace game
