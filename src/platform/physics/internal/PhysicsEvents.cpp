@@ -30,6 +30,40 @@ bool IsExit(PhysicsEvent::Type t) {
     return t == PhysicsEvent::Type::TriggerExit || t == PhysicsEvent::Type::CollisionExit;
 }
 
+/// The event that ends an overlap or a contact.
+PhysicsEvent ExitEvent(const PairKey& key, const TriggerPair& pair) {
+    PhysicsEvent e;
+    e.type = PhysicsEvent::Type::TriggerExit;
+    e.key = key;
+    e.a = pair.trigger;
+    e.b = pair.other;
+    return e;
+}
+
+PhysicsEvent ExitEvent(const PairKey& key, const ContactPair& pair) {
+    PhysicsEvent e;
+    e.type = PhysicsEvent::Type::CollisionExit;
+    e.key = key;
+    e.a = pair.a;
+    e.b = pair.b;
+    e.point = pair.point;
+    e.normalOnA = pair.normalOnA;
+    return e;
+}
+
+/// Ends (with its exit event) every pair of `pairs` for which `ends(key, pair)` holds.
+template <typename Pairs, typename Ends>
+void EndPairs(Pairs& pairs, Ends&& ends, std::vector<PhysicsEvent>& events) {
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        if (!ends(it->first, it->second)) {
+            ++it;
+            continue;
+        }
+        events.push_back(ExitEvent(it->first, it->second));
+        it = pairs.erase(it);
+    }
+}
+
 }  // namespace
 
 Collider* WorldImpl::ColliderOf(const btCollisionObject* object, int childIndex) const {
@@ -102,19 +136,8 @@ void WorldImpl::GatherTriggers(std::vector<PhysicsEvent>& events) {
             }
         }
     }
-    for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-        if (it->second.lastSeen == step) {
-            ++it;
-            continue;
-        }
-        PhysicsEvent e;
-        e.type = PhysicsEvent::Type::TriggerExit;
-        e.key = it->first;
-        e.a = it->second.trigger;
-        e.b = it->second.other;
-        events.push_back(std::move(e));
-        it = triggerPairs.erase(it);
-    }
+    // Overlaps not found again in this step have ended.
+    EndPairs(triggerPairs, [this](const PairKey&, const TriggerPair& p) { return p.lastSeen != step; }, events);
 }
 
 void WorldImpl::GatherContacts(std::vector<PhysicsEvent>& events) {
@@ -166,52 +189,13 @@ void WorldImpl::GatherContacts(std::vector<PhysicsEvent>& events) {
         e.velocityB = cp.velocityB;
         events.push_back(std::move(e));
     }
-    for (auto it = contactPairs.begin(); it != contactPairs.end();) {
-        if (it->second.lastSeen == step) {
-            ++it;
-            continue;
-        }
-        PhysicsEvent e;
-        e.type = PhysicsEvent::Type::CollisionExit;
-        e.key = it->first;
-        e.a = it->second.a;
-        e.b = it->second.b;
-        e.point = it->second.point;
-        e.normalOnA = it->second.normalOnA;
-        events.push_back(std::move(e));
-        it = contactPairs.erase(it);
-    }
+    EndPairs(contactPairs, [this](const PairKey&, const ContactPair& p) { return p.lastSeen != step; }, events);
 }
 
 void WorldImpl::EndPairsOf(std::uint64_t id, std::vector<PhysicsEvent>& events) {
-    for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-        if (it->first.first != id && it->first.second != id) {
-            ++it;
-            continue;
-        }
-        PhysicsEvent e;
-        e.type = PhysicsEvent::Type::TriggerExit;
-        e.key = it->first;
-        e.a = it->second.trigger;
-        e.b = it->second.other;
-        events.push_back(std::move(e));
-        it = triggerPairs.erase(it);
-    }
-    for (auto it = contactPairs.begin(); it != contactPairs.end();) {
-        if (it->first.first != id && it->first.second != id) {
-            ++it;
-            continue;
-        }
-        PhysicsEvent e;
-        e.type = PhysicsEvent::Type::CollisionExit;
-        e.key = it->first;
-        e.a = it->second.a;
-        e.b = it->second.b;
-        e.point = it->second.point;
-        e.normalOnA = it->second.normalOnA;
-        events.push_back(std::move(e));
-        it = contactPairs.erase(it);
-    }
+    const auto involves = [id](const PairKey& key, const auto&) { return key.first == id || key.second == id; };
+    EndPairs(triggerPairs, involves, events);
+    EndPairs(contactPairs, involves, events);
 }
 
 void WorldImpl::Dispatch(std::vector<PhysicsEvent>& events) {
