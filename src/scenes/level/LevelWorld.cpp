@@ -142,19 +142,6 @@ void BuildTrack(engine::Scene& scene, const TrackPath& path) {
     LayTrack(scene, scene.CreateObject("LeadIn", track), stub);
 }
 
-/// A box collider trigger across the track at `at`, turned along it.
-GameObject* AddTriggerVolume(engine::Scene& scene, GameObject* parent, const std::string& name, const std::string& tag,
-                             const TrackPath& path, float at, Vec3 size) {
-    GameObject* g = scene.CreateObject(name, parent);
-    g->SetTag(tag);
-    const TrackPose p = path.PoseAt(at);
-    g->GetTransform().SetPositionAndRotation(p.position + Vec3(0.0f, 0.5f * size.y, 0.0f), p.Rotation());
-    auto* box = g->AddComponent<engine::BoxCollider>();
-    box->SetSize(size);
-    box->SetTrigger(true);
-    return g;
-}
-
 void BuildStationAt(engine::Scene& scene, GameObject* parent, const StationData& s, const TrackPath& path,
                     bool endStation) {
     GameObject* station = scene.CreateObject(endStation ? "EndStationPlatform" : "Station_" + s.name, parent);
@@ -236,11 +223,11 @@ void BuildStationAt(engine::Scene& scene, GameObject* parent, const StationData&
 void BuildTriggers(engine::Scene& scene, const LevelData& level, const TrackPath& path, bool endStation) {
     GameObject* triggers = scene.CreateObject("Triggers");
     for (const TriggerData& t : level.triggers) {
-        AddTriggerVolume(scene, triggers, t.name, t.tag, path, t.at, Vec3(t.width, t.height, t.length));
+        AddTrackTrigger(scene, triggers, t.name, t.tag, path, t.at, Vec3(t.width, t.height, t.length));
     }
     if (!endStation) return;
     const StationData& end = level.endStation;
-    AddTriggerVolume(scene, triggers, LevelObjects::kEndStationTrigger, LevelObjects::kEndStationTag, path, end.at,
+    AddTrackTrigger(scene, triggers, LevelObjects::kEndStationTrigger, LevelObjects::kEndStationTag, path, end.at,
                      Vec3(8.0f, 5.0f, end.length));
 }
 
@@ -454,8 +441,7 @@ TrackPath BuildTrackPath(const LevelData& level) {
 }
 
 Vec3 BesideTrack(const TrackPath& path, float distance, TrackSide side, float offset, float height) {
-    const TrackPose p = path.PoseAt(distance);
-    return p.position + p.Right() * (SideSign(side) * offset) + Vec3(0.0f, height, 0.0f);
+    return path.Beside(distance, SideSign(side) * offset, height);
 }
 
 void BuildLevelWorld(engine::Scene& scene, const LevelData& level, const TrackPath& path,

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CompoundBoxCollider.h"
 #include "platform/physics/PlaneCollider.h"
 
@@ -21,6 +22,18 @@ void Junction::SetBranch(bool branch) {
         throughSwitch->SetEnabled(true);
         branchSwitch->SetEnabled(false);
     }
+}
+
+engine::GameObject* AddTrackTrigger(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                                    const std::string& tag, const TrackPath& path, float at, const engine::Vec3& size) {
+    engine::GameObject* g = scene.CreateObject(name, parent);
+    g->SetTag(tag);
+    const TrackPose p = path.PoseAt(at);
+    g->GetTransform().SetPositionAndRotation(p.position + engine::Vec3(0.0f, 0.5f * size.y, 0.0f), p.Rotation());
+    auto* box = g->AddComponent<engine::BoxCollider>();
+    box->SetSize(size);
+    box->SetTrigger(true);
+    return g;
 }
 
 TrackBuilder::TrackBuilder(engine::Scene& scene, RailProfile profile) : scene_(scene), profile_(profile) {}

@@ -40,6 +40,11 @@ struct Junction {
     void SetBranch(bool branch);
 };
 
+/// A box trigger volume of `size` (x across, y up, z along) standing on `path` at
+/// `at` metres, turned along it, on a new object named `name` with tag `tag`.
+engine::GameObject* AddTrackTrigger(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                                    const std::string& tag, const TrackPath& path, float at, const engine::Vec3& size);
+
 class TrackBuilder {
 public:
     static constexpr size_t kToEnd = std::numeric_limits<size_t>::max();

@@ -51,6 +51,11 @@ TrackPath& TrackPath::AddChords(int count, float length, float turnDegreesAfterE
     return *this;
 }
 
+engine::Vec3 TrackPath::Beside(float distance, float rightOffset, float height) const {
+    const TrackPose p = PoseAt(distance);
+    return p.position + p.Right() * rightOffset + engine::Vec3(0.0f, height, 0.0f);
+}
+
 TrackPose TrackPath::PoseAt(float distance) const {
     if (chords_.empty()) return end_;
     distance = std::clamp(distance, 0.0f, Length());

@@ -54,6 +54,9 @@ public:
 
     /// Point and heading `distance` metres along the line (clamped to its ends).
     TrackPose PoseAt(float distance) const;
+    /// The point `rightOffset` metres to the right of the line (negative: left) at
+    /// `distance` metres along it, `height` metres up.
+    engine::Vec3 Beside(float distance, float rightOffset, float height = 0.0f) const;
     /// Horizontal distance from `p` to the nearest point of the line.
     float DistanceTo(const engine::Vec3& p) const;
     /// Distance along the line of the point nearest to `p`.

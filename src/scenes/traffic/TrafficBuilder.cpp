@@ -34,24 +34,8 @@ constexpr float kJunctionReach = 160.0f;
 constexpr float kVolumeBefore = 26.0f;
 constexpr float kVolumeAfter = 4.0f;
 
-float Radians(float degrees) { return degrees * engine::kPi / 180.0f; }
-
 Vec3 Beside(const TrackPath& path, float at, bool right, float offset, float height = 0.0f) {
-    const TrackPose p = path.PoseAt(at);
-    return p.position + p.Right() * ((right ? 1.0f : -1.0f) * offset) + Vec3(0.0f, height, 0.0f);
-}
-
-/// A box trigger across `path` at `at`, turned along it.
-GameObject* TriggerVolume(engine::Scene& scene, GameObject* parent, const std::string& name, const std::string& tag,
-                          const TrackPath& path, float at, const Vec3& size) {
-    GameObject* g = scene.CreateObject(name, parent);
-    g->SetTag(tag);
-    const TrackPose p = path.PoseAt(at);
-    g->GetTransform().SetPositionAndRotation(p.position + Vec3(0.0f, 0.5f * size.y, 0.0f), p.Rotation());
-    auto* box = g->AddComponent<engine::BoxCollider>();
-    box->SetSize(size);
-    box->SetTrigger(true);
-    return g;
+    return path.Beside(at, (right ? 1.0f : -1.0f) * offset, height);
 }
 
 /// Index of the chord that starts nearest to `at` metres along `path`.
@@ -122,7 +106,7 @@ void BuildBranchStation(engine::Scene& scene, GameObject* parent, const Junction
         TrafficLooks::Platform(scene, scene.CreateObject("EndStationPlatform", station), branch,
                                s.along - 0.5f * s.length, s.along + 0.5f * s.length, s.right);
     }
-    TriggerVolume(scene, station, TrafficObjects::kEndStationTrigger, TrafficObjects::kEndStationTag, branch, s.along,
+    AddTrackTrigger(scene, station, TrafficObjects::kEndStationTrigger, TrafficObjects::kEndStationTag, branch, s.along,
                   Vec3(8.0f, 5.0f, s.length));
 }
 
@@ -156,7 +140,7 @@ std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* par
 
     route.volumeFrom = std::max(0.0f, leavesAt - kVolumeBefore);
     route.volumeTo = leavesAt + kVolumeAfter;
-    GameObject* volume = TriggerVolume(scene, root, j.name + "_Volume", "Untagged", mainLine,
+    GameObject* volume = AddTrackTrigger(scene, root, j.name + "_Volume", "Untagged", mainLine,
                                        0.5f * (route.volumeFrom + route.volumeTo),
                                        Vec3(6.0f, 5.0f, route.volumeTo - route.volumeFrom));
     auto* turn = volume->AddComponent<TurnManager>();
@@ -203,7 +187,7 @@ SignalManager* BuildSignal(engine::Scene& scene, GameObject* parent, const Signa
 std::vector<Vec3> RoutePoints(const AITrainData& t, const TrackPath& mainLine) {
     if (!t.crossing) return t.points;
     const TrackPose at = mainLine.PoseAt(t.crossing->at);
-    const float heading = at.heading + Radians(t.crossing->angle);
+    const float heading = at.heading + t.crossing->angle * engine::kDegToRad;
     const Vec3 dir(std::sin(heading), 0.0f, std::cos(heading));
     return {at.position - dir * t.crossing->before, at.position + dir * t.crossing->after};
 }
@@ -267,7 +251,7 @@ AITrainMovement* BuildTrafficTrain(engine::Scene& scene, GameObject* parent, con
         movement->_WayPoints.push_back(&wp->GetTransform());
     }
 
-    GameObject* start = TriggerVolume(scene, parent, t.name + "_Start", TrafficObjects::kAIStartTag, mainLine, t.startAt,
+    GameObject* start = AddTrackTrigger(scene, parent, t.name + "_Start", TrafficObjects::kAIStartTag, mainLine, t.startAt,
                                       Vec3(t.startWidth, 5.0f, t.startLength));
     start->AddComponent<AIStartColliderManager>()->_Train = movement;
     return movement;
@@ -277,7 +261,7 @@ void BuildAlarmCar(engine::Scene& scene, GameObject* parent, const AlarmCarData&
                    size_t index) {
     GameObject* car = scene.CreateObject("AlarmCar" + std::to_string(index + 1), parent);
     car->SetTag(TrafficObjects::kObstacleTag);
-    const float heading = mainLine.PoseAt(c.at).heading + (c.right ? -1.0f : 1.0f) * Radians(c.angle);
+    const float heading = mainLine.PoseAt(c.at).heading + (c.right ? -1.0f : 1.0f) * c.angle * engine::kDegToRad;
     car->GetTransform().SetPositionAndRotation(Beside(mainLine, c.at, c.right, c.offset),
                                                glm::angleAxis(heading, Vec3(0, 1, 0)));
     TrafficLooks::Car(scene, car, c.colour);
@@ -294,7 +278,7 @@ void BuildAlarmCar(engine::Scene& scene, GameObject* parent, const AlarmCarData&
 
 void BuildHintTriggers(engine::Scene& scene, GameObject* parent, const TrafficData& data, const TrackPath& mainLine) {
     for (const HintTriggerData& h : data.hintTriggers) {
-        TriggerVolume(scene, parent, h.name, "Untagged", mainLine, h.at, Vec3(h.width, 5.0f, h.length));
+        AddTrackTrigger(scene, parent, h.name, "Untagged", mainLine, h.at, Vec3(h.width, 5.0f, h.length));
     }
 }
 
