@@ -3,6 +3,7 @@
 #include "core/GameEnums.h"
 #include "core/GarageLink.h"
 #include "core/TrainOwnershipRecord.h"
+#include "core/Wallet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -108,11 +109,8 @@ void GameManager::RequestToBuyTrain(std::int32_t Cost, int trainID, GAME_STATE g
                            " coins");
         return;
     }
-    GameManager* live = instance.Get() != nullptr ? instance.Get() : this;
-    live->EnsureLoaded();
-    if (live->totalCoins >= Cost) {
-        live->totalCoins -= Cost;
-        live->Store().SetInt(GameEnums::TotalCoins, live->totalCoins);
+    if (Wallet::SpendCoins(Cost)) {
+        GameManager* live = instance.Get() != nullptr ? instance.Get() : this;
         live->SetCurrentValueToDB(trainID, gameState);
         return;
     }

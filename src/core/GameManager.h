@@ -8,8 +8,8 @@
 // balance and the ownership record from the key–value store (writing the first
 // values on the very first run).
 //
-// Payers change `totalCoins` on the live instance directly and write "TotalCoins"
-// themselves; only the coin purchase here changes coins.
+// Coins and bars are paid, spent and stored only through core/Wallet.h (the coin
+// purchase here spends through it too).
 
 #include <cstdint>
 #include <memory>
@@ -45,9 +45,10 @@ public:
     /// Driving-level flag: cleared when the player's train starts, set when the
     /// run has ended (completion, crash or time-out).
     bool isGameOver = false;
-    /// Coin balance; persisted under "TotalCoins" (by the payers).
+    /// Coin balance; persisted under "TotalCoins" (changed only through Wallet).
     std::int32_t totalCoins = 0;
-    /// Bar balance; starts from the stored "TotalBar" so that bar prizes add up across runs.
+    /// Bar balance; starts from the stored "TotalBar" so that bar prizes add up
+    /// across runs (changed only through Wallet).
     std::int32_t totalBars = 0;
     /// Ownership record in memory: entry i is "1" when locomotive i (0 … 8) is owned,
     /// "0" when not. Nine entries once started.
@@ -85,13 +86,17 @@ public:
     /// True for a copy that is removing itself (a later scene's GameManager).
     bool IsCopy() const { return isCopy_; }
 
-private:
     /// Runs the start-up steps once (at Start, or at the first operation that
-    /// comes before it, so that nothing overwrites a record not yet read).
+    /// comes before it, so that nothing overwrites a balance or record not yet
+    /// read). Does nothing on a copy.
     void EnsureLoaded();
+    /// The store the balances and the record are kept in: the engine's, or a
+    /// memory stand-in (logged once) when the engine has none.
+    engine::KeyValueStore& Store();
+
+private:
     void StoreRecord();
     void AnimateNotEnoughCoins(GarageLink& garage);
-    engine::KeyValueStore& Store();
     GarageLink* FindOpenGarage() const;
     static bool IsValidLocomotive(int index);
 

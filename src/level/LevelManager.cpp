@@ -5,10 +5,11 @@
 #include <utility>
 
 #include "core/AdsGateway.h"
+#include "core/RunState.h"
+#include "core/Wallet.h"
 #include "level/SoundManager.h"
 #include "level/TrainController.h"
 #include "level/TrainManager.h"
-#include "level/Wallet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
@@ -58,13 +59,13 @@ void LevelManager::Update() {
 
 void LevelManager::RunClock() {
     if (temp_time <= 0) {
-        if (!LevelWallet::IsGameOver()) {
-            LevelWallet::SetGameOver(true);
+        if (!RunState::IsGameOver()) {
+            RunState::SetGameOver(true);
             OnLevelFail();
         }
         return;
     }
-    if (!LevelWallet::IsGameOver()) {
+    if (!RunState::IsGameOver()) {
         temp_time = LevelTime + start_time - GameClockSeconds();
         min = temp_time / 60;
         sec = temp_time % 60;
@@ -111,7 +112,7 @@ std::string LevelManager::DistanceText() {
 }
 
 void LevelManager::OnLevelComplete() {
-    const std::int32_t balance = LevelWallet::PayCoins(GetEngine(), kLevelReward);
+    const std::int32_t balance = Wallet::PayCoins(kLevelReward);
     const TrainController* controls = TrainController::instance.Get();
     if (controls != nullptr) SetActive(controls->LC_PopUp, true);
     Invoke("ShowAds", kAdDelay, [this] { ShowAds(); });
@@ -130,7 +131,7 @@ void LevelManager::OnLevelFail() {
     if (controls != nullptr) {
         SetText(controls->LF_Distance, DistanceText());
         SetText(controls->LF_Score, "0");
-        SetText(controls->LF_TotalScore, std::to_string(LevelWallet::Balance()));
+        SetText(controls->LF_TotalScore, std::to_string(Wallet::Coins()));
     }
     if (SoundManager* sound = Sound()) sound->TrainSoundStop();
 }

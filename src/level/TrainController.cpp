@@ -5,10 +5,10 @@
 #include "core/AdsGateway.h"
 #include "core/GameEnums.h"
 #include "core/SceneNames.h"
+#include "core/Wallet.h"
 #include "level/Orbit.h"
 #include "level/SoundManager.h"
 #include "level/TrainManager.h"
-#include "level/Wallet.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -66,7 +66,7 @@ void TrainController::OnDestroy() {
     rewardListener_ = 0;
 }
 
-void TrainController::OnVideoRewarded() { LevelWallet::PayCoins(GetEngine(), kVideoReward); }
+void TrainController::OnVideoRewarded() { Wallet::PayCoins(kVideoReward); }
 
 void TrainController::Update() {
     if (Dashboard != nullptr && Dashboard->ActiveInHierarchy() && scrollbar != nullptr &&

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/GameEnums.h"
+#include "core/RunState.h"
 #include "level/LevelManager.h"
 #include "level/Orbit.h"
 #include "level/TrainController.h"
-#include "level/Wallet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -52,7 +52,7 @@ engine::Rigidbody* TrainManager::Body() const { return GetGameObject().GetCompon
 
 void TrainManager::Start() {
     instance = this;
-    LevelWallet::SetGameOver(false);
+    RunState::SetGameOver(false);
     startPos = GetTransform().LocalPosition();
     if (wheelBody.empty() || wheelBody.front() == nullptr) {
         engine::LogError("TrainManager on '" + Name() + "' has no driven wheel");
@@ -77,7 +77,7 @@ void TrainManager::FixedUpdate() { ApplyWheelTorque(); }
 void TrainManager::ApplyWheelTorque() {
     float torque = kDisplayTorque;
     if (!isDummyAI) {
-        if (LevelWallet::IsGameOver()) return;
+        if (RunState::IsGameOver()) return;
         torque = speedSlider * (isReverse ? kReverseTorque : kForwardTorque);
     }
     for (engine::Rigidbody* wheel : wheelBody) {
@@ -142,30 +142,30 @@ void TrainManager::OnTriggerStay(engine::Collider& other) {
     if (body == nullptr || first == nullptr) return;
     const bool bodyStopped = body->Velocity().z < kStopBodySpeedZ;
     const bool wheelStopped = glm::length(first->Velocity()) <= kStopWheelSpeed;
-    if (bodyStopped && wheelStopped && !isHit && !LevelWallet::IsGameOver()) CompleteAtEndStation();
+    if (bodyStopped && wheelStopped && !isHit && !RunState::IsGameOver()) CompleteAtEndStation();
 }
 
 void TrainManager::CompleteAtEndStation() {
     GameEnums::iCurrentLevel = GameEnums::iCurrentLevel + 1;
     if (GameEnums::iCurrentLevel > GameEnums::iTotalLevels) GameEnums::iCurrentLevel = 1;
-    if (LevelWallet::ReadInt(GetEngine(), GameEnums::sTotalUnlockedLevels) < GameEnums::iCurrentLevel) {
-        LevelWallet::WriteInt(GetEngine(), GameEnums::sTotalUnlockedLevels, GameEnums::iCurrentLevel);
+    if (RunState::ReadInt(GetEngine(), GameEnums::sTotalUnlockedLevels) < GameEnums::iCurrentLevel) {
+        RunState::WriteInt(GetEngine(), GameEnums::sTotalUnlockedLevels, GameEnums::iCurrentLevel);
     }
     if (LevelManager* level = LevelManager::instance.Get()) level->OnLevelComplete();
-    LevelWallet::SetGameOver(true);
+    RunState::SetGameOver(true);
     if (Orbit* camera = Orbit::instance.Get()) camera->rot_offset = engine::Vec3(0.0f);
 }
 
 void TrainManager::OnCollisionEnter(const engine::Collision& collision) {
     if (isDummyAI || collision.gameObject == nullptr || !collision.gameObject->CompareTag("Obstacle")) return;
-    if (LevelWallet::IsGameOver()) return;
+    if (RunState::IsGameOver()) return;
     FailOnObstacle();
 }
 
 void TrainManager::FailOnObstacle() {
     if (LevelManager* level = LevelManager::instance.Get()) level->OnLevelFail();
     isHit = true;
-    LevelWallet::SetGameOver(true);
+    RunState::SetGameOver(true);
     if (Orbit* camera = Orbit::instance.Get()) camera->isrotateCam = true;
     for (engine::Rigidbody* body : _constraints) {
         if (body != nullptr) body->SetDrag(kCrashDrag);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "level/Wallet.h"
+#include "core/RunState.h"
 #include "level/TrainController.h"
 #include "level/TrainManager.h"
 #include "platform/app/ScriptRunner.h"
@@ -92,7 +92,7 @@ void Autopilot::Update() {
     for (engine::GameObject* popUp : {controller->PausePopUp, controller->LC_PopUp, controller->LF_PopUp}) {
         if (popUp != nullptr && popUp->ActiveInHierarchy()) return;
     }
-    if (LevelWallet::IsGameOver()) {
+    if (RunState::IsGameOver()) {
         SetLever(0.0f);
         HoldBrake(false);
         return;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/GameEnums.h"
+#include "core/RunState.h"
 #include "core/SceneNames.h"
 #include "level/TrainController.h"
-#include "level/Wallet.h"
 #include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -59,7 +59,7 @@ void ConfigureLevelOptions(engine::Engine& /*engine*/, const engine::CommandLine
 
 void PauseLevelForBackground(engine::Engine& /*engine*/) {
     TrainController* controls = TrainController::instance.Get();
-    if (controls == nullptr || !controls->IsActiveAndEnabled() || LevelWallet::IsGameOver()) return;
+    if (controls == nullptr || !controls->IsActiveAndEnabled() || RunState::IsGameOver()) return;
     for (engine::GameObject* popUp : {controls->PausePopUp, controls->LC_PopUp, controls->LF_PopUp}) {
         if (popUp != nullptr && popUp->ActiveInHierarchy()) return;  // already paused or over
     }
