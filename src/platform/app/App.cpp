@@ -17,6 +17,9 @@
 #include "platform/app/Settings.h"
 #include "platform/app/StoreCommands.h"
 #include "platform/ads/AdsBackends.h"
+#include "platform/browser/RecordingBrowser.h"
+#include "platform/browser/SdlBrowser.h"
+#include "platform/clock/DeviceClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
@@ -149,6 +152,13 @@ std::shared_ptr<KeyValueStore> InstallServices(Engine& engine, const RunInputs& 
     services.Set<CommandLine>(std::make_shared<CommandLine>(in.options));
     std::shared_ptr<KeyValueStore> store = OpenProfileStore(in.profile);
     services.Set<KeyValueStore>(store);
+    // Headless runs never start a browser: they record the links in the log.
+    if (in.options.headless) {
+        services.Set<Browser>(std::make_shared<RecordingBrowser>());
+    } else {
+        services.Set<Browser>(std::make_shared<SdlBrowser>());
+    }
+    services.Set<DeviceClock>(std::make_shared<DeviceClock>());
     engine.GetResources().SetAssetsFolder(AssetsFolder());
     return store;
 }
