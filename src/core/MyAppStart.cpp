@@ -1,8 +1,8 @@
 #include "core/MyAppStart.h"
 
 #include "core/AdsGateway.h"
-#include "platform/app/Settings.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Settings.h"
 
 namespace game {
 

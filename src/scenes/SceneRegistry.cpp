@@ -2,8 +2,8 @@
 
 #include "core/MyAppStart.h"
 #include "core/RunLongObjects.h"
-#include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LaunchOptions.h"
 #include "scenes/MenuPlaceholderScene.h"
 #include "scenes/bench/PhysicsBenchScene.h"
 #include "scenes/level/Autopilot.h"
@@ -19,7 +19,7 @@ void RegisterAllScenes(engine::Engine& engine) {
     RegisterLevelScenes(engine);
 }
 
-void ConfigureGame(engine::Engine& engine, const engine::CommandLine& options) {
+void ConfigureGame(engine::Engine& engine, const engine::LaunchOptions& options) {
     // The run-long objects, as a real start creates them, whichever scene comes first.
     AddRunLongObjects(engine.Scenes().PersistentScene());
     ConfigureLevelOptions(engine, options);

@@ -3,7 +3,7 @@
 
 namespace engine {
 class Engine;
-struct CommandLine;
+struct LaunchOptions;
 class ScriptRunner;
 }  // namespace engine
 
@@ -12,8 +12,9 @@ namespace game {
 /// Registers all scene builders and templates.
 void RegisterAllScenes(engine::Engine& engine);
 
-/// Applies the game's own command-line options before the first scene loads.
-void ConfigureGame(engine::Engine& engine, const engine::CommandLine& options);
+/// Applies what the run asks of the game (first scene, train, autopilot) before
+/// the first scene loads.
+void ConfigureGame(engine::Engine& engine, const engine::LaunchOptions& options);
 
 /// Adds the game's automation commands to the script runner.
 void RegisterGameCommands(engine::ScriptRunner& runner);

@@ -9,10 +9,10 @@
 #include "core/MyAppStart.h"
 #include "platform/ads/HouseAdsBackend.h"
 #include "platform/ads/NoAdsBackend.h"
-#include "platform/app/Settings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
 
 using namespace game;
 

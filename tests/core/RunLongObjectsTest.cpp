@@ -8,9 +8,9 @@
 #include "core/GameManager.h"
 #include "core/RunLongObjects.h"
 #include "platform/ads/HouseAdsBackend.h"
-#include "platform/app/Settings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
 #include "platform/store/MemoryStore.h"
 
 namespace {

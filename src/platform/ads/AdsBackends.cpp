@@ -4,8 +4,8 @@
 #include "platform/ads/HouseAdsBackend.h"
 #include "platform/ads/HouseAdsSystem.h"
 #include "platform/ads/NoAdsBackend.h"
-#include "platform/app/Settings.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Settings.h"
 
 namespace engine {
 

@@ -12,11 +12,9 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/app/AppPlatform.h"
-#include "platform/app/ScriptRunner.h"
-#include "platform/app/Settings.h"
-#include "platform/app/StoreCommands.h"
 #include "platform/ads/AdsBackends.h"
+#include "platform/app/AppPlatform.h"
+#include "platform/app/SettingsFile.h"
 #include "platform/browser/RecordingBrowser.h"
 #include "platform/browser/SdlBrowser.h"
 #include "platform/clock/DeviceClock.h"
@@ -24,7 +22,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
 #include "platform/core/Screen.h"
+#include "platform/script/ScriptRunner.h"
+#include "platform/script/StoreCommands.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/SqliteStore.h"
 
 namespace engine {
 
@@ -140,6 +142,16 @@ std::optional<int> ReadRunInputs(const std::vector<std::string>& args, RunInputs
     return std::nullopt;
 }
 
+/// The profile folder's persistent store; falls back to a memory store (logged)
+/// when no file store can be had.
+std::shared_ptr<KeyValueStore> OpenProfileStore(const std::string& profileFolder) {
+    const std::string path = (std::filesystem::path(profileFolder) / "store.db").string();
+    std::string error;
+    if (auto store = SqliteStore::Open(path, &error)) return store;
+    LogError("save store unavailable (" + error + "); this run's progress will not be kept");
+    return std::make_shared<MemoryStore>();
+}
+
 /// Registers the services every run has; returns the save store.
 std::shared_ptr<KeyValueStore> InstallServices(Engine& engine, const RunInputs& in) {
     Services& services = engine.GetServices();
@@ -233,7 +245,7 @@ int RunGame(const RunInputs& in, const AppHooks& hooks) {
         return kExitFailed;
     }
 
-    if (hooks.configure) hooks.configure(engine, options);
+    if (hooks.configure) hooks.configure(engine, LaunchOptions{firstScene, options.train, options.autopilot});
     engine.Scenes().LoadScene(firstScene);
 
     const auto wallStart = std::chrono::steady_clock::now();

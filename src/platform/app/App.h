@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/app/CommandLine.h"
+#include "platform/core/LaunchOptions.h"
 
 namespace engine {
 
@@ -19,8 +20,8 @@ struct AppHooks {
     /// Registers every scene builder (and templates) with the engine.
     std::function<void(Engine&)> registerScenes;
     /// Called once the engine and its services exist, before the first scene
-    /// loads: the game reads its own options (train, autopilot...) here.
-    std::function<void(Engine&, const CommandLine&)> configure;
+    /// loads, with what the command line asks of the game (train, autopilot...).
+    std::function<void(Engine&, const LaunchOptions&)> configure;
     /// Adds the game's own automation commands (autopilot on|off...).
     std::function<void(ScriptRunner&)> registerCommands;
     /// The app went to the background (true) or came back (false).

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/app/ScriptRunner.h"
+#include "platform/script/ScriptRunner.h"
 
 namespace engine {
 

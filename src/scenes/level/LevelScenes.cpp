@@ -7,9 +7,9 @@
 #include "core/RunState.h"
 #include "core/SceneNames.h"
 #include "level/TrainController.h"
-#include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LaunchOptions.h"
 #include "platform/core/Log.h"
 #include "scenes/level/Autopilot.h"
 #include "scenes/level/ExplosionEffect.h"
@@ -43,8 +43,8 @@ void RegisterLevelScenes(engine::Engine& engine) {
     ExplosionEffect::RegisterTemplate(engine);
 }
 
-void ConfigureLevelOptions(engine::Engine& /*engine*/, const engine::CommandLine& options) {
-    if (const int level = DrivingLevelNumber(options.scene); level != 0) GameEnums::iCurrentLevel = level;
+void ConfigureLevelOptions(engine::Engine& /*engine*/, const engine::LaunchOptions& options) {
+    if (const int level = DrivingLevelNumber(options.firstScene); level != 0) GameEnums::iCurrentLevel = level;
     if (options.train) {
         if (*options.train >= 0 && *options.train < GameEnums::iTotalTrainsAvalaiable) {
             GameEnums::i_CurrentTrainSelected = *options.train;

@@ -1,9 +1,9 @@
 #pragma once
-// Registration of the driving levels and their command-line options.
+// Registration of the driving levels and the launch options they take.
 
 namespace engine {
 class Engine;
-struct CommandLine;
+struct LaunchOptions;
 class ScriptRunner;
 }  // namespace engine
 
@@ -14,9 +14,9 @@ namespace game {
 /// "LevelSelection" where no real one is registered yet, and the "Explosion" template.
 void RegisterLevelScenes(engine::Engine& engine);
 
-/// `--scene LevelN` sets GameEnums::iCurrentLevel to N; `--train N` chooses
+/// Starting in "LevelN" sets GameEnums::iCurrentLevel to N; `--train N` chooses
 /// locomotive N (0 … 8) as the garage would; `--autopilot` turns the autopilot on.
-void ConfigureLevelOptions(engine::Engine& engine, const engine::CommandLine& options);
+void ConfigureLevelOptions(engine::Engine& engine, const engine::LaunchOptions& options);
 
 /// The app went to the background: a running driving level pauses itself as its
 /// pause button would (the player resumes from the pause pop-up on return).

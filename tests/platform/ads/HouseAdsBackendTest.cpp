@@ -12,8 +12,8 @@
 #include "platform/ads/HouseAdsBackend.h"
 #include "platform/ads/HouseAdsPresenter.h"
 #include "platform/ads/NoAdsBackend.h"
-#include "platform/app/Settings.h"
 #include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 
 using namespace engine;
 

@@ -1,11 +1,7 @@
-#include "platform/app/StoreCommands.h"
+#include "platform/script/StoreCommands.h"
 
-#include <filesystem>
-
-#include "platform/app/ScriptRunner.h"
-#include "platform/core/Log.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/store/SqliteStore.h"
+#include "platform/script/ScriptRunner.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace engine {
 
@@ -28,14 +24,6 @@ void RegisterStoreCommands(ScriptRunner& runner, KeyValueStore& store) {
                                if (!store.HasKey(c.args[0])) return Step::Done;
                                return ctx.Fail("key '" + c.args[0] + "' is stored, expected it absent");
                            });
-}
-
-std::shared_ptr<KeyValueStore> OpenProfileStore(const std::string& profileFolder) {
-    const std::string path = (std::filesystem::path(profileFolder) / "store.db").string();
-    std::string error;
-    if (auto store = SqliteStore::Open(path, &error)) return store;
-    LogError("save store unavailable (" + error + "); this run's progress will not be kept");
-    return std::make_shared<MemoryStore>();
 }
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/app/ScriptRunner.h"
 #include "platform/core/Engine.h"
+#include "platform/script/ScriptRunner.h"
 
 using namespace engine;
 

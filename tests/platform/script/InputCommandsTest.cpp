@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/ScriptRunner.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
-#include "platform/input/InputCommands.h"
 #include "platform/input/InputSystem.h"
+#include "platform/script/InputCommands.h"
+#include "platform/script/ScriptRunner.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiSystem.h"

@@ -1,9 +1,10 @@
 #pragma once
-// Settings of a run (--settings FILE, JSON). Every key has a built-in default; a
-// missing key keeps it, an unknown key is a warning, a malformed file is an error.
+// Settings of a run: hosts, links, keys and tunables with their built-in
+// defaults. The app fills them from the --settings file (JSON) before the first
+// scene loads and registers them as an engine service; engine services and game
+// code read them from there (`engine.GetServices().Get<Settings>()`).
 
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -18,13 +19,5 @@ struct Settings {
     bool is_portrait = false;
     double house_ads_seconds = 5.0;
 };
-
-/// Reads a settings file over the defaults. Returns false with `error` set when the
-/// file cannot be read or is not a JSON object of the right value types; unknown
-/// keys are reported in `warnings`.
-bool LoadSettingsFile(const std::string& path, Settings& out, std::string& error, std::vector<std::string>& warnings);
-
-/// Same, from JSON text.
-bool ParseSettings(const std::string& json, Settings& out, std::string& error, std::vector<std::string>& warnings);
 
 }  // namespace engine

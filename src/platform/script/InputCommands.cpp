@@ -1,15 +1,15 @@
-#include "platform/input/InputCommands.h"
+#include "platform/script/InputCommands.h"
 
 #include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
 
-#include "platform/app/ScriptRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
+#include "platform/script/ScriptRunner.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"

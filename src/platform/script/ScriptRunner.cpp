@@ -1,4 +1,4 @@
-#include "platform/app/ScriptRunner.h"
+#include "platform/script/ScriptRunner.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/app/Settings.h"
+#include "platform/app/SettingsFile.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>

@@ -4,8 +4,8 @@
 // stepped once per frame, before the frame: it runs commands in order until one
 // needs more frames (a wait), fails, or the script ends.
 //
-// Areas add their own commands with RegisterCommand (the input commands, tap,
-// press, ..., live with the input system).
+// Areas add their own commands with RegisterCommand; the input commands (tap,
+// press, ...) and the store commands (expect-key, ...) live beside the runner.
 
 #include <functional>
 #include <map>
