@@ -15,6 +15,7 @@
 #include "platform/ads/AdsBackends.h"
 #include "platform/app/AppPlatform.h"
 #include "platform/app/SettingsFile.h"
+#include "platform/analytics/FileAnalytics.h"
 #include "platform/browser/RecordingBrowser.h"
 #include "platform/browser/SdlBrowser.h"
 #include "platform/clock/DeviceClock.h"
@@ -170,7 +171,11 @@ std::shared_ptr<KeyValueStore> InstallServices(Engine& engine, const RunInputs& 
     } else {
         services.Set<Browser>(std::make_shared<SdlBrowser>());
     }
-    services.Set<DeviceClock>(std::make_shared<DeviceClock>());
+    auto clock = std::make_shared<DeviceClock>();
+    services.Set<DeviceClock>(clock);
+    // Custom events go to the profile's analytics log, stamped with the device clock.
+    services.Set<Analytics>(std::make_shared<FileAnalytics>(
+        (std::filesystem::path(in.profile) / "analytics.jsonl").string(), [clock] { return clock->Now().ToIsoText(); }));
     engine.GetResources().SetAssetsFolder(AssetsFolder());
     return store;
 }
