@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/systems/EngineSystems.h"
 
 using namespace game;
 using engine::GameObject;
@@ -39,7 +40,7 @@ void AddManager(Scene& scene) { scene.CreateObject("GameManager")->AddComponent<
 struct GameManagerTest : ::testing::Test {
     GameManagerTest() {
         GameEnums::ResetGlobals();
-        engine.GetServices().Set<engine::KeyValueStore>(store);
+        engine::AddRunServices(engine, {.store = store});
         engine.Scenes().Register("Menu", AddManager);
         engine.Scenes().Register("Level1", AddManager);
         engine.Scenes().Register("Empty", [](Scene&) {});
@@ -108,7 +109,7 @@ TEST_F(GameManagerTest, MarkingLocomotivesOwnedStoresTheRecordAtOnce) {
         store->Load({});
         GameManager::instance.Reset();
         engine::Engine e;
-        e.GetServices().Set<engine::KeyValueStore>(store);
+        engine::AddRunServices(e, {.store = store});
         e.Scenes().Register("Menu", AddManager);
         e.Scenes().LoadScene("Menu");
         e.Frame(kFrame);
@@ -154,7 +155,7 @@ TEST_F(GameManagerTest, CoinPurchase) {
         store->SetInt("TotalCoins", c.coins);
         GameManager::instance.Reset();
         engine::Engine e;
-        e.GetServices().Set<engine::KeyValueStore>(store);
+        engine::AddRunServices(e, {.store = store});
         e.Scenes().Register("Menu", AddManager);
         e.Scenes().LoadScene("Menu");
         e.Frame(kFrame);
@@ -208,7 +209,7 @@ TEST_F(GameManagerTest, DamagedStoredRecordReadsAsNineEntries) {
         store->SetString("TRAINS", c.stored);
         GameManager::instance.Reset();
         engine::Engine e;
-        e.GetServices().Set<engine::KeyValueStore>(store);
+        engine::AddRunServices(e, {.store = store});
         e.Scenes().Register("Menu", AddManager);
         engine::LogCapture capture;
         e.Scenes().LoadScene("Menu");

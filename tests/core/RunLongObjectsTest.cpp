@@ -10,8 +10,8 @@
 #include "platform/ads/HouseAdsBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Settings.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/systems/EngineSystems.h"
 
 namespace {
 
@@ -19,9 +19,10 @@ TEST(RunLongObjectsTest, EveryScenesCopyLeavesOneGameManagerAndAStartedAdsServic
     engine::Engine engine;
     auto store = std::make_shared<engine::MemoryStore>();
     auto ads = std::make_shared<engine::HouseAdsBackend>();
-    engine.GetServices().Set<engine::KeyValueStore>(store);
-    engine.GetServices().Set<engine::AdsService>(ads);
-    engine.GetServices().Set<engine::Settings>(std::make_shared<engine::Settings>());
+    engine::RunServices services;
+    services.store = store;
+    services.ads = ads;
+    engine::AddRunServices(engine, std::move(services));
     engine.Scenes().Register("Menu", game::AddRunLongObjects);
     engine.Scenes().Register("Level1", game::AddRunLongObjects);
 

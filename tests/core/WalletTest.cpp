@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/systems/EngineSystems.h"
 
 using namespace game;
 
@@ -22,7 +23,7 @@ namespace {
 struct WalletTest : ::testing::Test {
     WalletTest() {
         GameEnums::ResetGlobals();
-        engine.GetServices().Set<engine::KeyValueStore>(store);
+        engine::AddRunServices(engine, {.store = store});
         engine.Scenes().Register("Menu", [](engine::Scene& scene) {
             scene.CreateObject("GameManager")->AddComponent<GameManager>();
         });

@@ -26,7 +26,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/render/Light.h"
-#include "platform/store/MemoryStore.h"
+#include "platform/systems/EngineSystems.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ protected:
 
     TrafficFixture() {
         game::GameEnums::ResetGlobals();
-        engine_.GetServices().Set<engine::KeyValueStore>(std::make_shared<engine::MemoryStore>());
+        engine::AddRunServices(engine_);
         engine_.Scenes().Register("Level1", [](engine::Scene&) {});
         engine_.Scenes().LoadScene("Level1");
     }

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "level/LevelFixture.h"
+#include "level/LevelRulesFixture.h"
 
 namespace level_test {
 namespace {
 
 using game::GameEnums;
 
-class LevelManagerTest : public LevelFixture {
+class LevelManagerTest : public LevelRulesFixture {
 protected:
     std::string TimeText() const { return level_.controls->Time_text->GetText(); }
     /// Runs frames until the failed pop-up opens (at most `seconds`); returns the time read-out just before.

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "level/LevelFixture.h"
+#include "level/LevelRulesFixture.h"
 #include "level/SpecialEffectCamera.h"
 #include "level/cameraswitch.h"
 #include "platform/core/Screen.h"
@@ -17,7 +17,7 @@ namespace {
 using engine::TouchAction;
 using engine::Vec2;
 
-class OrbitTest : public LevelFixture {
+class OrbitTest : public LevelRulesFixture {
 protected:
     OrbitTest() { input_ = &engine_.AddSystem(std::make_unique<engine::InputSystem>()); }
 

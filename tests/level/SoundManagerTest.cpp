@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "level/LevelFixture.h"
+#include "level/LevelRulesFixture.h"
 
 namespace level_test {
 namespace {
 
-class SoundManagerTest : public LevelFixture {
+class SoundManagerTest : public LevelRulesFixture {
 protected:
     game::SoundManager& Sound() {
         BuildSound();

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "level/InputAxisScrollbar.h"
-#include "level/LevelFixture.h"
+#include "level/LevelRulesFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/ui/RectTransform.h"
@@ -17,7 +17,7 @@ namespace {
 using game::GameEnums;
 using game::TrainController;
 
-class TrainControllerTest : public LevelFixture {};
+class TrainControllerTest : public LevelRulesFixture {};
 
 TEST_F(TrainControllerTest, StartActivatesOnlyTheChosenLocomotiveAndEnablesTheCamera) {
     BuildControls();

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "level/LevelFixture.h"
+#include "level/LevelRulesFixture.h"
 #include "platform/core/FrameClock.h"
 #include "platform/physics/CylinderCollider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -15,7 +15,7 @@ namespace {
 using game::GameEnums;
 using game::TrainManager;
 
-class TrainManagerTest : public LevelFixture {
+class TrainManagerTest : public LevelRulesFixture {
 protected:
     /// Starts the level with the orbit camera running (it takes the crash and completion flags).
     Level& StartWithCamera() {

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "level/LevelFixture.h"
+#include "level/LevelRulesFixture.h"
 
 namespace level_test {
 namespace {
 
-class WheelManagerTest : public LevelFixture {};
+class WheelManagerTest : public LevelRulesFixture {};
 
 TEST_F(WheelManagerTest, LimitsTheWheelSpinTo80) {
     Level& l = StartLevel();

@@ -16,16 +16,15 @@
 #include "platform/app/AppPlatform.h"
 #include "platform/app/SettingsFile.h"
 #include "platform/analytics/FileAnalytics.h"
-#include "platform/browser/RecordingBrowser.h"
 #include "platform/browser/SdlBrowser.h"
 #include "platform/clock/DeviceClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
-#include "platform/core/Screen.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/script/StoreCommands.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/systems/EngineSystems.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 
@@ -155,28 +154,21 @@ std::shared_ptr<KeyValueStore> OpenProfileStore(const std::string& profileFolder
 
 /// Registers the services every run has; returns the save store.
 std::shared_ptr<KeyValueStore> InstallServices(Engine& engine, const RunInputs& in) {
-    Services& services = engine.GetServices();
-    auto screen = std::make_shared<Screen>();
-    screen->width = in.options.width;
-    screen->height = in.options.height;
-    services.Set<Screen>(screen);
-    services.Set<RunReport>(std::make_shared<RunReport>());
-    services.Set<Settings>(std::make_shared<Settings>(in.settings));
-    services.Set<CommandLine>(std::make_shared<CommandLine>(in.options));
-    std::shared_ptr<KeyValueStore> store = OpenProfileStore(in.profile);
-    services.Set<KeyValueStore>(store);
+    RunServices services;
+    services.screenWidth = in.options.width;
+    services.screenHeight = in.options.height;
+    services.settings = in.settings;
+    services.store = OpenProfileStore(in.profile);
     // Headless runs never start a browser: they record the links in the log.
-    if (in.options.headless) {
-        services.Set<Browser>(std::make_shared<RecordingBrowser>());
-    } else {
-        services.Set<Browser>(std::make_shared<SdlBrowser>());
-    }
-    auto clock = std::make_shared<DeviceClock>();
-    services.Set<DeviceClock>(clock);
+    if (!in.options.headless) services.browser = std::make_shared<SdlBrowser>();
+    services.clock = std::make_shared<DeviceClock>();
     // Custom events go to the profile's analytics log, stamped with the device clock.
-    services.Set<Analytics>(std::make_shared<FileAnalytics>(
-        (std::filesystem::path(in.profile) / "analytics.jsonl").string(), [clock] { return clock->Now().ToIsoText(); }));
-    engine.GetResources().SetAssetsFolder(AssetsFolder());
+    services.analytics = std::make_shared<FileAnalytics>(
+        (std::filesystem::path(in.profile) / "analytics.jsonl").string(),
+        [clock = services.clock] { return clock->Now().ToIsoText(); });
+    services.assetsFolder = AssetsFolder();
+    std::shared_ptr<KeyValueStore> store = services.store;
+    AddRunServices(engine, std::move(services));
     return store;
 }
 

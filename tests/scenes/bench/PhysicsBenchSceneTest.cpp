@@ -10,8 +10,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CylinderCollider.h"
 #include "platform/physics/Joint.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/systems/EngineSystems.h"
 #include "scenes/bench/PhysicsBenchScene.h"
 #include "scenes/track/TrackPath.h"
 
@@ -22,9 +22,10 @@ using namespace engine;
 class PhysicsBenchSceneTest : public ::testing::Test {
 protected:
     PhysicsBenchSceneTest() {
-        engine_.AddSystem(std::make_unique<PhysicsSystem>());
         report_ = std::make_shared<RunReport>();
-        engine_.GetServices().Set<RunReport>(report_);
+        RunServices services;
+        services.report = report_;
+        AddHeadlessSystems(engine_, std::move(services));
         game::RegisterPhysicsBenchScene(engine_);
         EXPECT_TRUE(engine_.Scenes().LoadScene("PhysicsBench"));
     }

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "LevelFixture.h"
+#include "LevelSceneFixture.h"
 #include "level/TrainController.h"
 #include "scenes/level/LevelScenes.h"
 
 namespace level_test {
 namespace {
 
-class LevelBackground : public LevelFixture {};
+class LevelBackground : public LevelSceneFixture {};
 
 TEST_F(LevelBackground, PausesARunningLevelOnceAndLeavesThePauseToThePlayer) {
     Load();

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "scenes/level/LevelData.h"
 #include "scenes/level/LevelWorld.h"
+#include "support/TestAssets.h"
 
 namespace {
 
@@ -17,8 +17,7 @@ using game::LevelData;
 using game::ParseLevelData;
 
 std::string ReadAsset(const std::string& name) {
-    const char* root = std::getenv("TRAINSIM_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/assets/" + name);
+    std::ifstream in(test_support::GameAssetsFolder() + "/" + name);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "LevelFixture.h"
+#include "LevelSceneFixture.h"
 #include "level/TrainController.h"
 #include "level/TrainManager.h"
 #include "platform/core/Log.h"
@@ -28,7 +28,7 @@ using engine::GameObject;
 using game::TrainController;
 using game::TrainManager;
 
-TEST_F(LevelFixture, EveryNamedControlPopUpAndTriggerIsThere) {
+TEST_F(LevelSceneFixture, EveryNamedControlPopUpAndTriggerIsThere) {
     Load();
     Run(0.1);
     for (const char* name :
@@ -60,7 +60,7 @@ TEST_F(LevelFixture, EveryNamedControlPopUpAndTriggerIsThere) {
     EXPECT_EQ(c->Time_text->GetText(), "Time 02:30");
 }
 
-TEST_F(LevelFixture, TheChosenLocomotiveOfNineRunsAndTheOthersStayInactive) {
+TEST_F(LevelSceneFixture, TheChosenLocomotiveOfNineRunsAndTheOthersStayInactive) {
     game::GameEnums::i_CurrentTrainSelected = 5;
     Load();
     Run(0.1);
@@ -78,7 +78,7 @@ TEST_F(LevelFixture, TheChosenLocomotiveOfNineRunsAndTheOthersStayInactive) {
     EXPECT_FALSE(train->Light->ActiveSelf());
 }
 
-TEST_F(LevelFixture, SceneryIsPlacedAsTheDataAsks) {
+TEST_F(LevelSceneFixture, SceneryIsPlacedAsTheDataAsks) {
     Load();
     Run(0.05);
     size_t trees = 0;
@@ -96,7 +96,7 @@ TEST_F(LevelFixture, SceneryIsPlacedAsTheDataAsks) {
     EXPECT_NE(Find("EndStationPlatform"), nullptr);
 }
 
-TEST_F(LevelFixture, EveryControlIsAtLeastATouchTargetWide) {
+TEST_F(LevelSceneFixture, EveryControlIsAtLeastATouchTargetWide) {
     Load();
     Run(0.1);
     std::vector<engine::Selectable*> controls;
@@ -111,7 +111,7 @@ TEST_F(LevelFixture, EveryControlIsAtLeastATouchTargetWide) {
     }
 }
 
-TEST_F(LevelFixture, KeysWorkTheLeverBrakeAndCamera) {
+TEST_F(LevelSceneFixture, KeysWorkTheLeverBrakeAndCamera) {
     Load();
     Run(0.1);
     TrainController* c = TrainController::instance.Get();
@@ -137,7 +137,7 @@ TEST_F(LevelFixture, KeysWorkTheLeverBrakeAndCamera) {
     EXPECT_FALSE(Find("GameUI")->ActiveInHierarchy());
 }
 
-TEST_F(LevelFixture, AutopilotPlansToSlowDownIntoTheStationAndStop) {
+TEST_F(LevelSceneFixture, AutopilotPlansToSlowDownIntoTheStationAndStop) {
     game::Autopilot::requested = true;
     Load();
     Run(0.1);
@@ -156,7 +156,7 @@ TEST_F(LevelFixture, AutopilotPlansToSlowDownIntoTheStationAndStop) {
     EXPECT_FALSE(game::Autopilot::requested);
 }
 
-TEST_F(LevelFixture, ScriptCommandSwitchesTheAutopilot) {
+TEST_F(LevelSceneFixture, ScriptCommandSwitchesTheAutopilot) {
     Load();
     Run(0.1);
     auto* pilot = engine_.Scenes().FindObjectOfType<game::Autopilot>();
@@ -183,7 +183,7 @@ TEST_F(LevelFixture, ScriptCommandSwitchesTheAutopilot) {
     EXPECT_TRUE(pilot->Enabled());
 }
 
-TEST_F(LevelFixture, TheTrainsBlastEffectPuffsAndGoes) {
+TEST_F(LevelSceneFixture, TheTrainsBlastEffectPuffsAndGoes) {
     Load();
     Run(0.1);
     TrainManager* train = TrainManager::instance.Get();
@@ -197,7 +197,7 @@ TEST_F(LevelFixture, TheTrainsBlastEffectPuffsAndGoes) {
     EXPECT_EQ(engine_.Scenes().Find("Explosion"), nullptr);
 }
 
-TEST_F(LevelFixture, BrokenLevelDataIsReportedAndShownInsteadOfCrashing) {
+TEST_F(LevelSceneFixture, BrokenLevelDataIsReportedAndShownInsteadOfCrashing) {
     engine_.GetResources().RegisterText("levels/Level1.json", R"({"track": {"segments": [{"straight": 100}]}})");
     engine::LogCapture log;
     Load();
@@ -209,7 +209,7 @@ TEST_F(LevelFixture, BrokenLevelDataIsReportedAndShownInsteadOfCrashing) {
     EXPECT_EQ(TrainController::instance.Get(), nullptr);
 }
 
-TEST_F(LevelFixture, FullThrottleRunsTheTrainAlongTheLine) {
+TEST_F(LevelSceneFixture, FullThrottleRunsTheTrainAlongTheLine) {
     Load();
     Run(0.1);
     TrainController* c = TrainController::instance.Get();

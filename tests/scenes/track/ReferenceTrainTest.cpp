@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "TrackFixture.h"
+#include "platform/systems/EngineSystems.h"
 
 namespace track_test {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(TrackFixture, OnlyRealOverspeedTipsTheTrainInATightCurve) {
     for (const Case c : {Case{0.7f, true}, Case{1.0f, false}}) {
         SCOPED_TRACE(c.lever);
         Engine engine;
-        engine.AddSystem(std::make_unique<PhysicsSystem>());
+        AddHeadlessSystems(engine);
         engine.Scenes().Register("Curve", [](Scene&) {});
         engine.Scenes().LoadScene("Curve");
         Scene& scene = *engine.Scenes().ActiveScene();
@@ -105,7 +106,7 @@ TEST_F(TrackFixture, TrainTakesWhicheverLineTheJunctionHasEnabled) {
         const bool branch = when != Switch::Never;
         SCOPED_TRACE(static_cast<int>(when));
         Engine engine;
-        engine.AddSystem(std::make_unique<PhysicsSystem>());
+        AddHeadlessSystems(engine);
         engine.Scenes().Register("Junction", [](Scene&) {});
         engine.Scenes().LoadScene("Junction");
         Scene& scene = *engine.Scenes().ActiveScene();
@@ -173,7 +174,7 @@ TEST_F(TrackFixture, BrakesFromTopSpeedStopTheTrainSoonerThanCoasting) {
     float distances[2] = {0.0f, 0.0f};
     for (int braking = 0; braking < 2; ++braking) {
         Engine engine;
-        engine.AddSystem(std::make_unique<PhysicsSystem>());
+        AddHeadlessSystems(engine);
         engine.Scenes().Register("Line", [](Scene&) {});
         engine.Scenes().LoadScene("Line");
         Scene& scene = *engine.Scenes().ActiveScene();

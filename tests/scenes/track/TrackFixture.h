@@ -7,8 +7,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/systems/EngineSystems.h"
 #include "scenes/track/ReferenceDriver.h"
 #include "scenes/track/ReferenceTrain.h"
 #include "scenes/track/TrackBuilder.h"
@@ -22,7 +22,7 @@ using namespace game;
 class TrackFixture : public ::testing::Test {
 protected:
     TrackFixture() {
-        engine_.AddSystem(std::make_unique<PhysicsSystem>());
+        AddHeadlessSystems(engine_);
         engine_.Scenes().Register("Track", [](Scene&) {});
         engine_.Scenes().LoadScene("Track");
     }

@@ -18,12 +18,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/CompoundBoxCollider.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/track/ReferenceDriver.h"
 #include "scenes/track/ReferenceTrain.h"
 #include "scenes/track/TrackBuilder.h"
 #include "platform/render/Light.h"
+#include "platform/systems/EngineSystems.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/traffic/RoadTraffic.h"
 #include "scenes/traffic/TrafficBuilder.h"
@@ -37,7 +37,7 @@ using namespace game;
 class TrafficRun : public ::testing::Test {
 protected:
     TrafficRun() : main_(TrackPose{}) {
-        engine_.AddSystem(std::make_unique<PhysicsSystem>());
+        AddHeadlessSystems(engine_);
         engine_.Scenes().Register("Traffic", [](Scene&) {});
         engine_.Scenes().LoadScene("Traffic");
         main_.Straight(500.0f);

@@ -37,6 +37,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Texture.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/systems/EngineSystems.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Sprite.h"
@@ -101,14 +102,16 @@ struct Level {
     GameObject* mainCamera = nullptr;
 };
 
-class LevelFixture : public ::testing::Test {
+class LevelRulesFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    LevelFixture() {
+    LevelRulesFixture() {
         game::GameEnums::ResetGlobals();
-        engine_.GetServices().Set<engine::KeyValueStore>(store_);
-        engine_.GetServices().Set<engine::AdsService>(ads_);
+        engine::RunServices services;
+        services.store = store_;
+        services.ads = ads_;
+        engine::AddRunServices(engine_, std::move(services));
         for (const char* name : {"Level1", "Level3", "Loading", "Menu", "TrainSelection"}) {
             engine_.Scenes().Register(name, [](engine::Scene&) {});
         }

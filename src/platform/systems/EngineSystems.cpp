@@ -1,0 +1,102 @@
+#include "platform/systems/EngineSystems.h"
+
+#include <optional>
+#include <utility>
+
+#include "platform/ads/AdsService.h"
+#include "platform/analytics/RecordingAnalytics.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/browser/RecordingBrowser.h"
+#include "platform/clock/DeviceClock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RunReport.h"
+#include "platform/core/Screen.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+/// How far a tap reaches into the scene, in metres.
+constexpr float kTapReach = 5000.0f;
+
+Vec2 ScreenSize(Engine& engine) {
+    const Screen* screen = engine.GetServices().Get<Screen>();
+    return screen ? Vec2(static_cast<float>(screen->width), static_cast<float>(screen->height)) : Vec2(1280, 720);
+}
+
+/// The object whose collider lies under a screen point, seen through the current camera.
+GameObject* PickSceneObject(Engine& engine, Vec2 screenPoint) {
+    Camera* camera = Camera::Current(engine);
+    if (camera == nullptr) return nullptr;
+    const Ray ray = camera->ScreenPointToRay(screenPoint, ScreenSize(engine));
+    const auto hit = Physics::Raycast(camera->GetGameObject().GetScene(), ray.origin, ray.direction, kTapReach);
+    return hit && hit->collider ? &hit->collider->GetGameObject() : nullptr;
+}
+
+std::optional<Vec2> ProjectSceneObject(Engine& engine, GameObject& object) {
+    Camera* camera = Camera::Current(engine);
+    if (camera == nullptr) return std::nullopt;
+    const Vec3 p = camera->WorldToScreenPoint(object.GetTransform().Position(), ScreenSize(engine));
+    if (p.z <= 0.0f) return std::nullopt;
+    return Vec2(p.x, p.y);
+}
+
+template <typename T, typename Default>
+std::shared_ptr<T> OrDefault(std::shared_ptr<T> given, Default makeDefault) {
+    return given ? std::move(given) : makeDefault();
+}
+
+}  // namespace
+
+void AddRunServices(Engine& engine, RunServices in) {
+    Services& services = engine.GetServices();
+    auto screen = std::make_shared<Screen>();
+    screen->width = in.screenWidth;
+    screen->height = in.screenHeight;
+    services.Set<Screen>(screen);
+    services.Set<Settings>(std::make_shared<Settings>(std::move(in.settings)));
+    services.Set<RunReport>(OrDefault(std::move(in.report), [] { return std::make_shared<RunReport>(); }));
+    services.Set<KeyValueStore>(
+        OrDefault(std::move(in.store), []() -> std::shared_ptr<KeyValueStore> { return std::make_shared<MemoryStore>(); }));
+    services.Set<Browser>(
+        OrDefault(std::move(in.browser), []() -> std::shared_ptr<Browser> { return std::make_shared<RecordingBrowser>(); }));
+    services.Set<DeviceClock>(OrDefault(std::move(in.clock), [] { return std::make_shared<DeviceClock>(); }));
+    services.Set<Analytics>(OrDefault(std::move(in.analytics),
+                                      []() -> std::shared_ptr<Analytics> { return std::make_shared<RecordingAnalytics>(); }));
+    if (in.ads) services.Set<AdsService>(std::move(in.ads));
+    if (!in.assetsFolder.empty()) engine.GetResources().SetAssetsFolder(in.assetsFolder);
+}
+
+FrameSystems AddFrameSystems(Engine& engine, FrameSystemsOptions options) {
+    FrameSystems systems;
+    systems.ui = &engine.AddSystem(std::make_unique<UiSystem>());
+    if (options.addRenderer) {
+        systems.render = &options.addRenderer(engine);
+    } else {
+        systems.ui->SetDrawEnabled(false);
+    }
+    systems.input = &engine.AddSystem(std::make_unique<InputSystem>());
+    systems.input->SetScenePicker(&PickSceneObject);
+    systems.input->SetSceneProjector(&ProjectSceneObject);
+    systems.physics = &engine.AddSystem(std::make_unique<PhysicsSystem>());
+    systems.tweens = &TweenSystem::Of(engine);
+    systems.audio = &engine.AddSystem(options.audio ? std::move(options.audio) : AudioSystem::CreateNull());
+    return systems;
+}
+
+FrameSystems AddHeadlessSystems(Engine& engine, RunServices services) {
+    AddRunServices(engine, std::move(services));
+    return AddFrameSystems(engine);
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// A driving level built in-process, headless: the engine with the services and
+// systems of a headless run (memory store, the game's assets), stepped in 60 Hz
+// frames.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "core/GameEnums.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/InputSystem.h"
+#include "platform/systems/EngineSystems.h"
+#include "scenes/level/Autopilot.h"
+#include "scenes/level/LevelScenes.h"
+#include "support/TestAssets.h"
+
+namespace level_test {
+
+class LevelSceneFixture : public ::testing::Test {
+protected:
+    LevelSceneFixture() {
+        game::GameEnums::ResetGlobals();
+        game::Autopilot::requested = false;
+        engine::RunServices services;
+        services.assetsFolder = test_support::GameAssetsFolder();
+        input_ = engine::AddHeadlessSystems(engine_, std::move(services)).input;
+    }
+    ~LevelSceneFixture() override {
+        engine_.Scenes().UnloadAll();
+        game::GameEnums::ResetGlobals();
+        game::Autopilot::requested = false;
+    }
+
+    void Load(const std::string& scene = "Level1") {
+        game::RegisterLevelScenes(engine_);
+        ASSERT_TRUE(engine_.Scenes().LoadScene(scene));
+    }
+    void Run(double seconds) {
+        const int frames = static_cast<int>(seconds * 60.0 + 0.5);
+        for (int i = 0; i < frames; ++i) engine_.Frame(1.0 / 60.0);
+    }
+    engine::GameObject* Find(const std::string& name) { return engine_.Scenes().FindIncludingInactive(name); }
+
+    engine::Engine engine_;
+    engine::InputSystem* input_ = nullptr;
+};
+
+}  // namespace level_test
