@@ -20,6 +20,7 @@
 #include "platform/clock/DeviceClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/QuitRequest.h"
 #include "platform/core/RunReport.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/script/StoreCommands.h"
@@ -190,6 +191,7 @@ FrameSamples RunFrames(Engine& engine, AppPlatform& platform, ScriptRunner* runn
         samples.updateMs.push_back(engine.LastFrameCost().updateSeconds * 1000.0);
         samples.renderMs.push_back(engine.LastFrameCost().renderSeconds * 1000.0);
         if (options.seconds && engine.Clock().UnscaledTime() + 1e-9 >= *options.seconds) break;
+        if (const QuitRequest* quit = engine.GetServices().Get<QuitRequest>(); quit && quit->Requested()) break;
     }
     return samples;
 }

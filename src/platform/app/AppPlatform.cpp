@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "platform/app/CommandLine.h"
 #include "platform/audio/AudioSystem.h"
@@ -41,7 +42,7 @@ private:
 /// A real window with the renderer and the sound device; frames take real time.
 class WindowedPlatform final : public AppPlatform {
 public:
-    WindowedPlatform(Engine& engine, std::unique_ptr<Window> window) : window_(std::move(window)) {
+    WindowedPlatform(Engine& engine, std::unique_ptr<Window> window) : engine_(engine), window_(std::move(window)) {
         FrameSystemsOptions options;
         options.addRenderer = [this](Engine& e) -> RenderSystem& {
             return e.AddSystem(std::make_unique<RenderSystem>(*window_));
@@ -64,6 +65,7 @@ public:
     }
 
     bool BeginFrame() override {
+        ApplyScreenSleep();
         InputSystem* input = systems_.input;
         return window_->PumpEvents([this, input](const void* event) {
             input->HandleSdlEvent(event);
@@ -82,6 +84,18 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    void ApplyScreenSleep() {
+        const Screen* screen = engine_.GetServices().Get<Screen>();
+        const bool neverSleep = screen != nullptr && screen->sleepTimeout == Screen::kNeverSleep;
+        if (neverSleepApplied_ == neverSleep) return;
+        neverSleepApplied_ = neverSleep;
+        if (neverSleep) {
+            SDL_DisableScreenSaver();
+        } else {
+            SDL_EnableScreenSaver();
+        }
+    }
+
     void WatchBackground(const SDL_Event& event) {
         if (event.type == SDL_APP_WILLENTERBACKGROUND) NotifyPause(true);
         if (event.type == SDL_APP_DIDENTERFOREGROUND) NotifyPause(false);
@@ -90,8 +104,10 @@ private:
         if (event.window.event == SDL_WINDOWEVENT_RESTORED) NotifyPause(false);
     }
 
+    Engine& engine_;
     std::unique_ptr<Window> window_;
     FrameSystems systems_;
+    std::optional<bool> neverSleepApplied_;
     Clock::time_point last_;
 };
 

@@ -36,6 +36,11 @@ void AudioSource::SetMute(bool mute) {
     PushParams();
 }
 
+void AudioSource::SetChannel(AudioChannel channel) {
+    channel_ = channel;
+    PushParams();
+}
+
 void AudioSource::Play() {
     if (clip_ == nullptr) {
         LogWarning("AudioSource on '" + Name() + "' has no clip to play");
@@ -61,7 +66,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     }
     if (clip->SampleCount() == 0) return;
     const float scale = std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 0.0f;
-    if (AudioBackend* b = Voice()) b->PlayOneShot(voice_, clip, scale);
+    if (AudioBackend* b = Voice()) b->PlayOneShot(voice_, clip, scale * ChannelVolume());
     oneShots_.push_back(OneShot{std::move(clip), 0.0});
 }
 
@@ -88,19 +93,24 @@ void AudioSource::OnEnable() {
     if (playOnAwake_ && clip_ != nullptr) Play();
 }
 
-void AudioSource::Update() { Advance(GetEngine().Clock().UnscaledDeltaTime()); }
+void AudioSource::Update() {
+    if (system_ != nullptr && system_->ChannelRevision() != channelRevision_) PushParams();
+    Advance(GetEngine().Clock().UnscaledDeltaTime());
+}
 
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() {
     if (backend_ != nullptr && voice_ != 0) backend_->DestroyVoice(voice_);
     backend_ = nullptr;
+    system_ = nullptr;
     voice_ = 0;
 }
 
 AudioBackend* AudioSource::Voice() {
     if (backend_ == nullptr) {
         if (AudioSystem* system = GetEngine().GetSystem<AudioSystem>()) {
+            system_ = system;
             backend_ = &system->Backend();
             voice_ = backend_->CreateVoice();
         }
@@ -108,10 +118,16 @@ AudioBackend* AudioSource::Voice() {
     return backend_;
 }
 
-VoiceParams AudioSource::Params() const { return VoiceParams{mute_ ? 0.0f : volume_, pitch_, loop_}; }
+float AudioSource::ChannelVolume() const { return system_ != nullptr ? system_->ChannelVolume(channel_) : 1.0f; }
+
+VoiceParams AudioSource::Params() const {
+    return VoiceParams{mute_ ? 0.0f : volume_ * ChannelVolume(), pitch_, loop_};
+}
 
 void AudioSource::PushParams() {
-    if (backend_ != nullptr) backend_->SetParams(voice_, Params());
+    if (backend_ == nullptr) return;
+    if (system_ != nullptr) channelRevision_ = system_->ChannelRevision();
+    backend_->SetParams(voice_, Params());
 }
 
 }  // namespace engine

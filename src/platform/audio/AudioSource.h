@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioChannel.h"
 #include "platform/core/Component.h"
 
 namespace engine {
 
 class AudioClip;
+
+class AudioSystem;
 
 class AudioSource : public Component {
 public:
@@ -44,6 +47,10 @@ public:
     /// A muted source goes on playing (and IsPlaying stays true) in silence.
     bool Mute() const { return mute_; }
     void SetMute(bool mute);
+    /// The channel whose volume (AudioSystem::SetChannelVolume) scales this
+    /// source's, one-shots included. Effects by default.
+    AudioChannel Channel() const { return channel_; }
+    void SetChannel(AudioChannel channel);
     /// Play the clip each time the source becomes enabled (and at creation). Off by default.
     bool PlayOnAwake() const { return playOnAwake_; }
     void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
@@ -79,6 +86,7 @@ private:
     /// The backend and this source's voice, found on first use; null without an AudioSystem.
     AudioBackend* Voice();
     VoiceParams Params() const;
+    float ChannelVolume() const;
     void PushParams();
 
     std::shared_ptr<const AudioClip> clip_;
@@ -87,12 +95,15 @@ private:
     float pitch_ = 1.0f;
     bool mute_ = false;
     bool playOnAwake_ = false;
+    AudioChannel channel_ = AudioChannel::Effects;
 
     bool playing_ = false;
     double time_ = 0.0;
     std::vector<OneShot> oneShots_;
 
     AudioBackend* backend_ = nullptr;
+    AudioSystem* system_ = nullptr;
+    int channelRevision_ = -1;  ///< the system's channel revision last sent
     AudioBackend::VoiceId voice_ = 0;
 };
 

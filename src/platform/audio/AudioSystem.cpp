@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/core/Log.h"
@@ -41,6 +42,14 @@ bool AudioSystem::RenderMix(int frames, std::vector<float>& mono) {
     if (frames <= 0) return false;
     mono.assign(static_cast<std::size_t>(frames), 0.0f);
     return RenderOpenAlLoopback(*backend_, mono.data(), frames);
+}
+
+void AudioSystem::SetChannelVolume(AudioChannel channel, float volume) {
+    float& slot = channelVolume_[static_cast<int>(channel)];
+    const float clamped = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    if (clamped == slot) return;
+    slot = clamped;
+    ++channelRevision_;
 }
 
 void AudioSystem::Render(Engine& /*engine*/) { backend_->EndOfFrame(); }

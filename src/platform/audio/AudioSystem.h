@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioChannel.h"
 #include "platform/core/EngineSystem.h"
 
 namespace engine {
@@ -41,6 +42,13 @@ public:
     void SetMasterVolume(float volume);
     float MasterVolume() const { return masterVolume_; }
 
+    /// Volume in [0, 1] of every source on `channel` (music, sound effects);
+    /// sources follow a change in the same frame's update.
+    void SetChannelVolume(AudioChannel channel, float volume);
+    float ChannelVolume(AudioChannel channel) const { return channelVolume_[static_cast<int>(channel)]; }
+    /// Grows at every channel volume change (sources compare it to re-send their volume).
+    int ChannelRevision() const { return channelRevision_; }
+
     /// Loopback systems only: the next `frames` frames of the mix (mono, [-1, 1]).
     /// False for other backends.
     bool RenderMix(int frames, std::vector<float>& mono);
@@ -51,6 +59,8 @@ public:
 private:
     std::unique_ptr<AudioBackend> backend_;
     float masterVolume_ = 1.0f;
+    float channelVolume_[2] = {1.0f, 1.0f};
+    int channelRevision_ = 0;
 };
 
 }  // namespace engine

@@ -10,6 +10,13 @@ struct Screen {
     int height = 720;
     /// Pixels per inch, for touch-size decisions; 0 when unknown.
     float dpi = 0.0f;
+
+    /// The screen-sleep time-out: kNeverSleep keeps the screen from dimming or
+    /// locking while the game runs, kSystemSetting leaves it to the device. A
+    /// windowed run applies a change at the start of the next frame.
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSetting = -2;
+    int sleepTimeout = kSystemSetting;
 };
 
 }  // namespace engine

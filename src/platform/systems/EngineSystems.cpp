@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/browser/RecordingBrowser.h"
 #include "platform/clock/DeviceClock.h"
+#include "platform/core/QuitRequest.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RunReport.h"
@@ -71,6 +72,7 @@ void AddRunServices(Engine& engine, RunServices in) {
     services.Set<Browser>(
         OrDefault(std::move(in.browser), []() -> std::shared_ptr<Browser> { return std::make_shared<RecordingBrowser>(); }));
     services.Set<DeviceClock>(OrDefault(std::move(in.clock), [] { return std::make_shared<DeviceClock>(); }));
+    services.Set<QuitRequest>(std::make_shared<QuitRequest>());
     services.Set<Analytics>(OrDefault(std::move(in.analytics),
                                       []() -> std::shared_ptr<Analytics> { return std::make_shared<RecordingAnalytics>(); }));
     if (in.ads) services.Set<AdsService>(std::move(in.ads));

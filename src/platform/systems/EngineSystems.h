@@ -1,6 +1,6 @@
 #pragma once
 // The one list of what a run of the engine is made of: the services (screen,
-// settings, save store, browser, device clock, run report, ...) and the frame
+// settings, save store, browser, device clock, run report, quit request, ...) and the frame
 // systems in the order their hooks run (UI, renderer when there is one, input,
 // physics, tweens, sound). The app builds every run from it and every test
 // fixture that needs a run's engine builds from AddHeadlessSystems, so a new

@@ -259,3 +259,36 @@ TEST(AudioSourceBackend, SourceTellsTheBackendWhatToPlayAndHow) {
                          "destroy",
                      }));
 }
+
+TEST(AudioSourceBackend, ChannelVolumesScaleTheirSourcesAtOnce) {
+    std::vector<std::string> musicCalls;
+    Engine engine;
+    auto& system = engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<RecordingBackend>(musicCalls)));
+    engine.Scenes().Register("Test", [](Scene&) {});
+    engine.Scenes().LoadScene("Test");
+    auto* music = engine.Scenes().ActiveScene()->CreateObject("music")->AddComponent<AudioSource>();
+    auto* effects = engine.Scenes().ActiveScene()->CreateObject("horn")->AddComponent<AudioSource>();
+    music->SetChannel(AudioChannel::Music);
+    music->SetClip(SilentClip(1.0, "loop"));
+    music->SetLoop(true);
+    music->SetVolume(0.8f);
+    system.SetChannelVolume(AudioChannel::Music, 0.5f);
+    music->Play();
+    effects->SetClip(SilentClip(1.0, "horn"));
+    effects->Play();
+    effects->PlayOneShot(SilentClip(0.2, "bell"));
+    musicCalls.clear();
+    system.SetChannelVolume(AudioChannel::Music, 0.25f);
+    system.SetChannelVolume(AudioChannel::Effects, 0.5f);
+    engine.Frame(kFrame);
+    // Both sources share the recording backend: each re-sends its volume once.
+    EXPECT_EQ(musicCalls, (std::vector<std::string>{"params gain 0.20 pitch 1.00 loop", "params gain 0.50 pitch 1.00"}));
+    musicCalls.clear();
+    engine.Frame(kFrame);
+    EXPECT_TRUE(musicCalls.empty()) << "no change, nothing sent";
+    effects->PlayOneShot(SilentClip(0.2, "bell"), 0.5f);
+    EXPECT_EQ(musicCalls, (std::vector<std::string>{"oneshot bell x0.25"}));
+    EXPECT_EQ(system.ChannelVolume(AudioChannel::Music), 0.25f);
+    system.SetChannelVolume(AudioChannel::Music, 7.0f);
+    EXPECT_EQ(system.ChannelVolume(AudioChannel::Music), 1.0f);
+}

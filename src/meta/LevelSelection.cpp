@@ -1,0 +1,82 @@
+#include "meta/LevelSelection.h"
+
+#include <string>
+
+#include "core/GameEnums.h"
+#include "core/RunState.h"
+#include "core/SceneNames.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/input/InputSystem.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+engine::Ref<LevelSelection> LevelSelection::instance;
+
+void LevelSelection::Awake() {
+    engine::KeyValueStore* store = GetEngine().GetServices().Get<engine::KeyValueStore>();
+    if (store != nullptr && !store->HasKey(GameEnums::sTotalUnlockedLevels)) {
+        store->SetInt(GameEnums::sTotalUnlockedLevels, 1);
+    }
+}
+
+void LevelSelection::Start() {
+    instance.Reset(this);
+    CheckForLocks();
+}
+
+void LevelSelection::OnDestroy() {
+    if (instance.Get() == this) instance.Reset(nullptr);
+}
+
+void LevelSelection::Update() {
+    const engine::InputSystem* input = GetEngine().GetSystem<engine::InputSystem>();
+    if (input != nullptr && input->BackPressed()) OnBackClick();
+}
+
+void LevelSelection::CheckForLocks() {
+    SetUnlockedLevelCount(RunState::ReadInt(GetEngine(), GameEnums::sTotalUnlockedLevels));
+}
+
+void LevelSelection::SetUnlockedLevelCount(int totalUnlocked) {
+    for (size_t k = 0; k < LevelButton.size(); ++k) {
+        engine::GameObject* button = LevelButton[k].Get();
+        if (button == nullptr) continue;
+        const bool unlocked = static_cast<int>(k) < totalUnlocked;
+        const size_t picture = unlocked ? 0 : 1;
+        if (auto* image = button->GetComponent<engine::Image>(); image != nullptr && picture < _sprites.size()) {
+            image->SetSprite(_sprites[picture]);
+        }
+        const auto& children = button->GetTransform().Children();
+        if (children.empty()) continue;
+        if (auto* label = children.front()->GetGameObject().GetComponent<engine::Text>()) label->SetEnabled(unlocked);
+    }
+}
+
+bool LevelSelection::IsLevelAvailable(int level) const {
+    return GetEngine().Scenes().Has(SceneNames::DrivingLevel(level));
+}
+
+void LevelSelection::OnLevelClick(int _str) {
+    const int unlocked = RunState::ReadInt(GetEngine(), GameEnums::sTotalUnlockedLevels);
+    if (unlocked < _str) return;  // locked
+    if (!IsLevelAvailable(_str)) {
+        engine::LogInfo("level selection: level " + std::to_string(_str) + " is not there yet");
+        return;
+    }
+    GameEnums::sSceneToBeLoaded = SceneNames::DrivingLevel(_str);
+    GetEngine().Scenes().LoadScene(SceneNames::kLoading);
+    GameEnums::iCurrentLevel = _str;
+}
+
+void LevelSelection::OnBackClick() {
+    GameEnums::sSceneToBeLoaded = SceneNames::kTrainSelection;
+    GetEngine().Scenes().LoadScene(SceneNames::kLoading);
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#pragma once
+// The level selection screen's controller. Levels 1 up to the stored
+// "UnloackedLevelsCount" are unlocked: their buttons show the unlocked picture
+// and their number, the others the locked picture without it (drawn when the
+// screen starts). A press starts the level through the loading screen when the
+// stored count, read at the press, allows it and the level exists; the back
+// button leads through the loading screen to the garage.
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Sprite.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class LevelSelection : public engine::Component {
+public:
+    /// The screen's controller while it is open.
+    static engine::Ref<LevelSelection> instance;
+
+    /// The level buttons in level order (element k is level k + 1); each has an
+    /// image and, on its first child, the text label.
+    std::vector<engine::Ref<engine::GameObject>> LevelButton;
+    /// Element 0: the picture of an unlocked button; element 1: of a locked one.
+    std::vector<engine::SpritePtr> _sprites;
+
+    /// Writes "UnloackedLevelsCount" = 1 when the store has no such key.
+    void Awake() override;
+    /// Publishes `instance` and draws the buttons from the stored count.
+    void Start() override;
+    void OnDestroy() override;
+
+    /// Redraws the buttons from the stored count.
+    void CheckForLocks();
+    /// Redraws the buttons for `totalUnlocked` unlocked levels.
+    void SetUnlockedLevelCount(int totalUnlocked);
+    /// Handler of the level buttons: `_str` is the level number (from 1).
+    void OnLevelClick(int _str);
+    /// Handler of the back button (also the back key).
+    void OnBackClick();
+    void Update() override;
+
+    /// True when the game has level `level`'s scene (its data is there).
+    bool IsLevelAvailable(int level) const;
+};
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#include "meta/MenuManager.h"
+
+#include "core/GameEnums.h"
+#include "core/SceneNames.h"
+#include "platform/browser/Browser.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/QuitRequest.h"
+#include "platform/core/Screen.h"
+#include "platform/input/InputSystem.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace game {
+
+namespace {
+
+void SetActive(engine::GameObject* panel, bool active) {
+    if (panel != nullptr) panel->SetActive(active);
+}
+
+bool IsOpen(engine::GameObject* panel) { return panel != nullptr && panel->ActiveSelf(); }
+
+}  // namespace
+
+void MenuManager::Awake() {
+    if (engine::Screen* screen = GetEngine().GetServices().Get<engine::Screen>()) {
+        screen->sleepTimeout = engine::Screen::kNeverSleep;
+    }
+}
+
+void MenuManager::Update() {
+    const engine::InputSystem* input = GetEngine().GetSystem<engine::InputSystem>();
+    if (input != nullptr && input->BackPressed()) OnBackKey();
+}
+
+void MenuManager::OnClick(const std::string& str) {
+    engine::SceneManager& scenes = GetEngine().Scenes();
+    if (str == "Play") {
+        GameEnums::sSceneToBeLoaded = SceneNames::kTrainSelection;
+        scenes.LoadScene(SceneNames::kLoading);
+    } else if (str == "Settings") {
+        SetActive(Settings.Get(), true);
+    } else if (str == "CloseSettings") {
+        SetActive(Settings.Get(), false);
+    } else if (str == "ClickPromo") {
+        OpenLink(crossPromoLink ? crossPromoLink() : std::string());
+        SetActive(CrossPromo.Get(), false);
+    } else if (str == "ClosePromo") {
+        SetActive(CrossPromo.Get(), false);
+    } else if (str == "MiniGame") {
+        scenes.LoadScene(SceneNames::PaperTrainLevel(1));
+    } else if (str == "LikeUs") {
+        OpenLink(storePageUrl);
+    } else if (str == "FbShareTrain") {
+        if (engine::KeyValueStore* store = GetEngine().GetServices().Get<engine::KeyValueStore>()) {
+            store->SetInt(kFbTrainShareBtn, 1);
+        }
+        scenes.LoadScene(SceneNames::kTrainSelection);
+    } else if (str == "DailyRewardBtn") {
+        SetActive(DailyReward.Get(), true);
+    } else if (str == "CloseReward") {
+        SetActive(DailyReward.Get(), false);
+    } else if (str == "QuitYes") {
+        SetActive(QuitPopUp.Get(), false);
+        if (engine::QuitRequest* quit = GetEngine().GetServices().Get<engine::QuitRequest>()) quit->Request();
+    } else if (str == "QuitNo") {
+        SetActive(QuitPopUp.Get(), false);
+    }
+}
+
+void MenuManager::OnBackKey() {
+    for (engine::GameObject* panel : {QuitPopUp.Get(), Settings.Get(), DailyReward.Get(), CrossPromo.Get()}) {
+        if (IsOpen(panel)) {
+            panel->SetActive(false);
+            return;
+        }
+    }
+    SetActive(QuitPopUp.Get(), true);
+}
+
+void MenuManager::OpenLink(const std::string& url) {
+    if (engine::Browser* browser = GetEngine().GetServices().Get<engine::Browser>()) {
+        browser->Open(url);
+    } else {
+        engine::LogWarning("menu: no browser to open '" + url + "'");
+    }
+}
+
+}  // namespace game

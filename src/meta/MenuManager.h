@@ -1,0 +1,60 @@
+#pragma once
+// The main menu's controller: one handler for every menu button (each passes
+// its own name), the back key, and the screen that never sleeps.
+//
+//   "Play"          through the loading screen to the garage
+//   "Settings"      opens the settings panel; "CloseSettings" closes it
+//   "ClickPromo"    opens the cross-promotion link, closes the pop-up; "ClosePromo" closes it
+//   "MiniGame"      the toy-train mini-game's first level, directly
+//   "LikeUs"        the game's store page in the system browser
+//   "FbShareTrain"  straight to the garage, asking it to show the next locomotive
+//   "DailyRewardBtn" opens the daily-reward panel; "CloseReward" closes it
+//   "QuitYes"       ends the game; "QuitNo" closes the quit question
+// Any other name does nothing.
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class MenuManager : public engine::Component {
+public:
+    /// Stored 1 by "FbShareTrain"; the garage acts on it and stores 2.
+    static constexpr const char* kFbTrainShareBtn = "FbTrainShareBtn";
+
+    /// The cross-promotion pop-up (opened by the remote configuration).
+    engine::Ref<engine::GameObject> CrossPromo;
+    /// The settings panel, inactive at start.
+    engine::Ref<engine::GameObject> Settings;
+    /// The daily-reward panel.
+    engine::Ref<engine::GameObject> DailyReward;
+    /// The "Quit the game?" question, inactive at start.
+    engine::Ref<engine::GameObject> QuitPopUp;
+    /// The game's store page ("LikeUs"): the store_page_url setting.
+    std::string storePageUrl;
+    /// The cross-promotion link of the remote configuration, read at the press.
+    std::function<std::string()> crossPromoLink;
+
+    /// Keeps the screen from dimming or locking for the rest of the run.
+    void Awake() override;
+    /// The back key.
+    void Update() override;
+
+    /// The handler of every menu button; `str` is the button's name.
+    void OnClick(const std::string& str);
+    /// The back key: closes the panel on top (settings, daily reward,
+    /// cross-promotion, the quit question), or asks "Quit the game?".
+    void OnBackKey();
+
+private:
+    void OpenLink(const std::string& url);
+};
+
+}  // namespace game
