@@ -24,10 +24,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "scenes/bench/PhysicsBenchScene.h"
-#include "scenes/track/ReferenceDriver.h"
-#include "scenes/track/ReferenceTrain.h"
-#include "scenes/track/TrackBuilder.h"
-#include "scenes/track/TrackPath.h"
+#include "scenes/kit/ReferenceDriver.h"
+#include "scenes/kit/ReferenceTrain.h"
+#include "scenes/kit/TrackBuilder.h"
+#include "scenes/kit/TrackPath.h"
 
 namespace {
 

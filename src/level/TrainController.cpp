@@ -4,6 +4,7 @@
 
 #include "core/AdsGateway.h"
 #include "core/GameEnums.h"
+#include "core/LoadingScreen.h"
 #include "core/SceneNames.h"
 #include "core/Wallet.h"
 #include "level/Orbit.h"
@@ -144,8 +145,7 @@ void TrainController::CloseDoor() {
 }
 
 void TrainController::LoadThroughLoadingScreen(const std::string& sceneName) {
-    GameEnums::sSceneToBeLoaded = sceneName;
-    GetEngine().Scenes().LoadScene(SceneNames::kLoading);
+    GoThroughLoading(GetEngine(), sceneName);
 }
 
 void TrainController::OnClick(const std::string& str) {

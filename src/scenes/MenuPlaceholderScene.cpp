@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/GameEnums.h"
+#include "core/LoadingScreen.h"
 #include "core/SceneNames.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -48,8 +48,7 @@ public:
     /// "Play" leads through the loading screen to the garage, as the real menu will.
     void OnClick(const std::string& name) {
         if (name != "Play") return;
-        GameEnums::sSceneToBeLoaded = SceneNames::kTrainSelection;
-        GetEngine().Scenes().LoadScene(SceneNames::kLoading);
+        GoThroughLoading(GetEngine(), SceneNames::kTrainSelection);
     }
 
     void NextLivery() {

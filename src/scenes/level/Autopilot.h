@@ -15,7 +15,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "scenes/level/LevelData.h"
-#include "scenes/track/TrackPath.h"
+#include "scenes/kit/TrackPath.h"
 #include "scenes/traffic/TrafficBuilder.h"
 
 namespace engine {

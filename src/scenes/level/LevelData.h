@@ -40,10 +40,9 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "scenes/kit/TrackPath.h"
 
 namespace game {
-
-enum class TrackSide { Left, Right };
 
 struct TrackSegmentData {
     bool curve = false;

@@ -16,6 +16,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiShapes.h"
+#include "scenes/kit/Hud.h"
 #include "scenes/level/LevelIcons.h"
 #include "scenes/level/LevelPopUps.h"
 
@@ -25,48 +26,12 @@ using namespace engine;
 
 namespace {
 
-const Vec4 kBlue{0.13f, 0.52f, 0.90f, 1.0f};
-const Vec4 kRed{0.86f, 0.20f, 0.17f, 1.0f};
-const Vec4 kAmber{0.95f, 0.62f, 0.10f, 1.0f};
-const Vec4 kSlate{0.22f, 0.28f, 0.36f, 1.0f};
-const Vec4 kGreen{0.18f, 0.64f, 0.32f, 1.0f};
-const Vec4 kPanel{0.05f, 0.08f, 0.13f, 0.62f};
-
-ButtonStyle Style(Vec4 colour, float fontSize = 26.0f) {
-    ButtonStyle s;
-    s.colour = colour;
-    s.fontSize = fontSize;
-    s.cornerRadius = 20;
-    return s;
-}
-
-GameObject* Group(Scene& scene, const char* name, GameObject* parent) {
-    return &UiFactory::CreateRect(scene, name, parent, RectLayout::Fill())->GetGameObject();
-}
-
-Text* Label(Scene& scene, const std::string& name, GameObject* parent, const RectLayout& layout, const std::string& text,
-            float size, TextAnchor align = TextAnchor::MiddleCenter, FontStyle style = FontStyle::Bold) {
-    Text* t = UiFactory::CreateText(scene, name, parent, layout, text, size, Vec4(1.0f), align, style);
-    t->SetShadow(true);
-    t->SetWrap(false);
-    return t;
-}
-
-/// A button that acts while it is held (brake, horn).
-Button* HoldButton(Scene& scene, const char* name, GameObject* parent, const RectLayout& layout, const char* label,
-                   Vec4 colour, std::function<void()> down, std::function<void()> up, const Object* owner) {
-    Button* b = UiFactory::CreateButton(scene, name, parent, layout, label, Style(colour, 30.0f));
-    b->OnPressed().AddListener(std::move(down), owner);
-    b->OnReleased().AddListener(std::move(up), owner);
-    return b;
-}
-
-Button* ActionButton(Scene& scene, const char* name, GameObject* parent, const RectLayout& layout, const char* label,
-                     Vec4 colour, std::function<void()> action, const Object* owner, float fontSize = 24.0f) {
-    Button* b = UiFactory::CreateButton(scene, name, parent, layout, label, Style(colour, fontSize));
-    b->OnClick().AddListener(std::move(action), owner);
-    return b;
-}
+using kit::ActionButton;
+using kit::Group;
+using kit::HoldButton;
+using kit::Label;
+using kit::Style;
+using namespace kit::Colours;
 
 /// A vertical throttle lever with its caption and scale marks.
 Scrollbar* Lever(Scene& scene, const char* name, GameObject* parent, const RectLayout& layout, Vec4 handleColour) {

@@ -18,9 +18,6 @@ namespace game {
 class SoundManager;
 class TrainController;
 
-/// Canvas units (pixels at 1280×720): the smallest side of any touch control.
-inline constexpr float kMinControlSize = 48.0f;
-
 void BuildLevelHud(engine::Scene& scene, TrainController& controller, SoundManager& sound);
 
 }  // namespace game

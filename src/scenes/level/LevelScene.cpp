@@ -1,6 +1,6 @@
 #include "scenes/level/LevelScene.h"
 
-#include "core/GameEnums.h"
+#include "core/LoadingScreen.h"
 #include "core/SceneNames.h"
 #include "level/LevelManager.h"
 #include "level/Orbit.h"
@@ -24,7 +24,7 @@
 #include "scenes/level/LevelHud.h"
 #include "scenes/level/LevelTrains.h"
 #include "scenes/level/LevelWorld.h"
-#include "scenes/level/LocomotiveLooks.h"
+#include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/traffic/TrafficBuilder.h"
 
 namespace game {
@@ -96,10 +96,7 @@ void BuildBrokenLevel(engine::Scene& scene, const std::string& reason) {
         scene, "LC_Home", root, engine::RectLayout::Anchored(engine::Anchor::kCenter, engine::Vec2(0, -120), engine::Vec2(280, 90)),
         "HOME");
     engine::Engine* engine = &scene.GetEngine();
-    home->OnClick().AddListener([engine] {
-        GameEnums::sSceneToBeLoaded = SceneNames::kMenu;
-        engine->Scenes().LoadScene(SceneNames::kLoading);
-    });
+    home->OnClick().AddListener([engine] { GoThroughLoading(*engine, SceneNames::kMenu); });
 }
 
 }  // namespace
@@ -114,15 +111,6 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const Traffic
     world.otherLines = TrafficLines(traffic, path);
     BuildLevelWorld(scene, level, path, world);
     TrafficContext context;
-    engine::Scene* scenePtr = &scene;
-    context.endStationLook = [scenePtr](GameObject& parent, const TrackPath& branch, const BranchStationData& s) {
-        StationData station;
-        station.at = s.along;
-        station.length = s.length;
-        station.side = s.right ? TrackSide::Right : TrackSide::Left;
-        station.name = s.name;
-        BuildStationLook(*scenePtr, &parent, station, branch, true);
-    };
     if (GameObject* walls = scene.FindIncludingInactive("GuideWalls")) {
         context.mainLineWalls = walls->GetComponent<engine::CompoundBoxCollider>();
     }

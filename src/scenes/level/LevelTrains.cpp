@@ -17,7 +17,8 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/level/ExplosionEffect.h"
-#include "scenes/level/LocomotiveLooks.h"
+#include "scenes/kit/LocomotiveLooks.h"
+#include "scenes/kit/Paint.h"
 #include "waypoints/PathManager.h"
 #include "waypoints/WaypointWalker.h"
 
@@ -49,14 +50,6 @@ float CabEyeDrop(int index) {
 float CabZ(int index) {
     static const float kCab[LocomotiveLooks::kCount] = {-2.1f, 1.75f, 3.8f, 2.0f, -2.7f, -2.1f, 3.0f, 3.6f, -2.1f};
     return kCab[index];
-}
-
-GameObject* AddShell(engine::Scene& scene, GameObject* parent, const char* name, engine::MeshPtr mesh) {
-    GameObject* g = scene.CreateObject(name, parent);
-    auto* r = g->AddComponent<engine::MeshRenderer>(std::move(mesh), LocomotiveLooks::Paint());
-    r->SetCastsBlobShadow(true);
-    r->SetBlobShadowDrop(0.6f);
-    return g;
 }
 
 GameObject* AddPoint(engine::Scene& scene, GameObject* parent, const char* name, Vec3 local) {
@@ -99,7 +92,7 @@ GameObject* AddRearCamera(engine::Scene& scene, GameObject* lastCar) {
 /// One passenger: a figure with legs, arms, body and head, and its walk and idle clips.
 GameObject* AddFigure(engine::Scene& scene, GameObject* parent, const std::string& name, Vec4 clothes) {
     GameObject* figure = scene.CreateObject(name, parent);
-    const auto white = LocomotiveLooks::Paint();
+    const auto white = kit::Paint();
     GameObject* body = AddPoint(scene, figure, "Body", Vec3(0.0f, 0.0f, 0.0f));
     body->AddComponent<engine::MeshRenderer>(
         MeshBuilder::Merge({
@@ -115,12 +108,12 @@ GameObject* AddFigure(engine::Scene& scene, GameObject* parent, const std::strin
     for (float x : {-0.12f, 0.12f}) {
         GameObject* hip = AddPoint(scene, figure, x < 0 ? "LegL" : "LegR", Vec3(x, 0.88f, 0));
         GameObject* l = AddPoint(scene, hip, "Leg", Vec3(0, -0.43f, 0));
-        l->AddComponent<engine::MeshRenderer>(leg, LocomotiveLooks::Paint())->SetColour(Vec4(0.2f, 0.22f, 0.3f, 1));
+        l->AddComponent<engine::MeshRenderer>(leg, kit::Paint())->SetColour(Vec4(0.2f, 0.22f, 0.3f, 1));
     }
     for (float x : {-0.31f, 0.31f}) {
         GameObject* shoulder = AddPoint(scene, figure, x < 0 ? "ArmL" : "ArmR", Vec3(x, 1.48f, 0));
         GameObject* a = AddPoint(scene, shoulder, "Arm", Vec3(0, -0.28f, 0));
-        a->AddComponent<engine::MeshRenderer>(arm, LocomotiveLooks::Paint())->SetColour(clothes);
+        a->AddComponent<engine::MeshRenderer>(arm, kit::Paint())->SetColour(clothes);
     }
     engine::ClipLibrary::WalkRig rig;
     rig.leftLeg = "LegL";
@@ -188,7 +181,7 @@ engine::Animator* AddDoors(engine::Scene& scene, GameObject* root, const std::ve
                 GameObject* door = scene.CreateObject(name, coach);
                 const Vec3 closed(x, 0.0f, z);
                 door->GetTransform().SetLocalPosition(closed);
-                door->AddComponent<engine::MeshRenderer>(mesh, LocomotiveLooks::Paint());
+                door->AddComponent<engine::MeshRenderer>(mesh, kit::Paint());
                 const Vec3 open = closed + Vec3(0.02f * (x < 0 ? -1.0f : 1.0f), 0.0f, z < 0 ? -kDoorSlide : kDoorSlide);
                 panels.push_back({coach->Name() + "/" + name, closed, open});
             }
@@ -208,8 +201,10 @@ TrainSpec LevelTrainSpec() {
     TrainSpec spec;
     spec.coaches = kCoaches;
     spec.bodySize = Vec3(1.2f, 0.6f, 9.0f);
-    spec.carSpacing = LocomotiveLooks::kCarLength + 0.6f;
-    spec.axleOffsetZ = 3.2f;
+    spec.carSpacing = LocomotiveLooks::kCarLength + LocomotiveLooks::kCarGap;
+    spec.axleOffsetZ = LocomotiveLooks::kAxleOffset;
+    spec.wheelRadius = LocomotiveLooks::kWheelRadius;
+    spec.wheelOffsetX = LocomotiveLooks::kWheelOffsetX;
     return spec;
 }
 
@@ -218,18 +213,18 @@ GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const 
     Train train = BuildReferenceTrain(scene, path, level.trainFront, spec, "Train_" + std::to_string(index + 1));
     GameObject* loco = &train.locomotive->GetGameObject();
     loco->SetName("TrainEngine");
-    AddShell(scene, loco, "Shell", LocomotiveLooks::Locomotive(index));
+    LocomotiveLooks::AddShell(scene, loco, LocomotiveLooks::Locomotive(index));
     std::vector<GameObject*> coaches;
     for (size_t c = 1; c < train.cars.size(); ++c) {
         GameObject* coach = &train.cars[c]->GetGameObject();
-        AddShell(scene, coach, "Shell", LocomotiveLooks::Coach(index));
+        LocomotiveLooks::AddShell(scene, coach, LocomotiveLooks::Coach(index));
         coach->AddComponent<BogiCollision>();
         coaches.push_back(coach);
     }
     const auto wheelMesh = LocomotiveLooks::Wheel(spec.wheelRadius);
     for (engine::Rigidbody* wheel : train.wheels) {
         GameObject& w = wheel->GetGameObject();
-        w.AddComponent<engine::MeshRenderer>(wheelMesh, LocomotiveLooks::Paint());
+        w.AddComponent<engine::MeshRenderer>(wheelMesh, kit::Paint());
         w.AddComponent<WheelManager>();
     }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "scenes/level/LevelData.h"
-#include "scenes/track/ReferenceTrain.h"
-#include "scenes/track/TrackPath.h"
+#include "scenes/kit/ReferenceTrain.h"
+#include "scenes/kit/TrackPath.h"
 
 namespace engine {
 class GameObject;

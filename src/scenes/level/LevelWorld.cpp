@@ -9,18 +9,15 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/InstancedMeshRenderer.h"
-#include "platform/render/Light.h"
-#include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSettings.h"
-#include "scenes/level/LocomotiveLooks.h"
-#include "scenes/track/TrackBuilder.h"
+#include "scenes/kit/Paint.h"
+#include "scenes/kit/TrackBuilder.h"
+#include "scenes/kit/TrackLooks.h"
 
 namespace game {
 
 using engine::GameObject;
-using engine::Material;
 using engine::MeshBuilder;
 using engine::MeshPtr;
 using engine::Vec2;
@@ -29,50 +26,10 @@ using engine::Vec4;
 
 namespace {
 
-constexpr float kGroundY = -0.3f;
-constexpr float kPlatformHeight = 1.0f;
-constexpr float kPlatformEdge = 1.55f;   ///< centre line to the platform's edge
-constexpr float kPlatformWidth = 4.5f;
-constexpr float kSleeperSpacing = 0.75f;
+using kit::AddMesh;
+using kit::kGroundY;
+
 constexpr float kLeadInLength = 70.0f;  ///< metres of track behind the start
-
-float SideSign(TrackSide side) { return side == TrackSide::Right ? 1.0f : -1.0f; }
-
-GameObject* AddMesh(engine::Scene& scene, const std::string& name, GameObject* parent, MeshPtr mesh,
-                    const Vec4& colour, bool shadow = false) {
-    GameObject* g = scene.CreateObject(name, parent);
-    auto* r = g->AddComponent<engine::MeshRenderer>(std::move(mesh), LocomotiveLooks::Paint());
-    r->SetColour(colour);
-    r->SetCastsBlobShadow(shadow);
-    return g;
-}
-
-/// Points of the centre line from `from` to `to` metres, about every `step` metres.
-std::vector<Vec3> LinePoints(const TrackPath& path, float from, float to, float step, float height = 0.0f) {
-    std::vector<Vec3> points;
-    const int n = std::max(1, static_cast<int>(std::ceil((to - from) / step)));
-    for (int i = 0; i <= n; ++i) {
-        points.push_back(path.PoseAt(from + (to - from) * static_cast<float>(i) / n).position + Vec3(0, height, 0));
-    }
-    return points;
-}
-
-void BuildSky(engine::Scene& scene) {
-    engine::RenderSettings& settings = scene.Extension<engine::RenderSettings>();
-    settings.fogStart = 120.0f;
-    settings.fogEnd = 650.0f;
-    settings.fogColour = Vec3(0.78f, 0.86f, 0.93f);
-    settings.skyHorizon = Vec3(0.80f, 0.88f, 0.95f);
-    settings.skyTop = Vec3(0.25f, 0.50f, 0.88f);
-    settings.ambientSky = Vec3(0.55f, 0.60f, 0.68f);
-    settings.ambientGround = Vec3(0.36f, 0.34f, 0.30f);
-    GameObject* sun = scene.CreateObject("Sun");
-    sun->GetTransform().SetEulerAngles(Vec3(48.0f, -35.0f, 0.0f));
-    auto* light = sun->AddComponent<engine::Light>(engine::LightType::Directional);
-    light->SetColour(Vec3(1.0f, 0.95f, 0.84f));
-    light->SetIntensity(1.05f);
-    settings.sun = light;
-}
 
 void BuildGround(engine::Scene& scene, const LevelData& level, const TrackPath& path) {
     Vec3 lo(1e9f), hi(-1e9f);
@@ -88,7 +45,7 @@ void BuildGround(engine::Scene& scene, const LevelData& level, const TrackPath& 
     std::mt19937 rng(level.seed * 7919u + 3u);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     const auto hill = MeshBuilder::Sphere(1.0f, 18, 8);
-    const auto hillMaterial = LocomotiveLooks::Paint();
+    const auto hillMaterial = kit::Paint();
     GameObject* hills = scene.CreateObject("Hills");
     auto* inst = hills->AddComponent<engine::InstancedMeshRenderer>(hill, hillMaterial);
     const float ring = 0.5f * std::max(hi.x - lo.x, hi.z - lo.z) + 420.0f;
@@ -99,27 +56,6 @@ void BuildGround(engine::Scene& scene, const LevelData& level, const TrackPath& 
         const Vec3 scale(90.0f + u(rng) * 90.0f, 35.0f + u(rng) * 45.0f, 90.0f + u(rng) * 90.0f);
         const float g = 0.45f + u(rng) * 0.12f;
         inst->Add(p, engine::QuatIdentity(), scale, Vec4(0.30f, g, 0.30f, 1.0f));
-    }
-}
-
-/// Ballast, rails and sleepers along `path`.
-void LayTrack(engine::Scene& scene, GameObject* parent, const TrackPath& path) {
-    const std::vector<Vec3> line = LinePoints(path, 0.0f, path.Length(), TrackPath::kChordLength);
-    const std::vector<Vec2> ballast = {{-2.2f, kGroundY - 0.01f}, {-1.35f, -0.1f}, {1.35f, -0.1f}, {2.2f, kGroundY - 0.01f}};
-    AddMesh(scene, "Ballast", parent, MeshBuilder::Extrude(ballast, line), Vec4(0.58f, 0.55f, 0.50f, 1.0f));
-    engine::MeshBuilder::ExtrudeOptions closed;
-    closed.closedProfile = true;
-    closed.capEnds = true;
-    for (float x : {-0.55f, 0.55f}) {
-        const std::vector<Vec2> rail = {{x - 0.05f, -0.14f}, {x + 0.05f, -0.14f}, {x + 0.04f, 0.0f}, {x - 0.04f, 0.0f}};
-        AddMesh(scene, "Rail", parent, MeshBuilder::Extrude(rail, line, closed), Vec4(0.50f, 0.47f, 0.45f, 1.0f));
-    }
-    GameObject* sleepers = scene.CreateObject("Sleepers", parent);
-    auto* inst = sleepers->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Box(Vec3(2.3f, 0.1f, 0.24f)),
-                                                                        LocomotiveLooks::Paint());
-    for (float d = 0.3f; d < path.Length(); d += kSleeperSpacing) {
-        const TrackPose p = path.PoseAt(d);
-        inst->Add(p.position + Vec3(0.0f, -0.13f, 0.0f), p.Rotation(), Vec3(1.0f), Vec4(0.42f, 0.31f, 0.22f, 1.0f));
     }
 }
 
@@ -138,86 +74,8 @@ void BuildTrack(engine::Scene& scene, const TrackPath& path) {
     const TrackPath stub = LeadIn(path);
     builder.GuideWalls(stub, "LeadInGuideWalls");
     GameObject* track = scene.CreateObject("Track");
-    LayTrack(scene, track, path);
-    LayTrack(scene, scene.CreateObject("LeadIn", track), stub);
-}
-
-void BuildStationAt(engine::Scene& scene, GameObject* parent, const StationData& s, const TrackPath& path,
-                    bool endStation) {
-    GameObject* station = scene.CreateObject(endStation ? "EndStationPlatform" : "Station_" + s.name, parent);
-    const float sign = SideSign(s.side);
-    const float from = s.at - 0.5f * s.length;
-    const float to = s.at + 0.5f * s.length;
-    const std::vector<Vec3> line = LinePoints(path, from, to, 4.0f);
-    const float inner = sign * kPlatformEdge;
-    const float outer = sign * (kPlatformEdge + kPlatformWidth);
-    engine::MeshBuilder::ExtrudeOptions closed;
-    closed.closedProfile = true;
-    closed.capEnds = true;
-    const std::vector<Vec2> deck = {{std::min(inner, outer), kGroundY},
-                                    {std::max(inner, outer), kGroundY},
-                                    {std::max(inner, outer), kPlatformHeight},
-                                    {std::min(inner, outer), kPlatformHeight}};
-    AddMesh(scene, "Platform", station, MeshBuilder::Extrude(deck, line, closed), Vec4(0.78f, 0.76f, 0.72f, 1.0f));
-    const float e0 = inner, e1 = inner + sign * 0.35f;
-    const std::vector<Vec2> edge = {{std::min(e0, e1), kPlatformHeight},
-                                    {std::max(e0, e1), kPlatformHeight},
-                                    {std::max(e0, e1), kPlatformHeight + 0.03f},
-                                    {std::min(e0, e1), kPlatformHeight + 0.03f}};
-    AddMesh(scene, "PlatformEdge", station, MeshBuilder::Extrude(edge, line, closed), Vec4(0.95f, 0.82f, 0.15f, 1.0f));
-
-    // Canopy on posts over the middle of the platform, and the station house behind it.
-    const float canopyFrom = s.at - 0.3f * s.length;
-    const float canopyTo = s.at + 0.3f * s.length;
-    const float postX = sign * (kPlatformEdge + 0.62f * kPlatformWidth);
-    GameObject* posts = scene.CreateObject("CanopyPosts", station);
-    auto* inst = posts->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Cylinder(0.12f, 3.4f, 10),
-                                                                     LocomotiveLooks::Paint());
-    for (float d = canopyFrom; d <= canopyTo + 0.1f; d += 8.0f) {
-        inst->Add(BesideTrack(path, d, TrackSide::Right, postX, kPlatformHeight + 1.7f), engine::QuatIdentity(),
-                  Vec3(1.0f), Vec4(0.30f, 0.32f, 0.36f, 1.0f));
-    }
-    const float c0 = sign * (kPlatformEdge + 0.1f), c1 = sign * (kPlatformEdge + kPlatformWidth + 0.3f);
-    const std::vector<Vec2> roof = {{std::min(c0, c1), kPlatformHeight + 3.35f},
-                                    {std::max(c0, c1), kPlatformHeight + 3.35f},
-                                    {std::max(c0, c1), kPlatformHeight + 3.55f + (sign > 0 ? 0.5f : 0.0f)},
-                                    {std::min(c0, c1), kPlatformHeight + 3.55f + (sign > 0 ? 0.0f : 0.5f)}};
-    const std::vector<Vec3> roofLine = LinePoints(path, canopyFrom - 1.0f, canopyTo + 1.0f, 4.0f);
-    AddMesh(scene, "Canopy", station, MeshBuilder::Extrude(roof, roofLine, closed),
-            endStation ? Vec4(0.75f, 0.22f, 0.18f, 1.0f) : Vec4(0.20f, 0.42f, 0.62f, 1.0f), true);
-
-    const TrackPose mid = path.PoseAt(s.at);
-    GameObject* house = scene.CreateObject("StationHouse", station);
-    house->GetTransform().SetPositionAndRotation(
-        BesideTrack(path, s.at, TrackSide::Right, sign * (kPlatformEdge + kPlatformWidth + 5.0f), kGroundY),
-        mid.Rotation());
-    const float houseLength = std::min(24.0f, 0.35f * s.length);
-    auto* body = house->AddComponent<engine::MeshRenderer>(
-        MeshBuilder::Merge({
-            {MeshBuilder::Box(Vec3(9.0f, 6.0f, houseLength)), glm::translate(engine::Mat4(1.0f), Vec3(0, 3.0f, 0)),
-             Vec4(0.93f, 0.86f, 0.72f, 1.0f)},
-            {MeshBuilder::Box(Vec3(9.6f, 0.5f, houseLength + 0.6f)), glm::translate(engine::Mat4(1.0f), Vec3(0, 6.2f, 0)),
-             Vec4(0.55f, 0.24f, 0.18f, 1.0f)},
-            {MeshBuilder::Box(Vec3(9.1f, 1.4f, 0.9f * houseLength)), glm::translate(engine::Mat4(1.0f), Vec3(0, 3.6f, 0)),
-             Vec4(0.30f, 0.40f, 0.50f, 1.0f)},
-            {MeshBuilder::Box(Vec3(9.15f, 1.3f, 0.5f * houseLength)), glm::translate(engine::Mat4(1.0f), Vec3(0, 5.3f, 0)),
-             endStation ? Vec4(0.15f, 0.35f, 0.70f, 1.0f) : Vec4(0.20f, 0.55f, 0.30f, 1.0f)},
-        }),
-        LocomotiveLooks::Paint());
-    body->SetCastsBlobShadow(true);
-    // Lamp posts with glowing lamps along the platform.
-    GameObject* lamps = scene.CreateObject("PlatformLamps", station);
-    auto lampMaterial = Material::Lit(Vec4(1.0f, 0.95f, 0.75f, 1.0f));
-    lampMaterial->emissive = Vec3(0.9f, 0.85f, 0.6f);
-    auto* bulbs = lamps->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Sphere(0.22f, 10, 6), lampMaterial);
-    for (float d = from + 6.0f; d < to - 3.0f; d += 16.0f) {
-        if (d > canopyFrom - 4.0f && d < canopyTo + 4.0f) continue;
-        const Vec3 base = BesideTrack(path, d, TrackSide::Right, sign * (kPlatformEdge + 1.4f), kPlatformHeight);
-        AddMesh(scene, "LampPost", lamps, MeshBuilder::Cylinder(0.07f, 3.2f, 8), Vec4(0.25f, 0.27f, 0.30f, 1.0f))
-            ->GetTransform()
-            .SetPosition(base + Vec3(0, 1.6f, 0));
-        bulbs->Add(base + Vec3(0, 3.3f, 0));
-    }
+    kit::LayTrack(scene, track, path);
+    kit::LayTrack(scene, scene.CreateObject("LeadIn", track), stub);
 }
 
 void BuildTriggers(engine::Scene& scene, const LevelData& level, const TrackPath& path, bool endStation) {
@@ -261,7 +119,7 @@ void AddObstacle(engine::Scene& scene, GameObject* parent, const std::string& na
         parts.push_back({MeshBuilder::Box(o.size), glm::translate(at, Vec3(0, 0.5f * o.size.y, 0)),
                          Vec4(0.55f, 0.42f, 0.28f, 1.0f)});
     }
-    g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), LocomotiveLooks::Paint())->SetCastsBlobShadow(true);
+    g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), kit::Paint())->SetCastsBlobShadow(true);
 }
 
 void BuildObstacles(engine::Scene& scene, const LevelData& level, const TrackPath& path) {
@@ -316,7 +174,7 @@ void BuildBuildings(engine::Scene& scene, const LevelData& level, const TrackPat
                                  Vec4(0.28f, 0.38f, 0.50f, 1.0f)});
             }
         }
-        g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), LocomotiveLooks::Paint())
+        g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), kit::Paint())
             ->SetCastsBlobShadow(true);
         taken.push_back({at, 0.6f * std::max(b.size.x, b.size.z) + 3.0f});
     }
@@ -345,7 +203,7 @@ void BuildRoads(engine::Scene& scene, const LevelData& level, const TrackPath& p
             if (std::fabs(z) < 4.0f) continue;
             parts.push_back({box, at(Vec3(0, 0.045f, z), Vec3(0.15f, 0.02f, 2.5f)), line});
         }
-        g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), LocomotiveLooks::Paint());
+        g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), kit::Paint());
         // Planks between and beside the rails, and the crosses.
         GameObject* crossing = scene.CreateObject("LevelCrossing", g);
         crossing->GetTransform().SetPositionAndRotation(p.position, p.Rotation());
@@ -359,7 +217,7 @@ void BuildRoads(engine::Scene& scene, const LevelData& level, const TrackPath& p
                 deck.push_back({box, glm::scale(m, Vec3(1.4f, 0.22f, 0.05f)), red});
             }
         }
-        crossing->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(deck), LocomotiveLooks::Paint());
+        crossing->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(deck), kit::Paint());
         const Vec3 along = (p.Rotation() * turn) * Vec3(0, 0, 1);
         for (float d = -0.5f * r.length; d <= 0.5f * r.length; d += 8.0f) {
             taken.push_back({p.position + along * d, 0.5f * r.width + 3.0f});
@@ -384,7 +242,7 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
     GameObject* trunks = scene.CreateObject("Trunks", trees);
     GameObject* firs = scene.CreateObject("Firs", trees);
     GameObject* leafy = scene.CreateObject("Broadleaves", trees);
-    auto white = LocomotiveLooks::Paint();
+    auto white = kit::Paint();
     auto* trunk = trunks->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Cylinder(0.22f, 1.0f, 8), white);
     auto* fir = firs->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Cone(1.0f, 0.0f, 1.0f, 9, false), white);
     auto* crown = leafy->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Sphere(1.0f, 10, 7, false), white);
@@ -423,11 +281,6 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
 
 }  // namespace
 
-void BuildStationLook(engine::Scene& scene, GameObject* parent, const StationData& station, const TrackPath& path,
-                      bool endStation) {
-    BuildStationAt(scene, parent, station, path, endStation);
-}
-
 TrackPath BuildTrackPath(const LevelData& level) {
     TrackPath path(TrackPose{level.startPosition, level.startHeading * engine::kDegToRad});
     for (const TrackSegmentData& s : level.segments) {
@@ -446,12 +299,17 @@ Vec3 BesideTrack(const TrackPath& path, float distance, TrackSide side, float of
 
 void BuildLevelWorld(engine::Scene& scene, const LevelData& level, const TrackPath& path,
                      const LevelWorldOptions& options) {
-    BuildSky(scene);
+    kit::BuildSky(scene);
     BuildGround(scene, level, path);
     BuildTrack(scene, path);
     GameObject* stations = scene.CreateObject("Stations");
-    if (options.endStationOnMainLine) BuildStationLook(scene, stations, level.endStation, path, true);
-    for (const StationData& s : level.stations) BuildStationLook(scene, stations, s, path, false);
+    if (options.endStationOnMainLine) {
+        const StationData& end = level.endStation;
+        kit::StationLook(scene, stations, "EndStationPlatform", path, end.at, end.length, end.side, true);
+    }
+    for (const StationData& s : level.stations) {
+        kit::StationLook(scene, stations, "Station_" + s.name, path, s.at, s.length, s.side, false);
+    }
     BuildTriggers(scene, level, path, options.endStationOnMainLine);
     BuildObstacles(scene, level, path);
     std::vector<Footprint> taken;

@@ -9,7 +9,7 @@
 #include "scenes/level/LevelData.h"
 #include <vector>
 
-#include "scenes/track/TrackPath.h"
+#include "scenes/kit/TrackPath.h"
 
 namespace engine {
 class GameObject;
@@ -31,11 +31,6 @@ TrackPath BuildTrackPath(const LevelData& level);
 
 /// A point `side` of the line at `distance` along it, `offset` metres out, `height` up.
 engine::Vec3 BesideTrack(const TrackPath& path, float distance, TrackSide side, float offset, float height = 0.0f);
-
-/// A station's platform, canopy, lamps and house beside `path` (the end station in
-/// its own colours).
-void BuildStationLook(engine::Scene& scene, engine::GameObject* parent, const StationData& station,
-                      const TrackPath& path, bool endStation);
 
 struct LevelWorldOptions {
     /// False when the end station lies on a branch, whose builder lays it.

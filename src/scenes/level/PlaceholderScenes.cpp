@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameEnums.h"
+#include "core/LoadingScreen.h"
 #include "core/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -16,7 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/level/LoadingPlaceholder.h"
-#include "scenes/level/LocomotiveLooks.h"
+#include "scenes/kit/LocomotiveLooks.h"
 
 namespace game {
 
@@ -37,11 +38,6 @@ GameObject* Backdrop(Scene& scene, const std::string& title, Vec4 colour) {
                           RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 30.0f), Vec2(1000.0f, 40.0f)),
                           "(a stand-in until this screen is built)", 22.0f, Vec4(1.0f, 1.0f, 1.0f, 0.7f));
     return root;
-}
-
-void GoThroughLoading(Engine& engine, const std::string& target) {
-    GameEnums::sSceneToBeLoaded = target;
-    engine.Scenes().LoadScene(SceneNames::kLoading);
 }
 
 Button* BigButton(Scene& scene, GameObject* root, const char* name, const char* label, Vec2 at, Vec4 colour,

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "scenes/track/TrackPath.h"
+#include "scenes/kit/TrackPath.h"
 #include "scenes/traffic/TrafficData.h"
 
 namespace engine {

@@ -17,6 +17,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CompoundBoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "scenes/kit/TrackLooks.h"
 #include "scenes/traffic/HintLayer.h"
 #include "scenes/traffic/RoadTraffic.h"
 #include "scenes/traffic/TrafficLooks.h"
@@ -96,23 +97,17 @@ void BuildBufferStop(engine::Scene& scene, GameObject* parent, const std::string
     TrafficLooks::BufferStop(scene, stop);
 }
 
-void BuildBranchStation(engine::Scene& scene, GameObject* parent, const JunctionData& j, const TrackPath& branch,
-                        const TrafficContext& context) {
+void BuildBranchStation(engine::Scene& scene, GameObject* parent, const JunctionData& j, const TrackPath& branch) {
     const BranchStationData& s = j.station;
     GameObject* station = scene.CreateObject("EndStationBranch", parent);
-    if (context.endStationLook) {
-        context.endStationLook(*station, branch, s);
-    } else {
-        TrafficLooks::Platform(scene, scene.CreateObject("EndStationPlatform", station), branch,
-                               s.along - 0.5f * s.length, s.along + 0.5f * s.length, s.right);
-    }
+    kit::StationLook(scene, station, "EndStationPlatform", branch, s.along, s.length,
+                     s.right ? TrackSide::Right : TrackSide::Left, true);
     AddTrackTrigger(scene, station, TrafficObjects::kEndStationTrigger, TrafficObjects::kEndStationTag, branch, s.along,
                   Vec3(8.0f, 5.0f, s.length));
 }
 
 std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* parent, const JunctionData& j,
-                                           const TrackPath& mainLine, const TrafficContext& context,
-                                           std::optional<EndBranch>& endBranch) {
+                                           const TrackPath& mainLine, std::optional<EndBranch>& endBranch) {
     const size_t first = ChordAt(mainLine, j.at);
     const size_t last = ReachEnd(mainLine, first);
     if (last <= first + 1) {
@@ -148,10 +143,10 @@ std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* par
     turn->_trackChanger = changer;
 
     GameObject* look = scene.CreateObject(j.name + "_Branch", root);
-    TrafficLooks::LayTrack(scene, look, branch, 0.0f);
+    kit::LayTrack(scene, look, branch, 0.0f, kit::kBranchDepth);
     BuildBufferStop(scene, root, j.name + "_BufferStop", branch);
     if (j.leadsTo == JunctionData::LeadsTo::EndStation) {
-        BuildBranchStation(scene, root, j, branch, context);
+        BuildBranchStation(scene, root, j, branch);
         endBranch = EndBranch{j.name, leavesAt, branch, j.station.along, j.station.length, j.segments};
     }
     return route;
@@ -215,7 +210,7 @@ void LayRoute(engine::Scene& scene, GameObject* parent, const std::vector<Vec3>&
         const float ahead = i + 2 == points.size() ? 20.0f : 0.0f;
         TrackPath line(TrackPose{Vec3(points[i].x, 0.0f, points[i].z) - dir * back, heading});
         line.Straight(length + back + ahead);
-        TrafficLooks::LayTrack(scene, scene.CreateObject("RouteTrack", parent), line);
+        kit::LayTrack(scene, scene.CreateObject("RouteTrack", parent), line, 0.0f, kit::kBranchDepth);
     }
 }
 
@@ -350,7 +345,7 @@ TrafficBuild BuildTraffic(engine::Scene& scene, const TrafficData& data, const T
             engine::LogError("traffic: junction '" + j->name + "' is too close to the one before it; left out");
             continue;
         }
-        if (auto route = BuildJunction(scene, root, *j, mainLine, context, result.endBranch)) {
+        if (auto route = BuildJunction(scene, root, *j, mainLine, result.endBranch)) {
             result.junctions.push_back(*route);
             laid.junctions.push_back(*j);
             freeFrom = ReachEnd(mainLine, first);

@@ -2,13 +2,12 @@
 // Builds a level's junctions, signals, other trains, alarm cars, road vehicles
 // and hint layer from its traffic data, on a main line that is already laid.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "scenes/track/TrackBuilder.h"
-#include "scenes/track/TrackPath.h"
+#include "scenes/kit/TrackBuilder.h"
+#include "scenes/kit/TrackPath.h"
 #include "scenes/traffic/TrafficData.h"
 
 namespace engine {
@@ -40,11 +39,6 @@ struct TrafficContext {
     engine::CompoundBoxCollider* mainLineWalls = nullptr;
     /// The canvas object the hint panel goes on; a canvas of its own when null.
     engine::GameObject* hintCanvas = nullptr;
-    /// Builds the look of the end station beside a branch (platform, canopy, house),
-    /// so that it matches the level's other stations; a plain platform when empty.
-    /// The trigger volume "EndStationTrigger" is built either way.
-    std::function<void(engine::GameObject& parent, const TrackPath& branch, const BranchStationData& station)>
-        endStationLook;
 };
 
 /// What a driver needs to know of a junction, as metres along the main line.

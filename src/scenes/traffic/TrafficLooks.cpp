@@ -6,11 +6,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/Light.h"
-#include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/kit/Paint.h"
 #include "scenes/traffic/LampGlow.h"
 
 namespace game::TrafficLooks {
@@ -22,38 +21,14 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::Vec4;
 
+using kit::AddMesh;
+using kit::At;
+using kit::Glow;
+
 namespace {
 
-// The main line's look: the same cross-section and colours.
-constexpr float kGroundY = -0.3f;
-constexpr float kSleeperSpacing = 0.75f;
-const Vec4 kBallast{0.58f, 0.55f, 0.50f, 1.0f};
-const Vec4 kRail{0.50f, 0.47f, 0.45f, 1.0f};
-const Vec4 kSleeper{0.42f, 0.31f, 0.22f, 1.0f};
 const Vec4 kDark{0.18f, 0.19f, 0.21f, 1.0f};
 const Vec4 kGlass{0.25f, 0.35f, 0.45f, 1.0f};
-
-engine::MaterialPtr Paint() {
-    static const engine::MaterialPtr paint = engine::Material::Lit(Vec4(1.0f));
-    return paint;
-}
-
-engine::MaterialPtr Glow(const Vec3& colour) {
-    auto m = engine::Material::Lit(Vec4(colour, 1.0f));
-    m->emissive = colour;
-    return m;
-}
-
-GameObject* AddMesh(engine::Scene& scene, const std::string& name, GameObject* parent, MeshPtr mesh, const Vec4& colour,
-                    bool shadow = false) {
-    GameObject* g = scene.CreateObject(name, parent);
-    auto* r = g->AddComponent<engine::MeshRenderer>(std::move(mesh), Paint());
-    r->SetColour(colour);
-    r->SetCastsBlobShadow(shadow);
-    return g;
-}
-
-engine::Mat4 At(const Vec3& p) { return glm::translate(engine::Mat4(1.0f), p); }
 
 /// A thin disc facing along z (a lamp's glass).
 MeshPtr Disc(float radius) {
@@ -62,61 +37,6 @@ MeshPtr Disc(float radius) {
 }
 
 }  // namespace
-
-void LayTrack(engine::Scene& scene, GameObject* parent, const TrackPath& path, float from) {
-    std::vector<Vec3> line;
-    const float length = path.Length();
-    const int n = std::max(1, static_cast<int>(std::ceil((length - from) / TrackPath::kChordLength)));
-    for (int i = 0; i <= n; ++i) line.push_back(path.PoseAt(from + (length - from) * static_cast<float>(i) / n).position);
-    const std::vector<Vec2> ballast = {{-2.2f, kGroundY - 0.02f}, {-1.35f, -0.11f}, {1.35f, -0.11f}, {2.2f, kGroundY - 0.02f}};
-    AddMesh(scene, "Ballast", parent, MeshBuilder::Extrude(ballast, line), kBallast);
-    MeshBuilder::ExtrudeOptions closed;
-    closed.closedProfile = true;
-    closed.capEnds = true;
-    for (float x : {-0.55f, 0.55f}) {
-        const std::vector<Vec2> rail = {{x - 0.05f, -0.14f}, {x + 0.05f, -0.14f}, {x + 0.04f, 0.0f}, {x - 0.04f, 0.0f}};
-        AddMesh(scene, "Rail", parent, MeshBuilder::Extrude(rail, line, closed), kRail);
-    }
-    GameObject* sleepers = scene.CreateObject("Sleepers", parent);
-    auto* inst = sleepers->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Box(Vec3(2.3f, 0.1f, 0.24f)), Paint());
-    for (float d = from + 0.3f; d < length; d += kSleeperSpacing) {
-        const TrackPose p = path.PoseAt(d);
-        inst->Add(p.position + Vec3(0.0f, -0.135f, 0.0f), p.Rotation(), Vec3(1.0f), kSleeper);
-    }
-}
-
-void Platform(engine::Scene& scene, GameObject* parent, const TrackPath& path, float from, float to, bool right) {
-    constexpr float kHeight = 1.0f, kEdge = 1.55f, kWidth = 4.5f;
-    const float sign = right ? 1.0f : -1.0f;
-    std::vector<Vec3> line;
-    const int n = std::max(1, static_cast<int>(std::ceil((to - from) / 4.0f)));
-    for (int i = 0; i <= n; ++i) line.push_back(path.PoseAt(from + (to - from) * static_cast<float>(i) / n).position);
-    MeshBuilder::ExtrudeOptions closed;
-    closed.closedProfile = true;
-    closed.capEnds = true;
-    auto slab = [&](float a, float b, float bottom, float top) {
-        const float lo = std::min(sign * a, sign * b), hi = std::max(sign * a, sign * b);
-        return std::vector<Vec2>{{lo, bottom}, {hi, bottom}, {hi, top}, {lo, top}};
-    };
-    AddMesh(scene, "Platform", parent, MeshBuilder::Extrude(slab(kEdge, kEdge + kWidth, kGroundY, kHeight), line, closed),
-            Vec4(0.78f, 0.76f, 0.72f, 1.0f));
-    AddMesh(scene, "PlatformEdge", parent,
-            MeshBuilder::Extrude(slab(kEdge, kEdge + 0.35f, kHeight, kHeight + 0.03f), line, closed),
-            Vec4(0.95f, 0.82f, 0.15f, 1.0f));
-    std::vector<Vec3> roofLine;
-    const float c0 = 0.5f * (from + to) - 0.3f * (to - from), c1 = 0.5f * (from + to) + 0.3f * (to - from);
-    for (int i = 0; i <= n; ++i) roofLine.push_back(path.PoseAt(c0 + (c1 - c0) * static_cast<float>(i) / n).position);
-    AddMesh(scene, "Canopy", parent,
-            MeshBuilder::Extrude(slab(kEdge + 0.1f, kEdge + kWidth + 0.3f, kHeight + 3.35f, kHeight + 3.6f), roofLine, closed),
-            Vec4(0.75f, 0.22f, 0.18f, 1.0f), true);
-    GameObject* posts = scene.CreateObject("CanopyPosts", parent);
-    auto* inst = posts->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Cylinder(0.12f, 3.4f, 10), Paint());
-    for (float d = c0; d <= c1 + 0.1f; d += 8.0f) {
-        const TrackPose p = path.PoseAt(d);
-        inst->Add(p.position + p.Right() * (sign * (kEdge + 0.62f * kWidth)) + Vec3(0, kHeight + 1.7f, 0),
-                  engine::QuatIdentity(), Vec3(1.0f), Vec4(0.30f, 0.32f, 0.36f, 1.0f));
-    }
-}
 
 void BufferStop(engine::Scene& scene, GameObject* parent) {
     const Vec4 red{0.80f, 0.16f, 0.13f, 1.0f};

@@ -1,11 +1,10 @@
 #pragma once
-// The meshes of the traffic layer, in the level's low-poly style: ballast, rails
-// and sleepers of a branch, buffer stops, signal posts, other trains and cars.
+// The meshes of the traffic layer, in the level's low-poly style: buffer stops,
+// signal posts, other trains and cars (track and platforms come from the kit).
 
 #include <string>
 
 #include "platform/core/Math.h"
-#include "scenes/track/TrackPath.h"
 
 namespace engine {
 class GameObject;
@@ -17,10 +16,6 @@ namespace game {
 
 namespace TrafficLooks {
 
-/// Ballast, rails and sleepers along `path` from `from` metres to its end, under `parent`.
-void LayTrack(engine::Scene& scene, engine::GameObject* parent, const TrackPath& path, float from = 0.0f);
-/// A platform with a yellow edge beside `path` from `from` to `to` metres, on the right side if `right`.
-void Platform(engine::Scene& scene, engine::GameObject* parent, const TrackPath& path, float from, float to, bool right);
 /// A buffer stop's look (red and white beam on posts), its front facing −z of `parent`.
 void BufferStop(engine::Scene& scene, engine::GameObject* parent);
 /// The signal's post and head; returns nothing, the lamps are made by SignalLamp.

@@ -1,4 +1,4 @@
-#include "scenes/track/ReferenceTrain.h"
+#include "scenes/kit/ReferenceTrain.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"

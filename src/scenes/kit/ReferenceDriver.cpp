@@ -1,9 +1,9 @@
-#include "scenes/track/ReferenceDriver.h"
+#include "scenes/kit/ReferenceDriver.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Rigidbody.h"
-#include "scenes/track/ReferenceTrain.h"
+#include "scenes/kit/ReferenceTrain.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "scenes/track/TrackBuilder.h"
+#include "scenes/kit/TrackBuilder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,6 +13,12 @@
 
 namespace game {
 
+/// A side of a line, seen along its heading.
+enum class TrackSide { Left, Right };
+
+/// +1 for the right side, −1 for the left (the sign of a right offset).
+inline float SideSign(TrackSide side) { return side == TrackSide::Right ? 1.0f : -1.0f; }
+
 struct TrackPose {
     engine::Vec3 position{0.0f};
     float heading = 0.0f;  ///< radians

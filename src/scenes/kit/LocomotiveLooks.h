@@ -4,12 +4,19 @@
 // electrics with pantographs, a streamlined high-speed nose and a shunter, each
 // in its own livery. Meshes are in the car's frame: x right, y up, z forward,
 // the origin at the car body's centre `kBodyCentreHeight` above the rails.
+// Draw them with kit::Paint(). BuildModel puts a whole train together for any
+// scene (a driving level dresses its physics cars with the same meshes).
 
 #include <string>
 
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
 
 namespace game {
 
@@ -31,6 +38,12 @@ public:
     static constexpr float kCarLength = 9.6f;
     /// Width of the shells, metres.
     static constexpr float kCarWidth = 2.7f;
+    /// Gap between two cars' shells, metres.
+    static constexpr float kCarGap = 0.6f;
+    /// Wheels: radius, the car's centre to each axle, the centre line to each wheel (metres).
+    static constexpr float kWheelRadius = 0.4f;
+    static constexpr float kAxleOffset = 3.2f;
+    static constexpr float kWheelOffsetX = 0.55f;
 
     /// Display name of locomotive `index` (0 … 8).
     static std::string Name(int index);
@@ -43,8 +56,17 @@ public:
     static engine::MeshPtr Wheel(float radius);
     /// A sliding door panel (for the coaches' door animation).
     static engine::MeshPtr DoorPanel();
-    /// The one lit white material of the level's coloured meshes (shared, so equal meshes draw in one batch).
-    static engine::MaterialPtr Paint();
+
+    /// A shell object "Shell" under the car `parent` drawing `mesh` (a Locomotive
+    /// or Coach mesh) with its blob shadow.
+    static engine::GameObject* AddShell(engine::Scene& scene, engine::GameObject* parent, engine::MeshPtr mesh);
+    /// A still model of locomotive `index` and `coaches` coaches behind it (shells
+    /// "Shell" and four wheels "Wheel" a car, no physics) on a new object `name`
+    /// under `parent`: its origin on the rails under the locomotive's centre, its
+    /// front towards +z, the coaches "Coach1" … kCarLength + kCarGap apart behind.
+    /// The locomotive's shell object is "Locomotive". Returns the new object.
+    static engine::GameObject* BuildModel(engine::Scene& scene, engine::GameObject* parent, int index, int coaches = 0,
+                                          const std::string& name = "Train");
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "scenes/track/TrackPath.h"
+#include "scenes/kit/TrackPath.h"
 
 #include <algorithm>
 #include <cmath>

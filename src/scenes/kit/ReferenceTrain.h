@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "scenes/track/TrackPath.h"
+#include "scenes/kit/TrackPath.h"
 
 namespace engine {
 class GameObject;

@@ -1,8 +1,12 @@
-#include "scenes/level/LocomotiveLooks.h"
+#include "scenes/kit/LocomotiveLooks.h"
 
 #include <vector>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "scenes/kit/Paint.h"
 
 namespace game {
 
@@ -306,9 +310,32 @@ MeshPtr LocomotiveLooks::Wheel(float radius) {
     return s.Build();
 }
 
-engine::MaterialPtr LocomotiveLooks::Paint() {
-    static const engine::MaterialPtr paint = engine::Material::Lit(Vec4(1.0f));
-    return paint;
+engine::GameObject* LocomotiveLooks::AddShell(engine::Scene& scene, engine::GameObject* parent, MeshPtr mesh) {
+    engine::GameObject* g = scene.CreateObject("Shell", parent);
+    auto* r = g->AddComponent<engine::MeshRenderer>(std::move(mesh), kit::Paint());
+    r->SetCastsBlobShadow(true);
+    r->SetBlobShadowDrop(0.6f);
+    return g;
+}
+
+engine::GameObject* LocomotiveLooks::BuildModel(engine::Scene& scene, engine::GameObject* parent, int index,
+                                                int coaches, const std::string& name) {
+    engine::GameObject* root = scene.CreateObject(name, parent);
+    const MeshPtr wheel = Wheel(kWheelRadius);
+    for (int car = 0; car <= coaches; ++car) {
+        engine::GameObject* body = scene.CreateObject(car == 0 ? "Locomotive" : "Coach" + std::to_string(car), root);
+        body->GetTransform().SetLocalPosition(
+            Vec3(0.0f, kBodyCentreHeight, -static_cast<float>(car) * (kCarLength + kCarGap)));
+        AddShell(scene, body, car == 0 ? Locomotive(index) : Coach(index));
+        for (float z : {kAxleOffset, -kAxleOffset}) {
+            for (float x : {-kWheelOffsetX, kWheelOffsetX}) {
+                engine::GameObject* w = scene.CreateObject("Wheel", body);
+                w->GetTransform().SetLocalPosition(Vec3(x, kWheelRadius - kBodyCentreHeight, z));
+                w->AddComponent<engine::MeshRenderer>(wheel, kit::Paint());
+            }
+        }
+    }
+    return root;
 }
 
 MeshPtr LocomotiveLooks::DoorPanel() {

@@ -9,10 +9,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/systems/EngineSystems.h"
-#include "scenes/track/ReferenceDriver.h"
-#include "scenes/track/ReferenceTrain.h"
-#include "scenes/track/TrackBuilder.h"
-#include "scenes/track/TrackPath.h"
+#include "scenes/kit/ReferenceDriver.h"
+#include "scenes/kit/ReferenceTrain.h"
+#include "scenes/kit/TrackBuilder.h"
+#include "scenes/kit/TrackPath.h"
 
 namespace track_test {
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "scenes/track/TrackPath.h"
+#include "scenes/kit/TrackPath.h"
 
 namespace engine {
 class CompoundBoxCollider;
