@@ -1,6 +1,7 @@
 #include "core/GameEnums.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 
 namespace game {
 
@@ -17,6 +18,10 @@ std::int32_t GameEnums::iCurrentLevel = kInitialLevel;
 std::int32_t GameEnums::iTotalLevels = kLevelCount;
 std::int32_t GameEnums::iTotalTrainsAvalaiable = kLocomotiveCount;
 std::int32_t GameEnums::i_CurrentTrainSelected = kInitialLocomotive;
+
+namespace {
+const engine::ProcessReset kResetGlobals([] { GameEnums::ResetGlobals(); });
+}  // namespace
 
 std::string GameEnums::TrainVideoCountKey(int locomotiveIndex) {
     if (locomotiveIndex < 0 || locomotiveIndex >= kLocomotiveCount) {

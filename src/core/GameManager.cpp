@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/tween/TweenSystem.h"
@@ -14,6 +15,10 @@
 namespace game {
 
 engine::Ref<GameManager> GameManager::instance;
+
+namespace {
+const engine::ProcessReset kResetInstance([] { GameManager::instance.Reset(); });
+}  // namespace
 
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;

@@ -4,10 +4,15 @@
 #include <utility>
 
 #include "platform/core/Operations.h"
+#include "platform/core/ProcessState.h"
 
 namespace game {
 
 engine::Ref<HelpManager> HelpManager::instance;
+
+namespace {
+const engine::ProcessReset kResetInstance([] { HelpManager::instance.Reset(); });
+}  // namespace
 
 namespace {
 

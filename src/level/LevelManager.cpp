@@ -12,11 +12,16 @@
 #include "level/TrainManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/ui/Text.h"
 
 namespace game {
 
 engine::Ref<LevelManager> LevelManager::instance;
+
+namespace {
+const engine::ProcessReset kResetInstance([] { LevelManager::instance.Reset(); });
+}  // namespace
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
@@ -15,6 +16,10 @@
 namespace game {
 
 engine::Ref<Orbit> Orbit::instance;
+
+namespace {
+const engine::ProcessReset kResetInstance([] { Orbit::instance.Reset(); });
+}  // namespace
 
 namespace {
 

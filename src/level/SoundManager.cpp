@@ -4,10 +4,15 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 
 namespace game {
 
 engine::Ref<SoundManager> SoundManager::instance;
+
+namespace {
+const engine::ProcessReset kResetInstance([] { SoundManager::instance.Reset(); });
+}  // namespace
 
 SoundManager::~SoundManager() = default;
 

@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Scrollbar.h"
@@ -23,6 +24,10 @@
 namespace game {
 
 engine::Ref<TrainController> TrainController::instance;
+
+namespace {
+const engine::ProcessReset kResetInstance([] { TrainController::instance.Reset(); });
+}  // namespace
 
 namespace {
 

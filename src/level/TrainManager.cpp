@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
@@ -24,6 +25,10 @@
 namespace game {
 
 engine::Ref<TrainManager> TrainManager::instance;
+
+namespace {
+const engine::ProcessReset kResetInstance([] { TrainManager::instance.Reset(); });
+}  // namespace
 
 namespace {
 

@@ -3,11 +3,16 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace game {
 
 std::map<std::string, engine::Ref<PathManager>> WaypointManager::Paths;
+
+namespace {
+const engine::ProcessReset kResetPaths([] { WaypointManager::ResetPaths(); });
+}  // namespace
 
 void WaypointManager::AddPath(engine::GameObject* path) {
     if (path == nullptr) return;

@@ -6,6 +6,7 @@
 
 #include "core/GameEnums.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 
 using game::GameEnums;
 
@@ -38,13 +39,13 @@ TEST(GameEnumsTest, VideoCountKeyOfEachLocomotive) {
     EXPECT_EQ(capture.Count("no video-count key"), 2);
 }
 
-TEST(GameEnumsTest, ResetGlobalsRestoresTheProgramStartValues) {
+TEST(GameEnumsTest, ProcessResetRestoresTheProgramStartValues) {
     GameEnums::sSceneToBeLoaded = "TrainSelection";
     GameEnums::iCurrentLevel = 7;
     GameEnums::iTotalLevels = 3;
     GameEnums::iTotalTrainsAvalaiable = 2;
     GameEnums::i_CurrentTrainSelected = 5;
-    GameEnums::ResetGlobals();
+    engine::ResetProcessState();
     EXPECT_EQ(GameEnums::sSceneToBeLoaded, "Menu");
     EXPECT_EQ(GameEnums::iCurrentLevel, 1);
     EXPECT_EQ(GameEnums::iTotalLevels, 11);

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Scene.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/systems/EngineSystems.h"
@@ -39,7 +40,7 @@ void AddManager(Scene& scene) { scene.CreateObject("GameManager")->AddComponent<
 
 struct GameManagerTest : ::testing::Test {
     GameManagerTest() {
-        GameEnums::ResetGlobals();
+        engine::ResetProcessState();
         engine::AddRunServices(engine, {.store = store});
         engine.Scenes().Register("Menu", AddManager);
         engine.Scenes().Register("Level1", AddManager);
@@ -107,7 +108,7 @@ TEST_F(GameManagerTest, MarkingLocomotivesOwnedStoresTheRecordAtOnce) {
     };
     for (const Case& c : cases) {
         store->Load({});
-        GameManager::instance.Reset();
+        engine::ResetProcessState();
         engine::Engine e;
         engine::AddRunServices(e, {.store = store});
         e.Scenes().Register("Menu", AddManager);
@@ -153,7 +154,7 @@ TEST_F(GameManagerTest, CoinPurchase) {
                      std::to_string(c.train));
         store->Load({});
         store->SetInt("TotalCoins", c.coins);
-        GameManager::instance.Reset();
+        engine::ResetProcessState();
         engine::Engine e;
         engine::AddRunServices(e, {.store = store});
         e.Scenes().Register("Menu", AddManager);
@@ -207,7 +208,7 @@ TEST_F(GameManagerTest, DamagedStoredRecordReadsAsNineEntries) {
         store->Load({});
         store->SetInt("TotalCoins", 1000);
         store->SetString("TRAINS", c.stored);
-        GameManager::instance.Reset();
+        engine::ResetProcessState();
         engine::Engine e;
         engine::AddRunServices(e, {.store = store});
         e.Scenes().Register("Menu", AddManager);

@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Scene.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/systems/EngineSystems.h"
@@ -22,7 +23,7 @@ namespace {
 
 struct WalletTest : ::testing::Test {
     WalletTest() {
-        GameEnums::ResetGlobals();
+        engine::ResetProcessState();
         engine::AddRunServices(engine, {.store = store});
         engine.Scenes().Register("Menu", [](engine::Scene& scene) {
             scene.CreateObject("GameManager")->AddComponent<GameManager>();

@@ -23,6 +23,7 @@
 #include "level/TurnManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/render/Light.h"
@@ -38,7 +39,7 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     TrafficFixture() {
-        game::GameEnums::ResetGlobals();
+        engine::ResetProcessState();
         engine::AddRunServices(engine_);
         engine_.Scenes().Register("Level1", [](engine::Scene&) {});
         engine_.Scenes().LoadScene("Level1");

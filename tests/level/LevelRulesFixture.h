@@ -30,6 +30,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -107,7 +108,7 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     LevelRulesFixture() {
-        game::GameEnums::ResetGlobals();
+        engine::ResetProcessState();
         engine::RunServices services;
         services.store = store_;
         services.ads = ads_;

@@ -8,6 +8,7 @@
 #include "level/TrainManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/script/ScriptRunner.h"
@@ -18,6 +19,10 @@
 namespace game {
 
 bool Autopilot::requested = false;
+
+namespace {
+const engine::ProcessReset kResetRequest([] { Autopilot::requested = false; });
+}  // namespace
 
 namespace {
 

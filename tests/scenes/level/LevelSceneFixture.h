@@ -12,6 +12,7 @@
 #include "core/GameEnums.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/input/InputSystem.h"
 #include "platform/systems/EngineSystems.h"
 #include "scenes/level/Autopilot.h"
@@ -23,16 +24,14 @@ namespace level_test {
 class LevelSceneFixture : public ::testing::Test {
 protected:
     LevelSceneFixture() {
-        game::GameEnums::ResetGlobals();
-        game::Autopilot::requested = false;
+        engine::ResetProcessState();
         engine::RunServices services;
         services.assetsFolder = test_support::GameAssetsFolder();
         input_ = engine::AddHeadlessSystems(engine_, std::move(services)).input;
     }
     ~LevelSceneFixture() override {
         engine_.Scenes().UnloadAll();
-        game::GameEnums::ResetGlobals();
-        game::Autopilot::requested = false;
+        engine::ResetProcessState();
     }
 
     void Load(const std::string& scene = "Level1") {

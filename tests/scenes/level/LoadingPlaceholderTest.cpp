@@ -4,12 +4,13 @@
 
 #include "core/GameEnums.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ProcessState.h"
 #include "scenes/level/PlaceholderScenes.h"
 
 namespace {
 
 TEST(LoadingPlaceholder, LeadsOnAfterItsWaitEvenAtTimeScaleZero) {
-    game::GameEnums::ResetGlobals();
+    engine::ResetProcessState();
     engine::Engine engine;
     game::RegisterPlaceholderScenes(engine);
     engine.Scenes().Register("Target", [](engine::Scene&) {});
