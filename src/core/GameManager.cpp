@@ -114,8 +114,16 @@ void GameManager::RequestToBuyTrain(std::int32_t Cost, int trainID, GAME_STATE g
                            " coins");
         return;
     }
+    GameManager* live = instance.Get() != nullptr ? instance.Get() : this;
+    live->EnsureLoaded();
+    // An owned locomotive is never paid for again (a second tap on the buy
+    // button acts after the first has bought it).
+    if (static_cast<size_t>(trainID) < live->TRAINS.size() &&
+        live->TRAINS[static_cast<size_t>(trainID)] == TrainOwnershipRecord::kOwned) {
+        engine::LogInfo("locomotive " + std::to_string(trainID) + " is owned already: nothing to pay");
+        return;
+    }
     if (Wallet::SpendCoins(Cost)) {
-        GameManager* live = instance.Get() != nullptr ? instance.Get() : this;
         live->SetCurrentValueToDB(trainID, gameState);
         return;
     }

@@ -76,8 +76,9 @@ public:
     /// Buys locomotive `trainID` for `Cost` coins when the live instance's balance
     /// is at least `Cost` (the balance is stored, the locomotive marked owned);
     /// otherwise slides the open garage's not-enough-coins panel in and out and
-    /// changes nothing. A locomotive index outside 0 … 8, a negative price or a
-    /// state other than TRAIN_SELECTION is refused (logged) and changes nothing.
+    /// changes nothing. A locomotive that is owned already, an index outside
+    /// 0 … 8, a negative price or a state other than TRAIN_SELECTION is refused
+    /// (logged) before any coin moves.
     void RequestToBuyTrain(std::int32_t Cost, int trainID, GAME_STATE gameState);
 
     void Awake() override;

@@ -148,6 +148,7 @@ TEST_F(GameManagerTest, CoinPurchase) {
         {0, 0, 1, 0, "1#1#0#0#0#0#0#0#0"},           // a free locomotive
         {5000, 100, 9, 5000, kFirstRecord},          // no such locomotive: no coins taken
         {5000, -100, 2, 5000, kFirstRecord},         // a negative price is refused
+        {5000, 500, 0, 5000, kFirstRecord},          // owned already: nothing is paid again
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.coins) + " coins, price " + std::to_string(c.cost) + ", locomotive " +

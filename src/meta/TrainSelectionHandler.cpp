@@ -1,0 +1,439 @@
+#include "meta/TrainSelectionHandler.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <utility>
+
+#include "core/AdsGateway.h"
+#include "core/GAME_STATE.h"
+#include "core/GameEnums.h"
+#include "core/GameManager.h"
+#include "core/SceneNames.h"
+#include "core/RunState.h"
+#include "core/TrainOwnershipRecord.h"
+#include "core/Wallet.h"
+#include "meta/SelectionTrainScript.h"
+#include "meta/TrainSelectionCamera.h"
+#include "platform/browser/Browser.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Settings.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+engine::Ref<TrainSelectionHandler> TrainSelectionHandler::_instance;
+
+namespace {
+
+constexpr const char* kRateDone = "RateDone";
+constexpr const char* kShareDone = "ShareDone";
+constexpr const char* kPageCount = "PageCount";
+constexpr const char* kFbTrainShareBtn = "FbTrainShareBtn";
+/// "FbTrainShareBtn" values: the menu asked for the next locomotive; the garage has done it.
+constexpr std::int32_t kShareTrainRequested = 1;
+constexpr std::int32_t kShareTrainDone = 2;
+
+template <typename T>
+void Show(const engine::Ref<T>& widget, bool shown) {
+    if (T* w = widget.Get()) {
+        if constexpr (std::is_same_v<T, engine::GameObject>) {
+            w->SetActive(shown);
+        } else {
+            w->GetGameObject().SetActive(shown);
+        }
+    }
+}
+
+void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (engine::Text* t = text.Get()) t->SetText(value);
+}
+
+// The remote configuration's texts and links; empty until it has been read.
+const std::string& RemoteRateText() {
+    static const std::string none;
+    return none;
+}
+const std::string& RemoteRateId() {
+    static const std::string none;
+    return none;
+}
+const std::string& RemoteDownloadLink() {
+    static const std::string none;
+    return none;
+}
+
+}  // namespace
+
+TrainSelectionHandler::~TrainSelectionHandler() = default;
+
+TrainSelectionHandler* TrainSelectionHandler::Instance() {
+    if (TrainSelectionHandler* live = _instance.Get()) return live;
+    TrainSelectionHandler* found = nullptr;
+    if (engine::Engine* e = engine::Engine::Current()) found = e->Scenes().FindObjectOfType<TrainSelectionHandler>();
+    _instance.Reset(found);
+    return found;
+}
+
+void TrainSelectionHandler::Awake() { _instance.Reset(this); }
+
+void TrainSelectionHandler::OnEnable() {
+    ResetData();
+    isCamRotation = false;
+}
+
+void TrainSelectionHandler::Start() {
+    _instance.Reset(this);
+    if (rewardListener_ == 0) {
+        rewardListener_ = AdsGateway::onVideoRewarded.AddListener([this] { OnVideoRewarded(); }, this);
+    }
+    RunStartUp();
+    // A game manager that started in this same frame has only now read the
+    // record: show what it holds, and point the camera at the selection.
+    ResetData();
+    FollowSelection();
+}
+
+void TrainSelectionHandler::OnDestroy() {
+    if (rewardListener_ != 0) AdsGateway::onVideoRewarded.RemoveListener(rewardListener_);
+    rewardListener_ = 0;
+}
+
+// ---- start-up ----
+
+void TrainSelectionHandler::RunStartUp() {
+    AdsGateway::prepareTopBanner();
+    Invoke("ShowBanner", kBannerDelay, [this] { ShowBanner(); });
+    if (RunState::ReadInt(GetEngine(), GameEnums::isSubscribed) == 1) Show(youtubeBTN, false);
+    FirstVisitValues();
+    if (RunState::ReadInt(GetEngine(), kShareDone) == 1) Show(OfferButton, false);
+    VisitCadence();
+    ShowRateText();
+    ShowDownloadPicture();
+    ShareTrainStep();
+}
+
+void TrainSelectionHandler::FirstVisitValues() {
+    const auto* store = GetEngine().GetServices().Get<engine::KeyValueStore>();
+    if (store == nullptr || store->HasKey(kRateDone)) return;
+    RunState::WriteInt(GetEngine(), kRateDone, 0);
+    RunState::WriteInt(GetEngine(), kShareDone, 0);
+    RunState::WriteInt(GetEngine(), kPageCount, 1);
+    for (int i = 0; i < static_cast<int>(std::size(kInitialVideoCounts)); ++i) {
+        RunState::WriteInt(GetEngine(), GameEnums::TrainVideoCountKey(i), kInitialVideoCounts[i]);
+    }
+}
+
+void TrainSelectionHandler::VisitCadence() {
+    const std::int32_t visits = RunState::ReadInt(GetEngine(), kPageCount) + 1;
+    RunState::WriteInt(GetEngine(), kPageCount, visits);
+    if (visits % kPopUpCadence != 0) return;
+    if (RunState::ReadInt(GetEngine(), kRateDone) == 0) {
+        Show(RateUsPopUp, true);
+    } else if (RunState::ReadInt(GetEngine(), kShareDone) == 0) {
+        Show(SharePopUp, true);
+    }
+}
+
+void TrainSelectionHandler::ShowRateText() {
+    SetText(rateme_text, RemoteRateText().empty() ? std::string(kBuiltInRateText) : RemoteRateText());
+}
+
+void TrainSelectionHandler::ShowDownloadPicture() {
+    const GameManager* gm = GameManager::Instance();
+    engine::Image* tile = donwloadNowImageSprite.Get();
+    if (gm == nullptr || gm->downloadNow_texture == nullptr || tile == nullptr) return;
+    // The downloaded picture, cut where the tile's own picture is cut.
+    const engine::SpritePtr& current = tile->GetSprite();
+    if (current != nullptr) {
+        tile->SetSprite(engine::Sprite::Create(gm->downloadNow_texture, current->Rect(), current->Pivot()));
+    } else {
+        tile->SetSprite(engine::Sprite::FromTexture(gm->downloadNow_texture));
+    }
+}
+
+void TrainSelectionHandler::ShareTrainStep() {
+    if (RunState::ReadInt(GetEngine(), kFbTrainShareBtn) != kShareTrainRequested) return;
+    // The locomotive after the current one; after the last comes the first again.
+    const int count = std::max<int>(1, static_cast<int>(trainSelectRef.size()));
+    GameEnums::i_CurrentTrainSelected = (GameEnums::i_CurrentTrainSelected + 1) % count;
+    ResetData();
+    isCamRotation = false;
+    RunState::WriteInt(GetEngine(), kFbTrainShareBtn, kShareTrainDone);
+}
+
+// ---- display ----
+
+bool TrainSelectionHandler::IsOwned(int index) const {
+    const GameManager* gm = GameManager::Instance();
+    return gm != nullptr && index >= 0 && static_cast<size_t>(index) < gm->TRAINS.size() &&
+           gm->TRAINS[static_cast<size_t>(index)] == TrainOwnershipRecord::kOwned;
+}
+
+void TrainSelectionHandler::ResetData() {
+    const int i = GameEnums::i_CurrentTrainSelected;
+    if (GameManager::Instance() != nullptr) SetText(totalCoins, std::to_string(Wallet::Coins()));
+    isPlayBtnEnable = IsOwned(i);
+    if (GetGameObject().ActiveInHierarchy()) StartCoroutine(ieRequestToLockTexture());
+    Show(playBtn, isPlayBtnEnable);
+    Show(buyBtn, i != 0 && !isPlayBtnEnable);
+    if (i >= 0 && static_cast<size_t>(i) < trainPrice.size()) {
+        SetText(trainCost, std::to_string(trainPrice[static_cast<size_t>(i)]));
+    }
+    Show(leftArrow, i > 0);
+    Show(rightArrow, i <= static_cast<int>(trainSelectRef.size()) - 2);
+    CheckVideoAdCount();
+}
+
+engine::Routine TrainSelectionHandler::ieRequestToLockTexture() {
+    Show(lockTexture, false);
+    co_await engine::WaitSeconds(kLockDelay);
+    Show(lockTexture, !isPlayBtnEnable);
+}
+
+void TrainSelectionHandler::CheckVideoAdCount() {
+    const int i = GameEnums::i_CurrentTrainSelected;
+    if (i < 0 || i >= GameEnums::iTotalTrainsAvalaiable) return;
+    const std::int32_t count = RunState::ReadInt(GetEngine(), GameEnums::TrainVideoCountKey(i));
+    SetText(videoad_count_text, "Watch " + std::to_string(count) + " Videos to Unlock!");
+    Show(videoCountOBJ, !IsOwned(i));
+}
+
+// ---- per frame ----
+
+void TrainSelectionHandler::Update() {
+    TotalCoinInfo();
+    PullCamera();
+}
+
+void TrainSelectionHandler::TotalCoinInfo() {
+    if (GameManager::Instance() == nullptr) return;
+    const std::int32_t balance = Wallet::Coins();
+    if (balance == tempTotalCoins) return;
+    tempTotalCoins = balance;
+    SetText(totalCoins, std::to_string(balance));
+    RunState::WriteInt(GetEngine(), GameEnums::TotalCoins, balance);
+}
+
+void TrainSelectionHandler::PullCamera() {
+    const int i = GameEnums::i_CurrentTrainSelected;
+    TrainSelectionCamera* cam = camRef.Get();
+    if (cam == nullptr || i < 0 || static_cast<size_t>(i) >= _Target.size()) return;
+    const engine::GameObject* viewpoint = _Target[static_cast<size_t>(i)].Get();
+    if (viewpoint == nullptr) return;
+    engine::Transform& t = cam->GetTransform();
+    const float f = std::clamp(static_cast<float>(kCameraPull * GetEngine().Clock().DeltaTime()), 0.0f, 1.0f);
+    t.SetPosition(glm::mix(t.Position(), viewpoint->GetTransform().Position(), f));
+}
+
+// ---- camera ----
+
+void TrainSelectionHandler::FollowSelection() {
+    const int i = GameEnums::i_CurrentTrainSelected;
+    TrainSelectionCamera* cam = camRef.Get();
+    if (cam != nullptr && i >= 0 && static_cast<size_t>(i) < trainSelectRef.size()) {
+        if (const SelectionTrainScript* exhibit = trainSelectRef[static_cast<size_t>(i)].Get()) {
+            cam->ChangeTrainCamera(exhibit->TrainFrontViewCameraPos.Get(), exhibit->TrainEngineTarget.Get());
+        }
+    }
+    ResetToOriginalPos();
+}
+
+void TrainSelectionHandler::ResetToOriginalPos() {
+    const int i = GameEnums::i_CurrentTrainSelected;
+    const int n = GameEnums::iTotalTrainsAvalaiable;
+    auto reset = [this](int k) {
+        if (k < 0 || static_cast<size_t>(k) >= trainSelectRef.size()) return;
+        if (SelectionTrainScript* exhibit = trainSelectRef[static_cast<size_t>(k)].Get()) exhibit->ResetToOriginalPos();
+    };
+    if (i > 0 && i < n - 1) {
+        reset(i - 1);
+        reset(i + 1);
+    } else if (i == 0) {
+        reset(1);
+    } else if (i == n - 1) {
+        reset(i - 1);
+    }
+}
+
+void TrainSelectionHandler::OnButtonClickForTrainChange() {
+    ResetData();
+    isCamRotation = false;
+}
+
+void TrainSelectionHandler::enableCameraTouched() { isCamRotation = true; }
+
+// ---- videos ----
+
+void TrainSelectionHandler::GetRewardAd() { CountWatchedVideo(GameEnums::i_CurrentTrainSelected); }
+
+void TrainSelectionHandler::CountWatchedVideo(int index) {
+    if (index < 0 || index >= GameEnums::iTotalTrainsAvalaiable) return;
+    const std::string key = GameEnums::TrainVideoCountKey(index);
+    const std::int32_t left = RunState::ReadInt(GetEngine(), key) - 1;
+    RunState::WriteInt(GetEngine(), key, left);
+    if (left > 0) {
+        CheckVideoAdCount();
+        return;
+    }
+    if (GameManager* gm = GameManager::Instance()) gm->SetCurrentValueToDB(index, GAME_STATE::TRAIN_SELECTION);
+    CheckVideoAdCount();
+}
+
+void TrainSelectionHandler::WatchVideoForUnlock() {
+    const int i = GameEnums::i_CurrentTrainSelected;
+    if (IsOwned(i)) return;
+    pendingTrain_ = i;
+    PlayRewardedVideo(PendingVideo::Unlock);
+}
+
+void TrainSelectionHandler::PlayRewardedVideo(PendingVideo purpose) {
+    if (!AdsGateway::rewardedVideoReady()) {
+        engine::LogInfo("garage: no rewarded video is ready");
+        return;
+    }
+    pendingVideo_ = purpose;
+    AdsGateway::playRewardedVideo();
+}
+
+void TrainSelectionHandler::OnVideoRewarded() {
+    const PendingVideo purpose = std::exchange(pendingVideo_, PendingVideo::None);
+    switch (purpose) {
+        case PendingVideo::Unlock:
+            // Counted for the locomotive that was selected when the video started.
+            if (IsOwned(pendingTrain_)) {
+                engine::LogInfo("garage: locomotive " + std::to_string(pendingTrain_) + " is owned already");
+            } else {
+                CountWatchedVideo(pendingTrain_);
+            }
+            break;
+        case PendingVideo::Coins:
+            Wallet::PayCoins(kFreeCoinsVideoReward);
+            break;
+        case PendingVideo::None:
+            break;
+    }
+}
+
+// ---- buttons ----
+
+void TrainSelectionHandler::OnClick(const std::string& name) { StartCoroutine(ieOnClick(name)); }
+
+engine::Routine TrainSelectionHandler::ieOnClick(std::string name) {
+    co_await engine::WaitSeconds(kButtonDelay);
+    OnClickComplete(name);
+}
+
+void TrainSelectionHandler::OnClickComplete(const std::string& name) {
+    int& i = GameEnums::i_CurrentTrainSelected;
+    const int count = static_cast<int>(trainSelectRef.size());
+    if (name == "leftArrow") {
+        if (i >= 1) i -= 1;
+        ResetData();
+        isCamRotation = false;
+        FollowSelection();
+    } else if (name == "rightArrow") {
+        if (i < count - 1) i += 1;
+        ResetData();
+        isCamRotation = false;
+        FollowSelection();
+    } else if (name == "buyBtn") {
+        GameManager* gm = GameManager::Instance();
+        if (gm != nullptr && i >= 0 && static_cast<size_t>(i) < trainPrice.size()) {
+            gm->RequestToBuyTrain(trainPrice[static_cast<size_t>(i)], i, GAME_STATE::TRAIN_SELECTION);
+        }
+    } else if (name == "playBtn") {
+        StartCoroutine(RequestToLoadNextScene(0.0, SceneNames::kLoading, SceneNames::kLevelSelection));
+    } else if (name == "BTN_BACK" || name == "TEX_COINS_PLUS") {
+        StartCoroutine(RequestToLoadNextScene(0.0, SceneNames::kMenu, SceneNames::kMenu));
+    } else if (name == "RateUs") {
+        const engine::Settings* settings = GetEngine().GetServices().Get<engine::Settings>();
+        OpenLink(settings != nullptr ? settings->store_page_url : engine::Settings{}.store_page_url, "store page");
+        RunState::WriteInt(GetEngine(), kRateDone, 1);
+        Show(RateUsPopUp, false);
+        if (RemoteRateId() == "0") {
+            if (GameManager* gm = GameManager::Instance()) gm->SetCurrentValueToDB(1, GAME_STATE::TRAIN_SELECTION);
+        }
+    } else if (name == "CloseRate" || name == "CloseShare") {
+        Show(RateUsPopUp, false);
+        Show(SharePopUp, false);
+    } else if (name == "BTN_Offer") {
+        if (RunState::ReadInt(GetEngine(), kShareDone) == 0) Show(SharePopUp, true);
+    } else if (name == "ShareFB") {
+        RunState::WriteInt(GetEngine(), kShareDone, 1);
+        Show(SharePopUp, false);
+        RunStartUp();
+        RunState::WriteInt(GetEngine(), GameEnums::sTotalUnlockedLevels, kSharedLevels);
+    } else if (name == "BTN_FreeCoins") {
+        Show(RewardPopUp, true);
+    } else if (name == "RewardWatch") {
+        PlayRewardedVideo(PendingVideo::Coins);
+        Show(RewardPopUp, false);
+    } else if (name == "RewardClose") {
+        Show(RewardPopUp, false);
+    }
+    // "BTN_FREE_CASH" and every other name: nothing.
+}
+
+engine::Routine TrainSelectionHandler::RequestToLoadNextScene(double levelTime, std::string levelName,
+                                                              std::string nextLevelLoad) {
+    GameEnums::sSceneToBeLoaded = nextLevelLoad;
+    co_await engine::WaitSeconds(levelTime);
+    GetEngine().Scenes().LoadScene(levelName);
+}
+
+// ---- rewards ----
+
+void TrainSelectionHandler::goToYouTubeChannel() {
+    if (GameManager::Instance() != nullptr) Wallet::PayCoins(kChannelReward);
+    const engine::Settings* settings = GetEngine().GetServices().Get<engine::Settings>();
+    OpenLink(settings != nullptr ? settings->channel_url : engine::Settings{}.channel_url, "channel");
+    RunState::WriteInt(GetEngine(), GameEnums::isSubscribed, 1);
+    Show(youtubeBTN, false);
+}
+
+void TrainSelectionHandler::GoToDownload() {
+    Wallet::PayCoins(kDownloadReward);
+    const std::string& link = RemoteDownloadLink();
+    if (link.empty()) {
+        engine::LogInfo("garage: no download-now link has been read; nothing to open");
+        return;
+    }
+    OpenLink(link, "download-now link");
+}
+
+void TrainSelectionHandler::ShowBanner() { AdsGateway::revealBanner(); }
+
+void TrainSelectionHandler::OpenLink(const std::string& url, const char* what) {
+    engine::Browser* browser = GetEngine().GetServices().Get<engine::Browser>();
+    if (browser == nullptr) {
+        engine::LogWarning(std::string("garage: no browser to open the ") + what);
+        return;
+    }
+    browser->Open(url);
+}
+
+const engine::OperationTable* TrainSelectionHandler::Operations() const {
+    static const engine::OperationTable table =
+        std::move(engine::OperationTable::For<TrainSelectionHandler>()
+                      .Add("OnClick", &TrainSelectionHandler::OnClick)
+                      .Add("ResetData", &TrainSelectionHandler::ResetData)
+                      .Add("OnButtonClickForTrainChange", &TrainSelectionHandler::OnButtonClickForTrainChange)
+                      .Add("enableCameraTouched", &TrainSelectionHandler::enableCameraTouched)
+                      .Add("CheckVideoAdCount", &TrainSelectionHandler::CheckVideoAdCount)
+                      .Add("GetRewardAd", &TrainSelectionHandler::GetRewardAd)
+                      .Add("WatchVideoForUnlock", &TrainSelectionHandler::WatchVideoForUnlock)
+                      .Add("ResetToOriginalPos", &TrainSelectionHandler::ResetToOriginalPos)
+                      .Add("goToYouTubeChannel", &TrainSelectionHandler::goToYouTubeChannel)
+                      .Add("GoToDownload", &TrainSelectionHandler::GoToDownload)
+                      .Add("ShowBanner", &TrainSelectionHandler::ShowBanner))
+            .Build();
+    return &table;
+}
+
+}  // namespace game
