@@ -25,9 +25,9 @@
 #include "platform/script/ScriptRunner.h"
 #include "platform/script/StoreCommands.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/systems/EngineSystems.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/systems/EngineSystems.h"
 
 namespace engine {
 
@@ -173,29 +173,6 @@ std::shared_ptr<KeyValueStore> InstallServices(Engine& engine, const RunInputs& 
     return store;
 }
 
-/// The main loop: the script (if any) runs before each frame; the loop ends when
-/// the script ends, the window closes or --seconds of unscaled time have passed.
-FrameSamples RunFrames(Engine& engine, AppPlatform& platform, ScriptRunner* runner, const CommandLine& options) {
-    FrameSamples samples;
-    double lastDelta = 0.0;
-    while (true) {
-        if (runner != nullptr) {
-            runner->RunFrame(engine, lastDelta);
-            if (runner->Finished()) break;
-        }
-        if (!platform.BeginFrame()) break;  // window closed
-        const double delta = platform.FrameDelta();
-        engine.Frame(delta);
-        platform.EndFrame();
-        lastDelta = delta;
-        samples.updateMs.push_back(engine.LastFrameCost().updateSeconds * 1000.0);
-        samples.renderMs.push_back(engine.LastFrameCost().renderSeconds * 1000.0);
-        if (options.seconds && engine.Clock().UnscaledTime() + 1e-9 >= *options.seconds) break;
-        if (const QuitRequest* quit = engine.GetServices().Get<QuitRequest>(); quit && quit->Requested()) break;
-    }
-    return samples;
-}
-
 /// Exit status of a scripted run, with the reason on standard error when it failed.
 int ScriptStatus(const ScriptRunner& runner, const std::string& scriptName) {
     if (runner.FailedRun()) {
@@ -209,55 +186,109 @@ int ScriptStatus(const ScriptRunner& runner, const std::string& scriptName) {
     return kExitOk;
 }
 
+/// One run of the game, from its engine's creation to its end. Start sets it up;
+/// Frame is one frame of work, called by the platform (the desktop in a loop, a
+/// browser from its frame callback) until it returns false; Finish reports and
+/// tears down.
+class GameRun {
+public:
+    GameRun(const RunInputs& in, const AppHooks& hooks) : in_(in), hooks_(hooks) {}
+
+    /// Everything before the first frame; an exit status when the run cannot start.
+    std::optional<int> Start() {
+        const CommandLine& options = in_.options;
+        store_ = InstallServices(engine_, in_);
+        std::string error;
+        platform_ = AppPlatform::Create(engine_, options, error);
+        if (!platform_) {
+            std::cerr << "trainsim: " << error << "\n";
+            return kExitUsage;
+        }
+        if (hooks_.applicationPaused) {
+            platform_->SetPauseHandler([this](bool paused) { hooks_.applicationPaused(engine_, paused); });
+        }
+        InstallAdsBackend(engine_, options.noAds, in_.settings);
+        if (hooks_.registerScenes) hooks_.registerScenes(engine_);
+        const std::string firstScene = options.scene.empty() ? hooks_.firstScene : options.scene;
+        if (!engine_.Scenes().Has(firstScene)) {
+            std::cerr << "trainsim: no scene named '" << firstScene << "'\n";
+            return kExitUsage;
+        }
+
+        RegisterStoreCommands(runner_, *store_);
+        platform_->RegisterCommands(runner_);
+        if (hooks_.registerCommands) hooks_.registerCommands(runner_);
+        scripted_ = !options.script.empty();
+        if (scripted_ && !runner_.Load(in_.scriptText, options.script)) {
+            std::cerr << runner_.FailureMessage() << "\n";
+            return kExitFailed;
+        }
+
+        if (hooks_.configure) hooks_.configure(engine_, LaunchOptions{firstScene, options.train, options.autopilot});
+        engine_.Scenes().LoadScene(firstScene);
+        wallStart_ = std::chrono::steady_clock::now();
+        return std::nullopt;
+    }
+
+    /// One frame: the script (if any) runs before it. False once the run is over:
+    /// the script ended, the window closed, --seconds of unscaled time have
+    /// passed or the game asked to quit.
+    bool Frame() {
+        if (scripted_) {
+            runner_.RunFrame(engine_, lastDelta_);
+            if (runner_.Finished()) return false;
+        }
+        if (!platform_->BeginFrame()) return false;  // window closed
+        const double delta = platform_->FrameDelta();
+        engine_.Frame(delta);
+        platform_->EndFrame();
+        lastDelta_ = delta;
+        samples_.updateMs.push_back(engine_.LastFrameCost().updateSeconds * 1000.0);
+        samples_.renderMs.push_back(engine_.LastFrameCost().renderSeconds * 1000.0);
+        const std::optional<double>& seconds = in_.options.seconds;
+        if (seconds && engine_.Clock().UnscaledTime() + 1e-9 >= *seconds) return false;
+        if (const QuitRequest* quit = engine_.GetServices().Get<QuitRequest>(); quit && quit->Requested()) return false;
+        return true;
+    }
+
+    /// After the last frame: the figures and the store's dump when asked for,
+    /// the scenes unloaded; returns the exit status.
+    int Finish() {
+        const CommandLine& options = in_.options;
+        const double wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+        const int status = scripted_ ? ScriptStatus(runner_, options.script) : kExitOk;
+        if (options.stats) {
+            PrintStats(engine_, samples_, wallSeconds);
+            PrintReport(*engine_.GetServices().Get<RunReport>());
+        }
+        engine_.Scenes().UnloadAll();
+        if (options.dumpStore) DumpStore(*store_);
+        return status;
+    }
+
+    AppPlatform& Platform() { return *platform_; }
+
+private:
+    const RunInputs& in_;
+    const AppHooks& hooks_;
+    // The platform (window, GL context) outlives the engine, whose renderer uses it.
+    std::unique_ptr<AppPlatform> platform_;
+    Engine engine_;
+    std::shared_ptr<KeyValueStore> store_;
+    ScriptRunner runner_;
+    bool scripted_ = false;
+    FrameSamples samples_;
+    double lastDelta_ = 0.0;
+    std::chrono::steady_clock::time_point wallStart_;
+};
+
 /// Everything from the engine's creation to its end.
 int RunGame(const RunInputs& in, const AppHooks& hooks) {
-    const CommandLine& options = in.options;
-    // The platform (window, GL context) outlives the engine, whose renderer uses it.
-    std::unique_ptr<AppPlatform> platform;
-    Engine engine;
-    std::shared_ptr<KeyValueStore> store = InstallServices(engine, in);
-
-    std::string error;
-    platform = AppPlatform::Create(engine, options, error);
-    if (!platform) {
-        std::cerr << "trainsim: " << error << "\n";
-        return kExitUsage;
-    }
-    if (hooks.applicationPaused) {
-        platform->SetPauseHandler([&engine, &hooks](bool paused) { hooks.applicationPaused(engine, paused); });
-    }
-    InstallAdsBackend(engine, options.noAds, in.settings);
-    if (hooks.registerScenes) hooks.registerScenes(engine);
-    const std::string firstScene = options.scene.empty() ? hooks.firstScene : options.scene;
-    if (!engine.Scenes().Has(firstScene)) {
-        std::cerr << "trainsim: no scene named '" << firstScene << "'\n";
-        return kExitUsage;
-    }
-
-    ScriptRunner runner;
-    RegisterStoreCommands(runner, *store);
-    platform->RegisterCommands(runner);
-    if (hooks.registerCommands) hooks.registerCommands(runner);
-    const bool scripted = !options.script.empty();
-    if (scripted && !runner.Load(in.scriptText, options.script)) {
-        std::cerr << runner.FailureMessage() << "\n";
-        return kExitFailed;
-    }
-
-    if (hooks.configure) hooks.configure(engine, LaunchOptions{firstScene, options.train, options.autopilot});
-    engine.Scenes().LoadScene(firstScene);
-
-    const auto wallStart = std::chrono::steady_clock::now();
-    const FrameSamples samples = RunFrames(engine, *platform, scripted ? &runner : nullptr, options);
-    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-
-    const int status = scripted ? ScriptStatus(runner, options.script) : kExitOk;
-    if (options.stats) {
-        PrintStats(engine, samples, wallSeconds);
-        PrintReport(*engine.GetServices().Get<RunReport>());
-    }
-    engine.Scenes().UnloadAll();
-    if (options.dumpStore) DumpStore(*store);
+    GameRun run(in, hooks);
+    if (const std::optional<int> early = run.Start()) return *early;
+    int status = kExitOk;
+    run.Platform().RunFrames([&run] { return run.Frame(); }, [&run, &status] { status = run.Finish(); });
     return status;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game program around the engine: command line, settings, profile folder,
-// services, the main loop (windowed or headless), automation scripts and the
-// figures printed at exit.
+// services, the frame step the platform drives (windowed or headless),
+// automation scripts and the figures printed at exit.
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The part of the app that differs between a windowed and a headless run: which
 // frame systems exist (window, renderer, sound device), where input comes from,
-// and how long a frame is.
+// how long a frame is, and who calls the frames.
 
 #include <functional>
 #include <memory>
@@ -27,6 +27,14 @@ public:
     virtual double FrameDelta() = 0;
     /// End of a frame (after the engine's frame; pacing in windowed runs).
     virtual void EndFrame() {}
+    /// Drives the run: calls `frame` once per frame until it returns false, then
+    /// `done`. The desktop loops over `frame`; a platform with a frame callback of
+    /// its own (a browser) calls `frame` from it and `done` when it returns false.
+    virtual void RunFrames(const std::function<bool()>& frame, const std::function<void()>& done) {
+        while (frame()) {
+        }
+        done();
+    }
     /// Adds the script commands that need this platform (input, screenshots).
     virtual void RegisterCommands(ScriptRunner& /*runner*/) {}
 
