@@ -1,6 +1,7 @@
 #include "level/BogiCollision.h"
 
 #include "core/GameManager.h"
+#include "core/SceneIds.h"
 #include "level/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collision.h"
@@ -8,7 +9,7 @@
 namespace game {
 
 void BogiCollision::OnCollisionEnter(const engine::Collision& collision) {
-    if (collision.gameObject == nullptr || !collision.gameObject->CompareTag("Obstacle")) return;
+    if (collision.gameObject == nullptr || !collision.gameObject->CompareTag(Tags::kObstacle)) return;
     GameManager* manager = GameManager::instance.Get();
     if (manager == nullptr || manager->isGameOver) return;
     if (LevelManager* level = LevelManager::instance.Get()) level->OnLevelFail();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/SceneIds.h"
 #include "level/TrainController.h"
 #include "level/TrainManager.h"
 #include "platform/core/Engine.h"
@@ -63,10 +64,10 @@ void Orbit::Start() {
 
 void Orbit::FindTargets() {
     engine::Engine& engine = GetEngine();
-    startPos = FindTarget(engine, "CamPos");
-    driverPos = FindTarget(engine, "DriverPos");
-    sidePos = FindTarget(engine, "SidePos");
-    topPos = FindTarget(engine, "TopPos");
+    startPos = FindTarget(engine, ObjectNames::kCamPos);
+    driverPos = FindTarget(engine, ObjectNames::kDriverPos);
+    sidePos = FindTarget(engine, ObjectNames::kSidePos);
+    topPos = FindTarget(engine, ObjectNames::kTopPos);
     const bool missing = startPos == nullptr || driverPos == nullptr || sidePos == nullptr || topPos == nullptr;
     if (missing && !warnedMissingTargets_) {
         warnedMissingTargets_ = true;

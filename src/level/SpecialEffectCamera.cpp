@@ -1,5 +1,6 @@
 #include "level/SpecialEffectCamera.h"
 
+#include "core/SceneIds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -9,7 +10,7 @@ namespace game {
 namespace {
 
 engine::Transform* FindCamPos(engine::Engine& engine) {
-    engine::GameObject* target = engine.Scenes().Find("CamPos");
+    engine::GameObject* target = engine.Scenes().Find(ObjectNames::kCamPos);
     return target != nullptr ? &target->GetTransform() : nullptr;
 }
 

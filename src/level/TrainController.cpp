@@ -1,10 +1,13 @@
 #include "level/TrainController.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "core/AdsGateway.h"
 #include "core/GameEnums.h"
 #include "core/LoadingScreen.h"
+#include "core/SceneIds.h"
 #include "core/SceneNames.h"
 #include "core/Wallet.h"
 #include "level/Orbit.h"
@@ -55,7 +58,7 @@ void TrainController::Start() {
         engine::LogError("TrainController: no locomotive object for index " + std::to_string(chosen));
     }
 
-    if (engine::GameObject* camera = GetEngine().Scenes().Find("Main Camera")) {
+    if (engine::GameObject* camera = GetEngine().Scenes().Find(ObjectNames::kMainCamera)) {
         if (auto* orbit = camera->GetComponent<Orbit>()) orbit->SetEnabled(true);
     }
 
@@ -86,6 +89,26 @@ void TrainController::FixedUpdate() {
     if (train == nullptr || speedNeedle == nullptr) return;
     const auto degrees = static_cast<float>(180 - train->speed);
     speedNeedle->GetTransform().SetRotation(engine::QuatAngleAxis(degrees, engine::Vec3(0.0f, 0.0f, 1.0f)));
+}
+
+bool TrainController::ShowsCab() const { return Dashboard != nullptr && Dashboard->ActiveInHierarchy(); }
+
+engine::Scrollbar* TrainController::LiveLever() const { return ShowsCab() ? Dashboard_Scrollbar : scrollbar; }
+
+bool TrainController::MoveLiveLever(float value) {
+    engine::Scrollbar* lever = LiveLever();
+    if (lever == nullptr || !lever->IsInteractableInHierarchy()) return false;
+    lever->SetValue(std::clamp(value, 0.0f, 1.0f));
+    return true;
+}
+
+engine::Toggle* TrainController::LiveGear() const { return ShowsCab() ? Rev_DriveDashboardBtn : Rev_DriveBtn; }
+
+bool TrainController::IsPopUpShown() const {
+    for (const engine::GameObject* popUp : {PausePopUp, LC_PopUp, LF_PopUp}) {
+        if (popUp != nullptr && popUp->ActiveInHierarchy()) return true;
+    }
+    return false;
 }
 
 void TrainController::TurnLeft() { turnVal = -1; }

@@ -121,6 +121,23 @@ public:
     /// Freezes the game (time scale 0); scheduled by "PauseBtn".
     void SetDelayOnPause();
 
+    // ---- the controls the driver sees (the keyboard and the autopilot drive through these) ----
+    /// The throttle lever on screen: `Dashboard_Scrollbar` while `Dashboard` is
+    /// shown, `scrollbar` otherwise (null when the scene has none).
+    engine::Scrollbar* LiveLever() const;
+    /// Moves the lever on screen to `value` (clamped to 0–1), as the driver's hand
+    /// would; nothing happens while that lever cannot be used (no lever, or it or
+    /// a parent is not interactable). Returns whether the lever took the value.
+    bool MoveLiveLever(float value);
+    /// The gear toggle on screen: `Rev_DriveDashboardBtn` while `Dashboard` is
+    /// shown, `Rev_DriveBtn` otherwise.
+    engine::Toggle* LiveGear() const;
+    /// True while `Dashboard`, the cab layout, is shown.
+    bool ShowsCab() const;
+    /// True while the pause, level-complete or level-failed pop-up is shown (the
+    /// controls below it are covered).
+    bool IsPopUpShown() const;
+
     /// TurnLeft, TurnNone, TurnRight, BrakePressed, BrakeReleased, ToggleGear,
     /// LightCheck, CameraCheck, OpenDoor, CloseDoor, OnClick(text), SetDelayOnPause.
     const engine::OperationTable* Operations() const override;

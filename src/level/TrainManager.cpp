@@ -7,6 +7,7 @@
 
 #include "core/GameEnums.h"
 #include "core/RunState.h"
+#include "core/SceneIds.h"
 #include "level/LevelManager.h"
 #include "level/Orbit.h"
 #include "level/TrainController.h"
@@ -118,13 +119,13 @@ void TrainManager::OnTriggerEnter(engine::Collider& other) {
     const std::string& name = volume.Name();
     TrainController* controls = TrainController::instance.Get();
 
-    if (volume.CompareTag("AI_Start")) volume.SendMessage("ReleaseTrain");
-    if (name == "BrakeTrigger") ShowHint("OnBrakeEnable");
-    if (name == "CamTrigger") ShowHint("OnCamEnable");
-    if (name == "StationTrigger") ShowHint("OnWarningEnable");
-    if (name == "TurnTrigger") ShowHint("OnTurnEnable");
-    if (name == "OverspeedTrigger" && speed > kOverspeedLimit && controls != nullptr) controls->isPanicBrakes = true;
-    if (name == "CamEffectTrigger") {
+    if (volume.CompareTag(Tags::kAIStart)) volume.SendMessage("ReleaseTrain");
+    if (name == TriggerNames::kBrake) ShowHint("OnBrakeEnable");
+    if (name == TriggerNames::kCam) ShowHint("OnCamEnable");
+    if (name == TriggerNames::kStation) ShowHint("OnWarningEnable");
+    if (name == TriggerNames::kTurn) ShowHint("OnTurnEnable");
+    if (name == TriggerNames::kOverspeed && speed > kOverspeedLimit && controls != nullptr) controls->isPanicBrakes = true;
+    if (name == TriggerNames::kCamEffect) {
         if (const LevelManager* level = LevelManager::instance.Get(); level != nullptr && level->CameraEffect != nullptr) {
             level->CameraEffect->SetActive(true);
         }
@@ -133,7 +134,7 @@ void TrainManager::OnTriggerEnter(engine::Collider& other) {
             controls->CameraCheck();
         }
     }
-    if (name == "CamEffectTriggerOFF") {
+    if (name == TriggerNames::kCamEffectOff) {
         if (const LevelManager* level = LevelManager::instance.Get(); level != nullptr && level->CameraEffect != nullptr) {
             level->CameraEffect->SetActive(false);
         }
@@ -141,7 +142,7 @@ void TrainManager::OnTriggerEnter(engine::Collider& other) {
 }
 
 void TrainManager::OnTriggerStay(engine::Collider& other) {
-    if (isDummyAI || !other.GetGameObject().CompareTag("EndStation")) return;
+    if (isDummyAI || !other.GetGameObject().CompareTag(Tags::kEndStation)) return;
     const engine::Rigidbody* body = Body();
     const engine::Rigidbody* first = wheelBody.empty() ? nullptr : wheelBody.front();
     if (body == nullptr || first == nullptr) return;
@@ -162,7 +163,7 @@ void TrainManager::CompleteAtEndStation() {
 }
 
 void TrainManager::OnCollisionEnter(const engine::Collision& collision) {
-    if (isDummyAI || collision.gameObject == nullptr || !collision.gameObject->CompareTag("Obstacle")) return;
+    if (isDummyAI || collision.gameObject == nullptr || !collision.gameObject->CompareTag(Tags::kObstacle)) return;
     if (RunState::IsGameOver()) return;
     FailOnObstacle();
 }

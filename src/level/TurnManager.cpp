@@ -1,5 +1,6 @@
 #include "level/TurnManager.h"
 
+#include "core/SceneIds.h"
 #include "level/TrackChanger.h"
 #include "level/TrainController.h"
 #include "platform/core/GameObject.h"
@@ -8,11 +9,11 @@
 namespace game {
 
 void TurnManager::OnTriggerEnter(engine::Collider& other) {
-    if (other.GetGameObject().CompareTag("Engine")) isActive = true;
+    if (other.GetGameObject().CompareTag(Tags::kEngine)) isActive = true;
 }
 
 void TurnManager::OnTriggerExit(engine::Collider& other) {
-    if (other.GetGameObject().CompareTag("Engine")) isActive = false;
+    if (other.GetGameObject().CompareTag(Tags::kEngine)) isActive = false;
 }
 
 void TurnManager::Update() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/LoadingScreen.h"
+#include "core/SceneIds.h"
 #include "core/SceneNames.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -155,7 +156,7 @@ void BuildWorld(Scene& scene, MenuTurntable& turntable) {
                 Vec4(0.20f, 0.50f, 0.24f, 1), Vec3(x, 3.2f, -16.0f - (i % 2) * 5.0f), true);
     }
 
-    GameObject* cameraObject = scene.CreateObject("Main Camera");
+    GameObject* cameraObject = scene.CreateObject(ObjectNames::kMainCamera);
     cameraObject->GetTransform().SetPosition(Vec3(9.0f, 5.0f, 11.0f));
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->SetFieldOfView(50.0f);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/SceneIds.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/core/Engine.h"
@@ -33,7 +34,7 @@ void AddScenery(engine::Scene& scene) {
     ground->AddComponent<engine::MeshRenderer>(engine::MeshBuilder::Plane(30.0f, 30.0f),
                                                engine::Material::Lit(Vec4(0.45f, 0.62f, 0.36f, 1.0f)));
 
-    GameObject* camera = scene.CreateObject("Main Camera");
+    GameObject* camera = scene.CreateObject(ObjectNames::kMainCamera);
     camera->GetTransform().SetPosition(Vec3(0.0f, 9.0f, -13.0f));
     camera->AddComponent<engine::Camera>()->LookAt(Vec3(0.0f, 0.0f, 0.0f));
 

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "level/InputAxisScrollbar.h"
 #include "level/LevelRulesFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
 #include "waypoints/WaypointWalker.h"
 
 namespace level_test {
@@ -119,6 +122,48 @@ TEST_F(TrainControllerTest, CabLeverTakesOverTheNormalLever) {
     c.Dashboard_Scrollbar->SetValue(0.9f);
     Frames(1);
     EXPECT_FLOAT_EQ(c.scrollbar->Value(), 0.3f);
+}
+
+TEST_F(TrainControllerTest, TheLiveLeverAndGearAreTheOnesOnScreen) {
+    Level& l = StartLevel();
+    TrainController& c = *l.controls;
+    struct Case {
+        bool cab;
+        float asked;
+        float taken;
+    };
+    const Case cases[] = {{false, 0.4f, 0.4f}, {false, 1.7f, 1.0f}, {true, 0.25f, 0.25f}, {true, -0.5f, 0.0f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.cab ? "cab " : "normal ") + std::to_string(k.asked));
+        if (c.ShowsCab() != k.cab) {
+            c.camCount = k.cab ? 0 : 1;
+            c.CameraCheck();
+        }
+        ASSERT_EQ(c.ShowsCab(), k.cab);
+        engine::Scrollbar* shown = k.cab ? c.Dashboard_Scrollbar : c.scrollbar;
+        EXPECT_EQ(c.LiveLever(), shown);
+        EXPECT_EQ(c.LiveGear(), k.cab ? c.Rev_DriveDashboardBtn : c.Rev_DriveBtn);
+        EXPECT_TRUE(c.MoveLiveLever(k.asked));
+        EXPECT_FLOAT_EQ(shown->Value(), k.taken);
+        Frames(1);
+        EXPECT_FLOAT_EQ(l.train->speedSlider, k.taken);  // the lever on screen drives the train
+    }
+    // A lever that cannot be used does not move.
+    c.Dashboard_Scrollbar->SetInteractable(false);
+    EXPECT_FALSE(c.MoveLiveLever(0.9f));
+    EXPECT_FLOAT_EQ(c.Dashboard_Scrollbar->Value(), 0.0f);
+}
+
+TEST_F(TrainControllerTest, PopUpShownWhileAnyOfTheThreeIsOpen) {
+    Level& l = StartLevel();
+    TrainController& c = *l.controls;
+    EXPECT_FALSE(c.IsPopUpShown());
+    for (engine::GameObject* popUp : {c.PausePopUp, c.LC_PopUp, c.LF_PopUp}) {
+        popUp->SetActive(true);
+        EXPECT_TRUE(c.IsPopUpShown()) << popUp->Name();
+        popUp->SetActive(false);
+    }
+    EXPECT_FALSE(c.IsPopUpShown());
 }
 
 TEST_F(TrainControllerTest, TurnButtonsKeepTheirChoice) {

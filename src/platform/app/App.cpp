@@ -13,9 +13,9 @@
 #include <sstream>
 
 #include "platform/ads/AdsBackends.h"
+#include "platform/analytics/FileAnalytics.h"
 #include "platform/app/AppPlatform.h"
 #include "platform/app/SettingsFile.h"
-#include "platform/analytics/FileAnalytics.h"
 #include "platform/browser/SdlBrowser.h"
 #include "platform/clock/DeviceClock.h"
 #include "platform/core/Engine.h"

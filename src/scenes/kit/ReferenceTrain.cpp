@@ -1,5 +1,6 @@
 #include "scenes/kit/ReferenceTrain.h"
 
+#include "core/SceneIds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -56,7 +57,7 @@ Train BuildReferenceTrain(engine::Scene& scene, const TrackPath& path, float fro
             pose = TrackPose{start.position + start.Forward() * centre, start.heading};
         }
         engine::GameObject* car = scene.CreateObject(loco ? "Locomotive" : "Coach" + std::to_string(c), train.root);
-        car->SetTag(loco ? "Engine" : "TrainBody");
+        car->SetTag(loco ? Tags::kEngine : Tags::kTrainBody);
         car->GetTransform().SetPositionAndRotation(pose.position + Vec3(0.0f, spec.bodyHeight, 0.0f), pose.Rotation());
         auto* box = car->AddComponent<engine::BoxCollider>();
         box->SetSize(spec.bodySize);

@@ -47,7 +47,7 @@ void Autopilot::SetRoute(const LevelData& level, const TrackPath& path, float lo
         if (s.curve) limits_.push_back({at, at + length + trainLength, std::sqrt(kCurveAcceleration * s.radius)});
         at += length;
     }
-    for (const SpeedLimitData& l : level.speedLimits) limits_.push_back({l.from, l.to + trainLength, l.speed / 5.0f});
+    for (const SpeedLimitData& l : level.speedLimits) limits_.push_back({l.from, l.to + trainLength, l.speed / static_cast<float>(TrainManager::kSpeedFactor)});
 }
 
 void Autopilot::AddCurveLimits(const std::vector<BranchSegmentData>& segments, float startAt) {
@@ -94,9 +94,7 @@ void Autopilot::Update() {
     TrainController* controller = TrainController::instance.Get();
     if (train == nullptr || controller == nullptr || !train->IsActiveAndEnabled()) return;
     // A pop-up covers the controls: wait until the driver's seat is back.
-    for (engine::GameObject* popUp : {controller->PausePopUp, controller->LC_PopUp, controller->LF_PopUp}) {
-        if (popUp != nullptr && popUp->ActiveInHierarchy()) return;
-    }
+    if (controller->IsPopUpShown()) return;
     if (RunState::IsGameOver()) {
         SetLever(0.0f);
         HoldBrake(false);
@@ -127,9 +125,8 @@ void Autopilot::OnDisable() { HoldBrake(false); }
 
 void Autopilot::SelectForwardGear(TrainController& c) {
     // The visible toggle first; the train stays in reverse while either is on.
-    const bool cab = c.Dashboard != nullptr && c.Dashboard->ActiveInHierarchy();
-    engine::Toggle* first = cab ? c.Rev_DriveDashboardBtn : c.Rev_DriveBtn;
-    engine::Toggle* second = cab ? c.Rev_DriveBtn : c.Rev_DriveDashboardBtn;
+    engine::Toggle* first = c.LiveGear();
+    engine::Toggle* second = first == c.Rev_DriveBtn ? c.Rev_DriveDashboardBtn : c.Rev_DriveBtn;
     for (engine::Toggle* gear : {first, second}) {
         if (gear != nullptr && gear->IsOn()) gear->SetIsOn(false);
     }
@@ -138,11 +135,8 @@ void Autopilot::SelectForwardGear(TrainController& c) {
 void Autopilot::SetLever(float value) {
     TrainController* c = TrainController::instance.Get();
     if (c == nullptr) return;
-    const bool cab = c->Dashboard != nullptr && c->Dashboard->ActiveInHierarchy();
-    engine::Scrollbar* lever = cab ? c->Dashboard_Scrollbar : c->scrollbar;
-    if (lever != nullptr && lever->IsInteractableInHierarchy() && std::fabs(lever->Value() - value) > 0.01f) {
-        lever->SetValue(value);
-    }
+    const engine::Scrollbar* lever = c->LiveLever();
+    if (lever != nullptr && std::fabs(lever->Value() - value) > 0.01f) c->MoveLiveLever(value);
 }
 
 void Autopilot::HoldBrake(bool hold) {

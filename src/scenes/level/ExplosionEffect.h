@@ -2,6 +2,7 @@
 // The "Explosion" template: a puff of fire and smoke balls that swell and rise
 // for kSeconds of game time, then the object removes itself.
 
+#include "core/SceneIds.h"
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ namespace game {
 
 class ExplosionEffect : public engine::Component {
 public:
-    static constexpr const char* kTemplateName = "Explosion";
+    static constexpr const char* kTemplateName = ObjectNames::kExplosion;
     static constexpr double kSeconds = 1.6;
 
     /// Registers the template with the engine's resources.

@@ -1,7 +1,5 @@
 #include "scenes/level/KeyboardControls.h"
 
-#include <algorithm>
-
 #include "level/SoundManager.h"
 #include "level/TrainController.h"
 #include "platform/core/Engine.h"
@@ -14,26 +12,13 @@ namespace game {
 
 using engine::Key;
 
-namespace {
-
-bool ShowsCab(const TrainController& c) { return c.Dashboard != nullptr && c.Dashboard->ActiveInHierarchy(); }
-
-bool PopUpShown(const TrainController& c) {
-    for (engine::GameObject* p : {c.PausePopUp, c.LC_PopUp, c.LF_PopUp}) {
-        if (p != nullptr && p->ActiveInHierarchy()) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void KeyboardControls::Start() {
     engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
     if (input == nullptr) return;
     auto onController = [](void (TrainController::*op)()) {
         return [op] {
             TrainController* c = TrainController::instance.Get();
-            if (c != nullptr && !PopUpShown(*c)) (c->*op)();
+            if (c != nullptr && !c->IsPopUpShown()) (c->*op)();
         };
     };
     input->BindKey(Key::C, onController(&TrainController::CameraCheck), this);
@@ -46,13 +31,13 @@ void KeyboardControls::Update() {
     engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
     TrainController* c = TrainController::instance.Get();
     if (input == nullptr || c == nullptr) return;
-    const bool blocked = PopUpShown(*c);
+    const bool blocked = c->IsPopUpShown();
     const float up = input->GetKey(Key::W) || input->GetKey(Key::Up) ? 1.0f : 0.0f;
     const float down = input->GetKey(Key::S) || input->GetKey(Key::Down) ? 1.0f : 0.0f;
-    engine::Scrollbar* lever = ShowsCab(*c) ? c->Dashboard_Scrollbar : c->scrollbar;
+    const engine::Scrollbar* lever = c->LiveLever();
     if (!blocked && lever != nullptr && up != down) {
         const float step = (up - down) * kLeverRate * static_cast<float>(GetEngine().Clock().DeltaTime());
-        lever->SetValue(std::clamp(lever->Value() + step, 0.0f, 1.0f));
+        c->MoveLiveLever(lever->Value() + step);
     }
     const bool brake = !blocked && input->GetKey(Key::Space);
     if (brake != braking_) {
@@ -76,8 +61,8 @@ void KeyboardControls::Update() {
 
 void KeyboardControls::FlipGear() {
     TrainController* c = TrainController::instance.Get();
-    if (c == nullptr || PopUpShown(*c)) return;
-    engine::Toggle* gear = ShowsCab(*c) ? c->Rev_DriveDashboardBtn : c->Rev_DriveBtn;
+    if (c == nullptr || c->IsPopUpShown()) return;
+    engine::Toggle* gear = c->LiveGear();
     if (gear != nullptr) gear->SetIsOn(!gear->IsOn());
 }
 
@@ -86,7 +71,7 @@ void KeyboardControls::PauseOrResume() {
     if (c == nullptr) return;
     if (c->PausePopUp != nullptr && c->PausePopUp->ActiveInHierarchy()) {
         c->OnClick("pResume");
-    } else if (!PopUpShown(*c)) {
+    } else if (!c->IsPopUpShown()) {
         c->OnClick("PauseBtn");
     }
 }

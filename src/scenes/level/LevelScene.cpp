@@ -1,6 +1,7 @@
 #include "scenes/level/LevelScene.h"
 
 #include "core/LoadingScreen.h"
+#include "core/SceneIds.h"
 #include "core/SceneNames.h"
 #include "level/LevelManager.h"
 #include "level/Orbit.h"
@@ -19,12 +20,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/level/Autopilot.h"
 #include "scenes/level/KeyboardControls.h"
 #include "scenes/level/LevelHud.h"
 #include "scenes/level/LevelTrains.h"
 #include "scenes/level/LevelWorld.h"
-#include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/traffic/TrafficBuilder.h"
 
 namespace game {
@@ -61,7 +62,7 @@ SoundManager* BuildSound(engine::Scene& scene) {
 }
 
 void BuildCameras(engine::Scene& scene, const LevelData& level, const TrackPath& path, LevelManager& manager) {
-    GameObject* main = scene.CreateObject("Main Camera");
+    GameObject* main = scene.CreateObject(ObjectNames::kMainCamera);
     const TrackPose start = path.PoseAt(level.trainFront);
     main->GetTransform().SetPosition(start.position - start.Forward() * 12.0f + Vec3(0.0f, 5.0f, 0.0f));
     auto* camera = main->AddComponent<engine::Camera>();
@@ -85,7 +86,7 @@ void BuildCameras(engine::Scene& scene, const LevelData& level, const TrackPath&
 
 /// What a level shows when its data cannot be read: the reason and a way home.
 void BuildBrokenLevel(engine::Scene& scene, const std::string& reason) {
-    scene.CreateObject("Main Camera")->AddComponent<engine::Camera>()->SetClearMode(engine::CameraClear::SolidColour);
+    scene.CreateObject(ObjectNames::kMainCamera)->AddComponent<engine::Camera>()->SetClearMode(engine::CameraClear::SolidColour);
     engine::Canvas* canvas = engine::UiFactory::CreateCanvas(scene, "LevelCanvas");
     GameObject* root = &canvas->GetGameObject();
     engine::Text* text = engine::UiFactory::CreateText(

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/SceneIds.h"
 #include "level/BogiCollision.h"
 #include "level/TrainManager.h"
 #include "level/WheelManager.h"
@@ -16,9 +17,9 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
-#include "scenes/level/ExplosionEffect.h"
 #include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/kit/Paint.h"
+#include "scenes/level/ExplosionEffect.h"
 #include "waypoints/PathManager.h"
 #include "waypoints/WaypointWalker.h"
 
@@ -212,7 +213,7 @@ GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const 
     const TrainSpec spec = LevelTrainSpec();
     Train train = BuildReferenceTrain(scene, path, level.trainFront, spec, "Train_" + std::to_string(index + 1));
     GameObject* loco = &train.locomotive->GetGameObject();
-    loco->SetName("TrainEngine");
+    loco->SetName(ObjectNames::kTrainEngine);
     LocomotiveLooks::AddShell(scene, loco, LocomotiveLooks::Locomotive(index));
     std::vector<GameObject*> coaches;
     for (size_t c = 1; c < train.cars.size(); ++c) {
@@ -232,10 +233,10 @@ GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const 
     // 3.5 m above its target, facing along the target's heading: the chase point
     // sits over the locomotive, the cab point ahead of the cab, the side point
     // faces across the train and the top point faces back along it from ahead.
-    AddPoint(scene, loco, "CamPos", Vec3(0.0f, 3.0f, 0.0f));
-    AddPoint(scene, loco, "DriverPos", Vec3(0.0f, CabEyeDrop(index), CabZ(index) + 10.0f));
-    AddPoint(scene, loco, "SidePos", Vec3(-1.0f, 1.2f, 2.0f))->GetTransform().SetLocalEulerAngles(Vec3(0.0f, -90.0f, 0.0f));
-    AddPoint(scene, loco, "TopPos", Vec3(0.0f, 3.5f, 6.0f))->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
+    AddPoint(scene, loco, ObjectNames::kCamPos, Vec3(0.0f, 3.0f, 0.0f));
+    AddPoint(scene, loco, ObjectNames::kDriverPos, Vec3(0.0f, CabEyeDrop(index), CabZ(index) + 10.0f));
+    AddPoint(scene, loco, ObjectNames::kSidePos, Vec3(-1.0f, 1.2f, 2.0f))->GetTransform().SetLocalEulerAngles(Vec3(0.0f, -90.0f, 0.0f));
+    AddPoint(scene, loco, ObjectNames::kTopPos, Vec3(0.0f, 3.5f, 6.0f))->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
 
     auto* manager = loco->AddComponent<TrainManager>();
     manager->wheelBody = train.driveWheels;

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "core/SceneIds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -85,7 +86,7 @@ void BuildTriggers(engine::Scene& scene, const LevelData& level, const TrackPath
     }
     if (!endStation) return;
     const StationData& end = level.endStation;
-    AddTrackTrigger(scene, triggers, LevelObjects::kEndStationTrigger, LevelObjects::kEndStationTag, path, end.at,
+    AddTrackTrigger(scene, triggers, TriggerNames::kEndStation, Tags::kEndStation, path, end.at,
                      Vec3(8.0f, 5.0f, end.length));
 }
 
@@ -94,7 +95,7 @@ void AddObstacle(engine::Scene& scene, GameObject* parent, const std::string& na
                  const TrackPose& pose) {
     const bool buffer = o.type == "bufferStop";
     GameObject* g = scene.CreateObject(name, parent);
-    g->SetTag(LevelObjects::kObstacleTag);
+    g->SetTag(Tags::kObstacle);
     g->GetTransform().SetPositionAndRotation(pose.position + pose.Right() * o.offset, pose.Rotation());
     auto* box = g->AddComponent<engine::BoxCollider>();
     // Tall enough to stop any body and deep enough that no train passes through in one step.

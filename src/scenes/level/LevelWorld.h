@@ -20,9 +20,6 @@ namespace game {
 
 /// Names of the objects the level builder creates for others to find.
 namespace LevelObjects {
-inline constexpr const char* kEndStationTag = "EndStation";
-inline constexpr const char* kEndStationTrigger = "EndStationTrigger";
-inline constexpr const char* kObstacleTag = "Obstacle";
 inline constexpr const char* kBufferStop = "BufferStop";
 }  // namespace LevelObjects
 

@@ -5,6 +5,7 @@
 
 #include "core/GameEnums.h"
 #include "core/LoadingScreen.h"
+#include "core/SceneIds.h"
 #include "core/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -16,8 +17,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "scenes/level/LoadingPlaceholder.h"
 #include "scenes/kit/LocomotiveLooks.h"
+#include "scenes/level/LoadingPlaceholder.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ using namespace engine;
 namespace {
 
 GameObject* Backdrop(Scene& scene, const std::string& title, Vec4 colour) {
-    auto* camera = scene.CreateObject("Main Camera")->AddComponent<Camera>();
+    auto* camera = scene.CreateObject(ObjectNames::kMainCamera)->AddComponent<Camera>();
     camera->SetClearMode(CameraClear::SolidColour);
     camera->SetClearColour(colour);
     GameObject* root = &UiFactory::CreateCanvas(scene, "Canvas")->GetGameObject();

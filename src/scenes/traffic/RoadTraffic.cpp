@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "core/SceneIds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -40,7 +41,7 @@ engine::GameObject* BuildRoadVehicle(engine::Scene& scene, GameObject* parent, c
     }
 
     GameObject* car = scene.CreateObject(name, parent);
-    car->SetTag("Obstacle");
+    car->SetTag(Tags::kObstacle);
     car->GetTransform().SetPositionAndRotation(points[0], glm::angleAxis(heading + engine::kPi, Vec3(0, 1, 0)));
     TrafficLooks::Car(scene, car, v.colour);
     car->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);

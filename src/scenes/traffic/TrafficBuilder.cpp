@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/SceneIds.h"
 #include "level/AIStartColliderManager.h"
 #include "level/AITrainMovement.h"
 #include "level/CollisionItemCar.h"
@@ -88,7 +89,7 @@ TrackPath BranchPath(const TrackPose& start, const std::vector<BranchSegmentData
 
 void BuildBufferStop(engine::Scene& scene, GameObject* parent, const std::string& name, const TrackPath& path) {
     GameObject* stop = scene.CreateObject(name, parent);
-    stop->SetTag(TrafficObjects::kObstacleTag);
+    stop->SetTag(Tags::kObstacle);
     const TrackPose end = path.PoseAt(path.Length() - 1.0f);
     stop->GetTransform().SetPositionAndRotation(end.position, end.Rotation());
     auto* box = stop->AddComponent<engine::BoxCollider>();
@@ -102,7 +103,7 @@ void BuildBranchStation(engine::Scene& scene, GameObject* parent, const Junction
     GameObject* station = scene.CreateObject("EndStationBranch", parent);
     kit::StationLook(scene, station, "EndStationPlatform", branch, s.along, s.length,
                      s.right ? TrackSide::Right : TrackSide::Left, true);
-    AddTrackTrigger(scene, station, TrafficObjects::kEndStationTrigger, TrafficObjects::kEndStationTag, branch, s.along,
+    AddTrackTrigger(scene, station, TriggerNames::kEndStation, Tags::kEndStation, branch, s.along,
                   Vec3(8.0f, 5.0f, s.length));
 }
 
@@ -135,7 +136,7 @@ std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* par
 
     route.volumeFrom = std::max(0.0f, leavesAt - kVolumeBefore);
     route.volumeTo = leavesAt + kVolumeAfter;
-    GameObject* volume = AddTrackTrigger(scene, root, j.name + "_Volume", "Untagged", mainLine,
+    GameObject* volume = AddTrackTrigger(scene, root, j.name + "_Volume", Tags::kUntagged, mainLine,
                                        0.5f * (route.volumeFrom + route.volumeTo),
                                        Vec3(6.0f, 5.0f, route.volumeTo - route.volumeFrom));
     auto* turn = volume->AddComponent<TurnManager>();
@@ -221,7 +222,7 @@ AITrainMovement* BuildTrafficTrain(engine::Scene& scene, GameObject* parent, con
     LayRoute(scene, group, points, length);
 
     GameObject* train = scene.CreateObject(t.name, parent);
-    train->SetTag(TrafficObjects::kObstacleTag);
+    train->SetTag(Tags::kObstacle);
     const Vec3 d = points[1] - points[0];
     train->GetTransform().SetPositionAndRotation(points[0], glm::angleAxis(std::atan2(d.x, d.z), Vec3(0, 1, 0)));
     TrafficLooks::TrafficTrain(scene, train, t.coaches, t.colour);
@@ -229,7 +230,7 @@ AITrainMovement* BuildTrafficTrain(engine::Scene& scene, GameObject* parent, con
     body->SetIsKinematic(true);
     for (int i = 0; i <= t.coaches; ++i) {
         GameObject* part = scene.CreateObject(i == 0 ? "LocomotiveCollider" : "CoachCollider", train);
-        part->SetTag(TrafficObjects::kObstacleTag);
+        part->SetTag(Tags::kObstacle);
         part->GetTransform().SetLocalPosition(
             Vec3(0.0f, 0.3f + 0.5f * TrafficLooks::kTrafficCarHeight,
                  -static_cast<float>(i) * (TrafficLooks::kTrafficCarLength + 0.6f)));
@@ -246,7 +247,7 @@ AITrainMovement* BuildTrafficTrain(engine::Scene& scene, GameObject* parent, con
         movement->_WayPoints.push_back(&wp->GetTransform());
     }
 
-    GameObject* start = AddTrackTrigger(scene, parent, t.name + "_Start", TrafficObjects::kAIStartTag, mainLine, t.startAt,
+    GameObject* start = AddTrackTrigger(scene, parent, t.name + "_Start", Tags::kAIStart, mainLine, t.startAt,
                                       Vec3(t.startWidth, 5.0f, t.startLength));
     start->AddComponent<AIStartColliderManager>()->_Train = movement;
     return movement;
@@ -255,7 +256,7 @@ AITrainMovement* BuildTrafficTrain(engine::Scene& scene, GameObject* parent, con
 void BuildAlarmCar(engine::Scene& scene, GameObject* parent, const AlarmCarData& c, const TrackPath& mainLine,
                    size_t index) {
     GameObject* car = scene.CreateObject("AlarmCar" + std::to_string(index + 1), parent);
-    car->SetTag(TrafficObjects::kObstacleTag);
+    car->SetTag(Tags::kObstacle);
     const float heading = mainLine.PoseAt(c.at).heading + (c.right ? -1.0f : 1.0f) * c.angle * engine::kDegToRad;
     car->GetTransform().SetPositionAndRotation(Beside(mainLine, c.at, c.right, c.offset),
                                                glm::angleAxis(heading, Vec3(0, 1, 0)));
@@ -273,7 +274,7 @@ void BuildAlarmCar(engine::Scene& scene, GameObject* parent, const AlarmCarData&
 
 void BuildHintTriggers(engine::Scene& scene, GameObject* parent, const TrafficData& data, const TrackPath& mainLine) {
     for (const HintTriggerData& h : data.hintTriggers) {
-        AddTrackTrigger(scene, parent, h.name, "Untagged", mainLine, h.at, Vec3(h.width, 5.0f, h.length));
+        AddTrackTrigger(scene, parent, h.name, Tags::kUntagged, mainLine, h.at, Vec3(h.width, 5.0f, h.length));
     }
 }
 

@@ -24,10 +24,6 @@ class SignalManager;
 
 /// Names of the objects the traffic builder creates for others to find.
 namespace TrafficObjects {
-inline constexpr const char* kEndStationTag = "EndStation";
-inline constexpr const char* kEndStationTrigger = "EndStationTrigger";
-inline constexpr const char* kObstacleTag = "Obstacle";
-inline constexpr const char* kAIStartTag = "AI_Start";
 inline constexpr const char* kHintPanel = "HintPanel";
 }  // namespace TrafficObjects
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "core/SceneIds.h"
 #include "scenes/data/LevelJsonReader.h"
 
 namespace game {
@@ -209,7 +210,8 @@ void ReadHints(const Reader& r, const Json& j, const std::string& where, Traffic
         r.CheckKeys(t, w, {"name", "at", "length", "width"});
         HintTriggerData h;
         h.name = r.Text(t, "name", w, "");
-        if (h.name != "BrakeTrigger" && h.name != "CamTrigger" && h.name != "StationTrigger" && h.name != "TurnTrigger") {
+        if (h.name != TriggerNames::kBrake && h.name != TriggerNames::kCam && h.name != TriggerNames::kStation &&
+            h.name != TriggerNames::kTurn) {
             r.Fail(Reader::Join(w, "name"),
                    "must be \"BrakeTrigger\", \"CamTrigger\", \"StationTrigger\" or \"TurnTrigger\", not \"" + h.name + "\"");
         }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "LevelSceneFixture.h"
+#include "core/SceneIds.h"
 #include "level/TrainController.h"
 #include "level/TrainManager.h"
 #include "platform/core/Log.h"
@@ -44,7 +45,7 @@ TEST_F(LevelSceneFixture, EveryNamedControlPopUpAndTriggerIsThere) {
         EXPECT_FALSE(Find(popUp)->ActiveSelf()) << popUp;
     }
     EXPECT_TRUE(Find("GameUI")->ActiveInHierarchy());
-    GameObject* station = Find(game::LevelObjects::kEndStationTrigger);
+    GameObject* station = Find(game::TriggerNames::kEndStation);
     ASSERT_NE(station, nullptr);
     EXPECT_EQ(station->Tag(), "EndStation");
     ASSERT_NE(station->GetComponent<engine::Collider>(), nullptr);
