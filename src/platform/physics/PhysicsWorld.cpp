@@ -64,9 +64,9 @@ void PhysicsWorld::ShapeChanged(Collider& c) {
 void PhysicsWorld::MaterialChanged(Collider& c) {
     detail::ColliderRecord* r = c.record_;
     if (r == nullptr) return;
-    if (r->object) {
-        r->object->setFriction(c.Friction());
-        r->object->setRestitution(c.Restitution());
+    for (auto& o : r->objects) {
+        o.object->setFriction(c.Friction());
+        o.object->setRestitution(c.Restitution());
     }
     if (r->body != nullptr && r->body->body) impl_->ApplyBodyProperties(*r->body);
 }

@@ -6,8 +6,10 @@
 // internal substeps of dt / 4 (forces act during all of them; angular speed is
 // limited after each), apply drag, write the bodies' poses to their transforms,
 // then find trigger overlaps and contacts, compare them with the previous step's
-// and dispatch the enter / stay / exit hooks. No game code runs inside the physics
-// library.
+// and dispatch the enter / stay / exit hooks. Trigger overlaps are tested in the
+// last substep only. Static colliders of several shapes (a compound of wall
+// boxes) place each shape as an object of its own. No game code runs inside the
+// physics library.
 
 #include <cstdint>
 #include <memory>

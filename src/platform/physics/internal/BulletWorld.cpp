@@ -45,6 +45,18 @@ void TickCallback(btDynamicsWorld* world, btScalar timeStep) {
 
 btTransform PoseOf(const Transform& t) { return ToBt(t.Position(), t.Rotation()); }
 
+bool IsIdentity(const btTransform& t) {
+    constexpr btScalar kTolerance = 1e-6f;
+    if (t.getOrigin().length2() > kTolerance * kTolerance) return false;
+    const btMatrix3x3& m = t.getBasis();
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (std::fabs(m[i][j] - (i == j ? 1.0f : 0.0f)) > kTolerance) return false;
+        }
+    }
+    return true;
+}
+
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
 /// A cylinder whose support point on a flat face is the middle of the face rather
@@ -76,7 +88,19 @@ btTransform Interpolate(const btTransform& from, const btTransform& to, btScalar
     return out;
 }
 
+void StepNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (static_cast<StepDispatcher&>(dispatcher).skipTriggers &&
+        ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & kGroupTrigger) != 0) {
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
+
+StepDispatcher::StepDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
+    setNearCallback(&StepNearCallback);
+}
 
 WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -104,7 +128,7 @@ WorldImpl::~WorldImpl() {
         if (moved(*j->joint)) movedJoints.push_back(j->joint);
     }
     for (auto& c : colliders) {
-        if (c->object) world.removeCollisionObject(c->object.get());
+        for (auto& o : c->objects) world.removeCollisionObject(o.object.get());
         c->collider->world_ = nullptr;
         c->collider->record_ = nullptr;
         if (moved(*c->collider)) movedColliders.push_back(c->collider);
@@ -287,10 +311,8 @@ void WorldImpl::Place(ColliderRecord& r) {
 
 void WorldImpl::Unplace(ColliderRecord& r, std::vector<PhysicsEvent>& events) {
     EndPairsOf(r.id, events);
-    if (r.object) {
-        world.removeCollisionObject(r.object.get());
-        r.object.reset();
-    }
+    for (auto& o : r.objects) world.removeCollisionObject(o.object.get());
+    r.objects.clear();
     if (r.ownCompound) retiredCompounds.push_back(std::move(r.ownCompound));
     if (r.body != nullptr) {
         auto& s = r.body->solids;
@@ -380,44 +402,43 @@ void WorldImpl::BuildParts(ColliderRecord& r) {
 }
 
 void WorldImpl::RebuildOwnObject(ColliderRecord& r) {
-    if (r.object) world.removeCollisionObject(r.object.get());
+    for (auto& o : r.objects) world.removeCollisionObject(o.object.get());
+    r.objects.clear();
     if (r.ownCompound) retiredCompounds.push_back(std::move(r.ownCompound));
-    if (r.parts.empty()) {
-        r.object.reset();
-        return;
-    }
-    btCollisionShape* shape = nullptr;
-    if (r.parts.size() == 1) {
-        shape = r.parts[0].shape.get();
-        r.objectOffset = r.parts[0].local;
-    } else {
-        r.ownCompound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.parts.size()));
-        for (ShapeInstance& p : r.parts) r.ownCompound->addChildShape(p.local, p.shape.get());
-        shape = r.ownCompound.get();
-        r.objectOffset = btTransform::getIdentity();
-    }
-    if (!r.object) {
+    if (r.parts.empty()) return;
+    const btTransform pose = PoseOf(r.collider->GetTransform());
+    auto add = [&](btCollisionShape* shape, const btTransform& offset) {
+        ColliderRecord::OwnObject o;
         if (r.trigger) {
             auto ghost = std::make_unique<btPairCachingGhostObject>();
             ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             ghost->setActivationState(DISABLE_DEACTIVATION);
-            r.object = std::move(ghost);
+            o.object = std::move(ghost);
         } else {
-            r.object = std::make_unique<btCollisionObject>();
-            r.object->setCollisionFlags(r.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
-            r.object->setActivationState(ISLAND_SLEEPING);  // never moved by the simulation
+            o.object = std::make_unique<btCollisionObject>();
+            o.object->setCollisionFlags(o.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+            o.object->setActivationState(ISLAND_SLEEPING);  // never moved by the simulation
         }
-        r.object->setUserPointer(&r);
-        r.object->setUserIndex(kKindCollider);
+        o.object->setUserPointer(&r);
+        o.object->setUserIndex(kKindCollider);
+        o.object->setCollisionShape(shape);
+        o.object->setFriction(r.collider->Friction());
+        o.object->setRestitution(r.collider->Restitution());
+        o.object->setWorldTransform(pose * offset);
+        o.offset = offset;
+        int group = 0;
+        int mask = 0;
+        FilterFor(r.trigger, r.body != nullptr, false, !r.trigger, group, mask);
+        world.addCollisionObject(o.object.get(), group, mask);
+        r.objects.push_back(std::move(o));
+    };
+    if (r.parts.size() == 1 || !r.trigger) {
+        for (ShapeInstance& p : r.parts) add(p.shape.get(), p.local);
+        return;
     }
-    r.object->setCollisionShape(shape);
-    r.object->setFriction(r.collider->Friction());
-    r.object->setRestitution(r.collider->Restitution());
-    r.object->setWorldTransform(PoseOf(r.collider->GetTransform()) * r.objectOffset);
-    int group = 0;
-    int mask = 0;
-    FilterFor(r.trigger, r.body != nullptr, false, !r.trigger, group, mask);
-    world.addCollisionObject(r.object.get(), group, mask);
+    r.ownCompound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.parts.size()));
+    for (ShapeInstance& p : r.parts) r.ownCompound->addChildShape(p.local, p.shape.get());
+    add(r.ownCompound.get(), btTransform::getIdentity());
 }
 
 void WorldImpl::RebuildBody(BodyRecord& b) {
@@ -438,8 +459,16 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
         }
     }
     if (b.compound) retiredCompounds.push_back(std::move(b.compound));
-    b.compound = std::move(compound);
-    btCollisionShape* shape = b.compound.get();
+    btCollisionShape* shape = nullptr;
+    if (compound->getNumChildShapes() == 1 && IsIdentity(compound->getChildTransform(0))) {
+        // One shape at the body's origin (a wheel): no compound around it, so its
+        // contacts skip the compound's child search.
+        shape = compound->getChildShape(0);
+    } else {
+        b.compound = std::move(compound);
+        shape = b.compound.get();
+    }
+    b.shape = shape;
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape);
         b.body = std::make_unique<btRigidBody>(info);
@@ -486,8 +515,10 @@ void WorldImpl::ApplyBodyProperties(BodyRecord& b) {
             mass = 1.0f;
         }
         btVector3 inertia(0, 0, 0);
-        const int children = b.compound->getNumChildShapes();
-        if (children == 1) {
+        const int children = b.compound ? b.compound->getNumChildShapes() : 1;
+        if (!b.compound) {
+            b.shape->calculateLocalInertia(mass, inertia);
+        } else if (children == 1) {
             b.compound->getChildShape(0)->calculateLocalInertia(mass, inertia);
         } else if (children > 1) {
             b.compound->calculateLocalInertia(mass, inertia);
@@ -602,11 +633,14 @@ void WorldImpl::PushPoses() {
     }
     for (auto& cp : colliders) {
         ColliderRecord& r = *cp;
-        if (!r.object) continue;
+        if (!r.HasObjects()) continue;
         Transform& t = r.collider->GetTransform();
         if (r.body == nullptr && !t.HasChanged()) continue;
-        r.object->setWorldTransform(PoseOf(t) * r.objectOffset);
-        world.updateSingleAabb(r.object.get());
+        const btTransform pose = PoseOf(t);
+        for (auto& o : r.objects) {
+            o.object->setWorldTransform(pose * o.offset);
+            world.updateSingleAabb(o.object.get());
+        }
         if (r.body == nullptr) seen.push_back(&t);
     }
     for (Transform* t : seen) t->ClearHasChanged();
@@ -645,16 +679,23 @@ void WorldImpl::Step(double dt) {
                 if (substep == 0) b.body->activate();
             }
         }
+        dispatcher.skipTriggers = substep + 1 < PhysicsWorld::kSubsteps;
         world.stepSimulation(h, 0, h);
     }
+    dispatcher.skipTriggers = false;
     for (auto& b : bodies) {
         b->rb->force_ = Vec3(0.0f);
         b->rb->torque_ = Vec3(0.0f);
     }
     ApplyDragAndWriteBack(dt);
-    std::vector<PhysicsEvent> events;
+    // A hook may step nothing but may remove objects (with events of their own,
+    // in vectors of their own): this step's list is not touched meanwhile.
+    std::vector<PhysicsEvent> events = std::move(stepEvents);
+    events.clear();
     GatherEvents(events);
     Dispatch(events);
+    events.clear();
+    stepEvents = std::move(events);
 }
 
 void WorldImpl::AfterSubstep(btScalar /*h*/) {

@@ -61,11 +61,18 @@ struct ColliderRecord {
     bool shapeDirty = true;
     bool trigger = false;
     std::vector<ShapeInstance> parts;
-    // Own collision object: static geometry or a trigger.
-    std::unique_ptr<btCompoundShape> ownCompound;
-    std::unique_ptr<btCollisionObject> object;
-    btTransform objectOffset = btTransform::getIdentity();  ///< object pose relative to the collider's transform
+    // Own collision objects (static geometry or a trigger). Static geometry gets
+    // one object per shape, so that each box of a long wall pairs in the
+    // broadphase only with the bodies near it; a trigger is one object.
+    struct OwnObject {
+        std::unique_ptr<btCollisionObject> object;
+        btTransform offset = btTransform::getIdentity();  ///< object pose relative to the collider's transform
+    };
+    std::unique_ptr<btCompoundShape> ownCompound;  ///< a trigger's shapes when it has several
+    std::vector<OwnObject> objects;
     size_t index = 0;  ///< slot in the world's list
+
+    bool HasObjects() const { return !objects.empty(); }
 };
 
 /// Pose source of a kinematic body: moved by the world during the substeps.
@@ -80,7 +87,8 @@ struct BodyRecord {
     Rigidbody* rb = nullptr;
     std::uint64_t id = 0;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  ///< null when the body is one shape at its origin
+    btCollisionShape* shape = nullptr;          ///< the body's collision shape: the compound or that one shape
     KinematicMotionState motion;
     std::vector<ColliderRecord*> solids;
     std::vector<Collider*> childOwner;  ///< compound child index → its collider
@@ -134,6 +142,14 @@ struct PhysicsEvent {
     Vec3 velocityB{0.0f};
 };
 
+/// The narrow phase, able to leave trigger pairs out of all but the last substep
+/// of a step: overlaps are read once per step, so finding them more often is waste.
+class StepDispatcher : public btCollisionDispatcher {
+public:
+    explicit StepDispatcher(btCollisionConfiguration* configuration);
+    bool skipTriggers = false;
+};
+
 struct WorldImpl {
     explicit WorldImpl(PhysicsWorld& owner, Scene& scene);
     ~WorldImpl();
@@ -141,7 +157,7 @@ struct WorldImpl {
     PhysicsWorld& owner;
     Scene& scene;
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    StepDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -160,6 +176,9 @@ struct WorldImpl {
     bool dispatching = false;
     std::uint64_t step = 0;
     int substep = 0;
+
+    btManifoldArray triggerManifolds;      ///< scratch space of GatherTriggers
+    std::vector<PhysicsEvent> stepEvents;  ///< the events of a step (kept to reuse its storage)
 
     std::map<PairKey, TriggerPair> triggerPairs;
     std::map<PairKey, ContactPair> contactPairs;

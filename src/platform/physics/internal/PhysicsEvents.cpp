@@ -94,12 +94,12 @@ void WorldImpl::GatherEvents(std::vector<PhysicsEvent>& events) {
 }
 
 void WorldImpl::GatherTriggers(std::vector<PhysicsEvent>& events) {
-    btManifoldArray manifolds;
+    btManifoldArray& manifolds = triggerManifolds;
     btOverlappingPairCache* worldPairs = world.getPairCache();
     for (auto& cp : colliders) {
         ColliderRecord& r = *cp;
-        if (!r.trigger || !r.object) continue;
-        auto* ghost = static_cast<btPairCachingGhostObject*>(r.object.get());
+        if (!r.trigger || !r.HasObjects()) continue;
+        auto* ghost = static_cast<btPairCachingGhostObject*>(r.objects.front().object.get());
         btBroadphasePairArray& pairs = ghost->getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
             const btBroadphasePair& p = pairs[i];
@@ -206,14 +206,19 @@ void WorldImpl::Dispatch(std::vector<PhysicsEvent>& events) {
 namespace {
 
 /// The objects that hear about a collider's events: its own and its body's.
-std::vector<Ref<GameObject>> Listeners(Collider& c) {
-    std::vector<Ref<GameObject>> out;
-    out.emplace_back(&c.GetGameObject());
-    Rigidbody* rb = c.AttachedRigidbody();
-    if (rb == nullptr) rb = c.GetGameObject().GetComponentInParent<Rigidbody>();
-    if (rb != nullptr && &rb->GetGameObject() != &c.GetGameObject()) out.emplace_back(&rb->GetGameObject());
-    return out;
-}
+struct Listeners {
+    explicit Listeners(Collider& c) {
+        refs[count++] = Ref<GameObject>(&c.GetGameObject());
+        Rigidbody* rb = c.AttachedRigidbody();
+        if (rb == nullptr) rb = c.GetGameObject().GetComponentInParent<Rigidbody>();
+        if (rb != nullptr && &rb->GetGameObject() != &c.GetGameObject()) refs[count++] = Ref<GameObject>(&rb->GetGameObject());
+    }
+    const Ref<GameObject>* begin() const { return refs; }
+    const Ref<GameObject>* end() const { return refs + count; }
+
+    Ref<GameObject> refs[2];
+    int count = 0;
+};
 
 template <typename Fn>
 void Notify(Collider& self, Fn&& fn) {
