@@ -4,10 +4,22 @@
 // survives the process being killed). Values are also held in memory, so reads
 // never touch the file.
 //
-// A file that cannot be read as a store is moved aside as
-// "<file>.damaged-<UTC time>" with one warning in the log, and a new empty store
-// takes its place: a damaged save never stops the game.
+// Failures are told apart, and none of them loses what the file holds:
+// - a store that another process holds busy or locked is waited for (up to the
+//   busy timeout) and then opened; two processes creating the store at once both
+//   end up with the one table;
+// - a file that SQLite reports as corrupt or as no database, or that fails the
+//   quick integrity check, is moved aside as "<file>.damaged-<UTC time>" (with its
+//   journal files), a new store takes its place, and every row that can still be
+//   read from the damaged copy is salvaged into it (Salvaged(), DamagedCopy());
+// - a store that cannot be written (disk full, read-only, unreachable, a folder
+//   in its place) runs on what could be read, leaves the file as it is and keeps
+//   each write that did not reach the file pending; Retry() (and every later
+//   write) tries them again. Unsaved() tells that progress is not on file. When
+//   nothing could be read from a file that exists, nothing is ever written to
+//   it in this run, so a save the game could not see is never overwritten.
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -18,11 +30,22 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+struct SqliteStoreOptions {
+    /// How long a busy or locked store is waited for, at open and per write.
+    int busyTimeoutMs = 5000;
+    /// SQLite's file-system layer by name ("" = the default); tests use one that
+    /// fails writes on purpose.
+    std::string vfs;
+};
+
 class SqliteStore : public KeyValueStore {
 public:
-    /// Opens or creates the store at `path` (its folder must exist). Null with
-    /// `error` set when no store file can be had there at all.
-    static std::unique_ptr<SqliteStore> Open(const std::string& path, std::string* error = nullptr);
+    using Options = SqliteStoreOptions;
+
+    /// Opens or creates the store at `path`. Never null: when the file cannot be
+    /// had, the store runs on what could be read and `error` (when given) says why.
+    static std::unique_ptr<SqliteStore> Open(const std::string& path, std::string* error = nullptr,
+                                             const Options& options = Options());
     ~SqliteStore() override;
 
     SqliteStore(const SqliteStore&) = delete;
@@ -37,17 +60,35 @@ public:
 
     /// Where the damaged file went when this open found one, else "".
     const std::string& DamagedCopy() const { return damagedCopy_; }
+    /// Rows read back from the damaged copy into the new store (0 when none was found).
+    int Salvaged() const { return salvaged_; }
+    /// True while some written value is not on file (or the file could not be had at all).
+    bool Unsaved() const { return !db_ || !pending_.empty(); }
+    /// Number of written values waiting to reach the file.
+    size_t PendingWrites() const { return pending_.size(); }
+    /// Tries again to write what is pending (reopening the file when it could not
+    /// be written before); true when nothing is pending any more.
+    bool Retry();
 
 private:
-    explicit SqliteStore(sqlite3* db);
+    SqliteStore(std::string path, Options options);
+    bool Adopt(sqlite3* db, std::string* error);
     bool Prepare(std::string* error);
-    bool LoadAll(std::string* error);
+    bool LoadAll(sqlite3* db, std::string* error);
+    bool WriteOne(const std::string& key, const MemoryStore::Value& value);
+    bool FlushPending();
     void Write(const std::string& key, const MemoryStore::Value& value);
 
+    std::string path_;
+    Options options_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     MemoryStore cache_;
+    std::map<std::string, MemoryStore::Value, std::less<>> pending_;
+    /// False when the file exists but could not be read: then it is never written.
+    bool mayWrite_ = true;
     std::string damagedCopy_;
+    int salvaged_ = 0;
 };
 
 }  // namespace engine

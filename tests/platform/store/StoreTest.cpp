@@ -13,28 +13,14 @@
 #include "platform/core/Log.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        path_ = fs::temp_directory_path() / ("trainsim-store-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(counter_++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& Path() const { return path_; }
-
-private:
-    static inline int counter_ = 0;
-    fs::path path_;
-};
+using test_support::TempFolder;
 
 /// The same behaviour is asked of both stores.
 template <typename T>
@@ -152,10 +138,14 @@ TEST(SqliteStoreTest, UnreadableRecordIsSkippedNotFatal) {
     EXPECT_EQ(capture.Count("unreadable value"), 2);
 }
 
-TEST(SqliteStoreTest, MissingFolderIsAnError) {
+TEST(SqliteStoreTest, MissingFolderIsReportedAndTheRunGoesOnUnsaved) {
     std::string error;
-    EXPECT_EQ(SqliteStore::Open("/nonexistent-folder-for-trainsim/store.db", &error), nullptr);
+    auto store = SqliteStore::Open("/nonexistent-folder-for-trainsim/store.db", &error);
+    ASSERT_NE(store, nullptr);
     EXPECT_FALSE(error.empty());
+    store->SetInt("TotalCoins", 5);
+    EXPECT_EQ(store->GetInt("TotalCoins"), 5);
+    EXPECT_TRUE(store->Unsaved());
 }
 
 }  // namespace
