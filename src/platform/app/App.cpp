@@ -25,7 +25,7 @@
 #include "platform/script/ScriptRunner.h"
 #include "platform/script/StoreCommands.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/store/MemoryStore.h"
+#include "platform/store/ProfileLock.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/systems/EngineSystems.h"
 
@@ -143,14 +143,10 @@ std::optional<int> ReadRunInputs(const std::vector<std::string>& args, RunInputs
     return std::nullopt;
 }
 
-/// The profile folder's persistent store; falls back to a memory store (logged)
-/// when no file store can be had.
+/// The profile folder's persistent store. It opens whatever state its file is
+/// in: what it could not read or write, it says in the log and on screen.
 std::shared_ptr<KeyValueStore> OpenProfileStore(const std::string& profileFolder) {
-    const std::string path = (std::filesystem::path(profileFolder) / "store.db").string();
-    std::string error;
-    if (auto store = SqliteStore::Open(path, &error)) return store;
-    LogError("save store unavailable (" + error + "); this run's progress will not be kept");
-    return std::make_shared<MemoryStore>();
+    return SqliteStore::Open((std::filesystem::path(profileFolder) / "store.db").string());
 }
 
 /// Registers the services every run has; returns the save store.
@@ -297,6 +293,13 @@ int RunGame(const RunInputs& in, const AppHooks& hooks) {
 int RunApp(const std::vector<std::string>& args, const AppHooks& hooks) {
     RunInputs inputs;
     if (const std::optional<int> early = ReadRunInputs(args, inputs)) return *early;
+    ProfileLock::Result locked = ProfileLock::Result::Unavailable;
+    const std::unique_ptr<ProfileLock> lock = ProfileLock::Acquire(inputs.profile, locked);
+    if (locked == ProfileLock::Result::HeldByAnother) {
+        std::cerr << "trainsim: another trainsim is running on the profile '" << inputs.profile
+                  << "'; close it first\n";
+        return kExitUsage;
+    }
     GetLogger().OpenFile((std::filesystem::path(inputs.profile) / "game.log").string());
     const int status = RunGame(inputs, hooks);
     std::cout.flush();

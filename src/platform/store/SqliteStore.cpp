@@ -333,7 +333,7 @@ bool SqliteStore::FlushPending() {
         const Outcome outcome = OpenReadWrite(path_, options_, MayExist(path_), &db);
         std::string reason;
         if (!outcome.Ok() || !Adopt(db, &reason)) return false;
-        LogInfo("save store " + path_ + " can be written again");
+        if (damagedCopy_.empty()) LogInfo("save store " + path_ + " can be written again");
     }
     if (pending_.empty()) return true;
     const bool batch = pending_.size() > 1;

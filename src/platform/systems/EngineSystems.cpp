@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/browser/RecordingBrowser.h"
 #include "platform/clock/DeviceClock.h"
+#include "platform/core/Notices.h"
 #include "platform/core/QuitRequest.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -20,7 +21,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/StoreWatch.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/NoticeOverlay.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine {
@@ -73,6 +76,7 @@ void AddRunServices(Engine& engine, RunServices in) {
         OrDefault(std::move(in.browser), []() -> std::shared_ptr<Browser> { return std::make_shared<RecordingBrowser>(); }));
     services.Set<DeviceClock>(OrDefault(std::move(in.clock), [] { return std::make_shared<DeviceClock>(); }));
     services.Set<QuitRequest>(std::make_shared<QuitRequest>());
+    services.Set<Notices>(std::make_shared<Notices>());
     services.Set<Analytics>(OrDefault(std::move(in.analytics),
                                       []() -> std::shared_ptr<Analytics> { return std::make_shared<RecordingAnalytics>(); }));
     if (in.ads) services.Set<AdsService>(std::move(in.ads));
@@ -93,6 +97,8 @@ FrameSystems AddFrameSystems(Engine& engine, FrameSystemsOptions options) {
     systems.physics = &engine.AddSystem(std::make_unique<PhysicsSystem>());
     systems.tweens = &TweenSystem::Of(engine);
     systems.audio = &engine.AddSystem(options.audio ? std::move(options.audio) : AudioSystem::CreateNull());
+    engine.AddSystem(std::make_unique<StoreWatch>());
+    engine.AddSystem(std::make_unique<NoticeOverlay>());
     return systems;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The one list of what a run of the engine is made of: the services (screen,
-// settings, save store, browser, device clock, run report, quit request, ...) and the frame
-// systems in the order their hooks run (UI, renderer when there is one, input,
-// physics, tweens, sound). The app builds every run from it and every test
+// settings, save store, browser, device clock, run report, quit request, the
+// player's notices, ...) and the frame systems in the order their hooks run (UI,
+// renderer when there is one, input, physics, tweens, sound, the store's watch,
+// the notices on screen). The app builds every run from it and every test
 // fixture that needs a run's engine builds from AddHeadlessSystems, so a new
 // engine service or system is added here once and both get it:
 //

@@ -6,8 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <cstdio>
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/store/ProfileLock.h"
 #include "platform/store/SqliteStore.h"
 #include "support/GameProcess.h"
 
@@ -96,6 +100,56 @@ TEST_F(AppCommandLine, DumpStoreShowsWhatEarlierRunsStored) {
     EXPECT_EQ(check.status, 1);
     EXPECT_NE(check.output.find("keys.txt:2: key 'TotalCoins' is '2500', expected '1'"), std::string::npos)
         << check.output;
+}
+
+TEST_F(AppCommandLine, ASecondGameOnTheSameProfileSaysSoAndLeavesTheSaveAlone) {
+    {
+        auto store = engine::SqliteStore::Open((profile_ / "store.db").string());
+        store->SetInt("TotalCoins", 2500);
+    }
+    // Another game holds the profile (as the game itself does, for as long as it runs).
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        engine::ProfileLock::Result result;
+        const auto lock = engine::ProfileLock::Acquire(profile_.string(), result);
+        const char taken = result == engine::ProfileLock::Result::Taken ? 'y' : 'n';
+        (void)!::write(held[1], &taken, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char taken = 'n';
+    ASSERT_EQ(::read(held[0], &taken, 1), 1);
+    ASSERT_EQ(taken, 'y');
+
+    const GameResult second = RunGame("--headless --seconds 0.1 --dump-store " + Profile());
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    EXPECT_EQ(second.status, 2) << second.output;
+    EXPECT_NE(second.output.find("another trainsim is running on the profile"), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("TotalCoins"), std::string::npos) << "it stopped before opening the save";
+
+    // Once the other has ended (even killed), the profile is free again and the save is whole.
+    const GameResult after = RunGame("--headless --seconds 0.1 --dump-store " + Profile());
+    EXPECT_EQ(after.status, 0) << after.output;
+    EXPECT_NE(after.output.find("TotalCoins=2500"), std::string::npos) << after.output;
+    for (const auto& entry : fs::directory_iterator(profile_)) {
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(AppCommandLine, AStoreThatCannotBeWrittenIsShownAndTheGameGoesOn) {
+    fs::create_directories(profile_ / "store.db" / "in-the-way");
+    const std::string script = WriteFile("notice.txt",
+                                         "wait-scene Menu 5\n"
+                                         "wait-active StoreUnsaved 2\n"
+                                         "expect-text NoticeText \"Progress cannot be saved\"\n"
+                                         "quit\n");
+    const GameResult r = RunGame("--headless --script " + script + " " + Profile());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("cannot be written"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_directory(profile_ / "store.db" / "in-the-way")) << "what was in its place is left alone";
 }
 
 }  // namespace

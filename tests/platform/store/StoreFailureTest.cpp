@@ -100,6 +100,8 @@ struct FailureCase {
     bool writeReachesFile;          ///< once the fault ends, the pending write is on file
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
 void Nothing(const std::string&) {}
 
 pid_t gLocker = -1;

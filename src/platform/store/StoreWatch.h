@@ -1,0 +1,31 @@
+#pragma once
+// Keeps the player told about the save store and keeps trying to save: once a
+// frame it looks at the run's store (when it is a file store) and
+// - shows "StoreSalvaged" for a while at the start of a run whose save was found
+//   damaged and rebuilt from what could be read;
+// - shows "StoreUnsaved" ("Progress cannot be saved") for as long as written
+//   values are not on file, and tries to write them again every few seconds of
+//   real time.
+
+#include "platform/core/EngineSystem.h"
+
+namespace engine {
+
+class StoreWatch final : public EngineSystem {
+public:
+    static constexpr const char* kUnsavedId = "StoreUnsaved";
+    static constexpr const char* kSalvagedId = "StoreSalvaged";
+    static constexpr const char* kUnsavedText = "Progress cannot be saved";
+    /// Real seconds between tries to write what is pending.
+    static constexpr double kRetrySeconds = 3.0;
+    /// Real seconds the damaged-save notice stays.
+    static constexpr double kSalvagedSeconds = 8.0;
+
+    void AfterRoutines(Engine& engine, double dt) override;
+
+private:
+    bool told_ = false;
+    double sinceRetry_ = 0.0;
+};
+
+}  // namespace engine
