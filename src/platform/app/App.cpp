@@ -17,6 +17,7 @@
 #include "platform/app/AppPlatform.h"
 #include "platform/app/SettingsFile.h"
 #include "platform/browser/SdlBrowser.h"
+#include "platform/net/CurlHttpClient.h"
 #include "platform/clock/DeviceClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -159,6 +160,8 @@ std::shared_ptr<KeyValueStore> InstallServices(Engine& engine, const RunInputs& 
     // Headless runs never start a browser: they record the links in the log.
     if (!in.options.headless) services.browser = std::make_shared<SdlBrowser>();
     services.clock = std::make_shared<DeviceClock>();
+    // Downloads go to the network in every run; with no hosts set nothing is sent.
+    services.http = std::make_shared<CurlHttpClient>(in.settings.tls_ca_file);
     // Custom events go to the profile's analytics log, stamped with the device clock.
     services.analytics = std::make_shared<FileAnalytics>(
         (std::filesystem::path(in.profile) / "analytics.jsonl").string(),

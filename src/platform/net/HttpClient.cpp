@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
-#include "platform/net/WebAddress.h"
+#include "platform/browser/Browser.h"
 
 namespace engine {
 
 HttpRequestPtr HttpClient::RefuseUnlessWebAddress(const std::string& url, const HttpRequestOptions& options) {
-    if (IsWebAddress(url)) return nullptr;
+    if (Browser::IsAllowedLink(url)) return nullptr;
     auto request = std::make_shared<HttpRequest>(url, options);
     request->Fail(url.empty() ? "no address given" : "refused address (only http and https are fetched)");
     return request;

@@ -15,6 +15,8 @@
 #include "platform/core/RunReport.h"
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
+#include "platform/net/HttpSystem.h"
+#include "platform/net/ScriptedHttpClient.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -80,6 +82,8 @@ void AddRunServices(Engine& engine, RunServices in) {
     services.Set<Analytics>(OrDefault(std::move(in.analytics),
                                       []() -> std::shared_ptr<Analytics> { return std::make_shared<RecordingAnalytics>(); }));
     if (in.ads) services.Set<AdsService>(std::move(in.ads));
+    services.Set<HttpClient>(
+        OrDefault(std::move(in.http), []() -> std::shared_ptr<HttpClient> { return std::make_shared<ScriptedHttpClient>(); }));
     if (!in.assetsFolder.empty()) engine.GetResources().SetAssetsFolder(in.assetsFolder);
 }
 
@@ -94,6 +98,8 @@ FrameSystems AddFrameSystems(Engine& engine, FrameSystemsOptions options) {
     systems.input = &engine.AddSystem(std::make_unique<InputSystem>());
     systems.input->SetScenePicker(&PickSceneObject);
     systems.input->SetSceneProjector(&ProjectSceneObject);
+    // Downloads finish at the start of the frame, before the routines that wait for them.
+    engine.AddSystem(std::make_unique<HttpSystem>());
     systems.physics = &engine.AddSystem(std::make_unique<PhysicsSystem>());
     systems.tweens = &TweenSystem::Of(engine);
     systems.audio = &engine.AddSystem(options.audio ? std::move(options.audio) : AudioSystem::CreateNull());

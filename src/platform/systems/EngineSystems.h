@@ -26,6 +26,7 @@ class AudioSystem;
 class Browser;
 class DeviceClock;
 class Engine;
+class HttpClient;
 class InputSystem;
 class KeyValueStore;
 class PhysicsSystem;
@@ -46,6 +47,7 @@ struct RunServices {
     std::shared_ptr<RunReport> report;       ///< empty: a new, empty report
     std::shared_ptr<Analytics> analytics;    ///< empty: a recording form (keeps the events in memory)
     std::shared_ptr<AdsService> ads;         ///< empty: none registered (the app installs its backend)
+    std::shared_ptr<HttpClient> http;        ///< empty: a scripted client without replies (offline)
     std::string assetsFolder;                ///< empty: the resources keep their folder
 };
 

@@ -11,9 +11,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/net/HttpSystem.h"
 #include "platform/net/ScriptedHttpClient.h"
-#include "platform/net/WebAddress.h"
+#include "platform/systems/EngineSystems.h"
 
 namespace {
 
@@ -43,7 +42,9 @@ private:
 class ScriptedHttpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::HttpSystem::Install(engine_, client_);
+        engine::RunServices services;
+        services.http = client_;
+        engine::AddHeadlessSystems(engine_, std::move(services));
         engine_.Scenes().Register("Test", [](engine::Scene&) {});
         engine_.Scenes().LoadScene("Test");
     }
@@ -117,21 +118,6 @@ TEST_F(ScriptedHttpTest, WithoutAClientEveryRequestFailsAtOnce) {
     ASSERT_TRUE(request->IsDone());
     EXPECT_FALSE(request->Response().ok);
     EXPECT_EQ(request->Response().error, "no HTTP client");
-}
-
-TEST(WebAddressTest, OnlyHttpAndHttpsLinksWithAHost) {
-    struct Case {
-        const char* address;
-        bool web;
-    };
-    const Case cases[] = {
-        {"https://example.com/game", true},  {"http://127.0.0.1:8080/x", true}, {"HTTPS://EXAMPLE.COM", true},
-        {"javascript:alert(1)", false},       {"file:///etc/passwd", false},     {"ftp://example.com/", false},
-        {"", false},                          {"http://", false},                {"https:///path", false},
-        {"example.com", false},               {"https://exa mple.com", false},   {"https://a.com/\nx", false},
-        {" https://example.com", false},      {"data:text/html,hi", false},      {"httpx://example.com", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(engine::IsWebAddress(c.address), c.web) << c.address;
 }
 
 }  // namespace
