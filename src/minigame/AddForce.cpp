@@ -1,0 +1,130 @@
+#include "minigame/AddForce.h"
+
+#include "minigame/DetectChild.h"
+#include "minigame/LevelManagerPaperTrain.h"
+#include "minigame/SignalManagerPaperTrain.h"
+#include "minigame/SoundManagerPaperTrain.h"
+#include "minigame/TimedDestroy.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace game {
+
+bool AddForce::Traincrash = false;
+bool AddForce::isGameOver = false;
+
+namespace {
+
+constexpr const char* kTrainsPassed = "Total_Train_Passed";
+constexpr const char* kAchvTrains = "ACHV_10";
+constexpr const char* kTotalScore = "TotalScore";
+constexpr int kTrainsForAchievement = 200;
+constexpr int kTrainsBonus = 250;
+
+engine::GameObject* DirectChild(engine::GameObject& g, std::string_view name) {
+    for (engine::Transform* c : g.GetTransform().Children()) {
+        if (c->GetGameObject().Name() == name) return &c->GetGameObject();
+    }
+    return nullptr;
+}
+
+const SignalManagerPaperTrain* SignalOf(const engine::Collider& volume) {
+    const engine::GameObject& g = volume.GetGameObject();
+    return g.Name() == "Signal" ? g.GetComponent<SignalManagerPaperTrain>() : nullptr;
+}
+
+}  // namespace
+
+void AddForce::Awake() {
+    isGameOver = false;
+    Traincrash = false;
+    TrainStart = true;
+    hasBlast_ = GetEngine().GetResources().HasTemplate(kExplosionTemplate);
+    fr = DirectChild(GetGameObject(), "Frontdir");
+    bk = DirectChild(GetGameObject(), "Backdir");
+}
+
+void AddForce::Update() {
+    if (!TrainStart || Traincrash) return;
+    engine::GameObject* front = fr.Get();
+    engine::GameObject* back = bk.Get();
+    if (front == nullptr || back == nullptr) return;
+    const engine::Vec3 along = front->GetTransform().Position() - back->GetTransform().Position();
+    const float length = glm::length(along);
+    if (length <= 0.0f) return;
+    dir = along / length;
+    const float dt = static_cast<float>(GetEngine().Clock().SmoothDeltaTime());
+    engine::Transform& t = GetTransform();
+    t.SetPosition(t.Position() + dir * Speed * dt * kMotionFactor);
+}
+
+void AddForce::SetTrainStart(bool start, bool ownFirst) {
+    if (ownFirst) TrainStart = start;
+    if (const auto* cars = GetGameObject().GetComponent<DetectChild>()) {
+        for (const auto& ref : cars->child) {
+            engine::GameObject* car = ref.Get();
+            if (car == nullptr) continue;
+            if (auto* force = car->GetComponent<AddForce>()) force->TrainStart = start;
+        }
+    }
+    if (!ownFirst) TrainStart = start;
+}
+
+void AddForce::OnTriggerStay(engine::Collider& other) {
+    const SignalManagerPaperTrain* signal = SignalOf(other);
+    if (signal == nullptr) return;
+    if (signal->SignalOff && isEngine) {
+        SetTrainStart(false, false);  // the cars first, then the engine
+    } else {
+        SetTrainStart(true, true);  // this car first, then the cars it lists
+    }
+}
+
+void AddForce::OnTriggerEnter(engine::Collider& other) {
+    const engine::GameObject& volume = other.GetGameObject();
+    if (const SignalManagerPaperTrain* signal = SignalOf(other); signal != nullptr && signal->SignalOff && isEngine) {
+        if (auto* sound = GetGameObject().GetComponent<SoundManagerPaperTrain>()) sound->BrakeHorn();
+    }
+    if (volume.CompareTag("TrainBody") && isEngine) CheckTraincrash(volume.GetTransform().Position());
+    if (volume.Name() == "Finish" && isLastBogi) ReachFinish();
+}
+
+void AddForce::ReachFinish() {
+    if (auto* store = GetEngine().GetServices().Get<engine::KeyValueStore>()) {
+        if (!store->HasKey(kTrainsPassed)) store->SetInt(kTrainsPassed, 1);
+        store->SetInt(kTrainsPassed, store->GetInt(kTrainsPassed) + 1);
+        if (store->GetInt(kAchvTrains) != 1 && store->GetInt(kTrainsPassed) > kTrainsForAchievement) {
+            store->SetInt(kAchvTrains, 1);
+            store->SetInt(kTotalScore, store->GetInt(kTotalScore) + kTrainsBonus);
+        }
+    }
+    LevelManagerPaperTrain* level = LevelManagerPaperTrain::instance.Get();
+    if (level != nullptr) ++level->Train_reached_count;
+    if (engine::GameObject* train = GetGameObject().Parent()) engine::Destroy(train);
+    if (level != nullptr) level->CheckForLC();
+}
+
+void AddForce::OnCollisionEnter(const engine::Collision& collision) {
+    if (collision.gameObject != nullptr && collision.gameObject->CompareTag("Obstacle")) {
+        CheckTraincrash(collision.gameObject->GetTransform().Position());
+    }
+}
+
+void AddForce::CheckTraincrash(const engine::Vec3& position) {
+    Speed = 0.0f;
+    Traincrash = true;
+    if (isGameOver) return;
+    if (LevelManagerPaperTrain* level = LevelManagerPaperTrain::instance.Get()) level->CheckForLF();
+    if (hasBlast_) {
+        if (engine::GameObject* blast = GetEngine().GetResources().Instantiate(kExplosionTemplate, position,
+                                                                                 engine::QuatIdentity())) {
+            blast->AddComponent<TimedDestroy>(kExplosionSeconds);
+        }
+    }
+    isGameOver = true;
+}
+
+}  // namespace game

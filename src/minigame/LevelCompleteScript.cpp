@@ -1,0 +1,109 @@
+#include "minigame/LevelCompleteScript.h"
+
+#include "core/AdsGateway.h"
+#include "core/SceneNames.h"
+#include "core/Wallet.h"
+#include "minigame/InGameManager.h"
+#include "minigame/LevelManagerPaperTrain.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kLevelsUnlocked = "LevelsUnlocked";
+constexpr const char* kTotalScore = "TotalScore";
+constexpr const char* kMiniGame = "minigame";
+constexpr const char* kTotalOpen = "TotalOpen";
+
+void Show(const engine::Ref<engine::GameObject>& g, bool on) {
+    if (engine::GameObject* o = g.Get()) o->SetActive(on);
+}
+
+void SetText(const engine::Ref<engine::Text>& text, std::string value) {
+    if (engine::Text* t = text.Get()) t->SetText(std::move(value));
+}
+
+}  // namespace
+
+int LevelCompleteScript::Stars(float t, float T) {
+    if (t < T) return 3;
+    if (t < T + kTwoStarMargin) return 2;
+    return 1;
+}
+
+std::string LevelCompleteScript::MiniLevelScene(std::int32_t stored) {
+    return SceneNames::PaperTrainLevel(stored >= 1 && stored <= kMiniLevels ? stored : 1);
+}
+
+void LevelCompleteScript::OnEnable() {
+    if (shown_) return;
+    shown_ = true;
+    ShowPanel();
+}
+
+void LevelCompleteScript::ShowPanel() {
+    GetEngine().Clock().SetTimeScale(1.0);
+    Show(Star1, false);
+    Show(Star2, false);
+    Show(Star3, false);
+    const LevelManagerPaperTrain* level = LevelManagerPaperTrain::instance.Get();
+    auto* store = GetEngine().GetServices().Get<engine::KeyValueStore>();
+    if (level == nullptr || store == nullptr) return;
+    const int current = level->current_level;
+    if (current >= store->GetInt(kLevelsUnlocked)) store->SetInt(kLevelsUnlocked, store->GetInt(kLevelsUnlocked) + 1);
+
+    const InGameManager* hud = InGameManager::instance.Get();
+    const float t = hud != nullptr ? hud->timecount : 0.0f;
+    const size_t index = static_cast<size_t>(current - 1);
+    const float T = current >= 1 && index < LevelTime.size() ? LevelTime[index] : 0.0f;
+    const std::string starsKey = "LevelStars" + std::to_string(current);
+    store->SetInt(starsKey, Stars(t, T));
+
+    SetText(TimerTxt, InGameManager::ClockText(t));
+    SetText(TrainsTxt, std::to_string(level->Train_reached_count));
+
+    const std::int32_t bonus = LevelBonus + kPointsPerTrain * level->Train_reached_count;
+    SetText(LevelBonusTxt, std::to_string(bonus));
+    store->SetInt(kTotalScore, store->GetInt(kTotalScore) + bonus);
+    // Paid and stored at once: leaving the game from this panel keeps the coins.
+    Wallet::PayCoins(bonus);
+
+    const int stars = store->GetInt(starsKey);
+    Show(Star1, stars >= 1);
+    Show(Star2, stars >= 2);
+    Show(Star3, stars >= 3);
+    AdsGateway::prepareFullScreenAd();
+}
+
+int LevelCompleteScript::FollowingLevel() const {
+    const LevelManagerPaperTrain* level = LevelManagerPaperTrain::instance.Get();
+    const int current = level != nullptr ? level->current_level : kMiniLevels;
+    return current == kMiniLevels ? 1 : current + 1;
+}
+
+void LevelCompleteScript::OnButtonClick(const std::string& BtnName) {
+    engine::Engine& e = GetEngine();
+    auto* store = e.GetServices().Get<engine::KeyValueStore>();
+    if (store == nullptr) return;
+    if (BtnName == "Next") {
+        const int following = FollowingLevel();
+        store->SetInt(kMiniGame, following);
+        if (following != 1 && following > store->GetInt(kTotalOpen)) {
+            store->SetInt(kTotalOpen, store->GetInt(kTotalOpen) + 1);
+        }
+        e.Scenes().LoadScene(MiniLevelScene(store->GetInt(kMiniGame)));
+    } else if (BtnName == "Home") {
+        store->SetInt(kMiniGame, FollowingLevel());
+        e.Scenes().LoadScene(SceneNames::kTrainSelection);
+    }
+}
+
+void LevelCompleteScript::ShowAd() {
+    if (AdsGateway::fullScreenAdReady()) AdsGateway::showFullScreenAd();
+}
+
+}  // namespace game

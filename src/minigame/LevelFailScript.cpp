@@ -1,0 +1,35 @@
+#include "minigame/LevelFailScript.h"
+
+#include "core/AdsGateway.h"
+#include "core/SceneNames.h"
+#include "minigame/LevelManagerPaperTrain.h"
+#include "platform/core/Engine.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace game {
+
+void LevelFailScript::OnEnable() {
+    if (shown_) return;
+    shown_ = true;
+    GetEngine().Clock().SetTimeScale(1.0);
+    const LevelManagerPaperTrain* level = LevelManagerPaperTrain::instance.Get();
+    if (auto* store = GetEngine().GetServices().Get<engine::KeyValueStore>(); store != nullptr && level != nullptr) {
+        store->SetInt("TotalScore", store->GetInt("TotalScore") + kPointsPerTrain * level->Train_reached_count);
+    }
+    AdsGateway::prepareFullScreenAd();
+}
+
+void LevelFailScript::OnButtonClick(const std::string& BtnName) {
+    engine::Engine& e = GetEngine();
+    if (BtnName == "Retry") {
+        e.Scenes().LoadScene(e.Scenes().ActiveSceneName());
+    } else if (BtnName == "Home") {
+        e.Scenes().LoadScene(SceneNames::kMenu);
+    }
+}
+
+void LevelFailScript::ShowAd() {
+    if (AdsGateway::fullScreenAdReady()) AdsGateway::showFullScreenAd();
+}
+
+}  // namespace game

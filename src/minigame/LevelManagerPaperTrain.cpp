@@ -1,0 +1,125 @@
+#include "minigame/LevelManagerPaperTrain.h"
+
+#include <string>
+#include <utility>
+
+#include "core/AdsGateway.h"
+#include "core/GameEnums.h"
+#include "minigame/InGameManager.h"
+#include "minigame/SoundManagerPaperTrain.h"
+#include "minigame/SwitchCollision.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace game {
+
+engine::Ref<LevelManagerPaperTrain> LevelManagerPaperTrain::instance;
+int LevelManagerPaperTrain::crashCount = 0;
+
+namespace {
+
+constexpr const char* kRateMe = "RATE_ME";
+constexpr const char* kAchvFifthCrash = "ACHV_2";
+constexpr const char* kAchvCountedLevel = "ACHV_8";
+constexpr const char* kCrashCountedLevel = "CRASH_LEVEL20";
+constexpr const char* kTotalScore = "TotalScore";
+constexpr int kFifthCrashBonus = 125;
+constexpr int kCountedLevelBonus = 200;
+constexpr int kCountedLevelCrashes = 10;
+
+engine::KeyValueStore* Store(engine::Engine& e) { return e.GetServices().Get<engine::KeyValueStore>(); }
+
+}  // namespace
+
+void LevelManagerPaperTrain::Awake() {
+    instance = this;
+    // A level left while a train stood on a switch must not lock this level's switches.
+    SwitchCollision::inStay = false;
+    AdsGateway::prepareFullScreenAd();
+}
+
+void LevelManagerPaperTrain::CheckForMiniGameCount() {
+    engine::KeyValueStore* store = Store(GetEngine());
+    if (store == nullptr) return;
+    const char* key = GameEnums::minigameCount;
+    store->SetInt(key, store->HasKey(key) ? store->GetInt(key) + 1 : 1);
+}
+
+void LevelManagerPaperTrain::HideHints() {
+    if (InGameManager* hud = InGameManager::instance.Get()) hud->ShowHints(current_level, false);
+}
+
+void LevelManagerPaperTrain::CheckForLC() {
+    if (Train_reached_count < total_train) return;
+    if (engine::KeyValueStore* store = Store(GetEngine()); store != nullptr && !store->HasKey(kRateMe)) {
+        store->SetInt(kRateMe, 0);
+    }
+    CheckForMiniGameCount();
+    engine::Analytics::Of(GetEngine()).CustomEvent("2dlevel" + std::to_string(current_level), current_level);
+    if (!_isminigameover) Invoke("ShowAd", kCompleteAdDelay, [this] { ShowAd(); });
+    if (InGameManager* hud = InGameManager::instance.Get()) {
+        hud->isLevelComplete = true;
+        if (engine::GameObject* panel = hud->LevelComplete.Get()) panel->SetActive(true);
+    }
+    if (auto* sound = GetGameObject().GetComponent<SoundManagerPaperTrain>()) sound->LevelCompleteSound();
+    HideHints();
+    _isminigameover = true;
+}
+
+void LevelManagerPaperTrain::CheckForLF() {
+    if (_isminigameover) return;
+    CheckForMiniGameCount();
+    HideHints();
+    Invoke("Delay", kFailPanelDelay, [this] { Delay(); });
+    _isminigameover = true;
+}
+
+void LevelManagerPaperTrain::Delay() {
+    Invoke("ShowAd", kFailAdDelay, [this] { ShowAd(); });
+    ++crashCount;
+    engine::KeyValueStore* store = Store(GetEngine());
+    if (store != nullptr) {
+        if (store->GetInt(kAchvFifthCrash) != 1 && crashCount == 5) {
+            store->SetInt(kAchvFifthCrash, 1);
+            store->SetInt(kTotalScore, store->GetInt(kTotalScore) + kFifthCrashBonus);
+        }
+        if (current_level == kCountedLevel) {
+            if (!store->HasKey(kCrashCountedLevel)) store->SetInt(kCrashCountedLevel, 0);
+            store->SetInt(kCrashCountedLevel, store->GetInt(kCrashCountedLevel) + 1);
+        }
+        if (store->GetInt(kAchvCountedLevel) != 1 && current_level == kCountedLevel &&
+            store->GetInt(kCrashCountedLevel) == kCountedLevelCrashes) {
+            store->SetInt(kAchvCountedLevel, 1);
+            store->SetInt(kTotalScore, store->GetInt(kTotalScore) + kCountedLevelBonus);
+        }
+    }
+    if (auto* sound = GetGameObject().GetComponent<SoundManagerPaperTrain>()) sound->LevelFailSound();
+    if (InGameManager* hud = InGameManager::instance.Get()) {
+        if (engine::GameObject* panel = hud->LevelFail.Get()) panel->SetActive(true);
+    }
+}
+
+void LevelManagerPaperTrain::ShowAd() {
+    if (AdsGateway::fullScreenAdReady()) AdsGateway::showFullScreenAd();
+}
+
+void LevelManagerPaperTrain::ChangeSpeed() {
+    engine::FrameClock& clock = GetEngine().Clock();
+    clock.SetTimeScale(clock.TimeScale() * 2.0);
+}
+
+const engine::OperationTable* LevelManagerPaperTrain::Operations() const {
+    static const engine::OperationTable table =
+        std::move(engine::OperationTable::For<LevelManagerPaperTrain>()
+                      .Add("CheckForLC", &LevelManagerPaperTrain::CheckForLC)
+                      .Add("CheckForLF", &LevelManagerPaperTrain::CheckForLF)
+                      .Add("ShowAd", &LevelManagerPaperTrain::ShowAd)
+                      .Add("Delay", &LevelManagerPaperTrain::Delay)
+                      .Add("ChangeSpeed", &LevelManagerPaperTrain::ChangeSpeed))
+            .Build();
+    return &table;
+}
+
+}  // namespace game

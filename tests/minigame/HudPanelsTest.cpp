@@ -1,0 +1,273 @@
+// The toy-train HUD (clock, counts, pause, boost) and its panels.
+#include "minigame/MiniGameFixture.h"
+
+#include "core/Wallet.h"
+#include "minigame/LevelCompleteScript.h"
+#include "minigame/LevelFailScript.h"
+#include "minigame/PauseScreenScript.h"
+
+namespace minigame_test {
+namespace {
+
+using game::InGameManager;
+using game::LevelCompleteScript;
+
+class HudPanelsTest : public MiniGameFixture {
+protected:
+    void StartLevel(int total, int level) {
+        Level(total, level);
+        Hud();
+        Frames(1);
+    }
+    std::string Text(const engine::Ref<engine::Text>& t) const { return t->GetText(); }
+    void PressBack() {
+        engine::InputSystem::Of(engine_)->InjectKey(engine::Key::Back, true);
+        Frames(1);
+        engine::InputSystem::Of(engine_)->InjectKey(engine::Key::Back, false);
+        Frames(1);
+    }
+    LevelCompleteScript* CompletePanel(std::vector<float> times) {
+        engine::Engine::BuildScope build(engine_);
+        GameObject* panel = hud_->LevelComplete.Get();
+        auto* script = panel->AddComponent<LevelCompleteScript>();
+        script->Star1 = Scene().CreateObject("Star1", panel);
+        script->Star2 = Scene().CreateObject("Star2", panel);
+        script->Star3 = Scene().CreateObject("Star3", panel);
+        script->TimerTxt = Scene().CreateObject("TimerTxt", panel)->AddComponent<engine::Text>();
+        script->TrainsTxt = Scene().CreateObject("TrainsTxt", panel)->AddComponent<engine::Text>();
+        script->LevelBonusTxt = Scene().CreateObject("LevelBonusTxt", panel)->AddComponent<engine::Text>();
+        script->LevelTime = std::move(times);
+        return script;
+    }
+    /// Runs `fn` inside a frame (scene loads happen at its end), then finishes it.
+    void InFrame(std::function<void()> fn) {
+        struct Once : engine::Component {
+            std::function<void()> fn;
+            void Update() override {
+                if (fn) std::exchange(fn, nullptr)();
+            }
+        };
+        Scene().CreateObject("Once")->AddComponent<Once>()->fn = std::move(fn);
+        Frames(2);
+    }
+    std::string ActiveScene() const { return engine_.Scenes().ActiveSceneName(); }
+};
+
+TEST_F(HudPanelsTest, TheClockLeavesOutPausedTimeAndShowsTrainsAndLevel) {
+    StartLevel(4, 2);
+    EXPECT_EQ(Text(hud_->LevelCounterTxt), "");
+    Run(1.0);
+    EXPECT_EQ(Text(hud_->LevelCounterTxt), "Level - 2");
+    Run(19.0);
+    hud_->OnButtonClick("Pause");
+    EXPECT_TRUE(hud_->Pause->ActiveSelf());
+    EXPECT_DOUBLE_EQ(engine_.Clock().TimeScale(), 0.0);
+    EXPECT_TRUE(InGameManager::isGamePaused);
+    level_->Train_reached_count = 1;
+    Run(10.0);
+    EXPECT_EQ(Text(hud_->TrainsTxt), "1/4") << "the count follows while paused";
+    EXPECT_EQ(Text(hud_->TimerTxt), "00:20");
+    hud_->ResumeGame();
+    Run(5.0);
+    EXPECT_EQ(Text(hud_->TimerTxt), "00:25");
+    EXPECT_FALSE(hud_->Pause->ActiveSelf());
+    EXPECT_FALSE(InGameManager::isGamePaused);
+}
+
+TEST_F(HudPanelsTest, TheBackKeyPausesAndResumesButNotOnceTheLevelIsOver) {
+    StartLevel(1, 1);
+    PressBack();
+    EXPECT_TRUE(hud_->Pause->ActiveSelf());
+    EXPECT_FALSE(hud_->Help1->ActiveSelf()) << "level 1's hints hide during the pause";
+    EXPECT_TRUE(hud_->Help3->ActiveSelf());
+    PressBack();
+    EXPECT_FALSE(hud_->Pause->ActiveSelf());
+    EXPECT_TRUE(hud_->Help1->ActiveSelf());
+    EXPECT_DOUBLE_EQ(engine_.Clock().TimeScale(), 1.0);
+    hud_->isLevelComplete = true;
+    PressBack();
+    EXPECT_FALSE(hud_->Pause->ActiveSelf());
+    hud_->OnButtonClick("Pause");
+    EXPECT_TRUE(hud_->Pause->ActiveSelf()) << "the pause button works even when the level is over";
+}
+
+TEST_F(HudPanelsTest, TheClockStopsAtACrash) {
+    StartLevel(1, 4);
+    Run(3.0);
+    game::AddForce::Traincrash = true;
+    Run(4.0);
+    EXPECT_EQ(Text(hud_->TimerTxt), "00:03");
+}
+
+TEST_F(HudPanelsTest, BoostRunsAtOneAndAHalfWhileHeldAndTheFiftyFirstPressEarnsItsAchievement) {
+    StartLevel(1, 1);
+    store_->SetInt("TotalScore", 5);
+    for (int press = 1; press <= 52; ++press) {
+        hud_->OnButtonClick("BoostPressed");
+        EXPECT_DOUBLE_EQ(engine_.Clock().TimeScale(), 1.5);
+        hud_->OnButtonClick("BoostReleased");
+        EXPECT_DOUBLE_EQ(engine_.Clock().TimeScale(), 1.0);
+        EXPECT_EQ(Store("ACHV_3"), press >= 51 ? 1 : 0) << press;
+    }
+    EXPECT_EQ(Store("BOOST_USED"), 52);
+    EXPECT_EQ(Store("TotalScore"), 140);
+    game::AddForce::Traincrash = true;
+    hud_->OnButtonClick("BoostPressed");
+    EXPECT_DOUBLE_EQ(engine_.Clock().TimeScale(), 1.0) << "no boost on a crashed board";
+    hud_->OnButtonClick("Unknown");
+    EXPECT_FALSE(hud_->Pause->ActiveSelf());
+}
+
+struct StarCase {
+    float t;
+    int stars;
+};
+
+class Stars : public ::testing::TestWithParam<StarCase> {};
+
+TEST_P(Stars, ThreeUnderTheLevelTimeTwoForFiveSecondsMoreThenOne) {
+    EXPECT_EQ(LevelCompleteScript::Stars(GetParam().t, 30.0f), GetParam().stars);
+}
+
+INSTANTIATE_TEST_SUITE_P(AgainstThirty, Stars,
+                         ::testing::Values(StarCase{29.9f, 3}, StarCase{30.0f, 2}, StarCase{34.9f, 2}, StarCase{35.0f, 1},
+                                           StarCase{0.0f, 3}));
+
+TEST_F(HudPanelsTest, TheCompletePanelStoresStarsScoreProgressAndPaysTheBonusAtOnce) {
+    StartLevel(4, 2);
+    LevelCompleteScript* panel = CompletePanel({30.0f, 40.0f, 50.0f, 60.0f, 70.0f});
+    store_->SetInt("LevelsUnlocked", 2);
+    store_->SetInt("TotalScore", 60);
+    const int coins = game::Wallet::Coins();
+    hud_->timecount = 42.5f;  // 2.5 s over the level's 40: two stars
+    level_->Train_reached_count = 4;
+    level_->CheckForLC();
+    Frames(1);
+    EXPECT_EQ(Store("LevelStars2"), 2);
+    EXPECT_TRUE(panel->Star1->ActiveSelf());
+    EXPECT_TRUE(panel->Star2->ActiveSelf());
+    EXPECT_FALSE(panel->Star3->ActiveSelf());
+    EXPECT_EQ(Text(panel->TimerTxt), "00:42");
+    EXPECT_EQ(Text(panel->TrainsTxt), "4");
+    EXPECT_EQ(Text(panel->LevelBonusTxt), "140");
+    EXPECT_EQ(Store("TotalScore"), 200);
+    EXPECT_EQ(game::Wallet::Coins(), coins + 140);
+    EXPECT_EQ(Store("TotalCoins"), coins + 140) << "the bonus is stored at once";
+    EXPECT_EQ(Store("LevelsUnlocked"), 3);
+    EXPECT_EQ(ads_->prepared, 2) << "the level's start and the panel each fetch an ad";
+}
+
+TEST_F(HudPanelsTest, ASlowerRepeatLowersTheStoredStars) {
+    store_->SetInt("LevelStars2", 3);
+    store_->SetInt("LevelsUnlocked", 5);
+    StartLevel(1, 2);
+    CompletePanel({30.0f, 40.0f});
+    hud_->timecount = 50.0f;
+    level_->Train_reached_count = 1;
+    level_->CheckForLC();
+    Frames(1);
+    EXPECT_EQ(Store("LevelStars2"), 1);
+    EXPECT_EQ(Store("LevelsUnlocked"), 5) << "replaying an earlier level does not raise the progress";
+}
+
+struct NextCase {
+    int level;
+    int totalOpen;
+    int minigame;
+    int totalOpenAfter;
+    const char* scene;
+};
+
+class NextButton : public HudPanelsTest, public ::testing::WithParamInterface<NextCase> {};
+
+TEST_P(NextButton, LoadsTheFollowingMiniLevelAndOpensIt) {
+    const NextCase& c = GetParam();
+    store_->SetInt("TotalOpen", c.totalOpen);
+    StartLevel(1, c.level);
+    LevelCompleteScript* panel = CompletePanel({30, 30, 30, 30, 30});
+    InFrame([&] { panel->OnButtonClick("Next"); });
+    EXPECT_EQ(Store("minigame"), c.minigame);
+    EXPECT_EQ(Store("TotalOpen"), c.totalOpenAfter);
+    EXPECT_EQ(ActiveScene(), c.scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, NextButton,
+                         ::testing::Values(NextCase{3, 2, 4, 3, "Level4_PaperTrain"},
+                                           NextCase{3, 4, 4, 4, "Level4_PaperTrain"},
+                                           NextCase{1, 0, 2, 1, "Level2_PaperTrain"},
+                                           NextCase{5, 4, 1, 4, "Level1_PaperTrain"}));
+
+/// A store whose "minigame" value reads back damaged.
+class DamagedStore : public engine::MemoryStore {
+public:
+    std::int32_t GetInt(const std::string& key) const override {
+        return key == "minigame" ? 977 : engine::MemoryStore::GetInt(key);
+    }
+};
+
+TEST(MiniLevelScene, AStoredValueOutsideOneToFiveLoadsTheFirstMiniLevel) {
+    EXPECT_EQ(LevelCompleteScript::MiniLevelScene(3), "Level3_PaperTrain");
+    EXPECT_EQ(LevelCompleteScript::MiniLevelScene(5), "Level5_PaperTrain");
+    for (int bad : {0, 6, -2, 977}) EXPECT_EQ(LevelCompleteScript::MiniLevelScene(bad), "Level1_PaperTrain") << bad;
+}
+
+TEST_F(HudPanelsTest, NextWithADamagedStoreLoadsTheFirstMiniLevel) {
+    store_ = std::make_shared<DamagedStore>();
+    engine_.GetServices().Set<engine::KeyValueStore>(store_);
+    StartLevel(1, 2);
+    LevelCompleteScript* panel = CompletePanel({30, 30});
+    InFrame([&] { panel->OnButtonClick("Next"); });
+    EXPECT_EQ(ActiveScene(), "Level1_PaperTrain");
+}
+
+TEST_F(HudPanelsTest, HomeFromTheCompletePanelStoresTheFollowingLevelAndOpensTheGarage) {
+    StartLevel(1, 5);
+    LevelCompleteScript* panel = CompletePanel({30, 30, 30, 30, 30});
+    InFrame([&] { panel->OnButtonClick("MgBtn"); });
+    EXPECT_EQ(ActiveScene(), "Board");
+    InFrame([&] { panel->OnButtonClick("Home"); });
+    EXPECT_EQ(Store("minigame"), 1);
+    EXPECT_EQ(ActiveScene(), "TrainSelection");
+}
+
+TEST_F(HudPanelsTest, TheFailPanelScoresTheArrivedTrainsAndRetriesOrGoesHome) {
+    StartLevel(3, 2);
+    auto* fail = hud_->LevelFail->AddComponent<game::LevelFailScript>();
+    store_->SetInt("TotalScore", 7);
+    level_->Train_reached_count = 2;
+    engine_.Clock().SetTimeScale(1.5);
+    hud_->LevelFail->SetActive(true);
+    EXPECT_EQ(Store("TotalScore"), 27);
+    EXPECT_DOUBLE_EQ(engine_.Clock().TimeScale(), 1.0);
+    hud_->LevelFail->SetActive(false);
+    hud_->LevelFail->SetActive(true);
+    EXPECT_EQ(Store("TotalScore"), 27) << "it acts once";
+    InFrame([&] { fail->OnButtonClick("Retry"); });
+    EXPECT_EQ(ActiveScene(), "Board");
+    EXPECT_EQ(engine_.Scenes().ActiveScene()->ObjectCount(), 0u) << "the level was loaded again";
+}
+
+struct PauseCase {
+    const char* button;
+    const char* scene;  ///< after the button ("Board" = the level again or still)
+};
+
+class PauseButtons : public HudPanelsTest, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PauseButtons, LeaveAtNormalSpeedUnpaused) {
+    StartLevel(1, 1);
+    auto* pause = hud_->Pause->AddComponent<game::PauseScreenScript>();
+    hud_->OnButtonClick("Pause");
+    InFrame([&] { pause->OnButtonClick(GetParam().button); });
+    EXPECT_EQ(ActiveScene(), GetParam().scene);
+    const bool stays = std::string(GetParam().button) == "MgBtn";
+    EXPECT_EQ(InGameManager::isGamePaused, stays);
+    EXPECT_DOUBLE_EQ(engine_.Clock().TimeScale(), stays ? 0.0 : 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PauseButtons,
+                         ::testing::Values(PauseCase{"Resume", "Board"}, PauseCase{"Retry", "Board"},
+                                           PauseCase{"Home", "Menu"}, PauseCase{"MgBtn", "Board"}));
+
+}  // namespace
+}  // namespace minigame_test
