@@ -33,6 +33,10 @@ inline constexpr const char* kOverspeed = "OverspeedTrigger";
 /// The trackside camera switches on at the first and off at the second.
 inline constexpr const char* kCamEffect = "CamEffectTrigger";
 inline constexpr const char* kCamEffectOff = "CamEffectTriggerOFF";
+/// The toy railway's tappable signal (its volume halts trains while it is red).
+inline constexpr const char* kSignal = "Signal";
+/// The toy railway's finish: a train whose last car crosses it has arrived.
+inline constexpr const char* kFinish = "Finish";
 }  // namespace TriggerNames
 
 /// Names of objects that components find in a scene.
@@ -47,6 +51,11 @@ inline constexpr const char* kSidePos = "SidePos";
 inline constexpr const char* kTopPos = "TopPos";
 /// The crash effect's template.
 inline constexpr const char* kExplosion = "Explosion";
+/// The markers at the front and at the back of a toy-train car.
+inline constexpr const char* kFrontdir = "Frontdir";
+inline constexpr const char* kBackdir = "Backdir";
+/// The part of a toy train (a fragment of its name) that sets off the first-signal hint.
+inline constexpr const char* kCapsule = "Capsule";
 }  // namespace ObjectNames
 
 }  // namespace game

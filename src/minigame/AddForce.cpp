@@ -1,5 +1,6 @@
 #include "minigame/AddForce.h"
 
+#include "core/SceneIds.h"
 #include "minigame/DetectChild.h"
 #include "minigame/LevelManagerPaperTrain.h"
 #include "minigame/SignalManagerPaperTrain.h"
@@ -33,7 +34,7 @@ engine::GameObject* DirectChild(engine::GameObject& g, std::string_view name) {
 
 const SignalManagerPaperTrain* SignalOf(const engine::Collider& volume) {
     const engine::GameObject& g = volume.GetGameObject();
-    return g.Name() == "Signal" ? g.GetComponent<SignalManagerPaperTrain>() : nullptr;
+    return g.Name() == TriggerNames::kSignal ? g.GetComponent<SignalManagerPaperTrain>() : nullptr;
 }
 
 }  // namespace
@@ -42,9 +43,9 @@ void AddForce::Awake() {
     isGameOver = false;
     Traincrash = false;
     TrainStart = true;
-    hasBlast_ = GetEngine().GetResources().HasTemplate(kExplosionTemplate);
-    fr = DirectChild(GetGameObject(), "Frontdir");
-    bk = DirectChild(GetGameObject(), "Backdir");
+    hasBlast_ = GetEngine().GetResources().HasTemplate(ObjectNames::kExplosion);
+    fr = DirectChild(GetGameObject(), ObjectNames::kFrontdir);
+    bk = DirectChild(GetGameObject(), ObjectNames::kBackdir);
 }
 
 void AddForce::Update() {
@@ -88,8 +89,8 @@ void AddForce::OnTriggerEnter(engine::Collider& other) {
     if (const SignalManagerPaperTrain* signal = SignalOf(other); signal != nullptr && signal->SignalOff && isEngine) {
         if (auto* sound = GetGameObject().GetComponent<SoundManagerPaperTrain>()) sound->BrakeHorn();
     }
-    if (volume.CompareTag("TrainBody") && isEngine) CheckTraincrash(volume.GetTransform().Position());
-    if (volume.Name() == "Finish" && isLastBogi) ReachFinish();
+    if (volume.CompareTag(Tags::kTrainBody) && isEngine) CheckTraincrash(volume.GetTransform().Position());
+    if (volume.Name() == TriggerNames::kFinish && isLastBogi) ReachFinish();
 }
 
 void AddForce::ReachFinish() {
@@ -108,7 +109,7 @@ void AddForce::ReachFinish() {
 }
 
 void AddForce::OnCollisionEnter(const engine::Collision& collision) {
-    if (collision.gameObject != nullptr && collision.gameObject->CompareTag("Obstacle")) {
+    if (collision.gameObject != nullptr && collision.gameObject->CompareTag(Tags::kObstacle)) {
         CheckTraincrash(collision.gameObject->GetTransform().Position());
     }
 }
@@ -119,7 +120,7 @@ void AddForce::CheckTraincrash(const engine::Vec3& position) {
     if (isGameOver) return;
     if (LevelManagerPaperTrain* level = LevelManagerPaperTrain::instance.Get()) level->CheckForLF();
     if (hasBlast_) {
-        if (engine::GameObject* blast = GetEngine().GetResources().Instantiate(kExplosionTemplate, position,
+        if (engine::GameObject* blast = GetEngine().GetResources().Instantiate(ObjectNames::kExplosion, position,
                                                                                  engine::QuatIdentity())) {
             blast->AddComponent<TimedDestroy>(kExplosionSeconds);
         }

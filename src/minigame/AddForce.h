@@ -35,7 +35,6 @@ public:
     static constexpr float kMotionFactor = 50.0f;
     /// Game seconds the crash's explosion is shown.
     static constexpr double kExplosionSeconds = 0.8;
-    static constexpr const char* kExplosionTemplate = "Explosion";
 
     /// True from the first crash on; while true no car moves.
     static bool Traincrash;

@@ -6,11 +6,13 @@
 #include "core/AdsGateway.h"
 #include "core/GameEnums.h"
 #include "minigame/InGameManager.h"
+#include "minigame/MiniGameState.h"
 #include "minigame/SoundManagerPaperTrain.h"
 #include "minigame/SwitchCollision.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace game {
@@ -19,6 +21,9 @@ engine::Ref<LevelManagerPaperTrain> LevelManagerPaperTrain::instance;
 int LevelManagerPaperTrain::crashCount = 0;
 
 namespace {
+
+// Every process-wide value of the mini-game, for runs of the game in one process.
+const engine::ProcessReset kResetMiniGame(&ResetMiniGameState);
 
 constexpr const char* kRateMe = "RATE_ME";
 constexpr const char* kAchvFifthCrash = "ACHV_2";

@@ -1,5 +1,6 @@
 #include "minigame/SwitchCollision.h"
 
+#include "core/SceneIds.h"
 #include "minigame/AddForce.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collision.h"
@@ -11,7 +12,7 @@ bool SwitchCollision::inStay = false;
 namespace {
 
 bool IsCar(const engine::Collision& c) {
-    return c.gameObject != nullptr && c.gameObject->Name().find("TrainEngine") != std::string::npos;
+    return c.gameObject != nullptr && c.gameObject->Name().find(ObjectNames::kTrainEngine) != std::string::npos;
 }
 
 }  // namespace
