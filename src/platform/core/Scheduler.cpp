@@ -67,6 +67,11 @@ private:
 
 constexpr int kMaxCatchUpCalls = 10000;
 
+// The frame clock is a running sum of frame times, so a call due exactly at a
+// frame's time can find the clock a hair short of it. A call this close to the
+// frame's time belongs to that frame.
+constexpr double kDueSlack = 1e-6;
+
 }  // namespace
 
 std::unique_ptr<WaitCondition> WaitSeconds::MakeCondition(const Scheduler& s) const {
@@ -97,8 +102,8 @@ RoutineHandle RoutinePromise::await_transform(Routine&& child) {
 Scheduler::~Scheduler() { Clear(); }
 
 void Scheduler::Invoke(Component& owner, std::string method, double delay, std::function<void()> fn) {
-    calls_.push_back(Call{Ref<Component>(&owner), &owner, std::move(method), clock_.Time() + std::max(0.0, delay),
-                          0.0, nextSeq_++, std::move(fn)});
+    const double due = clock_.Time() + std::max(0.0, delay);
+    calls_.push_back(Call{Ref<Component>(&owner), &owner, std::move(method), due, 0.0, due, 0, nextSeq_++, std::move(fn)});
 }
 
 void Scheduler::InvokeRepeating(Component& owner, std::string method, double delay, double rate,
@@ -107,8 +112,8 @@ void Scheduler::InvokeRepeating(Component& owner, std::string method, double del
         LogError("InvokeRepeating '" + method + "': the repeat rate must be above 0");
         return;
     }
-    calls_.push_back(Call{Ref<Component>(&owner), &owner, std::move(method), clock_.Time() + std::max(0.0, delay),
-                          rate, nextSeq_++, std::move(fn)});
+    const double due = clock_.Time() + std::max(0.0, delay);
+    calls_.push_back(Call{Ref<Component>(&owner), &owner, std::move(method), due, rate, due, 0, nextSeq_++, std::move(fn)});
 }
 
 void Scheduler::CancelInvoke(const Component& owner) {
@@ -135,7 +140,7 @@ bool Scheduler::IsInvoking(const Component& owner, std::string_view method) cons
 }
 
 void Scheduler::RunCalls() {
-    const double now = clock_.Time();
+    const double now = clock_.Time() + kDueSlack;
     // The calls due now, in the order they fall due; calls scheduled while these
     // run wait for the next frame.
     std::vector<std::uint64_t> due;
@@ -162,7 +167,8 @@ void Scheduler::RunCalls() {
                     break;
                 }
                 if (c->rate > 0.0) {
-                    c->due += c->rate;
+                    // From the first due time, not by adding up rates: no drift.
+                    c->due = c->first + static_cast<double>(++c->made) * c->rate;
                 } else {
                     c->cancelled = true;
                 }

@@ -58,6 +58,8 @@ private:
         std::string method;
         double due;
         double rate;  ///< 0 for a single call
+        double first;  ///< when the first call fell due; call n is due at first + n·rate
+        std::uint64_t made = 0;  ///< calls made so far
         std::uint64_t seq;
         std::function<void()> fn;
         bool cancelled = false;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -179,3 +181,50 @@ TEST(SchedulerTest, ParentAwaitsChildAndCompletion) {
 }
 
 }  // namespace
+
+// Repeating calls over ten minutes of 60 Hz frames, timed in units of 1/6000 s
+// so that the frame each call is due in is known exactly: call k of a call with
+// delay D and rate R falls due at D + k·R and must run in the first frame whose
+// time has reached it (frame f ends at f/60 s = 100·f units), never a frame
+// late however many calls came before, and none may be lost or doubled.
+TEST(SchedulerTest, RepeatingCallsKeepTheirRateOverLongRunsOfRealFrames) {
+    constexpr double kUnit = 1.0 / 6000.0;
+    constexpr long kUnitsPerFrame = 100;
+    constexpr int kFrames = 36000;  // 10 minutes
+    struct Case {
+        const char* what;
+        long delay;  ///< units
+        long rate;   ///< units
+    };
+    const Case cases[] = {
+        {"70 ms: does not divide the frame", 0, 420},
+        {"100 ms: six frames, not exact in binary", 3000, 600},
+        {"7/60 s after 10 ms", 60, 700},
+        {"exactly one frame", 0, 100},
+        {"5 ms: several calls a frame", 0, 30},
+        {"1 ms: many calls a frame", 30, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        engine.Scenes().Register("S", [](Scene&) {});
+        engine.Scenes().LoadScene("S");
+        Host* host = engine.Scenes().ActiveScene()->CreateObject("host")->AddComponent<Host>();
+        std::vector<std::uint64_t> frames;  // the frame each call ran in
+        host->InvokeRepeating("Tick", static_cast<double>(c.delay) * kUnit, static_cast<double>(c.rate) * kUnit,
+                              [&] { frames.push_back(engine.Clock().FrameCount()); });
+        for (int f = 0; f < kFrames; ++f) engine.Frame(1.0 / 60.0);
+
+        const long last = kFrames * kUnitsPerFrame;
+        const size_t expectedCalls = static_cast<size_t>((last - c.delay) / c.rate + 1);
+        ASSERT_EQ(frames.size(), expectedCalls);
+        size_t late = 0;
+        size_t firstLate = 0;
+        for (size_t k = 0; k < frames.size(); ++k) {
+            const long due = c.delay + static_cast<long>(k) * c.rate;
+            const long dueFrame = std::max(1L, (due + kUnitsPerFrame - 1) / kUnitsPerFrame);
+            if (static_cast<long>(frames[k]) != dueFrame && late++ == 0) firstLate = k;
+        }
+        EXPECT_EQ(late, 0u) << "first off-time call: " << firstLate << " ran in frame " << frames[firstLate];
+    }
+}
