@@ -21,6 +21,15 @@ void WriteInt(engine::Engine& engine, const std::string& key, std::int32_t value
     store->SetInt(key, value);
 }
 
+std::int32_t AddToInt(engine::Engine& engine, const std::string& key, std::int32_t delta) {
+    auto* store = engine.GetServices().Get<engine::KeyValueStore>();
+    if (store == nullptr) {
+        engine::LogError("no key-value store: '" + key + "' is not kept");
+        return delta;
+    }
+    return store->AddInt(key, delta);
+}
+
 bool IsGameOver() {
     const GameManager* gm = GameManager::instance.Get();
     return gm != nullptr && gm->isGameOver;

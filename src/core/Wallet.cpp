@@ -5,6 +5,7 @@
 #include "core/GameEnums.h"
 #include "core/GameManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/Saturating.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace game::Wallet {
@@ -20,7 +21,7 @@ std::int32_t Pay(std::int32_t GameManager::*balance, const char* key, const char
         return 0;
     }
     gm->EnsureLoaded();
-    gm->*balance += amount;
+    gm->*balance = engine::SaturatingAdd(gm->*balance, amount);
     gm->Store().SetInt(key, gm->*balance);
     return gm->*balance;
 }

@@ -14,7 +14,8 @@
 namespace game::Wallet {
 
 /// Adds `coins` to the coin balance and stores it under "TotalCoins". Returns the
-/// new balance (0, logged, when there is no game manager).
+/// new balance (0, logged, when there is no game manager). Balances stop at the
+/// 32-bit limits instead of wrapping (so do bars).
 std::int32_t PayCoins(std::int32_t coins);
 
 /// Takes `price` coins when the balance covers it and stores the new balance;

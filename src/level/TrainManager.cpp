@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/ProcessState.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -100,7 +101,8 @@ void TrainManager::UpdateSpeedReadout() {
     const engine::Rigidbody* first = wheelBody.empty() ? nullptr : wheelBody.front();
     if (first == nullptr) return;
     const float wheelSpeed = glm::length(first->Velocity());
-    speed = kSpeedFactor * static_cast<std::int32_t>(wheelSpeed);
+    // Whole metres a second times the factor; a wild physics value reads as the limit, not as undefined.
+    speed = engine::SaturatingToInt32(static_cast<double>(kSpeedFactor) * std::trunc(static_cast<double>(wheelSpeed)));
     const TrainController* controls = TrainController::instance.Get();
     if (controls != nullptr && controls->Speed_text != nullptr) {
         controls->Speed_text->SetText("Speed: " + std::to_string(speed));

@@ -79,7 +79,7 @@ void DailyRewardManager::dayCheck() {
     }
     const int64_t days = playDate ? now.DaysSince(*playDate) : 0;
     if (days <= 0 && !testing) return;
-    store.SetInt(GameEnums::RewardDay, store.GetInt(GameEnums::RewardDay) + 1);
+    store.AddInt(GameEnums::RewardDay, 1);
     store.SetString(GameEnums::ClaimDone, kNo);
     store.SetString(GameEnums::SpinDone, kNo);
     store.SetString(kPlayDate, now.ToIsoText());
@@ -115,7 +115,7 @@ void DailyRewardManager::ShowReward() {
 void DailyRewardManager::ClaimReward() {
     engine::KeyValueStore* store = Store();
     if (store == nullptr) return;
-    store->SetInt(GameEnums::RewardCount, store->GetInt(GameEnums::RewardCount) + 1);
+    store->AddInt(GameEnums::RewardCount, 1);
     const Prize prize = PrizeOfDay(store->GetInt(GameEnums::RewardDay));
     switch (prize.kind) {
         case Prize::Kind::Coins:

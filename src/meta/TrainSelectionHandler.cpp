@@ -130,8 +130,7 @@ void TrainSelectionHandler::FirstVisitValues() {
 }
 
 void TrainSelectionHandler::VisitCadence() {
-    const std::int32_t visits = RunState::ReadInt(GetEngine(), kPageCount) + 1;
-    RunState::WriteInt(GetEngine(), kPageCount, visits);
+    const std::int32_t visits = RunState::AddToInt(GetEngine(), kPageCount, 1);
     if (visits % kPopUpCadence != 0) return;
     if (RunState::ReadInt(GetEngine(), kRateDone) == 0) {
         Show(RateUsPopUp, true);
@@ -275,8 +274,7 @@ void TrainSelectionHandler::GetRewardAd() { CountWatchedVideo(GameEnums::i_Curre
 void TrainSelectionHandler::CountWatchedVideo(int index) {
     if (index < 0 || index >= GameEnums::iTotalTrainsAvalaiable) return;
     const std::string key = GameEnums::TrainVideoCountKey(index);
-    const std::int32_t left = RunState::ReadInt(GetEngine(), key) - 1;
-    RunState::WriteInt(GetEngine(), key, left);
+    const std::int32_t left = RunState::AddToInt(GetEngine(), key, -1);
     if (left > 0) {
         CheckVideoAdCount();
         return;

@@ -61,6 +61,36 @@ TEST_F(WalletTest, PaymentsAddToTheBalancesAndAreStoredAtOnce) {
     EXPECT_EQ(Wallet::Bars(), 15);
 }
 
+TEST_F(WalletTest, BalancesStopAtThe32BitLimitsInsteadOfWrapping) {
+    constexpr std::int32_t kMax = 2147483647;
+    constexpr std::int32_t kMin = -2147483647 - 1;
+    struct Case {
+        std::int32_t stored;
+        std::int32_t paid;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {kMax - 500, 1000, kMax},   // the level's reward on a balance near the limit
+        {kMax, kMax, kMax},
+        {kMax - 1000, 1000, kMax},  // exactly up to the limit
+        {kMin + 10, -100, kMin},    // a stored debt (no version writes one) does not wrap either
+        {100, -50, 50},
+    };
+    GameManager& gm = LoadManager(/*started=*/true);
+    for (const Case& c : cases) {
+        gm.totalCoins = c.stored;
+        gm.totalBars = c.stored;
+        EXPECT_EQ(Wallet::PayCoins(c.paid), c.expected) << c.stored << " + " << c.paid;
+        EXPECT_EQ(store->GetInt(GameEnums::TotalCoins), c.expected);
+        EXPECT_EQ(Wallet::PayBars(c.paid), c.expected) << c.stored << " + " << c.paid;
+        EXPECT_EQ(store->GetInt(GameEnums::TotalBar), c.expected);
+    }
+    // A full balance still pays for a locomotive.
+    gm.totalCoins = kMax;
+    EXPECT_TRUE(Wallet::SpendCoins(kMax));
+    EXPECT_EQ(Wallet::Coins(), 0);
+}
+
 TEST_F(WalletTest, PaymentBeforeTheManagerStartsAddsToTheStoredBalance) {
     store->SetInt(GameEnums::TotalCoins, 2500);
     store->SetInt(GameEnums::TotalBar, 4);

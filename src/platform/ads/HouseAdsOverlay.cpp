@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiShapes.h"
@@ -53,7 +54,7 @@ void BuildLocomotive(Scene& scene, GameObject& parent, bool withRail) {
 }
 
 std::string WholeSeconds(double seconds) {
-    const int whole = static_cast<int>(std::ceil(seconds < 0.0 ? 0.0 : seconds - 1e-9));
+    const int whole = SaturatingToInt32(std::ceil(seconds < 0.0 ? 0.0 : seconds - 1e-9));
     return std::to_string(whole);
 }
 

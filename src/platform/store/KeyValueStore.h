@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+
+#include "platform/core/Saturating.h"
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,14 @@ public:
     /// value still reads back for the rest of the run.
     virtual void SetInt(const std::string& key, std::int32_t value) = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
+
+    /// Adds `delta` to the integer under `key` (0 when absent), stopping at the
+    /// 32-bit limits instead of wrapping; writes and returns the new value.
+    std::int32_t AddInt(const std::string& key, std::int32_t delta) {
+        const std::int32_t value = SaturatingAdd(GetInt(key), delta);
+        SetInt(key, value);
+        return value;
+    }
 
     /// Every key with its value as text (integers in decimal), sorted by key.
     virtual std::vector<std::pair<std::string, std::string>> Entries() const = 0;

@@ -68,6 +68,25 @@ TYPED_TEST(StoreContract, EntriesAreSortedWithIntegersInDecimal) {
     EXPECT_EQ(store->Entries(), (Entries{{"a", "x y"}, {"b", "-2147483648"}, {"c", "2147483647"}}));
 }
 
+TYPED_TEST(StoreContract, CountersStopAtThe32BitLimits) {
+    auto store = this->Make();
+    struct Case {
+        std::int32_t stored;
+        std::int32_t delta;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {0, 1, 1}, {2147483647, 1, 2147483647}, {2147483600, 100, 2147483647},
+        {-2147483647 - 1, -1, -2147483647 - 1}, {5, -7, -2},
+    };
+    for (const Case& c : cases) {
+        store->SetInt("PageCount", c.stored);
+        EXPECT_EQ(store->AddInt("PageCount", c.delta), c.expected) << c.stored << " + " << c.delta;
+        EXPECT_EQ(store->GetInt("PageCount"), c.expected);
+    }
+    EXPECT_EQ(store->AddInt("NeverWritten", 3), 3);
+}
+
 TEST(SqliteStoreTest, ValuesSurviveAReopen) {
     TempFolder folder;
     const std::string path = folder.File("store.db");
