@@ -127,4 +127,44 @@ engine::Vec4 LevelJsonReader::Colour(const Json& parent, const char* key, const 
     return c;
 }
 
+float LevelJsonReader::Along(const Json& parent, const char* key, const std::string& where, float trackLength) const {
+    const float at = Required(parent, key, where);
+    if (at < 0.0f || at > trackLength) {
+        Fail(Join(where, key), "lies off the main line (0 to " + std::to_string(static_cast<int>(trackLength)) + " m)");
+    }
+    return at;
+}
+
+TrackSegment LevelJsonReader::Segment(const Json& j, const std::string& where) const {
+    Object(j, where);
+    CheckKeys(j, where, {"straight", "curve"});
+    if (j.contains("straight") == j.contains("curve")) {
+        Fail(where, "must be either {\"straight\": length} or {\"curve\": {...}}");
+    }
+    TrackSegment s;
+    if (j.contains("straight")) {
+        s.length = Positive(j, "straight", where, 0.0f);
+        return s;
+    }
+    const std::string at = Join(where, "curve");
+    const Json& c = Object(j["curve"], at);
+    CheckKeys(c, at, {"radius", "degrees"});
+    s.curve = true;
+    s.radius = Required(c, "radius", at);
+    if (s.radius <= 0.0f) Fail(Join(at, "radius"), "must be greater than 0");
+    s.degrees = Required(c, "degrees", at);
+    if (s.degrees == 0.0f || std::fabs(s.degrees) > 180.0f) {
+        Fail(Join(at, "degrees"), "must be a turn of up to 180 degrees either way");
+    }
+    return s;
+}
+
+std::vector<TrackSegment> LevelJsonReader::Segments(const Json& j, const std::string& where) const {
+    List(j, where);
+    if (j.empty()) Fail(where, "must hold at least one straight or curve");
+    std::vector<TrackSegment> segments;
+    for (size_t i = 0; i < j.size(); ++i) segments.push_back(Segment(j[i], Index(where, i)));
+    return segments;
+}
+
 }  // namespace game

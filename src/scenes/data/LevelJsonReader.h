@@ -2,8 +2,8 @@
 // Typed, checked reading of a level file's JSON: every value is read with the
 // path of its field ("triggers[2].at"), so that a bad value fails with a reason
 // that names it, and unknown keys become warnings. Failures throw
-// LevelDataError, which the level readers catch at their top and turn into a
-// "<source>: <field>: <reason>" error value — nothing escapes them.
+// LevelDataError, which the level reader catches at its top and turns into a
+// "<source>: <field>: <reason>" error value — nothing escapes it.
 
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "scenes/kit/TrackPath.h"
 
 namespace game {
 
@@ -52,6 +53,12 @@ public:
                         bool positive) const;
     /// "#rrggbb".
     engine::Vec4 Colour(const Json& parent, const char* key, const std::string& where, engine::Vec4 fallback) const;
+    /// A required distance along the main line of `trackLength` metres: from 0 to the line's length.
+    float Along(const Json& parent, const char* key, const std::string& where, float trackLength) const;
+    /// One track segment: {"straight": metres} or {"curve": {"radius": metres, "degrees": signed angle}}.
+    TrackSegment Segment(const Json& j, const std::string& where) const;
+    /// A list of at least one track segment.
+    std::vector<TrackSegment> Segments(const Json& j, const std::string& where) const;
 
     static std::string Join(const std::string& where, const std::string& key) {
         return where.empty() ? key : where + "." + key;

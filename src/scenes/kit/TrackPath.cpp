@@ -12,7 +12,56 @@ Vec3 TrackPose::Forward() const { return Vec3(std::sin(heading), 0.0f, std::cos(
 Vec3 TrackPose::Right() const { return Vec3(std::cos(heading), 0.0f, -std::sin(heading)); }
 engine::Quat TrackPose::Rotation() const { return engine::QuatAngleAxis(heading * engine::kRadToDeg, Vec3(0, 1, 0)); }
 
+float TrackSegment::Length() const { return curve ? radius * std::fabs(degrees) * engine::kDegToRad : length; }
+
 TrackPath::TrackPath(const TrackPose& start) : end_(start) {}
+
+TrackPath TrackPath::Laid(const TrackPose& start, const std::vector<TrackSegment>& segments) {
+    TrackPath path(start);
+    for (const TrackSegment& s : segments) path.Lay(s);
+    return path;
+}
+
+TrackPath TrackPath::FromChords(const std::vector<TrackChord>& chords) {
+    if (chords.empty()) return TrackPath();
+    TrackPath path(TrackPose{chords.front().start, chords.front().heading});
+    for (size_t i = 0; i < chords.size(); ++i) {
+        const float next = i + 1 < chords.size() ? chords[i + 1].heading : chords[i].heading;
+        path.AddChords(1, chords[i].length, (next - chords[i].heading) / engine::kDegToRad);
+    }
+    return path;
+}
+
+TrackPath& TrackPath::Lay(const TrackSegment& segment) {
+    return segment.curve ? Curve(segment.radius, segment.degrees) : Straight(segment.length);
+}
+
+size_t TrackPath::ChordAt(float distance) const {
+    if (chords_.empty()) return 0;
+    // Chord middles grow along the line: the first one past `distance`.
+    size_t lo = 0, hi = chords_.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (cumulative_[mid] - 0.5f * chords_[mid].length > distance) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    return std::min(lo, chords_.size() - 1);
+}
+
+float TrackPath::ChordStart(size_t index) const {
+    if (index >= chords_.size()) return Length();
+    return cumulative_[index] - chords_[index].length;
+}
+
+TrackPath TrackPath::SubPath(size_t first, size_t last) const {
+    last = std::min(last, chords_.size());
+    if (first >= last) return TrackPath(first < chords_.size() ? TrackPose{chords_[first].start, chords_[first].heading} : end_);
+    return FromChords(std::vector<TrackChord>(chords_.begin() + static_cast<long>(first),
+                                              chords_.begin() + static_cast<long>(last)));
+}
 
 void TrackPath::Add(float length) {
     chords_.push_back(TrackChord{end_.position, end_.heading, length});

@@ -19,6 +19,17 @@ enum class TrackSide { Left, Right };
 /// +1 for the right side, −1 for the left (the sign of a right offset).
 inline float SideSign(TrackSide side) { return side == TrackSide::Right ? 1.0f : -1.0f; }
 
+/// One piece of a line as level data lays it out: a straight or a curve.
+struct TrackSegment {
+    bool curve = false;
+    float length = 0.0f;   ///< straight: metres
+    float radius = 0.0f;   ///< curve: metres
+    float degrees = 0.0f;  ///< curve: positive turns right
+
+    /// Metres along the piece (the arc's length for a curve).
+    float Length() const;
+};
+
 struct TrackPose {
     engine::Vec3 position{0.0f};
     float heading = 0.0f;  ///< radians
@@ -45,6 +56,12 @@ public:
 
     explicit TrackPath(const TrackPose& start = TrackPose{});
 
+    /// The line from `start` laid out of `segments` in order.
+    static TrackPath Laid(const TrackPose& start, const std::vector<TrackSegment>& segments);
+    /// A line made of `chords` as they stand (each keeps its start, heading and
+    /// length); an empty line at the origin when there are none.
+    static TrackPath FromChords(const std::vector<TrackChord>& chords);
+
     /// Straight of `length` metres in chords of at most kChordLength.
     TrackPath& Straight(float length);
     /// Arc of `radius` metres turning by `degrees` (positive: right), as chords
@@ -52,11 +69,21 @@ public:
     TrackPath& Curve(float radius, float degrees);
     /// `count` chords of `length` metres, the heading turning by `turnDegreesAfterEach` after each.
     TrackPath& AddChords(int count, float length, float turnDegreesAfterEach);
+    /// A straight or a curve, as `segment` says.
+    TrackPath& Lay(const TrackSegment& segment);
 
     const std::vector<TrackChord>& Chords() const { return chords_; }
     /// Where the next chord would start.
     TrackPose End() const { return end_; }
     float Length() const { return cumulative_.empty() ? 0.0f : cumulative_.back(); }
+
+    /// Index of the chord that starts nearest to `distance` metres along the line
+    /// (the first chord whose middle lies beyond it; the last when none does).
+    size_t ChordAt(float distance) const;
+    /// Metres along the line where chord `index` starts (the length at or past the end).
+    float ChordStart(size_t index) const;
+    /// Chords [first, last) as a line of their own.
+    TrackPath SubPath(size_t first, size_t last) const;
 
     /// Point and heading `distance` metres along the line (clamped to its ends).
     TrackPose PoseAt(float distance) const;

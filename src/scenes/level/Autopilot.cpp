@@ -40,20 +40,15 @@ void Autopilot::SetRoute(const LevelData& level, const TrackPath& path, float lo
     turns_.clear();
     stop_ = level.endStation.at + 0.5f * level.endStation.length - kStopShort;
     limits_.clear();
-    float at = 0.0f;
-    for (const TrackSegmentData& s : level.segments) {
-        const float length = s.curve ? s.radius * std::fabs(s.degrees) * engine::kDegToRad : s.length;
-        // The whole train must be slow through a curve: the limit holds until the last car is out.
-        if (s.curve) limits_.push_back({at, at + length + trainLength, std::sqrt(kCurveAcceleration * s.radius)});
-        at += length;
-    }
+    AddCurveLimits(level.segments, 0.0f);
     for (const SpeedLimitData& l : level.speedLimits) limits_.push_back({l.from, l.to + trainLength, l.speed / static_cast<float>(TrainManager::kSpeedFactor)});
 }
 
-void Autopilot::AddCurveLimits(const std::vector<BranchSegmentData>& segments, float startAt) {
+void Autopilot::AddCurveLimits(const std::vector<TrackSegment>& segments, float startAt) {
     float at = startAt;
-    for (const BranchSegmentData& s : segments) {
-        const float length = s.curve ? s.radius * std::fabs(s.degrees) * engine::kDegToRad : s.length;
+    for (const TrackSegment& s : segments) {
+        const float length = s.Length();
+        // The whole train must be slow through a curve: the limit holds until the last car is out.
         if (s.curve) limits_.push_back({at, at + length + trainLength_, std::sqrt(kCurveAcceleration * s.radius)});
         at += length;
     }

@@ -14,7 +14,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "scenes/level/LevelData.h"
+#include "scenes/data/LevelData.h"
 #include "scenes/kit/TrackPath.h"
 #include "scenes/traffic/TrafficBuilder.h"
 
@@ -76,7 +76,8 @@ private:
     void HoldBrake(bool hold);
     /// Taps the turn button for `wanted` (−1, 0, +1) unless that is the choice already.
     void ChooseTurn(int wanted);
-    void AddCurveLimits(const std::vector<BranchSegmentData>& segments, float startAt);
+    /// Limits for the curves of `segments`, laid from `startAt` metres along the route.
+    void AddCurveLimits(const std::vector<TrackSegment>& segments, float startAt);
 
     struct TurnPlan {
         float from;  ///< start choosing here (metres along the route)

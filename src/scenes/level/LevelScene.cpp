@@ -104,7 +104,8 @@ void BuildBrokenLevel(engine::Scene& scene, const std::string& reason) {
 
 std::string LevelAssetName(const std::string& sceneName) { return "levels/" + sceneName + ".json"; }
 
-void BuildLevelScene(engine::Scene& scene, const LevelData& level, const TrafficData& traffic) {
+void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
+    const TrafficData& traffic = level.traffic;
     engine::Engine::BuildScope build(scene.GetEngine());
     const TrackPath path = BuildTrackPath(level);
     LevelWorldOptions world;
@@ -150,14 +151,7 @@ void BuildLevelSceneFromAssets(engine::Scene& scene) {
         BuildBrokenLevel(scene, parsed.error);
         return;
     }
-    TrafficParseResult traffic = ParseTrafficData(*text, asset);
-    for (const std::string& w : traffic.warnings) engine::LogWarning("level: " + w);
-    if (!traffic.data) {
-        engine::LogError("level: " + traffic.error);
-        BuildBrokenLevel(scene, traffic.error);
-        return;
-    }
-    BuildLevelScene(scene, *parsed.level, *traffic.data);
+    BuildLevelScene(scene, *parsed.level);
 }
 
 }  // namespace game

@@ -6,8 +6,7 @@
 
 #include <string>
 
-#include "scenes/level/LevelData.h"
-#include "scenes/traffic/TrafficData.h"
+#include "scenes/data/LevelData.h"
 
 namespace engine {
 class Scene;
@@ -18,7 +17,7 @@ namespace game {
 /// Asset name of a level's data ("levels/Level1.json").
 std::string LevelAssetName(const std::string& sceneName);
 
-void BuildLevelScene(engine::Scene& scene, const LevelData& level, const TrafficData& traffic = {});
+void BuildLevelScene(engine::Scene& scene, const LevelData& level);
 
 /// Reads the scene's level data from the assets and builds it; when the data is
 /// missing or malformed, logs the file and the reason and builds a scene that

@@ -283,15 +283,7 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
 }  // namespace
 
 TrackPath BuildTrackPath(const LevelData& level) {
-    TrackPath path(TrackPose{level.startPosition, level.startHeading * engine::kDegToRad});
-    for (const TrackSegmentData& s : level.segments) {
-        if (s.curve) {
-            path.Curve(s.radius, s.degrees);
-        } else {
-            path.Straight(s.length);
-        }
-    }
-    return path;
+    return TrackPath::Laid(TrackPose{level.startPosition, level.startHeading * engine::kDegToRad}, level.segments);
 }
 
 Vec3 BesideTrack(const TrackPath& path, float distance, TrackSide side, float offset, float height) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "scenes/level/LevelData.h"
+#include "scenes/data/LevelData.h"
 #include <vector>
 
 #include "scenes/kit/TrackPath.h"

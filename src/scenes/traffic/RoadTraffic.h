@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
+#include "scenes/data/LevelData.h"
 #include "scenes/kit/TrackPath.h"
-#include "scenes/traffic/TrafficData.h"
 
 namespace engine {
 class GameObject;

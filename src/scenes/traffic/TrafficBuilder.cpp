@@ -40,51 +40,11 @@ Vec3 Beside(const TrackPath& path, float at, bool right, float offset, float hei
     return path.Beside(at, (right ? 1.0f : -1.0f) * offset, height);
 }
 
-/// Index of the chord that starts nearest to `at` metres along `path`.
-size_t ChordAt(const TrackPath& path, float at) {
-    float start = 0.0f;
-    const auto& chords = path.Chords();
-    for (size_t i = 0; i < chords.size(); ++i) {
-        if (start + 0.5f * chords[i].length > at) return i;
-        start += chords[i].length;
-    }
-    return chords.empty() ? 0 : chords.size() - 1;
-}
-
-float ChordStart(const TrackPath& path, size_t index) {
-    float start = 0.0f;
-    for (size_t i = 0; i < index && i < path.Chords().size(); ++i) start += path.Chords()[i].length;
-    return start;
-}
-
-/// Chords [first, last) of `path` as a path of their own.
-TrackPath SubPath(const TrackPath& path, size_t first, size_t last) {
-    const auto& chords = path.Chords();
-    TrackPath sub(TrackPose{chords[first].start, chords[first].heading});
-    for (size_t i = first; i < last; ++i) {
-        const float next = i + 1 < chords.size() ? chords[i + 1].heading : chords[i].heading;
-        sub.AddChords(1, chords[i].length, (next - chords[i].heading) / engine::kDegToRad);
-    }
-    return sub;
-}
-
 size_t ReachEnd(const TrackPath& path, size_t first) {
     size_t last = first;
     float length = 0.0f;
     while (last < path.Chords().size() && length < kJunctionReach) length += path.Chords()[last++].length;
     return last;
-}
-
-TrackPath BranchPath(const TrackPose& start, const std::vector<BranchSegmentData>& segments) {
-    TrackPath branch(start);
-    for (const BranchSegmentData& s : segments) {
-        if (s.curve) {
-            branch.Curve(s.radius, s.degrees);
-        } else {
-            branch.Straight(s.length);
-        }
-    }
-    return branch;
 }
 
 void BuildBufferStop(engine::Scene& scene, GameObject* parent, const std::string& name, const TrackPath& path) {
@@ -99,25 +59,25 @@ void BuildBufferStop(engine::Scene& scene, GameObject* parent, const std::string
 }
 
 void BuildBranchStation(engine::Scene& scene, GameObject* parent, const JunctionData& j, const TrackPath& branch) {
-    const BranchStationData& s = j.station;
+    const StationData& s = j.station;
     GameObject* station = scene.CreateObject("EndStationBranch", parent);
-    kit::StationLook(scene, station, "EndStationPlatform", branch, s.along, s.length,
-                     s.right ? TrackSide::Right : TrackSide::Left, true);
-    AddTrackTrigger(scene, station, TriggerNames::kEndStation, Tags::kEndStation, branch, s.along,
-                  Vec3(8.0f, 5.0f, s.length));
+    kit::StationLook(scene, station, "EndStationPlatform", branch, s.at, s.length, s.side, true);
+    AddTrackTrigger(scene, station, TriggerNames::kEndStation, Tags::kEndStation, branch, s.at,
+                    Vec3(8.0f, 5.0f, s.length));
 }
 
 std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* parent, const JunctionData& j,
                                            const TrackPath& mainLine, std::optional<EndBranch>& endBranch) {
-    const size_t first = ChordAt(mainLine, j.at);
+    const size_t first = mainLine.ChordAt(j.at);
     const size_t last = ReachEnd(mainLine, first);
     if (last <= first + 1) {
         engine::LogError("traffic: junction '" + j.name + "' lies at the end of the line");
         return std::nullopt;
     }
-    const float leavesAt = ChordStart(mainLine, first);
-    const TrackPath through = SubPath(mainLine, first, last);
-    const TrackPath branch = BranchPath(TrackPose{through.Chords().front().start, through.Chords().front().heading}, j.segments);
+    const float leavesAt = mainLine.ChordStart(first);
+    const TrackPath through = mainLine.SubPath(first, last);
+    const TrackPath branch =
+        TrackPath::Laid(TrackPose{through.Chords().front().start, through.Chords().front().heading}, j.segments);
 
     GameObject* root = scene.CreateObject(j.name, parent);
     TrackBuilder builder(scene);
@@ -148,7 +108,7 @@ std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* par
     BuildBufferStop(scene, root, j.name + "_BufferStop", branch);
     if (j.leadsTo == JunctionData::LeadsTo::EndStation) {
         BuildBranchStation(scene, root, j, branch);
-        endBranch = EndBranch{j.name, leavesAt, branch, j.station.along, j.station.length, j.segments};
+        endBranch = EndBranch{j.name, leavesAt, branch, j.station.at, j.station.length, j.segments};
     }
     return route;
 }
@@ -282,26 +242,21 @@ void BuildHintTriggers(engine::Scene& scene, GameObject* parent, const TrafficDa
 
 TrackPath RouteToEndStation(const TrackPath& mainLine, const TrafficBuild& build) {
     if (!build.endBranch) return mainLine;
-    const size_t last = ChordAt(mainLine, build.endBranch->leavesAt);
+    const size_t last = mainLine.ChordAt(build.endBranch->leavesAt);
     std::vector<TrackChord> chords(mainLine.Chords().begin(), mainLine.Chords().begin() + static_cast<long>(last));
     const auto& branch = build.endBranch->path.Chords();
     chords.insert(chords.end(), branch.begin(), branch.end());
     if (chords.empty()) return mainLine;
-    TrackPath route(TrackPose{chords.front().start, chords.front().heading});
-    for (size_t i = 0; i < chords.size(); ++i) {
-        const float next = i + 1 < chords.size() ? chords[i + 1].heading : chords[i].heading;
-        route.AddChords(1, chords[i].length, (next - chords[i].heading) / engine::kDegToRad);
-    }
-    return route;
+    return TrackPath::FromChords(chords);
 }
 
 std::vector<TrackPath> TrafficLines(const TrafficData& data, const TrackPath& mainLine) {
     std::vector<TrackPath> lines;
     for (const JunctionData& j : data.junctions) {
-        const size_t first = ChordAt(mainLine, j.at);
+        const size_t first = mainLine.ChordAt(j.at);
         if (first >= mainLine.Chords().size()) continue;
         const TrackChord& c = mainLine.Chords()[first];
-        lines.push_back(BranchPath(TrackPose{c.start, c.heading}, j.segments));
+        lines.push_back(TrackPath::Laid(TrackPose{c.start, c.heading}, j.segments));
     }
     for (const AITrainData& t : data.traffic) {
         const std::vector<Vec3> points = RoutePoints(t, mainLine);
@@ -320,7 +275,7 @@ std::vector<TrackPath> TrafficLines(const TrafficData& data, const TrackPath& ma
 std::vector<std::pair<size_t, size_t>> MainLineWallGaps(const TrafficData& data, const TrackPath& mainLine) {
     std::vector<std::pair<size_t, size_t>> gaps;
     for (const JunctionData& j : data.junctions) {
-        const size_t first = ChordAt(mainLine, j.at);
+        const size_t first = mainLine.ChordAt(j.at);
         gaps.emplace_back(first, ReachEnd(mainLine, first));
     }
     std::sort(gaps.begin(), gaps.end());
@@ -341,7 +296,7 @@ TrafficBuild BuildTraffic(engine::Scene& scene, const TrafficData& data, const T
     laid.junctions.clear();
     size_t freeFrom = 0;
     for (const JunctionData* j : junctions) {
-        const size_t first = ChordAt(mainLine, j->at);
+        const size_t first = mainLine.ChordAt(j->at);
         if (first < freeFrom) {
             engine::LogError("traffic: junction '" + j->name + "' is too close to the one before it; left out");
             continue;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "scenes/data/LevelData.h"
 #include "scenes/kit/TrackBuilder.h"
 #include "scenes/kit/TrackPath.h"
-#include "scenes/traffic/TrafficData.h"
 
 namespace engine {
 class CompoundBoxCollider;
@@ -54,7 +54,7 @@ struct EndBranch {
     TrackPath path;         ///< starts where it leaves the main line
     float stationAlong = 0.0f;  ///< platform centre, metres along `path`
     float stationLength = 0.0f;
-    std::vector<BranchSegmentData> segments;  ///< the branch as the level data lays it out
+    std::vector<TrackSegment> segments;  ///< the branch as the level data lays it out
 };
 
 struct TrafficBuild {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "scenes/level/LevelData.h"
+#include "scenes/data/LevelData.h"
 #include "scenes/level/LevelWorld.h"
 #include "support/TestAssets.h"
 
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"track": {"segments": [{"bend": 3}]}, "endStation": {"at": 1}})", "track.segments[0]: must be"},
         BadCase{R"({"track": {"segments": [{"straight": 300}]}})", "endStation: is missing"},
         BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 900}})",
-                "endStation.at: lies off the track"},
+                "endStation.at: lies off the main line"},
         BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 280, "length": 100}})",
                 "runs off the track"},
         BadCase{R"({"track": {"segments": [{"straight": 300}]}, "train": {"front": 200},

@@ -2,11 +2,18 @@
 
 #include <string>
 
-#include "scenes/traffic/TrafficData.h"
+#include "TrafficLevelText.h"
+#include "scenes/data/LevelData.h"
 
 namespace {
 
 using namespace game;
+using traffic_test::LevelWith;
+
+/// The traffic sections read as part of a whole level.
+LevelParseResult ParseTrafficSections(const std::string& sections, const std::string& source) {
+    return ParseLevelData(LevelWith(sections), source);
+}
 
 const char* kGood = R"({
   "name": "Any", "track": {"segments": [{"straight": 900}]},
@@ -28,10 +35,10 @@ const char* kGood = R"({
 })";
 
 TEST(TrafficData, ReadsEverySection) {
-    const TrafficParseResult r = ParseTrafficData(kGood, "Any.json");
-    ASSERT_TRUE(r.data) << r.error;
+    const LevelParseResult r = ParseTrafficSections(kGood, "Any.json");
+    ASSERT_TRUE(r.level) << r.error;
     EXPECT_TRUE(r.warnings.empty());
-    const TrafficData& d = *r.data;
+    const TrafficData& d = r.level->traffic;
     ASSERT_EQ(d.junctions.size(), 2u);
     const JunctionData& yard = d.junctions[0];
     EXPECT_TRUE(yard.right);
@@ -44,8 +51,8 @@ TEST(TrafficData, ReadsEverySection) {
     const JunctionData& lake = d.junctions[1];
     EXPECT_EQ(lake.WantedTurn(), -1);
     EXPECT_EQ(d.EndStationJunction(), &lake);
-    EXPECT_FLOAT_EQ(lake.station.along, 160.0f);
-    EXPECT_TRUE(lake.station.right);
+    EXPECT_FLOAT_EQ(lake.station.at, 160.0f);
+    EXPECT_EQ(lake.station.side, TrackSide::Right);
     EXPECT_EQ(lake.station.name, "Lake End");
 
     ASSERT_EQ(d.traffic.size(), 2u);
@@ -76,11 +83,11 @@ TEST(TrafficData, ReadsEverySection) {
 }
 
 TEST(TrafficData, LevelWithoutTrafficHasNone) {
-    const TrafficParseResult r = ParseTrafficData(R"({"track": {"segments": [{"straight": 100}]}, "junctions": []})", "L.json");
-    ASSERT_TRUE(r.data) << r.error;
-    EXPECT_TRUE(r.data->junctions.empty());
-    EXPECT_FALSE(r.data->hintLayer);
-    EXPECT_EQ(r.data->EndStationJunction(), nullptr);
+    const LevelParseResult r = ParseTrafficSections(R"({"track": {"segments": [{"straight": 100}]}, "junctions": []})", "L.json");
+    ASSERT_TRUE(r.level) << r.error;
+    EXPECT_TRUE(r.level->traffic.junctions.empty());
+    EXPECT_FALSE(r.level->traffic.hintLayer);
+    EXPECT_EQ(r.level->traffic.EndStationJunction(), nullptr);
 }
 
 struct BadCase {
@@ -91,8 +98,8 @@ struct BadCase {
 class TrafficDataErrors : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(TrafficDataErrors, NameSourceAndField) {
-    const TrafficParseResult r = ParseTrafficData(GetParam().json, "Bad.json");
-    EXPECT_FALSE(r.data);
+    const LevelParseResult r = ParseTrafficSections(GetParam().json, "Bad.json");
+    EXPECT_FALSE(r.level);
     EXPECT_EQ(r.error.rfind("Bad.json: ", 0), 0u) << r.error;
     EXPECT_NE(r.error.find(GetParam().field), std::string::npos) << r.error;
 }
@@ -127,20 +134,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"junctions": {"at": 3}})", "junctions"},
         BadCase{R"({"track": {"segments": [{"straight": 100}, {"curve": {"radius": 100, "degrees": 90}}]},
                    "alarmCars": [{"at": 260}]})",
-                "alarmCars[0].at: must lie on the main line (0 to 257 m)"},
+                "alarmCars[0].at: lies off the main line (0 to 257 m)"},
         BadCase{R"({"track": {"segments": [{"straight": 100}]}, "traffic": [{"start": {"at": 50},
                    "crossing": {"at": 120}}]})",
                 "traffic[0].crossing.at"},
         BadCase{R"({"hints": {"triggers": [{"name": "CamTrigger", "at": -1}]}})", "hints.triggers[0].at"},
+        // Branches are read as the main line is: the same checks and reasons.
+        BadCase{R"({"junctions": [{"at": 5, "segments": [{"curve": {"radius": 90, "degrees": -200}}]}]})",
+                "junctions[0].segments[0].curve.degrees: must be a turn of up to 180 degrees"},
+        BadCase{R"({"junctions": [{"at": 5, "segments": [{"curve": {"radius": 90, "degrees": -5}}, {"straight": 0}]}]})",
+                "junctions[0].segments[1].straight: must be greater than 0"},
         BadCase{R"({"junctions": [)", "not valid JSON"}));
 
 TEST(TrafficData, UnknownKeysAreWarningsNamingThePlace) {
-    const TrafficParseResult r = ParseTrafficData(
+    const LevelParseResult r = ParseTrafficSections(
         R"({"signals": [{"at": 3, "colour": "#ff0000", "enabler": {"train": "T", "height": 2}}],
             "traffic": [{"name": "T", "start": {"at": 1}, "points": [[0,0,0],[1,0,0]]}],
             "hints": {"sound": true}})",
         "W.json");
-    ASSERT_TRUE(r.data) << r.error;
+    ASSERT_TRUE(r.level) << r.error;
     ASSERT_EQ(r.warnings.size(), 3u);
     EXPECT_EQ(r.warnings[0], "W.json: unknown key 'signals[0].colour' ignored");
     EXPECT_EQ(r.warnings[1], "W.json: unknown key 'signals[0].enabler.height' ignored");

@@ -9,6 +9,7 @@
 #include <vector>
 #include <string>
 
+#include "TrafficLevelText.h"
 #include "level/AITrainMovement.h"
 #include "level/HelpManager.h"
 #include "level/SignalManager.h"
@@ -19,15 +20,15 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/CompoundBoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "scenes/kit/ReferenceDriver.h"
-#include "scenes/kit/ReferenceTrain.h"
-#include "scenes/kit/TrackBuilder.h"
 #include "platform/render/Light.h"
 #include "platform/systems/EngineSystems.h"
 #include "platform/ui/Canvas.h"
+#include "scenes/data/LevelData.h"
+#include "scenes/kit/ReferenceDriver.h"
+#include "scenes/kit/ReferenceTrain.h"
+#include "scenes/kit/TrackBuilder.h"
 #include "scenes/traffic/RoadTraffic.h"
 #include "scenes/traffic/TrafficBuilder.h"
-#include "scenes/traffic/TrafficData.h"
 
 namespace {
 
@@ -47,14 +48,14 @@ protected:
 
     /// The main line with its walls, the traffic of `json`, and the train with its front `front` metres along.
     void Build(const std::string& json, float front, bool trainManager) {
-        const TrafficParseResult parsed = ParseTrafficData(json, "Test.json");
-        ASSERT_TRUE(parsed.data) << parsed.error;
+        const LevelParseResult parsed = ParseLevelData(traffic_test::LevelWith(json, main_.Length()), "Test.json");
+        ASSERT_TRUE(parsed.level) << parsed.error;
         Engine::BuildScope scope(engine_);
         TrackBuilder builder(GetScene());
         builder.RailBed();
         TrafficContext context;
         context.mainLineWalls = builder.GuideWalls(main_, "GuideWalls");
-        build_ = BuildTraffic(GetScene(), *parsed.data, main_, context);
+        build_ = BuildTraffic(GetScene(), parsed.level->traffic, main_, context);
         train_ = BuildReferenceTrain(GetScene(), main_, front);
         driver_ = train_.root->AddComponent<ReferenceDriver>();
         driver_->SetTrain(train_);
@@ -158,7 +159,7 @@ TEST_F(TrafficRun, BranchEndsAtAnObstacleAndMainWallsLeaveRoomForIt) {
     EXPECT_FALSE(GetScene().Find("GuideWalls")->GetComponent<CompoundBoxCollider>()->Enabled());
     EXPECT_NE(GetScene().Find("GuideWalls_0"), nullptr);
     EXPECT_NE(GetScene().Find("GuideWalls_1"), nullptr);
-    EXPECT_EQ(MainLineWallGaps(ParseTrafficData(kJunction, "J").data.value(), main_).size(), 1u);
+    EXPECT_EQ(MainLineWallGaps(ParseLevelData(traffic_test::LevelWith(kJunction), "J").level.value().traffic, main_).size(), 1u);
 }
 
 TEST_F(TrafficRun, EndStationOnABranchIsReportedForTheDriver) {

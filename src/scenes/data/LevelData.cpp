@@ -1,9 +1,10 @@
-#include "scenes/level/LevelData.h"
+#include "scenes/data/LevelData.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "scenes/data/LevelJsonReader.h"
+#include "scenes/data/TrafficSections.h"
 
 namespace game {
 
@@ -29,47 +30,14 @@ void ReadTrack(const Reader& r, const Json& root, LevelData& level) {
     }
     const auto segs = track.find("segments");
     if (segs == track.end()) r.Fail("track.segments", "is missing");
-    r.List(*segs, "track.segments");
-    if (segs->empty()) r.Fail("track.segments", "must hold at least one straight or curve");
-    for (size_t i = 0; i < segs->size(); ++i) {
-        const std::string where = Reader::Index("track.segments", i);
-        const Json& seg = r.Object((*segs)[i], where);
-        TrackSegmentData data;
-        if (seg.size() != 1) r.Fail(where, "must be either {\"straight\": length} or {\"curve\": {...}}");
-        if (seg.contains("straight")) {
-            data.length = r.Positive(seg, "straight", where, 0.0f);
-        } else if (seg.contains("curve")) {
-            const std::string at = where + ".curve";
-            const Json& c = r.Object(seg["curve"], at);
-            r.CheckKeys(c, at, {"radius", "degrees"});
-            data.curve = true;
-            data.radius = r.Required(c, "radius", at);
-            if (data.radius <= 0.0f) r.Fail(at + ".radius", "must be greater than 0");
-            data.degrees = r.Required(c, "degrees", at);
-            if (data.degrees == 0.0f || std::fabs(data.degrees) > 180.0f) {
-                r.Fail(at + ".degrees", "must be a turn of up to 180 degrees either way");
-            }
-        } else {
-            r.Fail(where, "must be either {\"straight\": length} or {\"curve\": {...}}");
-        }
-        level.segments.push_back(data);
-    }
-}
-
-/// A distance along the line that must lie on it.
-float Along(const Reader& r, const Json& j, const char* key, const std::string& where, float length) {
-    const float at = r.Required(j, key, where);
-    if (at < 0.0f || at > length) {
-        r.Fail(Reader::Join(where, key), "lies off the track (0 to " + std::to_string(static_cast<int>(length)) + " m)");
-    }
-    return at;
+    level.segments = r.Segments(*segs, "track.segments");
 }
 
 StationData ReadStation(const Reader& r, const Json& j, const std::string& where, float length) {
     r.Object(j, where);
     r.CheckKeys(j, where, {"at", "length", "side", "name"});
     StationData s;
-    s.at = Along(r, j, "at", where, length);
+    s.at = r.Along(j, "at", where, length);
     s.length = r.Positive(j, "length", where, s.length);
     s.side = ReadSide(r, j, where, s.side);
     s.name = r.Text(j, "name", where, s.name);
@@ -105,8 +73,8 @@ void ReadPlaces(const Reader& r, const Json& root, LevelData& level) {
 float HeadingAt(const LevelData& level, float distance) {
     float heading = level.startHeading;
     float at = 0.0f;
-    for (const TrackSegmentData& s : level.segments) {
-        const float length = s.curve ? s.radius * std::fabs(s.degrees) * engine::kDegToRad : s.length;
+    for (const TrackSegment& s : level.segments) {
+        const float length = s.Length();
         if (s.curve) heading += s.degrees * std::clamp((distance - at) / length, 0.0f, 1.0f);
         at += length;
         if (at >= distance) break;
@@ -128,7 +96,7 @@ void ReadTriggers(const Reader& r, const Json& root, LevelData& level) {
         t.name = r.Text(j, "name", where, "");
         if (t.name.empty()) r.Fail(where + ".name", "is missing");
         t.tag = r.Text(j, "tag", where, t.tag);
-        t.at = Along(r, j, "at", where, length);
+        t.at = r.Along(j, "at", where, length);
         t.length = r.Positive(j, "length", where, t.length);
         t.width = r.Positive(j, "width", where, t.width);
         t.height = r.Positive(j, "height", where, t.height);
@@ -150,7 +118,7 @@ void ReadObstacles(const Reader& r, const Json& root, LevelData& level) {
         if (o.type != "bufferStop" && o.type != "block") {
             r.Fail(where + ".type", "must be \"bufferStop\" or \"block\", not \"" + o.type + "\"");
         }
-        o.at = Along(r, j, "at", where, length);
+        o.at = r.Along(j, "at", where, length);
         o.offset = r.Number(j, "offset", where, o.offset);
         o.size = r.Vector(j, "size", where, o.type == "bufferStop" ? engine::Vec3(2.6f, 1.4f, 1.0f) : o.size, true);
         level.obstacles.push_back(o);
@@ -183,7 +151,7 @@ void ReadDriving(const Reader& r, const Json& root, LevelData& level) {
         r.Object(*c, "cameraEffect");
         r.CheckKeys(*c, "cameraEffect", {"at", "side", "offset", "height"});
         CameraEffectData e;
-        e.at = Along(r, *c, "at", "cameraEffect", level.TrackLength());
+        e.at = r.Along(*c, "at", "cameraEffect", level.TrackLength());
         e.side = ReadSide(r, *c, "cameraEffect", e.side);
         e.offset = r.Positive(*c, "offset", "cameraEffect", e.offset);
         e.height = r.Positive(*c, "height", "cameraEffect", e.height);
@@ -213,7 +181,7 @@ void ReadScenery(const Reader& r, const Json& root, LevelData& level) {
             const Json& j = r.Object((*b)[i], where);
             r.CheckKeys(j, where, {"at", "side", "offset", "size", "colour", "roof"});
             BuildingData d;
-            d.at = Along(r, j, "at", where, level.TrackLength());
+            d.at = r.Along(j, "at", where, level.TrackLength());
             d.side = ReadSide(r, j, where, d.side);
             d.offset = r.Positive(j, "offset", where, d.offset);
             d.size = r.Vector(j, "size", where, d.size, true);
@@ -229,7 +197,7 @@ void ReadScenery(const Reader& r, const Json& root, LevelData& level) {
             const Json& j = r.Object((*roads)[i], where);
             r.CheckKeys(j, where, {"at", "angle", "length", "width"});
             RoadData d;
-            d.at = Along(r, j, "at", where, level.TrackLength());
+            d.at = r.Along(j, "at", where, level.TrackLength());
             d.angle = r.Number(j, "angle", where, d.angle);
             if (std::fabs(d.angle) < 20.0f || std::fabs(d.angle) > 160.0f) {
                 r.Fail(where + ".angle", "must cross the line at 20 to 160 degrees");
@@ -245,9 +213,7 @@ void ReadScenery(const Reader& r, const Json& root, LevelData& level) {
 
 float LevelData::TrackLength() const {
     float total = 0.0f;
-    for (const TrackSegmentData& s : segments) {
-        total += s.curve ? s.radius * std::fabs(s.degrees) * engine::kDegToRad : s.length;
-    }
+    for (const TrackSegment& s : segments) total += s.Length();
     return total;
 }
 
@@ -263,7 +229,7 @@ LevelParseResult ParseLevelData(const std::string& text, const std::string& sour
         r.Object(root, "the level");
         r.CheckKeys(root, "", {"name", "levelTime", "track", "train", "endStation", "stations", "triggers",
                                "obstacles", "passengers", "speedLimits", "cameraEffect", "scenery",
-                               // read by the traffic reader
+                               // the traffic sections
                                "junctions", "traffic", "signals", "alarmCars", "roadVehicles", "hints"});
         LevelData level;
         level.name = r.Text(root, "name", "", "");
@@ -273,6 +239,7 @@ LevelParseResult ParseLevelData(const std::string& text, const std::string& sour
         ReadObstacles(r, root, level);
         ReadDriving(r, root, level);
         ReadScenery(r, root, level);
+        ReadTrafficSections(result.warnings, source, root, level.TrackLength(), level.traffic);
         // The train counts as stopped when its speed along the world's z axis is low
         // (and its wheels are slow): on a platform running another way only the wheels tell.
         const float heading = HeadingAt(level, level.endStation.at);

@@ -1,11 +1,9 @@
-#include "scenes/traffic/TrafficData.h"
+#include "scenes/data/TrafficSections.h"
 
 #include <cmath>
-#include <limits>
 #include <set>
 
 #include "core/SceneIds.h"
-#include "scenes/data/LevelJsonReader.h"
 
 namespace game {
 
@@ -13,41 +11,19 @@ namespace {
 
 using Json = nlohmann::json;
 
-/// The level reader, with distances checked against the main line's length.
+/// The level reader with the main line's length, for distances along it.
 class Reader : public LevelJsonReader {
 public:
-    using LevelJsonReader::LevelJsonReader;
+    Reader(std::vector<std::string>& warnings, const std::string& source, float length)
+        : LevelJsonReader(warnings, source), trackLength(length) {}
 
-    /// A required distance along the main line: from 0 to the line's length.
+    using LevelJsonReader::Along;
     float Along(const Json& parent, const char* key, const std::string& where) const {
-        const float v = Required(parent, key, where);
-        if (v < 0.0f || v > trackLength) {
-            Fail(Reader::Join(where, key), "must lie on the main line (0 to " + std::to_string(static_cast<int>(trackLength)) + " m)");
-        }
-        return v;
+        return Along(parent, key, where, trackLength);
     }
 
-    float trackLength = std::numeric_limits<float>::infinity();
+    const float trackLength;
 };
-
-BranchSegmentData ReadSegment(const Reader& r, const Json& j, const std::string& where) {
-    r.Object(j, where);
-    r.CheckKeys(j, where, {"straight", "curve"});
-    BranchSegmentData s;
-    if (j.contains("straight") == j.contains("curve")) r.Fail(where, "must be either {\"straight\"} or {\"curve\"}");
-    if (j.contains("straight")) {
-        s.length = r.Positive(j, "straight", where, 0.0f);
-        return s;
-    }
-    const std::string at = Reader::Join(where, "curve");
-    const Json& c = r.Object(j["curve"], at);
-    r.CheckKeys(c, at, {"radius", "degrees"});
-    s.curve = true;
-    s.radius = r.Positive(c, "radius", at, 0.0f);
-    s.degrees = r.Required(c, "degrees", at);
-    if (s.degrees == 0.0f || std::fabs(s.degrees) > 180.0f) r.Fail(Reader::Join(at, "degrees"), "must be from -180 to 180 and not 0");
-    return s;
-}
 
 turnmode ReadTurn(const Reader& r, const Json& j, const std::string& where, turnmode fallback) {
     const char* names[] = {"none", "left", "right"};
@@ -65,12 +41,10 @@ JunctionData ReadJunction(const Reader& r, const Json& j, const std::string& whe
     d.name = r.Text(j, "name", where, "Junction" + std::to_string(index + 1));
     d.at = r.Along(j, "at", where);
     d.right = r.Right(j, where, false);
-    if (!j.contains("segments")) r.Fail(Reader::Join(where, "segments"), "is missing");
     const std::string segs = Reader::Join(where, "segments");
-    const Json& list = r.List(j["segments"], segs);
-    if (list.empty()) r.Fail(segs, "must hold at least one segment");
-    for (size_t i = 0; i < list.size(); ++i) d.segments.push_back(ReadSegment(r, list[i], Reader::Index(segs, i)));
-    const BranchSegmentData& first = d.segments.front();
+    if (!j.contains("segments")) r.Fail(segs, "is missing");
+    d.segments = r.Segments(j["segments"], segs);
+    const TrackSegment& first = d.segments.front();
     if (!first.curve || (first.degrees > 0.0f) != d.right) {
         r.Fail(Reader::Index(segs, 0), std::string("must be a curve to the ") + (d.right ? "right" : "left") +
                                    " (positive degrees turn right)");
@@ -91,15 +65,13 @@ JunctionData ReadJunction(const Reader& r, const Json& j, const std::string& whe
         if (!j.contains("station")) r.Fail(at, "is missing (the branch leads to the end station)");
         const Json& s = r.Object(j["station"], at);
         r.CheckKeys(s, at, {"along", "length", "side", "name"});
-        d.station.along = r.Required(s, "along", at);
-        d.station.length = r.Positive(s, "length", at, 120.0f);
-        d.station.right = r.Right(s, at, false);
-        d.station.name = r.Text(s, "name", at, "Station");
+        d.station.at = r.Required(s, "along", at);
+        d.station.length = r.Positive(s, "length", at, d.station.length);
+        d.station.side = r.Right(s, at, false) ? TrackSide::Right : TrackSide::Left;
+        d.station.name = r.Text(s, "name", at, d.station.name);
         float branchLength = 0.0f;
-        for (const BranchSegmentData& seg : d.segments) {
-            branchLength += seg.curve ? seg.radius * std::fabs(seg.degrees) * engine::kDegToRad : seg.length;
-        }
-        if (d.station.along - 0.5f * d.station.length < 0.0f || d.station.along + 0.5f * d.station.length > branchLength) {
+        for (const TrackSegment& seg : d.segments) branchLength += seg.Length();
+        if (d.station.at - 0.5f * d.station.length < 0.0f || d.station.at + 0.5f * d.station.length > branchLength) {
             r.Fail(Reader::Join(at, "along"), "the platform must lie on the branch (it is " +
                                           std::to_string(static_cast<int>(branchLength)) + " m long)");
         }
@@ -245,29 +217,6 @@ void CheckLinks(const Reader& r, const TrafficData& d) {
     if (endStations > 1) r.Fail("junctions", "only one branch can lead to the end station");
 }
 
-/// Length of the main line from "track.segments", or infinity when they cannot be
-/// read (the level's own reader reports that).
-float MainLineLength(const Json& root) {
-    float length = 0.0f;
-    const auto track = root.find("track");
-    if (track == root.end() || !track->is_object()) return std::numeric_limits<float>::infinity();
-    const auto segments = track->find("segments");
-    if (segments == track->end() || !segments->is_array()) return std::numeric_limits<float>::infinity();
-    for (const Json& s : *segments) {
-        if (!s.is_object()) return std::numeric_limits<float>::infinity();
-        if (const auto straight = s.find("straight"); straight != s.end() && straight->is_number()) {
-            length += straight->get<float>();
-        } else if (const auto curve = s.find("curve"); curve != s.end() && curve->is_object() &&
-                                                        curve->value("radius", Json()).is_number() &&
-                                                        curve->value("degrees", Json()).is_number()) {
-            length += (*curve)["radius"].get<float>() * std::fabs((*curve)["degrees"].get<float>()) * 3.14159265f / 180.0f;
-        } else {
-            return std::numeric_limits<float>::infinity();
-        }
-    }
-    return length;
-}
-
 }  // namespace
 
 int JunctionData::WantedTurn() const {
@@ -282,33 +231,21 @@ const JunctionData* TrafficData::EndStationJunction() const {
     return nullptr;
 }
 
-TrafficParseResult ParseTrafficData(const std::string& levelJsonText, const std::string& source) {
-    TrafficParseResult result;
-    Reader r(result.warnings, source);
-    try {
-        const Json root = Json::parse(levelJsonText);
-        r.Object(root, "level");
-        r.trackLength = MainLineLength(root);
-        TrafficData d;
-        ReadList(r, root, "junctions", d.junctions,
-                 [&](const Json& j, const std::string& w, size_t i) { return ReadJunction(r, j, w, i); });
-        ReadList(r, root, "signals", d.signals,
-                 [&](const Json& j, const std::string& w, size_t i) { return ReadSignal(r, j, w, i); });
-        ReadList(r, root, "traffic", d.traffic,
-                 [&](const Json& j, const std::string& w, size_t i) { return ReadTrain(r, j, w, i); });
-        ReadList(r, root, "alarmCars", d.alarmCars,
-                 [&](const Json& j, const std::string& w, size_t) { return ReadAlarmCar(r, j, w); });
-        ReadList(r, root, "roadVehicles", d.roadVehicles,
-                 [&](const Json& j, const std::string& w, size_t) { return ReadRoadVehicle(r, j, w); });
-        if (root.contains("hints")) ReadHints(r, root["hints"], "hints", d);
-        CheckLinks(r, d);
-        result.data = std::move(d);
-    } catch (const nlohmann::json::exception& e) {
-        result.error = source + ": not valid JSON: " + e.what();
-    } catch (const LevelDataError& e) {
-        result.error = source + ": " + e.what();
-    }
-    return result;
+void ReadTrafficSections(std::vector<std::string>& warnings, const std::string& source, const Json& root,
+                         float trackLength, TrafficData& d) {
+    const Reader r(warnings, source, trackLength);
+    ReadList(r, root, "junctions", d.junctions,
+             [&](const Json& j, const std::string& w, size_t i) { return ReadJunction(r, j, w, i); });
+    ReadList(r, root, "signals", d.signals,
+             [&](const Json& j, const std::string& w, size_t i) { return ReadSignal(r, j, w, i); });
+    ReadList(r, root, "traffic", d.traffic,
+             [&](const Json& j, const std::string& w, size_t i) { return ReadTrain(r, j, w, i); });
+    ReadList(r, root, "alarmCars", d.alarmCars,
+             [&](const Json& j, const std::string& w, size_t) { return ReadAlarmCar(r, j, w); });
+    ReadList(r, root, "roadVehicles", d.roadVehicles,
+             [&](const Json& j, const std::string& w, size_t) { return ReadRoadVehicle(r, j, w); });
+    if (root.contains("hints")) ReadHints(r, root["hints"], "hints", d);
+    CheckLinks(r, d);
 }
 
 }  // namespace game
