@@ -1,6 +1,10 @@
 #include "platform/physics/Rigidbody.h"
 
+#include <cmath>
+#include <string>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/internal/BulletWorld.h"
 
@@ -27,18 +31,35 @@ void Rigidbody::OnDisable() {
     if (world_ != nullptr) world_->Remove(*this);
 }
 
+bool Rigidbody::Refuses(const char* what, bool finite) {
+    if (finite) return false;
+    ++refused_;
+    if (refused_ <= 3 || refused_ % 100 == 0) {
+        LogWarning(std::string("physics: refused a non-finite ") + what + " for '" + GetGameObject().Name() + "' (" +
+                   std::to_string(refused_) + " so far)");
+    }
+    return true;
+}
+
 void Rigidbody::Refresh() {
     if (world_ != nullptr) world_->PropertiesChanged(*this);
 }
 
 void Rigidbody::SetMass(float kilograms) {
+    if (Refuses("mass", std::isfinite(kilograms))) return;
     mass_ = kilograms;
     Refresh();
 }
 
-void Rigidbody::SetDrag(float drag) { drag_ = drag < 0.0f ? 0.0f : drag; }
+void Rigidbody::SetDrag(float drag) {
+    if (Refuses("drag", std::isfinite(drag))) return;
+    drag_ = drag < 0.0f ? 0.0f : drag;
+}
 
-void Rigidbody::SetAngularDrag(float angularDrag) { angularDrag_ = angularDrag < 0.0f ? 0.0f : angularDrag; }
+void Rigidbody::SetAngularDrag(float angularDrag) {
+    if (Refuses("angular drag", std::isfinite(angularDrag))) return;
+    angularDrag_ = angularDrag < 0.0f ? 0.0f : angularDrag;
+}
 
 void Rigidbody::SetUseGravity(bool useGravity) {
     if (useGravity_ == useGravity) return;
@@ -53,6 +74,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
 }
 
 void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
+    if (Refuses("angular velocity limit", std::isfinite(radiansPerSecond))) return;
     maxAngularVelocity_ = radiansPerSecond < 0.0f ? 0.0f : radiansPerSecond;
 }
 
@@ -62,6 +84,7 @@ Vec3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vec3& velocity) {
+    if (Refuses("velocity", IsFinite(velocity))) return;
     if (btRigidBody* b = BulletBody(record_); b != nullptr && !isKinematic_) {
         b->setLinearVelocity(ToBt(velocity));
         if (velocity != Vec3(0.0f)) b->activate(true);
@@ -76,6 +99,7 @@ Vec3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vec3& angularVelocity) {
+    if (Refuses("angular velocity", IsFinite(angularVelocity))) return;
     if (btRigidBody* b = BulletBody(record_); b != nullptr && !isKinematic_) {
         b->setAngularVelocity(ToBt(angularVelocity));
         if (angularVelocity != Vec3(0.0f)) b->activate(true);
@@ -108,16 +132,19 @@ void Teleport(detail::BodyRecord* r, const Transform& t) {
 }  // namespace
 
 void Rigidbody::SetPosition(const Vec3& position) {
+    if (Refuses("position", IsFinite(position))) return;
     GetTransform().SetPosition(position);
     Teleport(record_, GetTransform());
 }
 
 void Rigidbody::SetRotation(const Quat& rotation) {
+    if (Refuses("rotation", IsFinite(rotation))) return;
     GetTransform().SetRotation(rotation);
     Teleport(record_, GetTransform());
 }
 
 void Rigidbody::MovePosition(const Vec3& position) {
+    if (Refuses("position", IsFinite(position))) return;
     btRigidBody* b = BulletBody(record_);
     if (!isKinematic_ || b == nullptr) {
         SetPosition(position);
@@ -129,6 +156,7 @@ void Rigidbody::MovePosition(const Vec3& position) {
 }
 
 void Rigidbody::MoveRotation(const Quat& rotation) {
+    if (Refuses("rotation", IsFinite(rotation))) return;
     btRigidBody* b = BulletBody(record_);
     if (!isKinematic_ || b == nullptr) {
         SetRotation(rotation);
@@ -140,7 +168,7 @@ void Rigidbody::MoveRotation(const Quat& rotation) {
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
-    if (isKinematic_) return;
+    if (isKinematic_ || Refuses("force", IsFinite(force))) return;
     switch (mode) {
         case ForceMode::Force:
             force_ += force;
@@ -160,12 +188,13 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 void Rigidbody::AddRelativeForce(const Vec3& force, ForceMode mode) { AddForce(Rotation() * force, mode); }
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& point, ForceMode mode) {
+    if (Refuses("force position", IsFinite(point))) return;
     AddForce(force, mode);
     AddTorque(glm::cross(point - Position(), force), mode);
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
-    if (isKinematic_) return;
+    if (isKinematic_ || Refuses("torque", IsFinite(torque))) return;
     btRigidBody* b = BulletBody(record_);
     switch (mode) {
         case ForceMode::Force:

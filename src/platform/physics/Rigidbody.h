@@ -7,6 +7,10 @@
 // Drag and angular drag have the usual game-engine meaning: after each fixed
 // step of dt seconds, velocity *= 1 / (1 + drag * dt) (angular velocity likewise
 // with the angular drag). Both may be changed at any time.
+//
+// Values that are not finite (NaN, infinity) never reach the physics world: a
+// setter or an Add call given one changes nothing and logs it (the first few
+// times per body, then every 100th).
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -89,6 +93,8 @@ private:
     friend class PhysicsWorld;
     friend struct detail::WorldImpl;
     void Refresh();  ///< pushes changed properties to the world's body
+    /// True, logged, when `finite` is false: the caller then changes nothing.
+    bool Refuses(const char* what, bool finite);
 
     PhysicsWorld* world_ = nullptr;
     detail::BodyRecord* record_ = nullptr;
@@ -104,6 +110,7 @@ private:
     // Continuous forces and torques gathered until the next fixed step (N, N·m).
     Vec3 force_{0.0f};
     Vec3 torque_{0.0f};
+    int refused_ = 0;  ///< non-finite values refused so far
 };
 
 }  // namespace engine

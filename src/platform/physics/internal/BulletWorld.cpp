@@ -43,7 +43,17 @@ void TickCallback(btDynamicsWorld* world, btScalar timeStep) {
     static_cast<WorldImpl*>(world->getWorldUserInfo())->AfterSubstep(timeStep);
 }
 
-btTransform PoseOf(const Transform& t) { return ToBt(t.Position(), t.Rotation()); }
+bool HasFinitePose(const Transform& t) { return IsFinite(t.Position()) && IsFinite(t.Rotation()); }
+
+/// The transform's pose for Bullet; a pose that is not finite (logged) is the
+/// origin instead, so no NaN ever reaches the world.
+btTransform PoseOf(const Transform& t) {
+    if (!HasFinitePose(t)) {
+        LogWarning("physics: refused the non-finite pose of '" + t.GetGameObject().Name() + "'; placed at the origin");
+        return btTransform::getIdentity();
+    }
+    return ToBt(t.Position(), t.Rotation());
+}
 
 bool IsIdentity(const btTransform& t) {
     constexpr btScalar kTolerance = 1e-6f;
@@ -617,11 +627,13 @@ void WorldImpl::PushPoses() {
         if (!b.inWorld) continue;
         Transform& t = b.rb->GetTransform();
         if (b.rb->IsKinematic()) {
-            if (!b.kinematicMove && t.HasChanged()) {
+            if (!b.kinematicMove && t.HasChanged() && HasFinitePose(t)) {
                 b.moveTo = PoseOf(t);
                 b.kinematicMove = true;
             }
             if (b.kinematicMove) b.moveFrom = b.body->getWorldTransform();
+        } else if (t.HasChanged() && b.rb->Refuses("pose", HasFinitePose(t))) {
+            // A pose that is not finite moves nothing: the body stays where it was.
         } else if (t.HasChanged()) {
             const btTransform pose = PoseOf(t);
             b.body->setWorldTransform(pose);
@@ -636,6 +648,7 @@ void WorldImpl::PushPoses() {
         if (!r.HasObjects()) continue;
         Transform& t = r.collider->GetTransform();
         if (r.body == nullptr && !t.HasChanged()) continue;
+        if (!HasFinitePose(t)) continue;  // stays where it was
         const btTransform pose = PoseOf(t);
         for (auto& o : r.objects) {
             o.object->setWorldTransform(pose * o.offset);
@@ -673,7 +686,8 @@ void WorldImpl::Step(double dt) {
             Rigidbody& rb = *b.rb;
             if (rb.IsKinematic()) {
                 if (b.kinematicMove) b.motion.pose = Interpolate(b.moveFrom, b.moveTo, f);
-            } else if (rb.force_ != Vec3(0.0f) || rb.torque_ != Vec3(0.0f)) {
+            } else if ((rb.force_ != Vec3(0.0f) || rb.torque_ != Vec3(0.0f)) &&
+                       !rb.Refuses("sum of forces", IsFinite(rb.force_) && IsFinite(rb.torque_))) {
                 b.body->applyCentralForce(ToBt(rb.force_));
                 b.body->applyTorque(ToBt(rb.torque_));
                 if (substep == 0) b.body->activate();
