@@ -1,6 +1,8 @@
 #include "platform/app/SettingsFile.h"
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -22,11 +24,21 @@ bool ReadText(const Json& j, const char* key, std::string& into, std::string& er
 
 bool ReadInt(const Json& j, const char* key, int& into, std::string& error) {
     if (!j.contains(key)) return true;
-    if (!j[key].is_number_integer()) {
+    const Json& value = j[key];
+    if (!value.is_number_integer()) {
         error = std::string("setting '") + key + "' must be a whole number";
         return false;
     }
-    into = j[key].get<int>();
+    // A number beyond the int's range would wrap round to another value.
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                          : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
+        error = std::string("setting '") + key + "' is out of range";
+        return false;
+    }
+    into = value.get<int>();
     return true;
 }
 
