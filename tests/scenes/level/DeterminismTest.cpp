@@ -1,0 +1,142 @@
+// The same driving level driven twice by the autopilot comes out the same:
+// in-process, the train is at the same place at every second and the store ends
+// the same; as two runs of the game, --dump-store prints the same.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/RunLongObjects.h"
+#include "level/TrainManager.h"
+#include "platform/ads/AdsBackends.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LaunchOptions.h"
+#include "platform/core/ProcessState.h"
+#include "platform/core/Settings.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/systems/EngineSystems.h"
+#include "scenes/level/LevelScenes.h"
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
+#include "support/TestAssets.h"
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+constexpr int kMaxSeconds = 120;
+
+/// FNV-1a over the bytes of the floats given.
+std::uint64_t Hash(std::initializer_list<float> values) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const float v : values) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            h ^= (bits >> (8 * i)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+struct Drive {
+    std::vector<std::uint64_t> trainAtEachSecond;  ///< hash of the train's position and rotation
+    std::vector<std::pair<std::string, std::string>> store;
+    bool completed = false;
+};
+
+/// The level driven by the autopilot in-process, as a headless run with --no-ads
+/// builds it, until a second after the level-complete pop-up (or the time limit).
+Drive DriveLevel(const std::string& level) {
+    engine::ResetProcessState();
+    Drive drive;
+    {
+        engine::Engine engine;
+        auto store = std::make_shared<engine::MemoryStore>();
+        engine::RunServices services;
+        services.store = store;
+        services.assetsFolder = test_support::GameAssetsFolder();
+        engine::AddHeadlessSystems(engine, std::move(services));
+        engine::InstallAdsBackend(engine, /*noAds=*/true, engine::Settings{});
+        game::AddRunLongObjects(engine.Scenes().PersistentScene());
+        game::RegisterLevelScenes(engine);
+        game::ConfigureLevelOptions(engine, engine::LaunchOptions{level, 0, true});
+        EXPECT_TRUE(engine.Scenes().LoadScene(level));
+        int secondsAfterEnd = -1;
+        for (int second = 0; second < kMaxSeconds && secondsAfterEnd < 1; ++second) {
+            for (int f = 0; f < kFramesPerSecond; ++f) engine.Frame(1.0 / kFramesPerSecond);
+            const game::TrainManager* train = game::TrainManager::instance.Get();
+            if (train == nullptr) {
+                drive.trainAtEachSecond.push_back(0);
+            } else {
+                const engine::Transform& t = train->GetGameObject().GetTransform();
+                const engine::Vec3 p = t.Position();
+                const engine::Quat q = t.Rotation();
+                drive.trainAtEachSecond.push_back(Hash({p.x, p.y, p.z, q.x, q.y, q.z, q.w}));
+            }
+            engine::GameObject* popUp = engine.Scenes().FindIncludingInactive("LC_PopUp");
+            if (popUp != nullptr && popUp->ActiveSelf()) drive.completed = true;
+            if (drive.completed) ++secondsAfterEnd;
+        }
+        engine.Scenes().UnloadAll();
+        drive.store = store->Entries();
+    }
+    engine::ResetProcessState();
+    return drive;
+}
+
+/// The key=value lines --dump-store printed (log lines start with '[').
+std::vector<std::string> DumpedKeys(const std::string& output) {
+    std::vector<std::string> keys;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] != '[' && line.find('=') != std::string::npos) keys.push_back(line);
+    }
+    return keys;
+}
+
+test_support::GameResult RunLevel(const std::string& level) {
+    const test_support::TempFolder profile("trainsim-determinism");
+    const std::string script = profile.File("run.txt");
+    std::ofstream(script) << "wait-active LC_PopUp " << kMaxSeconds << "\nwait 1\n";
+    return test_support::RunGame("--headless --no-ads --autopilot --dump-store --profile '" + profile.Path().string() +
+                                 "' --scene " + level + " --script '" + script + "'");
+}
+
+class Determinism : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Determinism, TheAutopilotDrivesTheSameWayTwiceInProcess) {
+    const Drive first = DriveLevel(GetParam());
+    const Drive second = DriveLevel(GetParam());
+    ASSERT_TRUE(first.completed) << "the autopilot did not complete " << GetParam();
+    EXPECT_NE(first.trainAtEachSecond.front(), first.trainAtEachSecond.back()) << "the train never moved";
+    ASSERT_EQ(first.trainAtEachSecond.size(), second.trainAtEachSecond.size());
+    for (size_t s = 0; s < first.trainAtEachSecond.size(); ++s) {
+        ASSERT_EQ(first.trainAtEachSecond[s], second.trainAtEachSecond[s]) << "the train differs at second " << s + 1;
+    }
+    EXPECT_EQ(first.store, second.store);
+}
+
+TEST_P(Determinism, TwoRunsOfTheGameDumpTheSameStore) {
+    ASSERT_FALSE(test_support::GameBinary().empty()) << "TRAINSIM_BINARY is not set";
+    const test_support::GameResult first = RunLevel(GetParam());
+    const test_support::GameResult second = RunLevel(GetParam());
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(second.status, 0) << second.output;
+    const std::vector<std::string> keys = DumpedKeys(first.output);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "TotalCoins=2000"), keys.end()) << first.output;
+    EXPECT_EQ(keys, DumpedKeys(second.output));
+}
+
+INSTANTIATE_TEST_SUITE_P(DrivingLevels, Determinism, ::testing::Values("Level1", "Level2"));
+
+}  // namespace
