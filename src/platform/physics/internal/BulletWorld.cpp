@@ -55,18 +55,6 @@ btTransform PoseOf(const Transform& t) {
     return ToBt(t.Position(), t.Rotation());
 }
 
-bool IsIdentity(const btTransform& t) {
-    constexpr btScalar kTolerance = 1e-6f;
-    if (t.getOrigin().length2() > kTolerance * kTolerance) return false;
-    const btMatrix3x3& m = t.getBasis();
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            if (std::fabs(m[i][j] - (i == j ? 1.0f : 0.0f)) > kTolerance) return false;
-        }
-    }
-    return true;
-}
-
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
 /// A cylinder whose support point on a flat face is the middle of the face rather
@@ -469,16 +457,8 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
         }
     }
     if (b.compound) retiredCompounds.push_back(std::move(b.compound));
-    btCollisionShape* shape = nullptr;
-    if (compound->getNumChildShapes() == 1 && IsIdentity(compound->getChildTransform(0))) {
-        // One shape at the body's origin (a wheel): no compound around it, so its
-        // contacts skip the compound's child search.
-        shape = compound->getChildShape(0);
-    } else {
-        b.compound = std::move(compound);
-        shape = b.compound.get();
-    }
-    b.shape = shape;
+    b.compound = std::move(compound);
+    btCollisionShape* shape = b.compound.get();
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape);
         b.body = std::make_unique<btRigidBody>(info);
@@ -525,10 +505,8 @@ void WorldImpl::ApplyBodyProperties(BodyRecord& b) {
             mass = 1.0f;
         }
         btVector3 inertia(0, 0, 0);
-        const int children = b.compound ? b.compound->getNumChildShapes() : 1;
-        if (!b.compound) {
-            b.shape->calculateLocalInertia(mass, inertia);
-        } else if (children == 1) {
+        const int children = b.compound->getNumChildShapes();
+        if (children == 1) {
             b.compound->getChildShape(0)->calculateLocalInertia(mass, inertia);
         } else if (children > 1) {
             b.compound->calculateLocalInertia(mass, inertia);

@@ -87,8 +87,7 @@ struct BodyRecord {
     Rigidbody* rb = nullptr;
     std::uint64_t id = 0;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;  ///< null when the body is one shape at its origin
-    btCollisionShape* shape = nullptr;          ///< the body's collision shape: the compound or that one shape
+    std::unique_ptr<btCompoundShape> compound;
     KinematicMotionState motion;
     std::vector<ColliderRecord*> solids;
     std::vector<Collider*> childOwner;  ///< compound child index → its collider
