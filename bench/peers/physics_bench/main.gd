@@ -3,7 +3,8 @@
 # 30 trigger boxes, and a locomotive with four coaches, each a box body on four
 # cylinder wheels on hinges; the locomotive's wheels are driven by 600 N·m each.
 # Runs 3000 physics steps of 0.02 s, then prints the same figures as our
-# `--stats` line and quits.
+# `--stats` line (with the locomotive's largest distance from the centre line
+# and its smallest up component) and quits.
 extends Spatial
 
 const CHORD = 2.0

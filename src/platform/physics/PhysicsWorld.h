@@ -2,8 +2,8 @@
 // The physics world of one scene (a scene extension, made when the scene's first
 // collider, body or joint is enabled). PhysicsSystem steps it once per fixed step.
 //
-// A step of dt seconds: bring structure and code-set poses up to date, run four
-// internal substeps of dt / 4 (forces act during all of them; angular speed is
+// A step of dt seconds: bring structure and code-set poses up to date, run three
+// internal substeps of dt / 3 (forces act during all of them; angular speed is
 // limited after each), apply drag, write the bodies' poses to their transforms,
 // then find trigger overlaps and contacts, compare them with the previous step's
 // and dispatch the enter / stay / exit hooks. Trigger overlaps are tested in the
@@ -31,7 +31,7 @@ struct WorldImpl;
 
 class PhysicsWorld : public SceneExtension {
 public:
-    static constexpr int kSubsteps = 4;
+    static constexpr int kSubsteps = 3;
 
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;

@@ -1,5 +1,6 @@
 #include "scenes/bench/PhysicsBenchMonitor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -37,6 +38,8 @@ void PhysicsBenchMonitor::Sample() {
     if (!locomotive_) return;
     const engine::Vec3 p = locomotive_->Position();
     if (hasLast_) distance_ += glm::length(p - last_);
+    if (!line_.Chords().empty()) offsetMax_ = std::max(offsetMax_, line_.DistanceTo(p));
+    upMin_ = std::min(upMin_, (locomotive_->Rotation() * engine::Vec3(0.0f, 1.0f, 0.0f)).y);
     last_ = p;
     hasLast_ = true;
 }
@@ -48,6 +51,10 @@ void PhysicsBenchMonitor::Publish() {
     std::snprintf(text, sizeof text, "%.1f", distance_);
     report->Set("bench_distance", text);
     report->Set("bench_trigger_entries", std::to_string(triggerEntries_));
+    std::snprintf(text, sizeof text, "%.3f", offsetMax_);
+    report->Set("bench_offset_max", text);
+    std::snprintf(text, sizeof text, "%.3f", upMin_);
+    report->Set("bench_up_min", text);
 }
 
 void PhysicsBenchTrigger::OnTriggerEnter(engine::Collider& other) {

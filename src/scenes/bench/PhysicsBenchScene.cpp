@@ -123,6 +123,7 @@ void BuildPhysicsBenchScene(engine::Scene& scene) {
     BuildWalls(scene, oval);
     BuildTriggers(scene, oval, *monitor);
     BuildTrain(scene, *monitor);
+    monitor->SetCentreLine(oval);
 }
 
 void RegisterPhysicsBenchScene(engine::Engine& engine) { engine.Scenes().Register("PhysicsBench", BuildPhysicsBenchScene); }

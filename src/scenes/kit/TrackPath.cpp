@@ -64,7 +64,9 @@ TrackPath TrackPath::SubPath(size_t first, size_t last) const {
 }
 
 void TrackPath::Add(float length) {
+    grid_ = Grid{};
     chords_.push_back(TrackChord{end_.position, end_.heading, length});
+    forwards_.push_back(chords_.back().Forward());
     end_.position = chords_.back().End();
     cumulative_.push_back(Length() + length);
 }
@@ -116,21 +118,104 @@ TrackPose TrackPath::PoseAt(float distance) const {
     return TrackPose{c.start + c.Forward() * into, c.heading};
 }
 
+float TrackPath::ChordDistance(size_t i, const Vec3& p, float& along) const {
+    const TrackChord& c = chords_[i];
+    const Vec3& f = forwards_[i];
+    const float dx = p.x - c.start.x;
+    const float dz = p.z - c.start.z;
+    along = std::clamp(dx * f.x + dz * f.z, 0.0f, c.length);
+    const float ox = dx - f.x * along;
+    const float oz = dz - f.z * along;
+    return std::sqrt(ox * ox + oz * oz);
+}
+
+void TrackPath::BuildGrid() const {
+    Grid& g = grid_;
+    float maxX = -std::numeric_limits<float>::max();
+    float maxZ = maxX;
+    g.minX = std::numeric_limits<float>::max();
+    g.minZ = g.minX;
+    for (const TrackChord& c : chords_) {
+        const Vec3 e = c.End();
+        g.minX = std::min({g.minX, c.start.x, e.x});
+        g.minZ = std::min({g.minZ, c.start.z, e.z});
+        maxX = std::max({maxX, c.start.x, e.x});
+        maxZ = std::max({maxZ, c.start.z, e.z});
+    }
+    g.nx = static_cast<int>((maxX - g.minX) / Grid::kCell) + 1;
+    g.nz = static_cast<int>((maxZ - g.minZ) / Grid::kCell) + 1;
+    const auto cellRange = [&g](const TrackChord& c, int& x0, int& x1, int& z0, int& z1) {
+        const Vec3 e = c.End();
+        x0 = std::clamp(static_cast<int>((std::min(c.start.x, e.x) - g.minX) / Grid::kCell), 0, g.nx - 1);
+        x1 = std::clamp(static_cast<int>((std::max(c.start.x, e.x) - g.minX) / Grid::kCell), 0, g.nx - 1);
+        z0 = std::clamp(static_cast<int>((std::min(c.start.z, e.z) - g.minZ) / Grid::kCell), 0, g.nz - 1);
+        z1 = std::clamp(static_cast<int>((std::max(c.start.z, e.z) - g.minZ) / Grid::kCell), 0, g.nz - 1);
+    };
+    // Two passes: count the entries of each cell, then fill them in chord order.
+    std::vector<std::uint32_t> count(static_cast<size_t>(g.nx) * static_cast<size_t>(g.nz) + 1, 0);
+    int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    for (const TrackChord& c : chords_) {
+        cellRange(c, x0, x1, z0, z1);
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) ++count[static_cast<size_t>(z * g.nx + x)];
+        }
+    }
+    g.start.assign(count.size(), 0);
+    for (size_t k = 1; k < count.size(); ++k) g.start[k] = g.start[k - 1] + count[k - 1];
+    g.chords.assign(g.start.back(), 0);
+    std::vector<std::uint32_t> fill(g.start.begin(), g.start.end() - 1);
+    for (size_t i = 0; i < chords_.size(); ++i) {
+        cellRange(chords_[i], x0, x1, z0, z1);
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) g.chords[fill[static_cast<size_t>(z * g.nx + x)]++] = static_cast<std::uint32_t>(i);
+        }
+    }
+}
+
 size_t TrackPath::Nearest(const Vec3& p, float& along, float& distance) const {
     size_t best = 0;
     distance = std::numeric_limits<float>::max();
     along = 0.0f;
-    for (size_t i = 0; i < chords_.size(); ++i) {
-        const TrackChord& c = chords_[i];
-        const Vec3 d = Vec3(p.x - c.start.x, 0.0f, p.z - c.start.z);
-        const float t = std::clamp(glm::dot(d, c.Forward()), 0.0f, c.length);
-        const Vec3 off = d - c.Forward() * t;
-        const float dist = std::sqrt(off.x * off.x + off.z * off.z);
-        if (dist < distance) {
-            distance = dist;
+    if (chords_.empty()) return best;
+    if (grid_.start.empty()) BuildGrid();
+    const Grid& g = grid_;
+    const auto consider = [&](size_t i) {
+        float t = 0.0f;
+        const float d = ChordDistance(i, p, t);
+        if (d < distance || (d == distance && i < best)) {
+            distance = d;
             along = t;
             best = i;
         }
+    };
+    // Rings of cells around the point's cell (clamped into the grid), nearest first,
+    // until no chord outside the rings searched can be nearer than the best found.
+    const int qx = std::clamp(static_cast<int>(std::floor((p.x - g.minX) / Grid::kCell)), 0, g.nx - 1);
+    const int qz = std::clamp(static_cast<int>(std::floor((p.z - g.minZ) / Grid::kCell)), 0, g.nz - 1);
+    for (int r = 0;; ++r) {
+        for (int z = qz - r; z <= qz + r; ++z) {
+            if (z < 0 || z >= g.nz) continue;
+            const bool edgeRow = z == qz - r || z == qz + r;
+            for (int x = qx - r; x <= qx + r; x += (edgeRow ? 1 : 2 * r)) {
+                if (x >= 0 && x < g.nx) {
+                    const size_t cell = static_cast<size_t>(z * g.nx + x);
+                    for (std::uint32_t k = g.start[cell]; k < g.start[cell + 1]; ++k) consider(g.chords[k]);
+                }
+                if (r == 0) break;
+            }
+        }
+        const bool whole = qx - r <= 0 && qz - r <= 0 && qx + r >= g.nx - 1 && qz + r >= g.nz - 1;
+        if (whole) break;
+        // Any chord not yet seen lies wholly in cells outside the searched square.
+        const float left = p.x - (g.minX + static_cast<float>(qx - r) * Grid::kCell);
+        const float right = g.minX + static_cast<float>(qx + r + 1) * Grid::kCell - p.x;
+        const float near = p.z - (g.minZ + static_cast<float>(qz - r) * Grid::kCell);
+        const float far = g.minZ + static_cast<float>(qz + r + 1) * Grid::kCell - p.z;
+        const float bound = std::max(0.0f, std::min({qx - r > 0 ? left : std::numeric_limits<float>::max(),
+                                                     qx + r < g.nx - 1 ? right : std::numeric_limits<float>::max(),
+                                                     qz - r > 0 ? near : std::numeric_limits<float>::max(),
+                                                     qz + r < g.nz - 1 ? far : std::numeric_limits<float>::max()}));
+        if (distance < bound) break;
     }
     return best;
 }

@@ -7,6 +7,7 @@
 // bears right, towards +x.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -96,13 +97,30 @@ public:
     float Project(const engine::Vec3& p) const;
 
 private:
+    /// Chords by square cells of the ground, so that the nearest chord to a point
+    /// is found among the few around it (built on first use, dropped when the line grows).
+    struct Grid {
+        static constexpr float kCell = 8.0f;  ///< metres
+        float minX = 0.0f;
+        float minZ = 0.0f;
+        int nx = 0;
+        int nz = 0;
+        std::vector<std::uint32_t> start;   ///< per cell, first entry in `chords`; one more at the end
+        std::vector<std::uint32_t> chords;  ///< chord indices, cell by cell
+    };
+
     void Add(float length);
-    /// Nearest chord to `p`, with the fraction along it.
+    /// Nearest chord to `p` (the first of equally near ones), with the distance along it.
     size_t Nearest(const engine::Vec3& p, float& along, float& distance) const;
+    void BuildGrid() const;
+    /// Distance from `p` to chord `i` and how far along it the nearest point lies.
+    float ChordDistance(size_t i, const engine::Vec3& p, float& along) const;
 
     TrackPose end_;
     std::vector<TrackChord> chords_;
-    std::vector<float> cumulative_;  ///< distance along the line at each chord's end
+    std::vector<engine::Vec3> forwards_;  ///< each chord's direction
+    std::vector<float> cumulative_;       ///< distance along the line at each chord's end
+    mutable Grid grid_;
 };
 
 }  // namespace game

@@ -104,8 +104,13 @@ TEST_F(PhysicsBenchSceneTest, SixtySecondsOfRunningReportsDistanceAndTriggerEntr
     ASSERT_FALSE(distance.empty());
     ASSERT_FALSE(entries.empty());
     EXPECT_GT(std::stod(distance), 300.0);
-    EXPECT_LT(maxOff, 0.5f);  // stays on the oval
+    EXPECT_LT(maxOff, 0.1f);  // stays on the oval
     EXPECT_GT(minUp, 0.9f);
+    // The report's own figures of the same run (sampled in fixed steps too, so at least as extreme).
+    EXPECT_GE(std::stof(Entry("bench_offset_max")) + 1e-3f, maxOff);
+    EXPECT_LT(std::stof(Entry("bench_offset_max")), 0.1f);
+    EXPECT_LE(std::stof(Entry("bench_up_min")), minUp + 1e-3f);
+    EXPECT_GT(std::stof(Entry("bench_up_min")), 0.9f);
     // Every lap through 30 triggers counts 25 colliders at each.
     EXPECT_GE(std::stoll(entries), 25);
     // The figures are those of the run so far at any moment: one more frame moves them on.

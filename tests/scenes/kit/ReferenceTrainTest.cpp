@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "TrackFixture.h"
 #include "platform/systems/EngineSystems.h"
@@ -26,6 +30,38 @@ TEST(TrackPathTest, ChordsFollowTheCurvesAndCloseAnOval) {
     EXPECT_NEAR(oval.DistanceTo(Vec3(60.0f, 0.0f, 100.0f + 60.0f)), 0.0f, 0.1f);
     EXPECT_NEAR(oval.DistanceTo(Vec3(3.0f, 5.0f, 50.0f)), 3.0f, 1e-4f);
     EXPECT_NEAR(oval.Project(Vec3(1.0f, 0.0f, 40.0f)), 40.0f, 1e-4f);
+}
+
+TEST(TrackPathTest, NearestPointIsTheOneEveryChordWouldGive) {
+    // Reverse curves, a line that comes back beside itself and a point far off
+    // every chord: the projection must match a search over every chord.
+    TrackPath line;
+    line.Straight(90.0f).Curve(40.0f, 200.0f).Straight(50.0f).Curve(25.0f, -120.0f).Straight(7.0f);
+    std::uint32_t seed = 12345;
+    auto random = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int k = 0; k < 400; ++k) {
+        const Vec3 p = k == 0 ? Vec3(-900.0f, 0.0f, 700.0f) : Vec3(random(-120.0f, 160.0f), 0.0f, random(-60.0f, 220.0f));
+        float bestDistance = std::numeric_limits<float>::max();
+        float bestAlong = 0.0f;
+        float before = 0.0f;
+        for (const TrackChord& c : line.Chords()) {
+            const Vec3 d(p.x - c.start.x, 0.0f, p.z - c.start.z);
+            const float t = std::clamp(glm::dot(d, c.Forward()), 0.0f, c.length);
+            const Vec3 off = d - c.Forward() * t;
+            const float dist = std::sqrt(off.x * off.x + off.z * off.z);
+            if (dist < bestDistance) {
+                bestDistance = dist;
+                bestAlong = before + t;
+            }
+            before += c.length;
+        }
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(line.DistanceTo(p), bestDistance, 1e-4f);
+        EXPECT_NEAR(line.Project(p), bestAlong, 1e-2f);
+    }
 }
 
 TEST_F(TrackFixture, FullLeverOnAWideOvalReachesTopSpeedAndStaysOnTheTrack) {
