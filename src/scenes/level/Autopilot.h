@@ -14,7 +14,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "scenes/data/LevelData.h"
+#include "scenes/kit/LevelData.h"
 #include "scenes/kit/TrackPath.h"
 #include "scenes/traffic/TrafficBuilder.h"
 

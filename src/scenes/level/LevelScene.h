@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "scenes/data/LevelData.h"
+#include "scenes/kit/LevelData.h"
 
 namespace engine {
 class Scene;

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "scenes/data/LevelData.h"
+#include "scenes/kit/LevelData.h"
 #include "scenes/kit/ReferenceTrain.h"
 #include "scenes/kit/TrackPath.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "scenes/data/LevelData.h"
+#include "scenes/kit/LevelData.h"
 #include "scenes/kit/TrackPath.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/data/LevelData.h"
+#include "scenes/kit/LevelData.h"
 #include "scenes/kit/TrackBuilder.h"
 #include "scenes/kit/TrackPath.h"
 

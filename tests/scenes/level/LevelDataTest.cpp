@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "scenes/data/LevelData.h"
+#include "scenes/kit/LevelData.h"
 #include "scenes/level/LevelWorld.h"
 #include "support/TestAssets.h"
 

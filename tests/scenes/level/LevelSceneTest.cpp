@@ -20,7 +20,7 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "scenes/data/LevelData.h"
+#include "scenes/kit/LevelData.h"
 #include "scenes/level/LevelWorld.h"
 
 namespace level_test {

@@ -1,4 +1,4 @@
-#include "scenes/data/TrafficSections.h"
+#include "scenes/kit/TrafficSections.h"
 
 #include <cmath>
 #include <set>

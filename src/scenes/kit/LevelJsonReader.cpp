@@ -1,4 +1,4 @@
-#include "scenes/data/LevelJsonReader.h"
+#include "scenes/kit/LevelJsonReader.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // alarm cars, road vehicles, hints); the level reader calls it once the main
 // line is known.
 
-#include "scenes/data/LevelData.h"
-#include "scenes/data/LevelJsonReader.h"
+#include "scenes/kit/LevelData.h"
+#include "scenes/kit/LevelJsonReader.h"
 
 namespace game {
 

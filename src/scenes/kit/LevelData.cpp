@@ -1,10 +1,10 @@
-#include "scenes/data/LevelData.h"
+#include "scenes/kit/LevelData.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "scenes/data/LevelJsonReader.h"
-#include "scenes/data/TrafficSections.h"
+#include "scenes/kit/LevelJsonReader.h"
+#include "scenes/kit/TrafficSections.h"
 
 namespace game {
 
