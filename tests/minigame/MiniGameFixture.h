@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GameEnums.h"
@@ -29,6 +30,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -38,6 +40,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/systems/EngineSystems.h"
 #include "platform/ui/Text.h"
 
 namespace minigame_test {
@@ -70,13 +73,12 @@ protected:
     static constexpr float kCarSpacing = 1.6f;
 
     MiniGameFixture() {
-        game::ResetMiniGameState();
-        game::GameEnums::ResetGlobals();
-        engine_.AddSystem(std::make_unique<engine::InputSystem>());
-        engine_.AddSystem(std::make_unique<engine::PhysicsSystem>());
-        engine_.GetServices().Set<engine::KeyValueStore>(store_);
-        engine_.GetServices().Set<engine::AdsService>(ads_);
-        engine_.GetServices().Set<engine::Analytics>(analytics_);
+        engine::ResetProcessState();
+        engine::RunServices services;
+        services.store = store_;
+        services.ads = ads_;
+        services.analytics = analytics_;
+        engine::AddHeadlessSystems(engine_, std::move(services));
         for (const char* name : {"Board", "Menu", "TrainSelection", "Level1_PaperTrain", "Level2_PaperTrain",
                                  "Level3_PaperTrain", "Level4_PaperTrain", "Level5_PaperTrain"}) {
             engine_.Scenes().Register(name, [](engine::Scene&) {});
@@ -87,7 +89,7 @@ protected:
         engine_.Scenes().LoadScene("Board");
         Scene().CreateObject("GameManager")->AddComponent<game::GameManager>();
     }
-    ~MiniGameFixture() override { game::ResetMiniGameState(); }
+    ~MiniGameFixture() override { engine::ResetProcessState(); }
 
     engine::Scene& Scene() { return *engine_.Scenes().ActiveScene(); }
 
