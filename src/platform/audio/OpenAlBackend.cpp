@@ -2,7 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define TRAINSIM_AL_LOOPBACK 1
+#else
+// The browser's OpenAL has no loopback device: listening tests run on the desktop.
+using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -369,6 +375,11 @@ std::unique_ptr<AudioBackend> MakeOpenAlBackend(std::string* error) {
 }
 
 std::unique_ptr<AudioBackend> MakeOpenAlLoopbackBackend(int sampleRate, std::string* error) {
+#ifndef TRAINSIM_AL_LOOPBACK
+    (void)sampleRate;
+    if (error != nullptr) *error = "ALC_SOFT_loopback is not available on this platform";
+    return nullptr;
+#else
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
         if (error != nullptr) *error = "ALC_SOFT_loopback is not available";
         return nullptr;
@@ -387,6 +398,7 @@ std::unique_ptr<AudioBackend> MakeOpenAlLoopbackBackend(int sampleRate, std::str
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
                                  ALC_FREQUENCY, std::clamp(sampleRate, 8000, 192000), 0};
     return MakeWithContext(device, attributes, render, error);
+#endif
 }
 
 bool RenderOpenAlLoopback(AudioBackend& backend, float* mono, int frames) {

@@ -80,12 +80,12 @@ void BuildTrainSelectionPlaceholder(Scene& scene) {
                       LocomotiveLooks::Name(GameEnums::i_CurrentTrainSelected));
     };
     show();
-    const int count = LocomotiveLooks::kCount;
-    BigButton(scene, root, "TrainPrev", "<", Vec2(-420.0f, 110.0f), Vec4(0.3f, 0.36f, 0.44f, 1), [show, count] {
+    constexpr int count = LocomotiveLooks::kCount;
+    BigButton(scene, root, "TrainPrev", "<", Vec2(-420.0f, 110.0f), Vec4(0.3f, 0.36f, 0.44f, 1), [show] {
         GameEnums::i_CurrentTrainSelected = (GameEnums::i_CurrentTrainSelected + count - 1) % count;
         show();
     })->GetGameObject().GetComponent<RectTransform>()->SetSizeDelta(Vec2(110.0f, 100.0f));
-    BigButton(scene, root, "TrainNext", ">", Vec2(420.0f, 110.0f), Vec4(0.3f, 0.36f, 0.44f, 1), [show, count] {
+    BigButton(scene, root, "TrainNext", ">", Vec2(420.0f, 110.0f), Vec4(0.3f, 0.36f, 0.44f, 1), [show] {
         GameEnums::i_CurrentTrainSelected = (GameEnums::i_CurrentTrainSelected + 1) % count;
         show();
     })->GetGameObject().GetComponent<RectTransform>()->SetSizeDelta(Vec2(110.0f, 100.0f));
