@@ -79,7 +79,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     auto impl = std::make_unique<Impl>();
     const ContextRequest desktop{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false};
     const ContextRequest es{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true};
-    const ContextRequest requests[] = {options.preferGles ? es : desktop, options.preferGles ? desktop : es};
+#ifdef __EMSCRIPTEN__
+    const bool gles = true;  // WebGL 2 is OpenGL ES 3.0, and takes only its shader dialect
+#else
+    const bool gles = options.preferGles;
+#endif
+    const ContextRequest requests[] = {gles ? es : desktop, gles ? desktop : es};
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     std::string lastError;

@@ -1,6 +1,7 @@
 #include "platform/script/InputCommands.h"
 
 #include <cmath>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -420,15 +421,35 @@ Step ExpectActive(bool wantActive, const Command& c, Context& ctx) {
                                : "expected " + Quote(c.args[0]) + " to be inactive, but it is active");
 }
 
-Step ExpectText(const Command& c, Context& ctx) {
+/// The text that the active object `c.args[0]` (or its first child with a text)
+/// shows; null after failing the script with a reason for `command`.
+const Text* ShownText(const char* command, const Command& c, Context& ctx) {
     std::string why;
     GameObject* object = FindActive(ctx.engine, c.args[0], why);
-    if (object == nullptr) return ctx.Fail("expect-text: " + why);
+    if (object == nullptr) {
+        ctx.Fail(std::string(command) + ": " + why);
+        return nullptr;
+    }
     Text* text = object->GetComponent<Text>();
     if (text == nullptr) text = object->GetComponentInChildren<Text>();
-    if (text == nullptr) return ctx.Fail("expect-text: " + Quote(c.args[0]) + " shows no text");
+    if (text == nullptr) ctx.Fail(std::string(command) + ": " + Quote(c.args[0]) + " shows no text");
+    return text;
+}
+
+Step ExpectText(const Command& c, Context& ctx) {
+    const Text* text = ShownText("expect-text", c, ctx);
+    if (text == nullptr) return Step::Failed;
     if (text->GetText() == c.args[1]) return Step::Done;
     return ctx.Fail("expect-text: " + Quote(c.args[0]) + " shows \"" + text->GetText() + "\", expected \"" + c.args[1] + "\"");
+}
+
+/// Prints "NAME=TEXT" on standard output: how a driver outside the process (the
+/// browser test) reads what the screen shows.
+Step PrintText(const Command& c, Context& ctx) {
+    const Text* text = ShownText("print-text", c, ctx);
+    if (text == nullptr) return Step::Failed;
+    std::cout << c.args[0] << "=" << text->GetText() << std::endl;
+    return Step::Done;
 }
 
 }  // namespace
@@ -452,6 +473,7 @@ void RegisterInputCommands(ScriptRunner& runner, InputSystem& input, ScreenshotF
     runner.RegisterCommand("expect-active", 1, 1, [](const Command& c, Context& ctx) { return ExpectActive(true, c, ctx); });
     runner.RegisterCommand("expect-inactive", 1, 1, [](const Command& c, Context& ctx) { return ExpectActive(false, c, ctx); });
     runner.RegisterCommand("expect-text", 2, 2, [](const Command& c, Context& ctx) { return ExpectText(c, ctx); });
+    runner.RegisterCommand("print-text", 1, 1, [](const Command& c, Context& ctx) { return PrintText(c, ctx); });
 }
 
 }  // namespace engine

@@ -159,6 +159,15 @@ TEST(InputCommands, AScriptPlaysTheScreenLikeAFinger) {
     EXPECT_EQ(rig.input->TouchCount(), 0);
 }
 
+TEST(InputCommands, PrintTextWritesWhatTheScreenShowsOnStandardOutput) {
+    ScriptRig rig;
+    testing::internal::CaptureStdout();
+    const std::string failure = rig.Run("print-text Speed_text\nprint-text PauseBtn");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(printed, "Speed_text=0\nPauseBtn=II\n");
+}
+
 TEST(InputCommands, PressHoldsUntilReleaseAndAHeldLeverSlidesWithoutLettingGo) {
     ScriptRig rig;
     ASSERT_EQ(rig.Run("press Brake\nwait 0.5"), "");
@@ -201,6 +210,8 @@ TEST(InputCommands, FailuresSayWhy) {
         {"toggle PauseBtn on", "not a toggle"},
         {"key hyper", "unknown key 'hyper'"},
         {"expect-text Speed_text 99", "shows \"0\", expected \"99\""},
+        {"print-text Missing", "print-text: no object named 'Missing'"},
+        {"print-text Hidden", "print-text: 'Hidden' is inactive"},
         {"expect-active PausePopUp", "'PausePopUp' is inactive"},
         {"expect-inactive PauseBtn", "it is active"},
         {"wait-active PausePopUp 0.5", "'PausePopUp' did not become active within 0.5 s"},

@@ -1,0 +1,75 @@
+#include "platform/app/WebPage.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/store/KeyValueStore.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace engine::web_page {
+
+namespace {
+
+bool profileChanged = false;
+
+/// Forwards to the real store and remembers that a write happened.
+class WriteNotingStore final : public KeyValueStore {
+public:
+    explicit WriteNotingStore(std::shared_ptr<KeyValueStore> inner) : inner_(std::move(inner)) {}
+
+    std::int32_t GetInt(const std::string& key) const override { return inner_->GetInt(key); }
+    std::string GetString(const std::string& key) const override { return inner_->GetString(key); }
+    bool HasKey(const std::string& key) const override { return inner_->HasKey(key); }
+    void SetInt(const std::string& key, std::int32_t value) override {
+        inner_->SetInt(key, value);
+        profileChanged = true;
+    }
+    void SetString(const std::string& key, const std::string& value) override {
+        inner_->SetString(key, value);
+        profileChanged = true;
+    }
+    std::vector<std::pair<std::string, std::string>> Entries() const override { return inner_->Entries(); }
+
+private:
+    std::shared_ptr<KeyValueStore> inner_;
+};
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+
+bool InBrowser() { return true; }
+
+std::shared_ptr<KeyValueStore> PersistedStore(std::shared_ptr<KeyValueStore> store) {
+    return std::make_shared<WriteNotingStore>(std::move(store));
+}
+
+void EndOfFrame() {
+    if (!profileChanged) return;
+    profileChanged = false;
+    EM_ASM({ if (Module.syncProfile) Module.syncProfile(); });
+}
+
+void FirstFrameShown() {
+    EM_ASM({ if (Module.firstFrameShown) Module.firstFrameShown(); });
+}
+
+void RunEnded(int status) {
+    EM_ASM({ if (Module.runEnded) Module.runEnded($0); }, status);
+}
+
+#else
+
+bool InBrowser() { return false; }
+std::shared_ptr<KeyValueStore> PersistedStore(std::shared_ptr<KeyValueStore> store) { return store; }
+void EndOfFrame() { (void)profileChanged; }
+void FirstFrameShown() {}
+void RunEnded(int) {}
+
+#endif
+
+}  // namespace engine::web_page
