@@ -16,6 +16,7 @@
 #include "platform/analytics/FileAnalytics.h"
 #include "platform/app/AppPlatform.h"
 #include "platform/app/SettingsFile.h"
+#include "platform/app/WebPage.h"
 #include "platform/browser/SdlBrowser.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/clock/DeviceClock.h"
@@ -156,7 +157,7 @@ std::shared_ptr<KeyValueStore> InstallServices(Engine& engine, const RunInputs& 
     services.screenWidth = in.options.width;
     services.screenHeight = in.options.height;
     services.settings = in.settings;
-    services.store = OpenProfileStore(in.profile);
+    services.store = web_page::PersistedStore(OpenProfileStore(in.profile));
     // Headless runs never start a browser: they record the links in the log.
     if (!in.options.headless) services.browser = std::make_shared<SdlBrowser>();
     services.clock = std::make_shared<DeviceClock>();
@@ -191,7 +192,7 @@ int ScriptStatus(const ScriptRunner& runner, const std::string& scriptName) {
 /// tears down.
 class GameRun {
 public:
-    GameRun(const RunInputs& in, const AppHooks& hooks) : in_(in), hooks_(hooks) {}
+    GameRun(RunInputs in, AppHooks hooks) : in_(std::move(in)), hooks_(std::move(hooks)) {}
 
     /// Everything before the first frame; an exit status when the run cannot start.
     std::optional<int> Start() {
@@ -241,6 +242,11 @@ public:
         const double delta = platform_->FrameDelta();
         engine_.Frame(delta);
         platform_->EndFrame();
+        web_page::EndOfFrame();
+        if (!firstFrameShown_) {
+            firstFrameShown_ = true;
+            web_page::FirstFrameShown();
+        }
         lastDelta_ = delta;
         samples_.updateMs.push_back(engine_.LastFrameCost().updateSeconds * 1000.0);
         samples_.renderMs.push_back(engine_.LastFrameCost().renderSeconds * 1000.0);
@@ -269,8 +275,9 @@ public:
     AppPlatform& Platform() { return *platform_; }
 
 private:
-    const RunInputs& in_;
-    const AppHooks& hooks_;
+    // Copies: in a browser the run outlives the call that started it.
+    const RunInputs in_;
+    const AppHooks hooks_;
     // The platform (window, GL context) outlives the engine, whose renderer uses it.
     std::unique_ptr<AppPlatform> platform_;
     Engine engine_;
@@ -279,16 +286,23 @@ private:
     bool scripted_ = false;
     FrameSamples samples_;
     double lastDelta_ = 0.0;
+    bool firstFrameShown_ = false;
     std::chrono::steady_clock::time_point wallStart_;
 };
 
 /// Everything from the engine's creation to its end.
 int RunGame(const RunInputs& in, const AppHooks& hooks) {
-    GameRun run(in, hooks);
-    if (const std::optional<int> early = run.Start()) return *early;
-    int status = kExitOk;
-    run.Platform().RunFrames([&run] { return run.Frame(); }, [&run, &status] { status = run.Finish(); });
-    return status;
+    // In a browser the frames come from the page's frame callback after this
+    // call has returned, so the run lives on the heap for as long as the page.
+    auto run = std::make_shared<GameRun>(in, hooks);
+    if (const std::optional<int> early = run->Start()) return *early;
+    auto status = std::make_shared<int>(kExitOk);
+    run->Platform().RunFrames([run] { return run->Frame(); },
+                              [run, status] {
+                                  *status = run->Finish();
+                                  web_page::RunEnded(*status);
+                              });
+    return *status;
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +34,7 @@ public:
     explicit HeadlessPlatform(Engine& engine) : systems_(AddFrameSystems(engine)) {}
     bool BeginFrame() override { return true; }
     double FrameDelta() override { return FrameClock::kHeadlessFrameTime; }
+    bool PacedByDisplay() const override { return false; }
     void RegisterCommands(ScriptRunner& runner) override {
         // No picture without a renderer: `screenshot` fails and says so.
         RegisterInputCommands(runner, *systems_.input, {});
@@ -102,6 +107,11 @@ private:
         if (event.type != SDL_WINDOWEVENT) return;
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) NotifyPause(true);
         if (event.window.event == SDL_WINDOWEVENT_RESTORED) NotifyPause(false);
+#ifdef __EMSCRIPTEN__
+        // A browser tab that is hidden (another tab, the phone's home screen).
+        if (event.window.event == SDL_WINDOWEVENT_HIDDEN) NotifyPause(true);
+        if (event.window.event == SDL_WINDOWEVENT_SHOWN) NotifyPause(false);
+#endif
     }
 
     Engine& engine_;
@@ -112,6 +122,50 @@ private:
 };
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+struct BrowserFrames {
+    std::function<bool()> frame;
+    std::function<void()> done;
+    bool paced = true;
+};
+
+/// The browser's frame callback: one frame per display refresh in a window; as
+/// many headless frames as fit in about 12 ms, so the page stays responsive.
+void BrowserFrame(void* arg) {
+    auto* frames = static_cast<BrowserFrames*>(arg);
+    const auto start = std::chrono::steady_clock::now();
+    bool more = true;
+    do {
+        more = frames->frame();
+    } while (more && !frames->paced &&
+             std::chrono::steady_clock::now() - start < std::chrono::milliseconds(12));
+    if (more) return;
+    emscripten_cancel_main_loop();
+    frames->done();
+    delete frames;
+}
+
+}  // namespace
+
+void AppPlatform::RunFrames(std::function<bool()> frame, std::function<void()> done) {
+    auto* frames = new BrowserFrames{std::move(frame), std::move(done), PacedByDisplay()};
+    // Never returns: the browser calls BrowserFrame from its frame callback.
+    emscripten_set_main_loop_arg(&BrowserFrame, frames, 0, 1);
+}
+
+#else
+
+void AppPlatform::RunFrames(std::function<bool()> frame, std::function<void()> done) {
+    while (frame()) {
+    }
+    done();
+}
+
+#endif
 
 std::unique_ptr<AppPlatform> AppPlatform::Create(Engine& engine, const CommandLine& options, std::string& error) {
     if (options.headless) return std::make_unique<HeadlessPlatform>(engine);

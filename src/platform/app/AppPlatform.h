@@ -30,11 +30,12 @@ public:
     /// Drives the run: calls `frame` once per frame until it returns false, then
     /// `done`. The desktop loops over `frame`; a platform with a frame callback of
     /// its own (a browser) calls `frame` from it and `done` when it returns false.
-    virtual void RunFrames(const std::function<bool()>& frame, const std::function<void()>& done) {
-        while (frame()) {
-        }
-        done();
-    }
+    /// In a browser the calls come after this returns, so `frame` and `done` must
+    /// not refer to anything on the caller's stack.
+    void RunFrames(std::function<bool()> frame, std::function<void()> done);
+    /// True when frames follow the display (a window); false when they run as fast
+    /// as the CPU allows (headless: several frames per browser callback).
+    virtual bool PacedByDisplay() const { return true; }
     /// Adds the script commands that need this platform (input, screenshots).
     virtual void RegisterCommands(ScriptRunner& /*runner*/) {}
 

@@ -51,15 +51,16 @@ std::shared_ptr<KeyValueStore> PersistedStore(std::shared_ptr<KeyValueStore> sto
 void EndOfFrame() {
     if (!profileChanged) return;
     profileChanged = false;
-    EM_ASM({ if (Module.syncProfile) Module.syncProfile(); });
+    emscripten_run_script("Module.syncProfile && Module.syncProfile()");
 }
 
 void FirstFrameShown() {
-    EM_ASM({ if (Module.firstFrameShown) Module.firstFrameShown(); });
+    emscripten_run_script("Module.firstFrameShown && Module.firstFrameShown()");
 }
 
 void RunEnded(int status) {
-    EM_ASM({ if (Module.runEnded) Module.runEnded($0); }, status);
+    const std::string call = "Module.runEnded && Module.runEnded(" + std::to_string(status) + ")";
+    emscripten_run_script(call.c_str());
 }
 
 #else

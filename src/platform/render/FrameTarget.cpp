@@ -69,7 +69,18 @@ void FrameTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_); }
 
 void FrameTarget::Present() const {
     if (drawFbo_ == 0) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+    GLuint source = drawFbo_;
+#ifdef __EMSCRIPTEN__
+    // WebGL resolves multisampling only into a buffer of the same format, and the
+    // page's canvas has none of its own: resolve first, then copy.
+    if (samples_ > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = resolveFbo_;
+    }
+#endif
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,0 +1,188 @@
+// Plays the web build (build-web/) in headless Chromium, as a phone's browser
+// would: the menu draws, the autopilot completes Level1, two fingers hold the
+// throttle and the brake at once, and the coins survive a reload.
+// Run by `scripts/web test`; prints "N passed, N failed" and exits 1 on a failure.
+import { chromium } from 'playwright-core';
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../../build-web');
+const scripts = path.join(here, 'scripts');
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.txt': 'text/plain' };
+
+function serve() {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://localhost');
+    const rel = decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname);
+    const base = rel.startsWith('/test-scripts/') ? scripts : root;
+    const file = path.join(base, rel.replace(/^\/test-scripts\//, '/'));
+    if (!file.startsWith(base + path.sep)) { res.writeHead(403); res.end(); return; }
+    fs.readFile(file, (err, body) => {
+      if (err) { res.writeHead(404); res.end(); return; }
+      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      res.end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+/// A page of the game with its console lines collected; `waitFor(re)` resolves
+/// with the first line (seen or coming) that matches.
+async function openGame(context, base, query) {
+  const page = await context.newPage();
+  const lines = [];
+  const waiters = [];
+  page.on('console', (m) => {
+    const text = m.text();
+    lines.push(text);
+    for (const w of waiters.slice()) {
+      if (w.re.test(text)) { waiters.splice(waiters.indexOf(w), 1); w.resolve(text); }
+    }
+  });
+  page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
+  const waitFor = (re, ms = 60000) => {
+    const seen = lines.find((l) => re.test(l));
+    if (seen) return Promise.resolve(seen);
+    return new Promise((resolve, reject) => {
+      const w = { re, resolve };
+      waiters.push(w);
+      setTimeout(() => reject(new Error(`no console line matching ${re} within ${ms / 1000} s; last lines:\n  ` +
+        lines.slice(-8).join('\n  '))), ms);
+    });
+  };
+  await page.goto(base + query);
+  return { page, lines, waitFor };
+}
+
+const storeValue = (lines, key) => {
+  const line = lines.find((l) => l.startsWith(key + '='));
+  return line === undefined ? undefined : line.slice(key.length + 1);
+};
+const speedOf = (line) => parseFloat(line.replace(/^[^=]*=\D*/, ''));
+
+const results = [];
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    results.push({ name, ok: true });
+    console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    results.push({ name, ok: false });
+    console.log(`FAIL ${name}: ${e.message}`);
+  }
+}
+const expect = (cond, message) => { if (!cond) throw new Error(message); };
+
+const server = await serve();
+const base = `http://127.0.0.1:${server.address().port}/`;
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist', '--no-sandbox',
+         '--autoplay-policy=no-user-gesture-required'],
+});
+// One phone: landscape, touch, one browser profile (so the save store is shared by its pages).
+const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true, isMobile: false });
+const figures = {};
+
+await check('the menu draws', async () => {
+  const game = await openGame(context, base, '?no-ads=1');
+  const first = await game.waitFor(/^web_first_frame_ms=/);
+  figures.first_frame_ms = parseInt(first.split('=')[1], 10);
+  await game.page.waitForTimeout(1500);
+  const png = await game.page.screenshot();
+  const colours = await game.page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < d.length; i += 4 * 97) seen.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
+    return seen.size;
+  }, png.toString('base64'));
+  expect(colours > 40, `the screen shows only ${colours} colours`);
+  await game.page.close();
+});
+
+await check('the autopilot completes Level1 and is paid', async () => {
+  const game = await openGame(context, base, '?scene=Level1&autopilot=1&no-ads=1&headless=1&seconds=200&dump-store=1&stats=1');
+  const exit = await game.waitFor(/^trainsim: exit /, 120000);
+  expect(exit === 'trainsim: exit 0', exit);
+  const coins = parseInt(storeValue(game.lines, 'TotalCoins'), 10);
+  expect(coins === 2000, `TotalCoins=${coins}, expected 2000 (first-run 1000 and the level's 1000)`);
+  expect(storeValue(game.lines, 'UnloackedLevelsCount') === '2', 'Level2 is not unlocked');
+  const stats = game.lines.find((l) => l.startsWith('frames='));
+  figures.headless_level1 = stats;
+  await game.page.waitForTimeout(500);  // the profile's copy to IndexedDB
+  await game.page.close();
+});
+
+await check('two fingers hold the throttle and the brake at once', async () => {
+  const game = await openGame(context, base, '?scene=Level1&no-ads=1&windowed=1&stats=1&script=/test-scripts/touch-drive.txt');
+  const cdp = await context.newCDPSession(game.page);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const lever = { x: 1185, y: 640, id: 1 };
+  const brake = { x: 150, y: 620, id: 2 };
+  const still = speedOf(await game.waitFor(/^Speed_text=/));
+  await touch('touchStart', [lever]);
+  for (let y = 640; y >= 290; y -= 25) { lever.y = y; await touch('touchMove', [lever]); }
+  const waitSecond = game.lines.filter((l) => l.startsWith('Speed_text=')).length;
+  const second = await new Promise((resolve, reject) => {
+    const t = setInterval(() => {
+      const all = game.lines.filter((l) => l.startsWith('Speed_text='));
+      if (all.length > waitSecond) { clearInterval(t); resolve(all[waitSecond]); }
+    }, 50);
+    setTimeout(() => { clearInterval(t); reject(new Error('no second speed read-out')); }, 60000);
+  });
+  const driving = speedOf(second);
+  await touch('touchStart', [lever, brake]);
+  const third = await new Promise((resolve, reject) => {
+    const t = setInterval(() => {
+      const all = game.lines.filter((l) => l.startsWith('Speed_text='));
+      if (all.length > waitSecond + 1) { clearInterval(t); resolve(all[waitSecond + 1]); }
+    }, 50);
+    setTimeout(() => { clearInterval(t); reject(new Error('no third speed read-out')); }, 60000);
+  });
+  const braked = speedOf(third);
+  await touch('touchEnd', []);
+  expect(still === 0, `the train moved before the throttle: ${still}`);
+  expect(driving > 10, `the held throttle gave a speed of ${driving}`);
+  expect(braked < driving, `the brake, held with the throttle, did not slow the train (${driving} -> ${braked})`);
+  const exit = await game.waitFor(/^trainsim: exit /);
+  expect(exit === 'trainsim: exit 0', exit);
+  figures.windowed_level1 = game.lines.find((l) => l.startsWith('frames='));
+  await game.page.close();
+});
+
+await check('the coins survive a reload', async () => {
+  const game = await openGame(context, base, '?scene=Level1&no-ads=1&headless=1&seconds=0.1&dump-store=1');
+  const exit = await game.waitFor(/^trainsim: exit /);
+  expect(exit === 'trainsim: exit 0', exit);
+  const coins = storeValue(game.lines, 'TotalCoins');
+  expect(coins === '2000', `after the reload TotalCoins=${coins}, expected 2000`);
+  await game.page.close();
+});
+
+await browser.close();
+server.close();
+
+let bytes = 0, gz = 0;
+for (const f of ['index.html', 'index.js', 'index.wasm', 'index.data', 'web-start.js']) {
+  const body = fs.readFileSync(path.join(root, f));
+  bytes += body.length;
+  gz += zlib.gzipSync(body, { level: 9 }).length;
+}
+console.log(`web_download_bytes=${bytes} web_download_gzip_bytes=${gz} web_first_frame_ms=${figures.first_frame_ms}`);
+if (figures.headless_level1) console.log(`web_headless_level1: ${figures.headless_level1}`);
+if (figures.windowed_level1) console.log(`web_windowed_level1: ${figures.windowed_level1}`);
+const passed = results.filter((r) => r.ok).length;
+console.log(`${passed} passed, ${results.length - passed} failed`);
+process.exit(passed === results.length ? 0 : 1);
