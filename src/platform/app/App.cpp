@@ -18,7 +18,7 @@
 #include "platform/app/SettingsFile.h"
 #include "platform/app/WebPage.h"
 #include "platform/browser/SdlBrowser.h"
-#include "platform/net/CurlHttpClient.h"
+#include "platform/net/NetworkHttpClient.h"
 #include "platform/clock/DeviceClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -162,7 +162,7 @@ std::shared_ptr<KeyValueStore> InstallServices(Engine& engine, const RunInputs& 
     if (!in.options.headless) services.browser = std::make_shared<SdlBrowser>();
     services.clock = std::make_shared<DeviceClock>();
     // Downloads go to the network in every run; with no hosts set nothing is sent.
-    services.http = std::make_shared<CurlHttpClient>(in.settings.tls_ca_file);
+    services.http = MakeNetworkHttpClient(in.settings.tls_ca_file);
     // Custom events go to the profile's analytics log, stamped with the device clock.
     services.analytics = std::make_shared<FileAnalytics>(
         (std::filesystem::path(in.profile) / "analytics.jsonl").string(),

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/net/NetworkHttpClient.h"
 
 namespace engine {
 
@@ -166,6 +167,14 @@ void CurlHttpClient::Remove(Transfer& transfer) {
     const auto it = std::find_if(transfers_.begin(), transfers_.end(),
                                  [&transfer](const std::unique_ptr<Transfer>& t) { return t.get() == &transfer; });
     if (it != transfers_.end()) transfers_.erase(it);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<HttpClient> MakeNetworkHttpClient(const std::string& extraCaFile) {
+    return std::make_shared<CurlHttpClient>(extraCaFile);
 }
 
 }  // namespace engine
