@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Settings.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
@@ -30,6 +31,8 @@ namespace game {
 engine::Ref<TrainSelectionHandler> TrainSelectionHandler::_instance;
 
 namespace {
+
+const engine::ProcessReset kResetInstance([] { TrainSelectionHandler::_instance.Reset(); });
 
 constexpr const char* kRateDone = "RateDone";
 constexpr const char* kShareDone = "ShareDone";

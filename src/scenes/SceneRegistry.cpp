@@ -6,6 +6,7 @@
 #include "platform/core/LaunchOptions.h"
 #include "scenes/MenuPlaceholderScene.h"
 #include "scenes/bench/PhysicsBenchScene.h"
+#include "scenes/garage/GarageScene.h"
 #include "scenes/level/Autopilot.h"
 #include "scenes/level/LevelScenes.h"
 #include "waypoints/WalkerSampleScene.h"
@@ -16,6 +17,7 @@ void RegisterAllScenes(engine::Engine& engine) {
     engine.Scenes().Register("Menu", &BuildMenuPlaceholderScene);
     RegisterWalkerSampleScene(engine);
     RegisterPhysicsBenchScene(engine);
+    RegisterGarageScene(engine);
     RegisterLevelScenes(engine);
 }
 

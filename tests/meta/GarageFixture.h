@@ -21,6 +21,7 @@
 #include "platform/browser/RecordingBrowser.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Settings.h"
@@ -76,9 +77,7 @@ protected:
     static engine::Vec2 TilePivot() { return engine::Vec2(0.25f, 0.75f); }
 
     GarageFixture() {
-        game::GameEnums::ResetGlobals();
-        game::GameManager::instance.Reset();
-        game::TrainSelectionHandler::_instance.Reset();
+        engine::ResetProcessState();
         engine::RunServices services;
         services.store = store_;
         services.browser = browser_;
@@ -92,7 +91,7 @@ protected:
     }
     ~GarageFixture() override {
         engine_.Scenes().UnloadAll();
-        game::GameEnums::ResetGlobals();
+        engine::ResetProcessState();
     }
 
     /// Loads the garage and runs its first frame (the start-up).

@@ -10,7 +10,7 @@ class ScriptRunner;
 namespace game {
 
 /// Registers "Level1" … "Level11" for every level whose data is among the assets
-/// (levels/LevelN.json), and the stand-in scenes "Loading", "TrainSelection" and
+/// (levels/LevelN.json), and the stand-in scenes "Loading" and
 /// "LevelSelection" where no real one is registered yet, and the "Explosion" template.
 void RegisterLevelScenes(engine::Engine& engine);
 

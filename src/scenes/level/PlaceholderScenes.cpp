@@ -17,7 +17,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/level/LoadingPlaceholder.h"
 
 namespace game {
@@ -69,32 +68,6 @@ void BuildLoadingPlaceholder(Scene& scene) {
     loading->progress = fill->GetGameObject().GetComponent<RectTransform>();
 }
 
-void BuildTrainSelectionPlaceholder(Scene& scene) {
-    GameObject* root = Backdrop(scene, "GARAGE", Vec4(0.16f, 0.22f, 0.18f, 1.0f));
-    Engine* engine = &scene.GetEngine();
-    Text* name = UiFactory::CreateText(scene, "TrainName", root,
-                                       RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 110.0f), Vec2(800.0f, 60.0f)),
-                                       LocomotiveLooks::Name(GameEnums::i_CurrentTrainSelected), 44.0f);
-    auto show = [name] {
-        name->SetText(std::to_string(GameEnums::i_CurrentTrainSelected + 1) + ": " +
-                      LocomotiveLooks::Name(GameEnums::i_CurrentTrainSelected));
-    };
-    show();
-    constexpr int count = LocomotiveLooks::kCount;
-    BigButton(scene, root, "TrainPrev", "<", Vec2(-420.0f, 110.0f), Vec4(0.3f, 0.36f, 0.44f, 1), [show] {
-        GameEnums::i_CurrentTrainSelected = (GameEnums::i_CurrentTrainSelected + count - 1) % count;
-        show();
-    })->GetGameObject().GetComponent<RectTransform>()->SetSizeDelta(Vec2(110.0f, 100.0f));
-    BigButton(scene, root, "TrainNext", ">", Vec2(420.0f, 110.0f), Vec4(0.3f, 0.36f, 0.44f, 1), [show] {
-        GameEnums::i_CurrentTrainSelected = (GameEnums::i_CurrentTrainSelected + 1) % count;
-        show();
-    })->GetGameObject().GetComponent<RectTransform>()->SetSizeDelta(Vec2(110.0f, 100.0f));
-    BigButton(scene, root, "Play", "PLAY", Vec2(160.0f, -80.0f), Vec4(0.18f, 0.64f, 0.32f, 1),
-              [engine] { GoThroughLoading(*engine, SceneNames::kLevelSelection); });
-    BigButton(scene, root, "Home", "HOME", Vec2(-160.0f, -80.0f), Vec4(0.13f, 0.52f, 0.90f, 1),
-              [engine] { GoThroughLoading(*engine, SceneNames::kMenu); });
-}
-
 void BuildLevelSelectionPlaceholder(Scene& scene) {
     GameObject* root = Backdrop(scene, "CHOOSE A LEVEL", Vec4(0.20f, 0.16f, 0.26f, 1.0f));
     Engine* engine = &scene.GetEngine();
@@ -122,7 +95,6 @@ void BuildLevelSelectionPlaceholder(Scene& scene) {
 void RegisterPlaceholderScenes(Engine& engine) {
     SceneManager& scenes = engine.Scenes();
     if (!scenes.Has(SceneNames::kLoading)) scenes.Register(SceneNames::kLoading, &BuildLoadingPlaceholder);
-    if (!scenes.Has(SceneNames::kTrainSelection)) scenes.Register(SceneNames::kTrainSelection, &BuildTrainSelectionPlaceholder);
     if (!scenes.Has(SceneNames::kLevelSelection)) scenes.Register(SceneNames::kLevelSelection, &BuildLevelSelectionPlaceholder);
 }
 

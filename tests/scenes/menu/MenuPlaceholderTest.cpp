@@ -43,8 +43,7 @@ TEST(MenuPlaceholder, PlayLeadsThroughTheGarageAndLevelSelectionIntoALevel) {
         "tap Play\n"
         "wait-scene Loading 2\n"
         "wait-scene TrainSelection 10\n"
-        "tap TrainNext\n"
-        "tap Play\n"
+        "tap playBtn\n"
         "wait-scene LevelSelection 10\n"
         "expect-active Level2\n"  // shown, but not unlocked before Level1 is completed
         "tap Level1\n"
@@ -57,7 +56,7 @@ TEST(MenuPlaceholder, ALockedLevelCannotBeChosen) {
     const GameResult r = RunScript(
         "tap Play\n"
         "wait-scene TrainSelection 10\n"
-        "tap Play\n"
+        "tap playBtn\n"
         "wait-scene LevelSelection 10\n"
         "tap Level2\n");
     EXPECT_EQ(r.status, 1);
