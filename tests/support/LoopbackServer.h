@@ -21,10 +21,12 @@ namespace test_support {
 class LoopbackServer {
 public:
     /// Plain HTTP.
-    LoopbackServer() : server_(std::make_unique<httplib::Server>()) {}
+    LoopbackServer() : server_(std::make_unique<httplib::Server>()) { Configure(); }
     /// HTTPS with `identity` (its certificate is presented as is).
     explicit LoopbackServer(const CertifiedKey& identity)
-        : server_(std::make_unique<httplib::SSLServer>(identity.cert.get(), identity.key.get())), https_(true) {}
+        : server_(std::make_unique<httplib::SSLServer>(identity.cert.get(), identity.key.get())), https_(true) {
+        Configure();
+    }
     ~LoopbackServer() { Stop(); }
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -72,6 +74,9 @@ public:
     int Hits() const { return hits_.load(); }
 
 private:
+    /// One request per connection, so that stopping never waits for a client's idle connection.
+    void Configure() { server_->set_keep_alive_max_count(1); }
+
     std::unique_ptr<httplib::Server> server_;
     bool https_ = false;
     int port_ = 0;

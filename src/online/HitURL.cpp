@@ -1,0 +1,55 @@
+#include "online/HitURL.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Settings.h"
+#include "platform/net/HttpClient.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace game {
+
+using namespace engine;
+
+HttpRequestOptions HitURL::RequestDefaults() {
+    HttpRequestOptions o;
+    o.connectTimeoutSeconds = 10.0;
+    o.totalTimeoutSeconds = 30.0;
+    o.maxReplyBytes = 64 * 1024;
+    return o;
+}
+
+void HitURL::Awake() {
+    KeyValueStore* store = GetEngine().GetServices().Get<KeyValueStore>();
+    if (store == nullptr) {
+        LogError("HitURL: no save store; the install ping is not sent");
+        return;
+    }
+    if (store->HasKey(kUniqueUser)) return;
+    const Settings* settings = GetEngine().GetServices().Get<Settings>();
+    const std::string host = settings != nullptr ? settings->counter_host : std::string();
+    if (host.empty()) return;
+    HttpRequestPtr request = HttpGet(GetEngine(), "http://" + host + kCounterPath, requestOptions);
+    StartCoroutine(WaitForRequest(request));
+    store->SetInt(kUniqueUser, 1);
+}
+
+Routine HitURL::WaitForRequest(HttpRequestPtr request) {
+    co_await request->Wait();
+    const HttpResponse& reply = request->Response();
+    if (!reply.ok) {
+        LogWarning("WWW Error: " + reply.error);
+    } else {
+        LogWarning("WWW Ok!: " + LoggedReply(reply.body));
+    }
+}
+
+std::string HitURL::LoggedReply(const std::string& reply) {
+    std::string out = reply.substr(0, kLoggedReply);
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) c = '?';
+    }
+    return out;
+}
+
+}  // namespace game
