@@ -296,6 +296,19 @@ TEST_F(ReadXMLTest, LoadLocalXMLSaysWhatWentWrong) {
     }
 }
 
+TEST_F(ReadXMLTest, TheSharedFieldsLastTheRunAndTheProcessResetClearsThem) {
+    ServeDocument(Document("5"));
+    OpenMenu();
+    Frames(5);
+    engine_.Scenes().LoadScene("Other");
+    Frames(2);
+    EXPECT_EQ(ReadXML::rateme_text.value_or(""), "Rate the trains!");  // the menu has gone, the texts stay
+    ASSERT_NE(ReadXML::xmlDoc, nullptr);
+    engine::ResetProcessState();
+    EXPECT_EQ(ReadXML::xmlDoc, nullptr);
+    EXPECT_FALSE(ReadXML::crossPromoLink || ReadXML::rateme_text || ReadXML::rateme_id || ReadXML::downloadNow_gotolink);
+}
+
 // ---- Links ---------------------------------------------------------------
 
 TEST_F(ReadXMLTest, LinksAndPictureAddressesOtherThanHttpAreRefused) {
