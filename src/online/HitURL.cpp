@@ -10,13 +10,7 @@ namespace game {
 
 using namespace engine;
 
-HttpRequestOptions HitURL::RequestDefaults() {
-    HttpRequestOptions o;
-    o.connectTimeoutSeconds = 10.0;
-    o.totalTimeoutSeconds = 30.0;
-    o.maxReplyBytes = 64 * 1024;
-    return o;
-}
+HttpRequestOptions HitURL::RequestDefaults() { return HttpRequestOptions::Limits(10.0, 30.0, 64 * 1024); }
 
 void HitURL::Awake() {
     KeyValueStore* store = GetEngine().GetServices().Get<KeyValueStore>();

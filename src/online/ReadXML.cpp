@@ -42,20 +42,10 @@ std::string CheckedLink(const std::string& link, const char* attribute) {
 
 }  // namespace
 
-HttpRequestOptions ReadXML::DocumentRequestDefaults() {
-    HttpRequestOptions o;
-    o.connectTimeoutSeconds = 10.0;
-    o.totalTimeoutSeconds = 15.0;
-    o.maxReplyBytes = 256 * 1024;
-    return o;
-}
+HttpRequestOptions ReadXML::DocumentRequestDefaults() { return HttpRequestOptions::Limits(10.0, 15.0, 256 * 1024); }
 
 HttpRequestOptions ReadXML::PictureRequestDefaults() {
-    HttpRequestOptions o;
-    o.connectTimeoutSeconds = 10.0;
-    o.totalTimeoutSeconds = 30.0;
-    o.maxReplyBytes = 4 * 1024 * 1024;
-    return o;
+    return HttpRequestOptions::Limits(10.0, 30.0, 4 * 1024 * 1024);
 }
 
 void ReadXML::ResetShared() {

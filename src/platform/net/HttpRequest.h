@@ -24,6 +24,15 @@ struct HttpRequestOptions {
     int maxRedirects = 3;
 
     static constexpr int kMaxRedirects = 3;
+
+    /// The defaults with these timeouts (seconds) and reply cap (bytes).
+    static HttpRequestOptions Limits(double connectSeconds, double totalSeconds, std::size_t maxBytes) {
+        HttpRequestOptions o;
+        o.connectTimeoutSeconds = connectSeconds;
+        o.totalTimeoutSeconds = totalSeconds;
+        o.maxReplyBytes = maxBytes;
+        return o;
+    }
 };
 
 struct HttpResponse {
