@@ -9,7 +9,7 @@
 #include "scenes/garage/GarageScene.h"
 #include "scenes/level/Autopilot.h"
 #include "scenes/level/LevelScenes.h"
-#include "waypoints/WalkerSampleScene.h"
+#include "scenes/walker/WalkerSampleScene.h"
 
 namespace game {
 

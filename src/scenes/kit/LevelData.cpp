@@ -217,6 +217,10 @@ float LevelData::TrackLength() const {
     return total;
 }
 
+TrackPath LevelData::MainLine() const {
+    return TrackPath::Laid(TrackPose{startPosition, startHeading * engine::kDegToRad}, segments);
+}
+
 LevelParseResult ParseLevelData(const std::string& text, const std::string& source) {
     LevelParseResult result;
     const Json root = Json::parse(text, nullptr, false);

@@ -257,6 +257,8 @@ struct LevelData {
 
     /// Length of the main line, metres.
     float TrackLength() const;
+    /// The main line's centre line as the data lays it out.
+    TrackPath MainLine() const;
 };
 
 struct LevelParseResult {

@@ -16,7 +16,7 @@
 #include "platform/core/Math.h"
 #include "scenes/kit/LevelData.h"
 #include "scenes/kit/TrackPath.h"
-#include "scenes/traffic/TrafficBuilder.h"
+#include "scenes/level/TrafficBuilder.h"
 
 namespace engine {
 class Engine;

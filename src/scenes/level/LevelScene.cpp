@@ -26,7 +26,7 @@
 #include "scenes/level/LevelHud.h"
 #include "scenes/level/LevelTrains.h"
 #include "scenes/level/LevelWorld.h"
-#include "scenes/traffic/TrafficBuilder.h"
+#include "scenes/level/TrafficBuilder.h"
 
 namespace game {
 
@@ -107,7 +107,7 @@ std::string LevelAssetName(const std::string& sceneName) { return "levels/" + sc
 void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     const TrafficData& traffic = level.traffic;
     engine::Engine::BuildScope build(scene.GetEngine());
-    const TrackPath path = BuildTrackPath(level);
+    const TrackPath path = level.MainLine();
     LevelWorldOptions world;
     world.endStationOnMainLine = traffic.EndStationJunction() == nullptr;
     world.otherLines = TrafficLines(traffic, path);

@@ -282,10 +282,6 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
 
 }  // namespace
 
-TrackPath BuildTrackPath(const LevelData& level) {
-    return TrackPath::Laid(TrackPose{level.startPosition, level.startHeading * engine::kDegToRad}, level.segments);
-}
-
 Vec3 BesideTrack(const TrackPath& path, float distance, TrackSide side, float offset, float height) {
     return path.Beside(distance, SideSign(side) * offset, height);
 }

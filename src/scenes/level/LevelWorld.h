@@ -23,9 +23,6 @@ namespace LevelObjects {
 inline constexpr const char* kBufferStop = "BufferStop";
 }  // namespace LevelObjects
 
-/// The main line's centre line as the level data lays it out.
-TrackPath BuildTrackPath(const LevelData& level);
-
 /// A point `side` of the line at `distance` along it, `offset` metres out, `height` up.
 engine::Vec3 BesideTrack(const TrackPath& path, float distance, TrackSide side, float offset, float height = 0.0f);
 

@@ -1,4 +1,4 @@
-#include "scenes/traffic/HintLayer.h"
+#include "scenes/level/HintLayer.h"
 
 #include <string>
 #include <vector>
@@ -12,9 +12,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "scenes/traffic/HintCanvasGuard.h"
-#include "scenes/traffic/HintPanelBindings.h"
-#include "scenes/traffic/TrafficBuilder.h"
+#include "scenes/level/HintCanvasGuard.h"
+#include "scenes/level/HintPanelBindings.h"
+#include "scenes/level/TrafficBuilder.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "scenes/traffic/TrafficLooks.h"
+#include "scenes/level/TrafficLooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/kit/Paint.h"
-#include "scenes/traffic/LampGlow.h"
+#include "scenes/level/LampGlow.h"
 
 namespace game::TrafficLooks {
 

@@ -1,4 +1,4 @@
-#include "scenes/traffic/LampGlow.h"
+#include "scenes/level/LampGlow.h"
 
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"

@@ -9,7 +9,6 @@
 #include <vector>
 #include <string>
 
-#include "TrafficLevelText.h"
 #include "level/AITrainMovement.h"
 #include "level/HelpManager.h"
 #include "level/SignalManager.h"
@@ -27,8 +26,9 @@
 #include "scenes/kit/ReferenceDriver.h"
 #include "scenes/kit/ReferenceTrain.h"
 #include "scenes/kit/TrackBuilder.h"
-#include "scenes/traffic/RoadTraffic.h"
-#include "scenes/traffic/TrafficBuilder.h"
+#include "scenes/kit/TrafficLevelText.h"
+#include "scenes/level/RoadTraffic.h"
+#include "scenes/level/TrafficBuilder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scenes/traffic/TrafficBuilder.h"
+#include "scenes/level/TrafficBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +19,9 @@
 #include "platform/physics/CompoundBoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/kit/TrackLooks.h"
-#include "scenes/traffic/HintLayer.h"
-#include "scenes/traffic/RoadTraffic.h"
-#include "scenes/traffic/TrafficLooks.h"
+#include "scenes/level/HintLayer.h"
+#include "scenes/level/RoadTraffic.h"
+#include "scenes/level/TrafficLooks.h"
 
 namespace game {
 

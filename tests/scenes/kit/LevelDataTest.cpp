@@ -8,7 +8,6 @@
 #include <string>
 
 #include "scenes/kit/LevelData.h"
-#include "scenes/level/LevelWorld.h"
 #include "support/TestAssets.h"
 
 namespace {
@@ -50,7 +49,7 @@ TEST(LevelData, Level1FileDescribesADrivableLevel) {
         EXPECT_TRUE(found) << name;
     }
     // The track data and the laid-out centre line agree on the length.
-    EXPECT_NEAR(game::BuildTrackPath(level).Length(), level.TrackLength(), 1.0f);
+    EXPECT_NEAR(level.MainLine().Length(), level.TrackLength(), 1.0f);
 }
 
 TEST(LevelData, OmittedFieldsTakeTheirDefaults) {

@@ -1,4 +1,4 @@
-#include "scenes/traffic/HintPanelBindings.h"
+#include "scenes/level/HintPanelBindings.h"
 
 #include "level/HelpManager.h"
 #include "platform/core/Engine.h"

@@ -1,4 +1,4 @@
-#include "waypoints/WalkerSampleScene.h"
+#include "scenes/walker/WalkerSampleScene.h"
 
 #include <vector>
 

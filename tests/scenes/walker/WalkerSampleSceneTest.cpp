@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "waypoints/WalkerSampleScene.h"
+#include "scenes/walker/WalkerSampleScene.h"
 #include "waypoints/WalkerTestFixture.h"
 #include "waypoints/WaypointWalker.h"
 

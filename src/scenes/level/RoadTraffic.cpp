@@ -1,4 +1,4 @@
-#include "scenes/traffic/RoadTraffic.h"
+#include "scenes/level/RoadTraffic.h"
 
 #include <cmath>
 #include <limits>
@@ -9,7 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "scenes/traffic/TrafficLooks.h"
+#include "scenes/level/TrafficLooks.h"
 #include "waypoints/PathManager.h"
 #include "waypoints/VehicleWalker.h"
 
