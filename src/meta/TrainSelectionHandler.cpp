@@ -14,6 +14,7 @@
 #include "core/Wallet.h"
 #include "meta/SelectionTrainScript.h"
 #include "meta/TrainSelectionCamera.h"
+#include "online/ReadXML.h"
 #include "platform/browser/Browser.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -58,18 +59,9 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 }
 
 // The remote configuration's texts and links; empty until it has been read.
-const std::string& RemoteRateText() {
-    static const std::string none;
-    return none;
-}
-const std::string& RemoteRateId() {
-    static const std::string none;
-    return none;
-}
-const std::string& RemoteDownloadLink() {
-    static const std::string none;
-    return none;
-}
+std::string RemoteRateText() { return ReadXML::rateme_text.value_or(std::string()); }
+std::string RemoteRateId() { return ReadXML::rateme_id.value_or(std::string()); }
+std::string RemoteDownloadLink() { return ReadXML::downloadNow_gotolink.value_or(std::string()); }
 
 }  // namespace
 
@@ -400,7 +392,7 @@ void TrainSelectionHandler::goToYouTubeChannel() {
 
 void TrainSelectionHandler::GoToDownload() {
     Wallet::PayCoins(kDownloadReward);
-    const std::string& link = RemoteDownloadLink();
+    const std::string link = RemoteDownloadLink();
     if (link.empty()) {
         engine::LogInfo("garage: no download-now link has been read; nothing to open");
         return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "meta/GarageFixture.h"
+#include "online/ReadXML.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
@@ -295,6 +296,21 @@ TEST_F(GarageHandler, EachDownloadTapPaysAndWithoutALinkOpensNothing) {
     EXPECT_EQ(Key("TotalCoins"), 16000);
     EXPECT_TRUE(browser_->Opened().empty());
     EXPECT_TRUE(browser_->Refused().empty());
+}
+
+TEST_F(GarageHandler, TheConfigurationGivesTheRateTextTheUnlockAndTheDownloadLink) {
+    settings_->store_page_url = "https://store.example/trainsim";
+    game::ReadXML::rateme_text = "Rate the trains!";
+    game::ReadXML::rateme_id = "0";
+    game::ReadXML::downloadNow_gotolink = "https://promo.example/download";
+    Open();
+    EXPECT_EQ(TextOf(garage_->rateme_text), "Rate the trains!");
+    garage_->GoToDownload();
+    EXPECT_EQ(browser_->Opened(), std::vector<std::string>{"https://promo.example/download"});
+    Reopen();
+    ASSERT_TRUE(Shown(garage_->RateUsPopUp));
+    Click("RateUs");
+    EXPECT_EQ(Record(), "1#1#0#0#0#0#0#0#0");  // "unlockmode" 0: rating unlocked the second locomotive
 }
 
 TEST_F(GarageHandler, TheDownloadedPictureIsCutWhereTheTilesOwnPictureIs) {
