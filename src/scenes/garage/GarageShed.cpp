@@ -7,7 +7,7 @@
 #include "meta/SelectionTrainScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshBuilder.h"
 #include "scenes/garage/GarageCatalogue.h"
 #include "scenes/kit/LocomotiveLooks.h"
@@ -204,16 +204,13 @@ SelectionTrainScript* BuildStall(engine::Scene& scene, GameObject* root, int ind
 
     LocomotiveLooks::BuildModel(scene, exhibit, index, 0, "Train");
 
-    // A warm lamp under the roof shines down on the locomotive's front half.
+    // A lamp hangs under the roof over the locomotive's front.
     GameObject* lamp = scene.CreateObject("StallLamp", exhibit);
-    lamp->GetTransform().SetLocalPosition(Vec3(0.0f, 7.0f, 4.5f));
-    lamp->GetTransform().SetLocalEulerAngles(Vec3(70.0f, 180.0f, 0.0f));
-    auto* light = lamp->AddComponent<engine::Light>(engine::LightType::Spot);
-    light->SetColour(Vec3(1.0f, 0.92f, 0.78f));
-    light->SetIntensity(1.4f);
-    light->SetRange(16.0f);
-    light->SetSpotAngle(80.0f);
-    kit::AddMesh(scene, "LampShade", lamp, MeshBuilder::Cone(0.6f, 0.15f, 0.4f, 12), kIron);
+    lamp->GetTransform().SetLocalPosition(Vec3(0.0f, 6.6f, 3.5f));
+    kit::AddMesh(scene, "LampShade", lamp, MeshBuilder::Cone(0.7f, 0.18f, 0.45f, 12), kIron);
+    GameObject* bulb = scene.CreateObject("LampBulb", lamp);
+    bulb->GetTransform().SetLocalPosition(Vec3(0.0f, -0.2f, 0.0f));
+    bulb->AddComponent<engine::MeshRenderer>(MeshBuilder::Sphere(0.22f, 10, 6), kit::Glow(Vec3(1.0f, 0.9f, 0.6f)));
 
     GameObject* front = scene.CreateObject("TrainFrontViewCameraPos", exhibit);
     front->GetTransform().SetLocalPosition(kFrontView);
@@ -231,9 +228,9 @@ GarageShed BuildGarageShed(engine::Scene& scene) {
     kit::SkyLook sky;
     sky.fogStart = 60.0f;
     sky.fogEnd = 260.0f;
-    sky.ambientSky = Vec3(0.62f, 0.64f, 0.70f);
-    sky.ambientGround = Vec3(0.42f, 0.38f, 0.34f);
-    sky.sunAngles = Vec3(42.0f, 20.0f, 0.0f);
+    sky.ambientSky = Vec3(0.70f, 0.71f, 0.76f);
+    sky.ambientGround = Vec3(0.50f, 0.46f, 0.42f);
+    sky.sunAngles = Vec3(55.0f, 0.0f, 0.0f);
     kit::BuildSky(scene, sky);
 
     GarageShed shed;

@@ -29,6 +29,7 @@ struct GarageShed {
     engine::GameObject* overviewTarget = nullptr;
     /// The turning bridge of the turntable.
     engine::GameObject* turntable = nullptr;
+
 };
 
 /// Builds the roundhouse, the turntable and the nine exhibits into `scene`.
