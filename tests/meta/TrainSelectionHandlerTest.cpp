@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,16 +245,39 @@ TEST_F(GarageHandler, PopUpsComeAtEveryThirdVisitRateFirstThenShare) {
     }
 }
 
-TEST_F(GarageHandler, RatingOpensTheStorePageAndWithoutAConfigurationUnlocksNothing) {
-    settings_->store_page_url = "https://store.example/trainsim";
+TEST_F(GarageHandler, RatingOpensTheStorePageAndUnlocksTheSecondLocomotiveOnlyInUnlockMode0) {
+    struct Case {
+        std::optional<std::string> unlockmode;  ///< the configuration's value; none: not read
+        const char* record;
+    };
+    const Case cases[] = {{"0", "1#1#0#0#0#0#0#0#0"}, {"1", kFirstRecord}, {std::nullopt, kFirstRecord}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unlockmode.value_or("no configuration"));
+        store_->Load({});  // a first garage visit again, the first locomotive owned
+        store_->SetString("TRAINS", kFirstRecord);
+        browser_->Clear();
+        GameEnums::i_CurrentTrainSelected = 0;
+        settings_->store_page_url = "https://store.example/trainsim";
+        game::ReadXML::rateme_id = c.unlockmode;
+        Manager().GetCurrentValueFromDB();
+        Open();
+        Reopen();
+        ASSERT_TRUE(Shown(garage_->RateUsPopUp));
+        Click("RateUs");
+        EXPECT_EQ(browser_->Opened(), std::vector<std::string>{"https://store.example/trainsim"});
+        EXPECT_EQ(Key("RateDone"), 1);
+        EXPECT_FALSE(Shown(garage_->RateUsPopUp));
+        EXPECT_EQ(Record(), c.record);
+    }
+}
+
+TEST_F(GarageHandler, ADownloadLinkThatIsNotHttpIsRefusedButTheTapStillPays) {
+    game::ReadXML::downloadNow_gotolink = "file:///etc/passwd";
     Open();
-    Reopen();
-    ASSERT_TRUE(Shown(garage_->RateUsPopUp));
-    Click("RateUs");
-    EXPECT_EQ(browser_->Opened(), std::vector<std::string>{"https://store.example/trainsim"});
-    EXPECT_EQ(Key("RateDone"), 1);
-    EXPECT_FALSE(Shown(garage_->RateUsPopUp));
-    EXPECT_EQ(Record(), kFirstRecord);
+    garage_->GoToDownload();
+    EXPECT_TRUE(browser_->Opened().empty());
+    EXPECT_EQ(browser_->Refused(), std::vector<std::string>{"file:///etc/passwd"});
+    EXPECT_EQ(Manager().totalCoins, 6000);
 }
 
 TEST_F(GarageHandler, SharingUnlocksEveryLevelHidesTheOfferAndCountsAVisit) {
