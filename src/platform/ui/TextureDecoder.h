@@ -1,6 +1,6 @@
 #pragma once
-// Textures from encoded pictures (PNG, JPEG, BMP, TGA, GIF's first frame) in
-// memory or in a file. The size is checked before decoding, so a hostile
+// Textures from encoded pictures (PNG, JPEG, BMP, GIF's first frame) in memory
+// or in a file; other formats are refused by their first bytes. The size is checked before decoding, so a hostile
 // download cannot make us allocate a huge picture.
 
 #include <cstddef>

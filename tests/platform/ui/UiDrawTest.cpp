@@ -233,6 +233,51 @@ TEST(TextureDecoding, PngRoundTripsAndBadDataIsRefused) {
     EXPECT_EQ(TextureDecoder::LoadFile("/nonexistent/picture.png", &error), nullptr);
 }
 
+TEST(TextureDecoding, FormatsOutsidePngJpegGifAndBmpAreRefusedByTheirFirstBytes) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        // A portable pixmap whose header overflows the library's number reader.
+        {"PNM", "P66\r" + std::string(47, '2') + "8BPS\n33t" + std::string(2, '\0') + "ttt}" + std::string(19, 't') +
+                    ":IHDRtt\r\b"},
+        {"PSD", "8BPS" + std::string(40, '\0')},
+        {"HDR", "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 1\n" + std::string(8, '\x7f')},
+        {"TGA", std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\x01\0\x01\0\x20\x08", 18) + std::string(4, '\xff')},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+        EXPECT_EQ(TextureDecoder::Decode(data, c.bytes.size(), &error), nullptr) << c.name;
+        EXPECT_NE(error.find("format we take"), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+TEST(TextureDecoding, AJpegWithAnOversizedHuffmanTableIsRefusedBeforeDecoding) {
+    // Start of image, then a table header that claims 16 x 255 codes: the decoding
+    // library would write them past its 256-entry array.
+    std::string jpeg = "\xff\xd8\xff\xc4";
+    jpeg += std::string("\x10\x12\x00", 3) + std::string(16, '\xff') + std::string(300, '\x07');
+    std::string error;
+    EXPECT_EQ(TextureDecoder::Decode(reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size(), &error), nullptr);
+    EXPECT_NE(error.find("Huffman table"), std::string::npos) << error;
+}
+
+TEST(TextureDecoding, APngWhoseChunkClaimsMoreBytesThanItHasIsRefused) {
+    std::vector<std::uint8_t> px(4 * 3 * 4, 90);
+    auto png = EncodePng(4, 3, px);
+    // Make the first data chunk claim 2 GB: the library would allocate them before reading.
+    const std::string bytes(png.begin(), png.end());
+    const size_t idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    png[idat - 4] = 0x7f;
+    png[idat - 3] = 0xff;
+    std::string error;
+    EXPECT_EQ(TextureDecoder::Decode(png.data(), png.size(), &error), nullptr);
+    EXPECT_NE(error.find("chunk longer"), std::string::npos) << error;
+}
+
 TEST(UiDrawList, MirroredElementsFlipTheirPicture) {
     UiTestScene t;
     auto tex = Texture::Solid(8, 8, 255, 255, 255);
