@@ -42,8 +42,8 @@ constexpr float kShedFrom = kFirstStall - kStallStep * 0.5f - 2.0f;
 constexpr float kShedTo = -kShedFrom;
 
 /// The front-view point of an exhibit (its local frame: front towards +z) and the point it looks at.
-const Vec3 kFrontView{1.2f, 2.9f, 13.5f};
-const Vec3 kEngineTarget{0.0f, 0.5f, 0.0f};
+const Vec3 kFrontView{2.0f, 3.3f, 13.5f};
+const Vec3 kEngineTarget{0.0f, 0.0f, -0.5f};
 
 const Vec4 kBrick{0.66f, 0.30f, 0.22f, 1.0f};
 const Vec4 kBrickDark{0.52f, 0.23f, 0.18f, 1.0f};
