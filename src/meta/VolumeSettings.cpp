@@ -1,0 +1,58 @@
+#include "meta/VolumeSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Scrollbar.h"
+
+namespace game {
+
+namespace {
+
+float Stored(engine::Engine& engine, const char* key) {
+    const engine::KeyValueStore* store = engine.GetServices().Get<engine::KeyValueStore>();
+    if (store == nullptr || !store->HasKey(key)) return 1.0f;
+    const std::int32_t percent = std::clamp(store->GetInt(key), 0, VolumeSettings::kFullVolume);
+    return static_cast<float>(percent) / static_cast<float>(VolumeSettings::kFullVolume);
+}
+
+void Store(engine::Engine& engine, const char* key, float volume) {
+    const float clamped = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    const auto percent = static_cast<std::int32_t>(std::lround(clamped * VolumeSettings::kFullVolume));
+    if (engine::KeyValueStore* store = engine.GetServices().Get<engine::KeyValueStore>()) {
+        if (!store->HasKey(key) || store->GetInt(key) != percent) store->SetInt(key, percent);
+    }
+    VolumeSettings::Apply(engine);
+}
+
+}  // namespace
+
+float VolumeSettings::MusicVolume(engine::Engine& engine) { return Stored(engine, kMusicVolume); }
+float VolumeSettings::SfxVolume(engine::Engine& engine) { return Stored(engine, kSfxVolume); }
+void VolumeSettings::SetMusicVolume(engine::Engine& engine, float volume) { Store(engine, kMusicVolume, volume); }
+void VolumeSettings::SetSfxVolume(engine::Engine& engine, float volume) { Store(engine, kSfxVolume, volume); }
+
+void VolumeSettings::Apply(engine::Engine& engine) {
+    engine::AudioSystem* audio = engine.GetSystem<engine::AudioSystem>();
+    if (audio == nullptr) return;
+    audio->SetChannelVolume(engine::AudioChannel::Music, MusicVolume(engine));
+    audio->SetChannelVolume(engine::AudioChannel::Effects, SfxVolume(engine));
+}
+
+void VolumeSettings::Start() {
+    engine::Engine& engine = GetEngine();
+    Apply(engine);
+    if (engine::Scrollbar* music = musicSlider.Get()) {
+        music->SetValueWithoutNotify(MusicVolume(engine));
+        music->OnValueChanged().AddListener([&engine](float v) { SetMusicVolume(engine, v); }, this);
+    }
+    if (engine::Scrollbar* sfx = sfxSlider.Get()) {
+        sfx->SetValueWithoutNotify(SfxVolume(engine));
+        sfx->OnValueChanged().AddListener([&engine](float v) { SetSfxVolume(engine, v); }, this);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "meta/MenuTestFixture.h"
+#include "meta/VolumeSettings.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/UiFactory.h"
+
+using engine::AudioChannel;
+using game::VolumeSettings;
+
+namespace {
+
+class VolumeSettingsTest : public MenuTestFixture {
+protected:
+    engine::AudioSystem& Audio() { return *engine_.GetSystem<engine::AudioSystem>(); }
+    void OpenPanel() {
+        engine::Engine::BuildScope build(engine_);
+        engine::Scene& scene = GetScene();
+        engine::GameObject* canvas = &engine::UiFactory::CreateCanvas(scene)->GetGameObject();
+        music_ = engine::UiFactory::CreateScrollbar(scene, "MusicVolume", canvas, engine::RectLayout{},
+                                                    engine::ScrollbarDirection::LeftToRight);
+        sfx_ = engine::UiFactory::CreateScrollbar(scene, "SfxVolume", canvas, engine::RectLayout{},
+                                                  engine::ScrollbarDirection::LeftToRight);
+        auto* settings = scene.CreateObject("Settings")->AddComponent<VolumeSettings>();
+        settings->musicSlider = music_;
+        settings->sfxSlider = sfx_;
+    }
+    engine::Scrollbar* music_ = nullptr;
+    engine::Scrollbar* sfx_ = nullptr;
+};
+
+TEST_F(VolumeSettingsTest, FullVolumeUntilSetAndNothingStoredByLooking) {
+    OpenPanel();
+    Frames(1);
+    EXPECT_EQ(music_->Value(), 1.0f);
+    EXPECT_EQ(sfx_->Value(), 1.0f);
+    EXPECT_EQ(Audio().ChannelVolume(AudioChannel::Music), 1.0f);
+    EXPECT_FALSE(store_->HasKey(VolumeSettings::kMusicVolume));
+    EXPECT_FALSE(store_->HasKey(VolumeSettings::kSfxVolume));
+}
+
+TEST_F(VolumeSettingsTest, SlidersStoreAndApplyAtOnce) {
+    OpenPanel();
+    Frames(1);
+    music_->SetValue(0.25f);
+    EXPECT_EQ(store_->GetInt(VolumeSettings::kMusicVolume), 25);
+    EXPECT_FLOAT_EQ(Audio().ChannelVolume(AudioChannel::Music), 0.25f);
+    EXPECT_EQ(Audio().ChannelVolume(AudioChannel::Effects), 1.0f);
+    sfx_->SetValue(0.0f);
+    EXPECT_EQ(store_->GetInt(VolumeSettings::kSfxVolume), 0);
+    EXPECT_EQ(Audio().ChannelVolume(AudioChannel::Effects), 0.0f);
+}
+
+TEST_F(VolumeSettingsTest, StoredVolumesAreAppliedAtStartAndShownOnTheSliders) {
+    store_->SetInt(VolumeSettings::kMusicVolume, 40);
+    store_->SetInt(VolumeSettings::kSfxVolume, 250);  // damaged: clamped to full
+    VolumeSettings::Apply(engine_);
+    EXPECT_FLOAT_EQ(Audio().ChannelVolume(AudioChannel::Music), 0.4f);
+    EXPECT_EQ(Audio().ChannelVolume(AudioChannel::Effects), 1.0f);
+    OpenPanel();
+    Frames(1);
+    EXPECT_FLOAT_EQ(music_->Value(), 0.4f);
+    EXPECT_EQ(sfx_->Value(), 1.0f);
+    store_->SetInt(VolumeSettings::kMusicVolume, -3);
+    EXPECT_EQ(VolumeSettings::MusicVolume(engine_), 0.0f);
+}
+
+}  // namespace
