@@ -1,10 +1,11 @@
-// trainsim: the train-driving game.
+// trainsim: the train-driving game Copperwhistle.
 
 #include <string>
 #include <vector>
 
 #include "platform/app/App.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/menu/GameTitle.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
     hooks.configure = &game::ConfigureGame;
     hooks.registerCommands = &game::RegisterGameCommands;
     hooks.applicationPaused = &game::ApplicationPaused;
+    hooks.windowTitle = game::kGameTitle;
     return engine::RunApp(args, hooks);
 }

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "core/GameEnums.h"
+#include "core/LoadingScreen.h"
 #include "core/RunState.h"
 #include "core/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "platform/store/KeyValueStore.h"
@@ -17,6 +19,10 @@
 namespace game {
 
 engine::Ref<LevelSelection> LevelSelection::instance;
+
+namespace {
+const engine::ProcessReset kResetInstance([] { LevelSelection::instance.Reset(); });
+}  // namespace
 
 void LevelSelection::Awake() {
     engine::KeyValueStore* store = GetEngine().GetServices().Get<engine::KeyValueStore>();
@@ -48,6 +54,9 @@ void LevelSelection::SetUnlockedLevelCount(int totalUnlocked) {
         engine::GameObject* button = LevelButton[k].Get();
         if (button == nullptr) continue;
         const bool unlocked = static_cast<int>(k) < totalUnlocked;
+        if (k < lockIcons.size()) {
+            if (engine::GameObject* padlock = lockIcons[k].Get()) padlock->SetActive(!unlocked);
+        }
         const size_t picture = unlocked ? 0 : 1;
         if (auto* image = button->GetComponent<engine::Image>(); image != nullptr && picture < _sprites.size()) {
             image->SetSprite(_sprites[picture]);
@@ -69,14 +78,12 @@ void LevelSelection::OnLevelClick(int _str) {
         engine::LogInfo("level selection: level " + std::to_string(_str) + " is not there yet");
         return;
     }
-    GameEnums::sSceneToBeLoaded = SceneNames::DrivingLevel(_str);
-    GetEngine().Scenes().LoadScene(SceneNames::kLoading);
+    GoThroughLoading(GetEngine(), SceneNames::DrivingLevel(_str));
     GameEnums::iCurrentLevel = _str;
 }
 
 void LevelSelection::OnBackClick() {
-    GameEnums::sSceneToBeLoaded = SceneNames::kTrainSelection;
-    GetEngine().Scenes().LoadScene(SceneNames::kLoading);
+    GoThroughLoading(GetEngine(), SceneNames::kTrainSelection);
 }
 
 }  // namespace game

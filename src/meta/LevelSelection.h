@@ -28,6 +28,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> LevelButton;
     /// Element 0: the picture of an unlocked button; element 1: of a locked one.
     std::vector<engine::SpritePtr> _sprites;
+    /// Optional, same order: each button's padlock, shown while it is locked.
+    std::vector<engine::Ref<engine::GameObject>> lockIcons;
 
     /// Writes "UnloackedLevelsCount" = 1 when the store has no such key.
     void Awake() override;

@@ -45,8 +45,7 @@ engine::Routine LoadingPage::LoadNextScene() {
     }
     _async = GetEngine().Scenes().LoadSceneAsync(scene);
     if (!_async) co_return;
-    std::shared_ptr<engine::AsyncLoad> load = _async;
-    co_await engine::WaitUntil([load] { return load->isDone; });
+    while (!_async->isDone) co_await engine::NextFrame();
 }
 
 float LoadingPage::Progress() const {

@@ -1,6 +1,7 @@
 #include "meta/MenuManager.h"
 
-#include "core/GameEnums.h"
+#include "core/LoadingScreen.h"
+#include "meta/DailyRewardManager.h"
 #include "core/SceneNames.h"
 #include "platform/browser/Browser.h"
 #include "platform/core/Engine.h"
@@ -30,6 +31,7 @@ void MenuManager::Awake() {
 }
 
 void MenuManager::Update() {
+    if (!rewardChecked_) CloseRewardWhenNothingWaits();
     const engine::InputSystem* input = GetEngine().GetSystem<engine::InputSystem>();
     if (input != nullptr && input->BackPressed()) OnBackKey();
 }
@@ -37,8 +39,7 @@ void MenuManager::Update() {
 void MenuManager::OnClick(const std::string& str) {
     engine::SceneManager& scenes = GetEngine().Scenes();
     if (str == "Play") {
-        GameEnums::sSceneToBeLoaded = SceneNames::kTrainSelection;
-        scenes.LoadScene(SceneNames::kLoading);
+        GoThroughLoading(GetEngine(), SceneNames::kTrainSelection);
     } else if (str == "Settings") {
         SetActive(Settings.Get(), true);
     } else if (str == "CloseSettings") {
@@ -77,6 +78,15 @@ void MenuManager::OnBackKey() {
         }
     }
     SetActive(QuitPopUp.Get(), true);
+}
+
+void MenuManager::CloseRewardWhenNothingWaits() {
+    // Every Start of the frame has run: the panel has made its day check.
+    rewardChecked_ = true;
+    engine::GameObject* panel = DailyReward.Get();
+    if (panel == nullptr || !panel->ActiveSelf()) return;
+    const auto* reward = panel->GetComponent<DailyRewardManager>();
+    if (reward != nullptr && !reward->IsClaimPending()) panel->SetActive(false);
 }
 
 void MenuManager::OpenLink(const std::string& url) {

@@ -33,7 +33,9 @@ public:
     engine::Ref<engine::GameObject> CrossPromo;
     /// The settings panel, inactive at start.
     engine::Ref<engine::GameObject> Settings;
-    /// The daily-reward panel.
+    /// The daily-reward panel (with its DailyRewardManager). Shown by itself at
+    /// the menu's start while the day's prize waits; closed in the first frame
+    /// when there is nothing to claim.
     engine::Ref<engine::GameObject> DailyReward;
     /// The "Quit the game?" question, inactive at start.
     engine::Ref<engine::GameObject> QuitPopUp;
@@ -55,6 +57,9 @@ public:
 
 private:
     void OpenLink(const std::string& url);
+    void CloseRewardWhenNothingWaits();
+
+    bool rewardChecked_ = false;
 };
 
 }  // namespace game

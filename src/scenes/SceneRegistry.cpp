@@ -2,19 +2,20 @@
 
 #include "core/MyAppStart.h"
 #include "core/RunLongObjects.h"
+#include "meta/VolumeSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LaunchOptions.h"
-#include "scenes/MenuPlaceholderScene.h"
 #include "scenes/bench/PhysicsBenchScene.h"
 #include "scenes/garage/GarageScene.h"
 #include "scenes/level/Autopilot.h"
 #include "scenes/level/LevelScenes.h"
+#include "scenes/menu/MenuScenes.h"
 #include "scenes/walker/WalkerSampleScene.h"
 
 namespace game {
 
 void RegisterAllScenes(engine::Engine& engine) {
-    engine.Scenes().Register("Menu", &BuildMenuPlaceholderScene);
+    RegisterMenuScenes(engine);
     RegisterWalkerSampleScene(engine);
     RegisterPhysicsBenchScene(engine);
     RegisterGarageScene(engine);
@@ -24,6 +25,7 @@ void RegisterAllScenes(engine::Engine& engine) {
 void ConfigureGame(engine::Engine& engine, const engine::LaunchOptions& options) {
     // The run-long objects, as a real start creates them, whichever scene comes first.
     AddRunLongObjects(engine.Scenes().PersistentScene());
+    VolumeSettings::Apply(engine);
     ConfigureLevelOptions(engine, options);
 }
 

@@ -199,7 +199,7 @@ public:
         const CommandLine& options = in_.options;
         store_ = InstallServices(engine_, in_);
         std::string error;
-        platform_ = AppPlatform::Create(engine_, options, error);
+        platform_ = AppPlatform::Create(engine_, options, hooks_.windowTitle, error);
         if (!platform_) {
             std::cerr << "trainsim: " << error << "\n";
             return kExitUsage;

@@ -28,6 +28,8 @@ struct AppHooks {
     std::function<void(Engine&, bool paused)> applicationPaused;
     /// The scene a run starts in when --scene is not given.
     std::string firstScene = "Menu";
+    /// The window's title (the game's name).
+    std::string windowTitle = "trainsim";
 };
 
 /// Runs the game; returns the process exit status (0 ok, 1 failed script, 2 usage

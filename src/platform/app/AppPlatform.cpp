@@ -167,9 +167,10 @@ void AppPlatform::RunFrames(std::function<bool()> frame, std::function<void()> d
 
 #endif
 
-std::unique_ptr<AppPlatform> AppPlatform::Create(Engine& engine, const CommandLine& options, std::string& error) {
+std::unique_ptr<AppPlatform> AppPlatform::Create(Engine& engine, const CommandLine& options, const std::string& title,
+                                                 std::string& error) {
     if (options.headless) return std::make_unique<HeadlessPlatform>(engine);
-    std::unique_ptr<Window> window = Window::Create(options.width, options.height, "trainsim", &error);
+    std::unique_ptr<Window> window = Window::Create(options.width, options.height, title, &error);
     if (!window) {
         error = "cannot open a window (" + error + "); run with --headless, or under xvfb-run";
         return nullptr;

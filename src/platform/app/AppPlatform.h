@@ -15,9 +15,10 @@ struct CommandLine;
 
 class AppPlatform {
 public:
-    /// Sets up the engine's frame systems for this run; null with `error` set when
-    /// a window was asked for and cannot be opened.
-    static std::unique_ptr<AppPlatform> Create(Engine& engine, const CommandLine& options, std::string& error);
+    /// Sets up the engine's frame systems for this run (a window titled `title`
+    /// unless headless); null with `error` set when a window cannot be opened.
+    static std::unique_ptr<AppPlatform> Create(Engine& engine, const CommandLine& options, const std::string& title,
+                                               std::string& error);
 
     virtual ~AppPlatform() = default;
 

@@ -14,7 +14,6 @@
 #include "scenes/level/Autopilot.h"
 #include "scenes/level/ExplosionEffect.h"
 #include "scenes/level/LevelScene.h"
-#include "scenes/level/PlaceholderScenes.h"
 
 namespace game {
 
@@ -39,7 +38,6 @@ void RegisterLevelScenes(engine::Engine& engine) {
         if (!engine.GetResources().LoadText(LevelAssetName(name))) continue;
         engine.Scenes().Register(name, &BuildLevelSceneFromAssets);
     }
-    RegisterPlaceholderScenes(engine);
     ExplosionEffect::RegisterTemplate(engine);
 }
 

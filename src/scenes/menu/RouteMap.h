@@ -29,8 +29,9 @@ struct RouteMap {
                                                  std::string* error = nullptr);
 
     /// The route painted into a `width` × `height` picture (transparent around
-    /// the lines), scaled to fit with a margin and never mirrored: the start at
-    /// the bottom, the route running up as the driver sees it ahead.
+    /// the lines), turned so that it runs from the start at the bottom left to
+    /// the end station at the top right, scaled to fit with a margin, never
+    /// mirrored (a branch to the driver's right lies to the right of the line).
     std::shared_ptr<engine::Texture> Paint(int width, int height) const;
 };
 

@@ -1,0 +1,201 @@
+#include "scenes/menu/MenuPanels.h"
+
+#include <string>
+
+#include "meta/DailyRewardManager.h"
+#include "meta/ScaleEffectHandler.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UiShapes.h"
+#include "scenes/kit/Hud.h"
+#include "scenes/menu/PictureCanvas.h"
+
+namespace game {
+
+using namespace engine;
+namespace Colours = kit::Colours;
+
+namespace {
+
+/// Pop-up cards grow in each time they are shown.
+void GrowIn(GameObject* panel) {
+    auto* grow = panel->AddComponent<ScaleEffectHandler>();
+    grow->scaleTime = 0.35f;
+}
+
+Text* Ink(Scene& scene, const std::string& name, GameObject* parent, const RectLayout& layout,
+          const std::string& text, float size, TextAnchor align = TextAnchor::MiddleLeft,
+          FontStyle style = FontStyle::Regular) {
+    return UiFactory::CreateText(scene, name, parent, layout, text, size, Colours::kInk, align, style);
+}
+
+Scrollbar* VolumeRow(Scene& scene, GameObject* panel, const std::string& caption, const std::string& name, float y) {
+    Ink(scene, name + "Caption", panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, y), Vec2(260.0f, 56.0f)),
+        caption, 32.0f, TextAnchor::MiddleLeft, FontStyle::Bold);
+    return UiFactory::CreateScrollbar(scene, name, panel,
+                                      RectLayout::Anchored(Anchor::kTopLeft, Vec2(320.0f, y), Vec2(520.0f, 56.0f)),
+                                      ScrollbarDirection::LeftToRight, 0.12f, 1.0f);
+}
+
+std::string PrizeText(const DailyRewardManager::Prize& prize) {
+    using Kind = DailyRewardManager::Prize::Kind;
+    switch (prize.kind) {
+        case Kind::Coins:
+            return std::to_string(prize.amount) + "\ncoins";
+        case Kind::Bars:
+            return std::to_string(prize.amount) + (prize.amount == 1 ? "\nbar" : "\nbars");
+        case Kind::Locomotive:
+            return "a new\nengine";
+        case Kind::Nothing:
+            break;
+    }
+    return "";
+}
+
+Vec4 PrizeColour(const DailyRewardManager::Prize& prize) {
+    using Kind = DailyRewardManager::Prize::Kind;
+    switch (prize.kind) {
+        case Kind::Coins:
+            return Colours::kAmber;
+        case Kind::Bars:
+            return Colours::kBlue;
+        case Kind::Locomotive:
+            return Colours::kPurple;
+        case Kind::Nothing:
+            break;
+    }
+    return Colours::kGrey;
+}
+
+/// The claimed stamp: a green disc with a white tick.
+SpritePtr StampPicture() {
+    constexpr int kSize = 128;
+    PictureCanvas canvas(kSize, kSize);
+    canvas.Disc(Vec2(64.0f), 60.0f, Rgba{255, 255, 255, 235});
+    canvas.Disc(Vec2(64.0f), 54.0f, Rgba{28, 150, 74, 240});
+    const Rgba white{255, 255, 255, 255};
+    canvas.Stroke(Vec2(36.0f, 66.0f), Vec2(56.0f, 86.0f), 9.0f, white);
+    canvas.Stroke(Vec2(56.0f, 86.0f), Vec2(94.0f, 44.0f), 9.0f, white);
+    auto texture = std::make_shared<Texture>(kSize, kSize, canvas.Take());
+    texture->SetSmooth(true);
+    return Sprite::FromTexture(texture);
+}
+
+/// The day button's pulse while its prize waits.
+std::shared_ptr<AnimationClip> PulseClip() {
+    auto clip = std::make_shared<AnimationClip>("Pulse", WrapMode::Loop);
+    clip->AddTrack("", TrackProperty::Scale, {{0.0, Vec3(1.0f)}, {0.45, Vec3(1.1f)}, {0.9, Vec3(1.0f)}},
+                   Interpolation::EaseInOut);
+    return clip;
+}
+
+}  // namespace
+
+SettingsPanel BuildSettingsPanel(Scene& scene, GameObject* canvas, const MenuClick& onClick) {
+    const kit::Card card = kit::MakeCard(scene, canvas, "Settings", "SETTINGS", Colours::kBlue, Vec2(900.0f, 600.0f));
+    GrowIn(card.panel);
+    SettingsPanel out;
+    out.panel = card.shade;
+    out.music = VolumeRow(scene, card.panel, "Music", "MusicVolume", -130.0f);
+    out.sfx = VolumeRow(scene, card.panel, "Sound effects", "SfxVolume", -204.0f);
+    Ink(scene, "ControlsTitle", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -282.0f), Vec2(800.0f, 44.0f)),
+        "Driving", 32.0f, TextAnchor::MiddleLeft, FontStyle::Bold);
+    Text* help = Ink(scene, "ControlsHelp", card.panel,
+                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -328.0f), Vec2(810.0f, 150.0f)),
+                     "Lever (W/S): speed   BRAKE (Space): stop   HORN (H)\n"
+                     "< | > : the branch at the next junction   GEAR (R)\n"
+                     "LIGHT (L)   CAMERA (C)   DOORS at the station   Esc: back",
+                     24.0f, TextAnchor::UpperLeft);
+    help->SetWrap(true);
+    help->SetLineSpacing(1.25f);
+    kit::CardButton(scene, card.panel, "CloseSettings", "DONE", Vec2(0.0f, 28.0f), Vec2(240.0f, 72.0f),
+                    Colours::kGreen, onClick);
+    card.shade->SetActive(false);
+    return out;
+}
+
+DailyRewardManager& BuildDailyRewardPanel(Scene& scene, GameObject* canvas, const MenuClick& onClick) {
+    const kit::Card card = kit::MakeCard(scene, canvas, "DailyReward", "DAILY REWARD", Colours::kAmber,
+                                         Vec2(1160.0f, 620.0f));
+    GrowIn(card.panel);
+    auto* manager = card.shade->AddComponent<DailyRewardManager>();
+    const std::shared_ptr<AnimationClip> pulse = PulseClip();
+    const SpritePtr stampPicture = StampPicture();
+    constexpr float kCell = 148.0f;
+    constexpr float kGap = 12.0f;
+    for (int day = 1; day <= DailyRewardManager::kDays; ++day) {
+        const int column = (day - 1) % 7;
+        const int row = (day - 1) / 7;
+        const Vec2 at(-3.0f * (kCell + kGap) + static_cast<float>(column) * (kCell + kGap),
+                      -170.0f - static_cast<float>(row) * (kCell + kGap + 10.0f));
+        const DailyRewardManager::Prize prize = DailyRewardManager::PrizeOfDay(day);
+        Image* button = UiFactory::CreatePanel(scene, "RewardDay" + std::to_string(day), card.panel,
+                                               RectLayout::Anchored(Anchor::kTop, at, Vec2(kCell, kCell)),
+                                               PrizeColour(prize), 22);
+        GameObject* cell = &button->GetGameObject();
+        kit::Label(scene, "Day", cell, RectLayout::Stretch(Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f), 0.0f, -46.0f, 0.0f, 4.0f),
+                   "DAY " + std::to_string(day), 26.0f);
+        Text* what = kit::Label(scene, "Prize", cell, RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f), 6.0f, 6.0f, 6.0f, 44.0f),
+                                PrizeText(prize), 26.0f, TextAnchor::MiddleCenter, FontStyle::Regular);
+        what->SetWrap(true);
+        auto* animation = cell->AddComponent<Animation>();
+        animation->AddClip(pulse);
+        animation->SetDefaultClip("Pulse");
+        animation->SetPlayAutomatically(true);
+        animation->SetEnabled(false);
+        Image* stamp = UiFactory::CreateImage(scene, "Stamp", cell,
+                                              RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -8.0f), Vec2(112.0f, 112.0f)),
+                                              Vec4(1.0f), stampPicture);
+        stamp->SetRaycastTarget(false);
+        stamp->SetEnabled(false);
+        manager->rewardBtn.emplace_back(cell);
+        manager->claimedStamp.emplace_back(stamp);
+    }
+    Button* claim = kit::CardButton(scene, card.panel, "ClaimBtn", "CLAIM", Vec2(0.0f, 30.0f), Vec2(300.0f, 84.0f),
+                                    Colours::kGreen, [manager](const std::string&) { manager->ClaimReward(); }, manager);
+    manager->ClaimBtn = &claim->GetGameObject();
+    UiFactory::CreateButton(scene, "CloseReward", card.panel,
+                            RectLayout::Anchored(Anchor::kTopRight, Vec2(-14.0f, -14.0f), Vec2(68.0f, 68.0f)), "X",
+                            kit::Style(Colours::kRed, 30.0f, 34))
+        ->BindClick(onClick, "CloseReward");
+    return *manager;
+}
+
+GameObject* BuildQuitPopUp(Scene& scene, GameObject* canvas, const MenuClick& onClick) {
+    const kit::Card card = kit::MakeCard(scene, canvas, "QuitPopUp", "Quit the game?", Colours::kSlate,
+                                         Vec2(620.0f, 330.0f));
+    GrowIn(card.panel);
+    Ink(scene, "QuitNote", card.panel, RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -150.0f), Vec2(560.0f, 50.0f)),
+        "Your coins and trains are kept.", 28.0f, TextAnchor::MiddleCenter);
+    kit::CardButton(scene, card.panel, "QuitYes", "YES", Vec2(-130.0f, 30.0f), Vec2(220.0f, 80.0f), Colours::kRed,
+                    onClick);
+    kit::CardButton(scene, card.panel, "QuitNo", "NO", Vec2(130.0f, 30.0f), Vec2(220.0f, 80.0f), Colours::kGreen,
+                    onClick);
+    card.shade->SetActive(false);
+    return card.shade;
+}
+
+GameObject* BuildCrossPromo(Scene& scene, GameObject* canvas, const MenuClick& onClick) {
+    const kit::Card card = kit::MakeCard(scene, canvas, "CrossPromo", "MORE GAMES", Colours::kPurple,
+                                         Vec2(760.0f, 560.0f));
+    GrowIn(card.panel);
+    Button* picture = UiFactory::CreateButton(scene, "ClickPromo", card.panel,
+                                              RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -10.0f), Vec2(660.0f, 330.0f)),
+                                              "", kit::Style(Vec4(1.0f), 28.0f, 18));
+    picture->BindClick(onClick, "ClickPromo");
+    UiFactory::CreateButton(scene, "ClosePromo", card.panel,
+                            RectLayout::Anchored(Anchor::kTopRight, Vec2(-14.0f, -14.0f), Vec2(68.0f, 68.0f)), "X",
+                            kit::Style(Colours::kRed, 30.0f, 34))
+        ->BindClick(onClick, "ClosePromo");
+    card.shade->SetActive(false);
+    return card.shade;
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+// The title screen's pop-ups, each a card over the screen, inactive at start
+// unless said otherwise. Their buttons pass their names to the menu's one
+// handler (MenuManager::OnClick).
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class GameObject;
+class Scene;
+class Scrollbar;
+}  // namespace engine
+
+namespace game {
+
+class DailyRewardManager;
+using MenuClick = std::function<void(const std::string&)>;
+
+struct SettingsPanel {
+    engine::GameObject* panel = nullptr;  ///< "Settings"
+    engine::Scrollbar* music = nullptr;   ///< "MusicVolume"
+    engine::Scrollbar* sfx = nullptr;     ///< "SfxVolume"
+};
+
+/// "Settings": the music and sound-effect volume sliders, the controls of a
+/// driving level, and "CloseSettings".
+SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::GameObject* canvas, const MenuClick& onClick);
+
+/// "DailyReward": the fourteen day buttons "RewardDay1" … "RewardDay14" with
+/// their prizes and stamps, "ClaimBtn" and "CloseReward". Active at start (the
+/// menu closes it when there is nothing to claim).
+DailyRewardManager& BuildDailyRewardPanel(engine::Scene& scene, engine::GameObject* canvas, const MenuClick& onClick);
+
+/// "QuitPopUp": "Quit the game?" with "QuitYes" and "QuitNo".
+engine::GameObject* BuildQuitPopUp(engine::Scene& scene, engine::GameObject* canvas, const MenuClick& onClick);
+
+/// "CrossPromo": the cross-promotion pop-up ("ClickPromo" on its picture, "ClosePromo").
+engine::GameObject* BuildCrossPromo(engine::Scene& scene, engine::GameObject* canvas, const MenuClick& onClick);
+
+}  // namespace game

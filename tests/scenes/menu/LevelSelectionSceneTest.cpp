@@ -1,0 +1,115 @@
+// The menu's scenes built in-process on a headless engine with the game's
+// level data: level selection's buttons, padlocks and "coming soon", and the
+// loading screen's hand-over, also when it is entered frozen.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/GameEnums.h"
+#include "core/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
+#include "platform/core/Scene.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/systems/EngineSystems.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "scenes/level/LevelScenes.h"
+#include "scenes/menu/LoadingScene.h"
+#include "scenes/menu/MenuScenes.h"
+#include "support/TestAssets.h"
+
+namespace {
+
+using engine::GameObject;
+
+class MenuScenesTest : public ::testing::Test {
+protected:
+    MenuScenesTest() {
+        engine::ResetProcessState();
+        engine::RunServices services;
+        services.store = store_;
+        services.assetsFolder = test_support::GameAssetsFolder();
+        engine::AddHeadlessSystems(engine_, std::move(services));
+        game::RegisterMenuScenes(engine_);
+        game::RegisterLevelScenes(engine_);
+        engine_.Scenes().PersistentScene().CreateObject("GameManager")->AddComponent<game::GameManager>();
+    }
+    ~MenuScenesTest() override {
+        engine_.Scenes().UnloadAll();
+        engine::ResetProcessState();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine_.Frame(1.0 / 60.0);
+    }
+    GameObject* Find(const std::string& path) const { return engine_.Scenes().FindIncludingInactive(path); }
+    GameObject* Child(GameObject* parent, const std::string& name) const {
+        for (engine::Transform* t : parent->GetTransform().Children()) {
+            if (t->GetGameObject().Name() == name) return &t->GetGameObject();
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<engine::MemoryStore> store_ = std::make_shared<engine::MemoryStore>();
+    engine::Engine engine_;
+};
+
+TEST_F(MenuScenesTest, LevelSelectionShowsElevenButtonsWithMapsPadlocksAndComingSoon) {
+    store_->SetInt(game::GameEnums::sTotalUnlockedLevels, 1);
+    engine_.Scenes().LoadScene("LevelSelection");
+    Frames(2);
+    for (int level = 1; level <= game::GameEnums::iTotalLevels; ++level) {
+        GameObject* button = Find("Level" + std::to_string(level));
+        ASSERT_NE(button, nullptr) << level;
+        const bool hasData = engine_.Scenes().Has("Level" + std::to_string(level));
+        EXPECT_EQ(button->GetComponent<engine::Button>()->Interactable(), hasData) << level;
+        EXPECT_EQ(Child(button, "RouteMap") != nullptr, hasData) << level;
+        EXPECT_EQ(Child(button, "ComingSoon") != nullptr, !hasData) << level;
+        GameObject* padlock = Child(button, "Padlock");
+        if (hasData) {
+            ASSERT_NE(padlock, nullptr) << level;
+            EXPECT_EQ(padlock->ActiveSelf(), level > 1) << level;
+        } else {
+            EXPECT_EQ(padlock, nullptr) << level;
+        }
+        auto* number = button->GetTransform().Children().front()->GetGameObject().GetComponent<engine::Text>();
+        ASSERT_NE(number, nullptr) << "the label is the first child";
+        EXPECT_EQ(number->GetText(), std::to_string(level));
+        EXPECT_EQ(number->Enabled(), level == 1) << level;
+    }
+    EXPECT_TRUE(engine_.Scenes().Has("Level1") && engine_.Scenes().Has("Level2")) << "both levels' data is there";
+}
+
+TEST_F(MenuScenesTest, LoadingScreenEnteredFrozenLeadsOnAfterFourSecondsAndNamesItsTarget) {
+    game::GameEnums::sSceneToBeLoaded = "LevelSelection";
+    engine_.Clock().SetTimeScale(0.0);  // a level left through a frozen pop-up
+    engine_.Scenes().LoadScene("Loading");
+    Frames(1);
+    EXPECT_EQ(Find("LoadingWhat")->GetComponent<engine::Text>()->GetText(), "Level selection");
+    int frames = 1;
+    while (engine_.Scenes().ActiveSceneName() != "LevelSelection" && frames < 600) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(engine_.Scenes().ActiveSceneName(), "LevelSelection");
+    EXPECT_GE(frames, 240) << "not before its 4 s";
+    EXPECT_EQ(engine_.Clock().TimeScale(), 1.0);
+}
+
+TEST(LoadingTitle, NamesWhatIsLoadingAsThePlayerKnowsIt) {
+    struct Case {
+        const char* scene;
+        const char* title;
+    };
+    for (const Case& c : {Case{"Menu", "Main menu"}, Case{"TrainSelection", "Garage"},
+                          Case{"LevelSelection", "Level selection"}, Case{"Level1", "Level 1"},
+                          Case{"Level11", "Level 11"}, Case{"Level3_PaperTrain", "Toy trains 3"},
+                          Case{"WalkerSample", "WalkerSample"}}) {
+        EXPECT_EQ(game::LoadingTitle(c.scene), c.title) << c.scene;
+    }
+}
+
+}  // namespace
