@@ -38,6 +38,9 @@ TEST(GarageRun, BuyTheSecondLocomotiveAndDriveLevel1WithIt) {
     // The channel reward pays for it; the level then runs with that locomotive.
     const Result r = RunGame(
         "wait-scene Menu 2\n"
+        "wait-active DailyReward 1\n"  // a fresh profile's first prize waits
+        "wait 0.6\n"
+        "tap CloseReward\n"
         "tap Play\n"
         "wait-scene TrainSelection 10\n"
         "expect-text totalCoins 1000\n"
