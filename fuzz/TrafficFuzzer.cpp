@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scenes/data/LevelData.h"
+#include "scenes/kit/LevelData.h"
 
 namespace {
 
