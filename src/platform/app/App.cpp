@@ -42,6 +42,8 @@ constexpr int kExitUsage = 2;
 struct FrameSamples {
     std::vector<double> updateMs;
     std::vector<double> renderMs;
+    double sceneLoadMs = 0.0;   ///< building the first scene
+    double firstFrameMs = 0.0;  ///< from the run's start to the end of its first frame (shown, when windowed)
 };
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -67,7 +69,9 @@ void PrintStats(const Engine& engine, const FrameSamples& samples, double wallSe
               << " render_ms_p50=" << FormatFigure(Percentile(samples.renderMs, 50))
               << " render_ms_p99=" << FormatFigure(Percentile(samples.renderMs, 99));
     const double gamePerWall = wallSeconds > 0.0 ? engine.Clock().Time() / wallSeconds : 0.0;
-    std::cout << " game_seconds_per_wall_second=" << FormatFigure(gamePerWall) << "\n";
+    std::cout << " game_seconds_per_wall_second=" << FormatFigure(gamePerWall)
+              << " scene_load_ms=" << FormatFigure(samples.sceneLoadMs)
+              << " first_frame_ms=" << FormatFigure(samples.firstFrameMs) << "\n";
 }
 
 void PrintReport(const RunReport& report) {
@@ -108,6 +112,7 @@ struct RunInputs {
     Settings settings;
     std::string profile;
     std::string scriptText;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();  ///< the run's start
 };
 
 /// Fills `in` from the command line; returns an exit status when the run must
@@ -225,8 +230,10 @@ public:
         }
 
         if (hooks_.configure) hooks_.configure(engine_, LaunchOptions{firstScene, options.train, options.autopilot});
+        const auto loadStart = std::chrono::steady_clock::now();
         engine_.Scenes().LoadScene(firstScene);
         wallStart_ = std::chrono::steady_clock::now();
+        samples_.sceneLoadMs = std::chrono::duration<double, std::milli>(wallStart_ - loadStart).count();
         return std::nullopt;
     }
 
@@ -246,6 +253,8 @@ public:
         if (!firstFrameShown_) {
             firstFrameShown_ = true;
             web_page::FirstFrameShown();
+            samples_.firstFrameMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - in_.started).count();
         }
         lastDelta_ = delta;
         samples_.updateMs.push_back(engine_.LastFrameCost().updateSeconds * 1000.0);

@@ -77,6 +77,12 @@ std::int16_t ToPcm(float v) {
     return static_cast<std::int16_t>(std::clamp(scaled, -32768L, 32767L));
 }
 
+std::vector<std::int16_t> FloatsToPcm(const std::vector<float>& samples) {
+    std::vector<std::int16_t> pcm(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) pcm[i] = ToPcm(std::isfinite(samples[i]) ? samples[i] : 0.0f);
+    return pcm;
+}
+
 std::string Stem(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -89,14 +95,28 @@ std::string Stem(const std::string& path) {
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<std::int16_t> samples)
     : name_(std::move(name)),
       sampleRate_(std::clamp(sampleRate, kMinSampleRate, kMaxSampleRate)),
-      samples_(std::move(samples)) {}
+      samples_(std::move(samples)),
+      sampleCount_(samples_.size()) {}
 
 std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, int sampleRate, const std::vector<float>& samples) {
-    std::vector<std::int16_t> pcm(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        pcm[i] = ToPcm(std::isfinite(samples[i]) ? samples[i] : 0.0f);
+    return std::make_shared<AudioClip>(std::move(name), sampleRate, FloatsToPcm(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, int sampleRate, std::size_t sampleCount,
+                                               std::function<std::vector<float>()> make) {
+    auto clip = std::make_shared<AudioClip>(std::move(name), sampleRate, std::vector<std::int16_t>{});
+    clip->sampleCount_ = sampleCount;
+    clip->make_ = std::move(make);
+    return clip;
+}
+
+const std::vector<std::int16_t>& AudioClip::Samples() const {
+    if (make_) {
+        samples_ = FloatsToPcm(make_());
+        samples_.resize(sampleCount_, 0);
+        make_ = nullptr;
     }
-    return std::make_shared<AudioClip>(std::move(name), sampleRate, std::move(pcm));
+    return samples_;
 }
 
 ClipLoadResult AudioClip::LoadWav(const std::string& path) {
@@ -166,7 +186,8 @@ ClipLoadResult AudioClip::ParseWav(const std::vector<std::uint8_t>& bytes, std::
 }
 
 bool AudioClip::SaveWav(const std::string& path, std::string* error) const {
-    const auto dataBytes = static_cast<std::uint32_t>(samples_.size() * 2);
+    const std::vector<std::int16_t>& samples = Samples();
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<std::uint8_t> out;
     out.reserve(44 + dataBytes);
     PutTag(out, "RIFF");
@@ -182,7 +203,7 @@ bool AudioClip::SaveWav(const std::string& path, std::string* error) const {
     PutU16(out, 16);
     PutTag(out, "data");
     PutU32(out, dataBytes);
-    for (std::int16_t s : samples_) PutU16(out, static_cast<std::uint16_t>(s));
+    for (std::int16_t s : samples) PutU16(out, static_cast<std::uint16_t>(s));
 
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));

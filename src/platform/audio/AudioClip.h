@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,12 @@ public:
 
     /// A clip from samples in [-1, 1] (values outside are clipped).
     static std::shared_ptr<AudioClip> FromFloat(std::string name, int sampleRate, const std::vector<float>& samples);
+    /// A clip of `sampleCount` samples in [-1, 1] that `make` gives the first time
+    /// they are read (Samples()): the length is known without them, so a run with
+    /// no sound device, which only times its sounds, never makes them. `make`'s
+    /// result is cut or padded with silence to `sampleCount`.
+    static std::shared_ptr<AudioClip> Deferred(std::string name, int sampleRate, std::size_t sampleCount,
+                                               std::function<std::vector<float>()> make);
 
     /// Reads a RIFF/WAVE file: integer PCM of 8, 16, 24 or 32 bits or 32-bit float,
     /// any channel count (mixed down to mono). The clip is named after the file's
@@ -43,15 +50,20 @@ public:
 
     const std::string& Name() const { return name_; }
     int SampleRate() const { return sampleRate_; }
-    const std::vector<std::int16_t>& Samples() const { return samples_; }
-    std::size_t SampleCount() const { return samples_.size(); }
+    /// The samples (made now if the clip was deferred and this is the first read).
+    const std::vector<std::int16_t>& Samples() const;
+    std::size_t SampleCount() const { return sampleCount_; }
+    /// False while a deferred clip's samples have not been made yet.
+    bool HasSamples() const { return !make_; }
     /// Length in seconds when played at pitch 1.
-    double Duration() const { return static_cast<double>(samples_.size()) / sampleRate_; }
+    double Duration() const { return static_cast<double>(sampleCount_) / sampleRate_; }
 
 private:
     std::string name_;
     int sampleRate_;
-    std::vector<std::int16_t> samples_;
+    mutable std::vector<std::int16_t> samples_;
+    std::size_t sampleCount_ = 0;
+    mutable std::function<std::vector<float>()> make_;  ///< set until a deferred clip's samples are made
 };
 
 }  // namespace engine

@@ -324,33 +324,42 @@ Buffer MakeSteamWhistle() {
     return Finish(std::move(whistle), 0.75);
 }
 
-std::shared_ptr<AudioClip> Clip(const char* name, const Buffer& samples) {
-    return AudioClip::FromFloat(name, kSampleRate, samples);
+/// The clip `name`, made by `make` the first time its samples are read, and one
+/// copy of it for the whole run. `seconds` is the length `make` gives.
+template <typename Make>
+std::shared_ptr<AudioClip> Shared(const char* name, double seconds, Make make) {
+    return AudioClip::Deferred(name, kSampleRate, SampleCount(seconds), std::move(make));
 }
 
 }  // namespace
 
-std::shared_ptr<AudioClip> SynthClips::EngineIdle() { return Clip("EngineIdle", MakeEngineLoop(kIdle)); }
-std::shared_ptr<AudioClip> SynthClips::EngineSlow() { return Clip("EngineSlow", MakeEngineLoop(kSlow)); }
-std::shared_ptr<AudioClip> SynthClips::EngineFast() { return Clip("EngineFast", MakeEngineLoop(kFast)); }
-std::shared_ptr<AudioClip> SynthClips::BrakeSqueal() { return Clip("BrakeSqueal", MakeBrakeLoop()); }
+#define TRAINSIM_SHARED_CLIP(Name, seconds, make)                                 \
+    std::shared_ptr<AudioClip> SynthClips::Name() {                                \
+        static const std::shared_ptr<AudioClip> clip = Shared(#Name, seconds, make); \
+        return clip;                                                               \
+    }
 
-std::shared_ptr<AudioClip> SynthClips::BrakeSquealOnce() {
+TRAINSIM_SHARED_CLIP(EngineIdle, kIdle.loopSeconds, [] { return MakeEngineLoop(kIdle); })
+TRAINSIM_SHARED_CLIP(EngineSlow, kSlow.loopSeconds, [] { return MakeEngineLoop(kSlow); })
+TRAINSIM_SHARED_CLIP(EngineFast, kFast.loopSeconds, [] { return MakeEngineLoop(kFast); })
+TRAINSIM_SHARED_CLIP(BrakeSqueal, 2.0, MakeBrakeLoop)
+TRAINSIM_SHARED_CLIP(BrakeSquealOnce, 1.6, [] {
     Buffer b = MakeBrakeLoop();
     b.resize(SampleCount(1.6));
     ApplyEnvelope(b, Envelope{0.08, 0.0, 0.6});
-    return Clip("BrakeSquealOnce", b);
-}
+    return b;
+})
+TRAINSIM_SHARED_CLIP(Horn, 3.5, MakeHorn)
+TRAINSIM_SHARED_CLIP(JingleWon, 1.5, MakeJingleWon)
+TRAINSIM_SHARED_CLIP(JingleLost, 1.95, MakeJingleLost)
+TRAINSIM_SHARED_CLIP(JingleStart, 0.9, MakeJingleStart)
+TRAINSIM_SHARED_CLIP(JingleLevelEnd, 2.0, MakeJingleLevelEnd)
+TRAINSIM_SHARED_CLIP(ButtonClick, 0.04, MakeButtonClick)
+TRAINSIM_SHARED_CLIP(ToyEngine, 2.0, MakeToyEngine)
+TRAINSIM_SHARED_CLIP(MenuMusic, 8.0, MakeMenuMusic)
+TRAINSIM_SHARED_CLIP(SteamWhistle, 3.0, MakeSteamWhistle)
 
-std::shared_ptr<AudioClip> SynthClips::Horn() { return Clip("Horn", MakeHorn()); }
-std::shared_ptr<AudioClip> SynthClips::JingleWon() { return Clip("JingleWon", MakeJingleWon()); }
-std::shared_ptr<AudioClip> SynthClips::JingleLost() { return Clip("JingleLost", MakeJingleLost()); }
-std::shared_ptr<AudioClip> SynthClips::JingleStart() { return Clip("JingleStart", MakeJingleStart()); }
-std::shared_ptr<AudioClip> SynthClips::JingleLevelEnd() { return Clip("JingleLevelEnd", MakeJingleLevelEnd()); }
-std::shared_ptr<AudioClip> SynthClips::ButtonClick() { return Clip("ButtonClick", MakeButtonClick()); }
-std::shared_ptr<AudioClip> SynthClips::ToyEngine() { return Clip("ToyEngine", MakeToyEngine()); }
-std::shared_ptr<AudioClip> SynthClips::MenuMusic() { return Clip("MenuMusic", MakeMenuMusic()); }
-std::shared_ptr<AudioClip> SynthClips::SteamWhistle() { return Clip("SteamWhistle", MakeSteamWhistle()); }
+#undef TRAINSIM_SHARED_CLIP
 
 namespace {
 
@@ -381,15 +390,9 @@ const std::vector<std::string>& SynthClips::Names() {
 }
 
 std::shared_ptr<const AudioClip> SynthClips::ByName(std::string_view name) {
-    // Clips never change once made, so one shared copy of each serves every scene.
-    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> made;
-    if (auto it = made.find(name); it != made.end()) return it->second;
     const auto& factories = Factories();
     const auto f = factories.find(name);
-    if (f == factories.end()) return nullptr;
-    std::shared_ptr<const AudioClip> clip = f->second();
-    made.emplace(std::string(name), clip);
-    return clip;
+    return f == factories.end() ? nullptr : f->second();
 }
 
 }  // namespace engine

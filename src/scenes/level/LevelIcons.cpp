@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 #include "platform/render/Texture.h"
@@ -14,8 +13,14 @@ namespace {
 using engine::Vec2;
 using engine::Vec4;
 
+/// Pixels a shape may cover: [x0, x1) × [y0, y1), y up; outside it the shape has no point.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 1 << 20, y1 = 1 << 20;
+};
+
 /// Coverage of a pixel by a shape, sampled 4×4 times; `inside(x, y)` in pixel units with y up.
-float Coverage(int px, int py, const std::function<bool(float, float)>& inside) {
+template <typename Inside>
+float Coverage(int px, int py, const Inside& inside) {
     int hits = 0;
     for (int sy = 0; sy < 4; ++sy) {
         for (int sx = 0; sx < 4; ++sx) hits += inside(px + (sx + 0.5f) / 4.0f, py + (sy + 0.5f) / 4.0f) ? 1 : 0;
@@ -27,10 +32,12 @@ class Canvas {
 public:
     Canvas(int w, int h) : w_(w), h_(h), rgba_(static_cast<size_t>(w * h) * 4, 0) {}
 
-    /// Paints `colour` over every pixel inside the shape (y up).
-    void Fill(const std::function<bool(float, float)>& inside, Vec4 colour) {
-        for (int y = 0; y < h_; ++y) {
-            for (int x = 0; x < w_; ++x) {
+    /// Paints `colour` over every pixel inside the shape (y up); only pixels in
+    /// `box` are sampled, so a small shape costs only its own pixels.
+    template <typename Inside>
+    void Fill(const Inside& inside, Vec4 colour, PixelBox box = PixelBox{}) {
+        for (int y = std::max(0, box.y0); y < std::min(h_, box.y1); ++y) {
+            for (int x = std::max(0, box.x0); x < std::min(w_, box.x1); ++x) {
                 const float a = Coverage(x, y, inside) * colour.a;
                 if (a <= 0.0f) continue;
                 std::uint8_t* p = &rgba_[static_cast<size_t>((h_ - 1 - y) * w_ + x) * 4];
@@ -54,7 +61,13 @@ private:
     std::vector<std::uint8_t> rgba_;
 };
 
-std::function<bool(float, float)> RoundedBox(float x0, float y0, float x1, float y1, float r) {
+/// The pixels around the points (x0, y0)–(x1, y1), one more on every side.
+PixelBox BoxAround(float x0, float y0, float x1, float y1) {
+    return PixelBox{static_cast<int>(std::floor(std::min(x0, x1))) - 1, static_cast<int>(std::floor(std::min(y0, y1))) - 1,
+                    static_cast<int>(std::ceil(std::max(x0, x1))) + 1, static_cast<int>(std::ceil(std::max(y0, y1))) + 1};
+}
+
+auto RoundedBox(float x0, float y0, float x1, float y1, float r) {
     return [=](float x, float y) {
         const float cx = std::clamp(x, x0 + r, x1 - r);
         const float cy = std::clamp(y, y0 + r, y1 - r);
@@ -62,8 +75,14 @@ std::function<bool(float, float)> RoundedBox(float x0, float y0, float x1, float
     };
 }
 
+/// The pixels around a stroke from `a` to `b`, `width` pixels either side of it.
+PixelBox TickBox(Vec2 a, Vec2 b, float width) {
+    return BoxAround(std::min(a.x, b.x) - width, std::min(a.y, b.y) - width, std::max(a.x, b.x) + width,
+                     std::max(a.y, b.y) + width);
+}
+
 /// An arrow in a 128 px square pointing up (`up`) or down.
-std::function<bool(float, float)> Arrow(bool up) {
+auto Arrow(bool up) {
     return [up](float x, float y) {
         const float v = up ? y : 128.0f - y;
         const bool stem = std::fabs(x - 64.0f) <= 12.0f && v >= 26.0f && v <= 70.0f;
@@ -77,10 +96,10 @@ engine::SpritePtr GearFace(bool drive, bool dashboard) {
     Canvas c(128, 128);
     const Vec4 face = drive ? Vec4(0.16f, 0.66f, 0.30f, 1.0f) : Vec4(0.93f, 0.50f, 0.12f, 1.0f);
     const Vec4 rim = dashboard ? Vec4(0.75f, 0.62f, 0.35f, 1.0f) : Vec4(1.0f, 1.0f, 1.0f, 0.9f);
-    c.Fill(RoundedBox(2, 2, 126, 126, 26), rim);
-    c.Fill(RoundedBox(8, 8, 120, 120, 21), face);
-    c.Fill(RoundedBox(8, 8, 120, 64, 21), Vec4(0.0f, 0.0f, 0.0f, 0.12f));
-    c.Fill(Arrow(drive), Vec4(1.0f));
+    c.Fill(RoundedBox(2, 2, 126, 126, 26), rim, BoxAround(2, 2, 126, 126));
+    c.Fill(RoundedBox(8, 8, 120, 120, 21), face, BoxAround(8, 8, 120, 120));
+    c.Fill(RoundedBox(8, 8, 120, 64, 21), Vec4(0.0f, 0.0f, 0.0f, 0.12f), BoxAround(8, 8, 120, 64));
+    c.Fill(Arrow(drive), Vec4(1.0f), drive ? BoxAround(26, 26, 102, 100) : BoxAround(26, 28, 102, 102));
     return c.Sprite();
 }
 
@@ -107,8 +126,8 @@ engine::SpritePtr LevelIcons::SpeedDial() {
                 return y >= cy - 14.0f && d >= r0 && d <= r1;
             };
         };
-        c.Fill(ring(0.0f, r + 8.0f), Vec4(0.97f, 0.97f, 0.98f, 0.95f));
-        c.Fill(ring(0.0f, r), Vec4(0.08f, 0.11f, 0.16f, 0.92f));
+        c.Fill(ring(0.0f, r + 8.0f), Vec4(0.97f, 0.97f, 0.98f, 0.95f), BoxAround(cx - r - 8, cy - 14, cx + r + 8, cy + r + 8));
+        c.Fill(ring(0.0f, r), Vec4(0.08f, 0.11f, 0.16f, 0.92f), BoxAround(cx - r, cy - 14, cx + r, cy + r));
         // Red band above 150 (the overspeed mark).
         c.Fill(
             [=](float x, float y) {
@@ -116,7 +135,7 @@ engine::SpritePtr LevelIcons::SpeedDial() {
                 const float a = std::atan2(y - cy, x - cx) * engine::kRadToDeg;
                 return d >= r - 16.0f && d <= r - 4.0f && a >= 0.0f && a <= 30.0f;
             },
-            Vec4(0.90f, 0.18f, 0.15f, 1.0f));
+            Vec4(0.90f, 0.18f, 0.15f, 1.0f), BoxAround(cx + (r - 16.0f) * 0.866f, cy, cx + r - 4.0f, cy + (r - 4.0f) * 0.5f));
         for (int s = 0; s <= 180; s += 10) {
             const float a = (180.0f - s) * engine::kDegToRad;
             const float len = s % 30 == 0 ? 26.0f : 14.0f;
@@ -129,9 +148,10 @@ engine::SpritePtr LevelIcons::SpeedDial() {
                     const float across = std::fabs(p.x * dir.y - p.y * dir.x);
                     return along >= r - 4.0f - len && along <= r - 4.0f && across <= width;
                 },
-                Vec4(1.0f));
+                Vec4(1.0f), TickBox(Vec2(cx, cy) + dir * (r - 4.0f - len), Vec2(cx, cy) + dir * (r - 4.0f), width));
         }
-        c.Fill([=](float x, float y) { return std::hypot(x - cx, y - cy) <= 14.0f; }, Vec4(0.85f, 0.2f, 0.15f, 1.0f));
+        c.Fill([=](float x, float y) { return std::hypot(x - cx, y - cy) <= 14.0f; }, Vec4(0.85f, 0.2f, 0.15f, 1.0f),
+               BoxAround(cx - 14, cy - 14, cx + 14, cy + 14));
         return c.Sprite();
     }();
     return dial;

@@ -167,3 +167,32 @@ TEST(AudioClipWav, DataChunkLongerThanTheFileKeepsTheWholeFramesThere) {
     ASSERT_TRUE(r) << r.error;
     EXPECT_EQ(r.clip->SampleCount(), 2u);
 }
+
+namespace {
+
+TEST(AudioClipDeferred, SamplesAreMadeOnFirstReadOnlyAndFitTheAnnouncedLength) {
+    struct Case {
+        std::size_t announced;
+        std::size_t made;
+    };
+    for (const Case c : {Case{5, 5}, Case{5, 3}, Case{3, 5}}) {
+        int calls = 0;
+        const auto clip = engine::AudioClip::Deferred("Beep", 8000, c.announced, [&calls, &c] {
+            ++calls;
+            return std::vector<float>(c.made, 0.5f);
+        });
+        EXPECT_EQ(clip->SampleCount(), c.announced);
+        EXPECT_DOUBLE_EQ(clip->Duration(), static_cast<double>(c.announced) / 8000.0);
+        EXPECT_FALSE(clip->HasSamples());
+        EXPECT_EQ(calls, 0);
+        const std::vector<std::int16_t> first = clip->Samples();
+        const std::vector<std::int16_t>& again = clip->Samples();
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(clip->HasSamples());
+        ASSERT_EQ(first.size(), c.announced);
+        EXPECT_EQ(again, first);
+        for (std::size_t i = 0; i < c.announced; ++i) EXPECT_EQ(first[i], i < c.made ? 16384 : 0) << i;
+    }
+}
+
+}  // namespace

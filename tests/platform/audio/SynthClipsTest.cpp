@@ -120,3 +120,33 @@ TEST(SynthClips, FastEngineFiresFasterThanSlowEngine) {
     EXPECT_DOUBLE_EQ(SynthClips::ByName("EngineIdle")->Duration(), 1.0);
     EXPECT_DOUBLE_EQ(slowClip->Duration(), 2.0);
 }
+
+namespace engine {
+namespace {
+
+TEST(SynthClips, EveryClipKnowsItsLengthBeforeItsSamplesAreMade) {
+    // Length first (all a run without a sound device asks for), then the samples:
+    // the announced length must be the one the synthesis gives.
+    std::vector<std::pair<std::string, std::shared_ptr<AudioClip>>> made;
+    for (const std::string& name : SynthClips::Names()) {
+        auto clip = std::const_pointer_cast<AudioClip>(SynthClips::ByName(name));
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_GT(clip->SampleCount(), 0u) << name;
+        made.emplace_back(name, clip);
+    }
+    for (const auto& [name, clip] : made) {
+        const std::size_t announced = clip->SampleCount();
+        const std::vector<std::int16_t>& samples = clip->Samples();
+        EXPECT_TRUE(clip->HasSamples()) << name;
+        EXPECT_EQ(samples.size(), announced) << name;
+        // Not a padded stub: sound runs to near the end of the clip.
+        std::size_t lastLoud = 0;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            if (std::abs(static_cast<int>(samples[i])) > 32) lastLoud = i;
+        }
+        EXPECT_GT(lastLoud, announced / 2) << name;
+    }
+}
+
+}  // namespace
+}  // namespace engine
