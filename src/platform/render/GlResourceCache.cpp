@@ -2,6 +2,7 @@
 
 #include "platform/render/GlApi.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -16,6 +17,29 @@ struct PackedVertex {
     float uv[2];
     std::uint8_t colour[4];
 };
+
+/// The next smaller level of an RGBA8 picture: each pixel the average of the 2×2
+/// (or, at an odd edge, 2×1 or 1×1) pixels it covers, as glGenerateMipmap makes
+/// them. Made here instead of by the driver: a software driver renders each level
+/// with shaders it first has to compile, slower than this loop.
+std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& rgba, int w, int h, int& nw, int& nh) {
+    nw = std::max(1, w / 2);
+    nh = std::max(1, h / 2);
+    std::vector<std::uint8_t> out(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+    for (int y = 0; y < nh; ++y) {
+        const int y0 = std::min(2 * y, h - 1);
+        const int y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < nw; ++x) {
+            const int x0 = std::min(2 * x, w - 1);
+            const int x1 = std::min(2 * x + 1, w - 1);
+            const size_t a = (static_cast<size_t>(y0) * w + x0) * 4, b = (static_cast<size_t>(y0) * w + x1) * 4;
+            const size_t c = (static_cast<size_t>(y1) * w + x0) * 4, d = (static_cast<size_t>(y1) * w + x1) * 4;
+            std::uint8_t* o = &out[(static_cast<size_t>(y) * nw + x) * 4];
+            for (int k = 0; k < 4; ++k) o[k] = static_cast<std::uint8_t>((rgba[a + k] + rgba[b + k] + rgba[c + k] + rgba[d + k] + 2) / 4);
+        }
+    }
+    return out;
+}
 
 std::uint8_t ToByte(float v) {
     const float c = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
@@ -121,7 +145,17 @@ void GlResourceCache::Upload(GpuTexture& gpu, const engine::Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (gpu.smooth) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        int w = texture.Width();
+        int h = texture.Height();
+        std::vector<std::uint8_t> level = texture.Pixels();
+        for (int i = 1; w > 1 || h > 1; ++i) {
+            int nw = 0;
+            int nh = 0;
+            level = HalfSize(level, w, h, nw, nh);
+            w = nw;
+            h = nh;
+            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
