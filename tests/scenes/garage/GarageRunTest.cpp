@@ -17,21 +17,33 @@ namespace {
 
 using Result = test_support::GameResult;
 
-/// Runs `script` in a fresh profile, starting in `scene`; house ads play for one second.
-Result RunGame(const std::string& script, const std::string& scene = "TrainSelection") {
+/// A profile folder of its own for one test, removed with it.
+struct Profile {
+    Profile() {
+        static int made = 0;
+        folder = fs::temp_directory_path() /
+                 ("trainsim-garage-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ofstream(folder / "settings.json") << R"({ "house_ads_seconds": 1 })";
+    }
+    ~Profile() { fs::remove_all(folder); }
+    fs::path folder;
+};
+
+/// Runs `script` in `profile`, starting in `scene`; house ads play for one second.
+Result RunIn(const Profile& profile, const std::string& script, const std::string& scene = "TrainSelection") {
     if (test_support::GameBinary().empty()) return {-1, "TRAINSIM_BINARY is not set"};
-    static int run = 0;
-    const fs::path folder =
-        fs::temp_directory_path() / ("trainsim-garage-" + std::to_string(::getpid()) + "-" + std::to_string(++run));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::ofstream(folder / "run.txt") << script;
-    std::ofstream(folder / "settings.json") << R"({ "house_ads_seconds": 1 })";
-    Result result = test_support::RunGame("--headless --profile '" + folder.string() + "' --scene " + scene +
-                                          " --settings '" + (folder / "settings.json").string() + "' --script '" +
-                                          (folder / "run.txt").string() + "'");
-    fs::remove_all(folder);
-    return result;
+    std::ofstream(profile.folder / "run.txt") << script;
+    return test_support::RunGame("--headless --profile '" + profile.folder.string() + "' --scene " + scene +
+                                 " --settings '" + (profile.folder / "settings.json").string() + "' --script '" +
+                                 (profile.folder / "run.txt").string() + "'");
+}
+
+/// Runs `script` in a fresh profile.
+Result RunGame(const std::string& script, const std::string& scene = "TrainSelection") {
+    const Profile profile;
+    return RunIn(profile, script, scene);
 }
 
 TEST(GarageRun, BuyTheSecondLocomotiveAndDriveLevel1WithIt) {
@@ -126,6 +138,45 @@ TEST(GarageRun, ADoubleTapOnBuyChargesOnce) {
         "expect-key TRAINS 1#1#0#0#0#0#0#0#0\n"
         "expect-key TotalCoins 5000\n");
     EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(GarageRun, TheFreeCoinsVideoPaysAThousand) {
+    const Result r = RunGame(
+        "wait 0.5\n"
+        "tap BTN_FreeCoins\n"
+        "wait-active RewardPopUp 1\n"
+        "wait 0.5\n"
+        "tap RewardWatch\n"
+        "wait-inactive RewardPopUp 1\n"
+        "wait-active HouseVideo 2\n"
+        "wait-inactive HouseVideo 5\n"
+        "wait 0.2\n"
+        "expect-key TotalCoins 2000\n"
+        "expect-text totalCoins 2000\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(GarageRun, TheNextStartOffersRatingAndTheChannelRewardStaysTaken) {
+    const Profile profile;
+    const Result first = RunIn(profile,
+                               "wait 0.5\n"
+                               "expect-inactive RateUsPopUp\n"
+                               "tap youtubeBTN\n"
+                               "wait 0.1\n"
+                               "expect-key TotalCoins 8000\n"
+                               "expect-key PageCount 2\n");
+    ASSERT_EQ(first.status, 0) << first.output;
+    const Result second = RunIn(profile,
+                                "wait-active RateUsPopUp 2\n"
+                                "expect-key PageCount 3\n"
+                                "expect-inactive youtubeBTN\n"
+                                "expect-key TotalCoins 8000\n"
+                                "wait 0.5\n"
+                                "tap RateUs\n"
+                                "wait-inactive RateUsPopUp 1\n"
+                                "expect-key RateDone 1\n");
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(second.output.find("browser: recorded"), std::string::npos) << second.output;
 }
 
 }  // namespace
