@@ -156,6 +156,12 @@ struct NextFrame : detail::ConditionAwaitable<NextFrame> {
 };
 
 /// Resumes in the first frame in which the predicate holds (polled once a frame).
+/// A predicate that captures anything with a destructor (a shared_ptr, say) is
+/// built before the co_await, not inside it: GCC 12 destroys a capturing lambda
+/// written in the co_await expression twice when the routine is destroyed while
+/// it waits.
+///   WaitUntil loaded([load] { return load->isDone; });
+///   co_await loaded;
 struct WaitUntil : detail::ConditionAwaitable<WaitUntil> {
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::unique_ptr<WaitCondition> MakeCondition(const Scheduler& s) const;
