@@ -91,8 +91,8 @@ void BuildTriggers(engine::Scene& scene, const LevelData& level, const TrackPath
 }
 
 /// An obstacle standing across the line at `pose`, facing trains that come along it.
-void AddObstacle(engine::Scene& scene, GameObject* parent, const std::string& name, const ObstacleData& o,
-                 const TrackPose& pose) {
+GameObject* AddObstacle(engine::Scene& scene, GameObject* parent, const std::string& name, const ObstacleData& o,
+                        const TrackPose& pose) {
     const bool buffer = o.type == "bufferStop";
     GameObject* g = scene.CreateObject(name, parent);
     g->SetTag(Tags::kObstacle);
@@ -121,6 +121,7 @@ void AddObstacle(engine::Scene& scene, GameObject* parent, const std::string& na
                          Vec4(0.55f, 0.42f, 0.28f, 1.0f)});
     }
     g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), kit::Paint())->SetCastsBlobShadow(true);
+    return g;
 }
 
 void BuildObstacles(engine::Scene& scene, const LevelData& level, const TrackPath& path) {
@@ -132,11 +133,8 @@ void BuildObstacles(engine::Scene& scene, const LevelData& level, const TrackPat
         AddObstacle(scene, obstacles, name, o, path.PoseAt(o.at));
     }
     // The lead-in behind the start ends at a buffer stop too.
-    ObstacleData end;
-    end.type = "bufferStop";
-    end.size = Vec3(2.6f, 1.4f, 1.0f);
     const TrackPath stub = LeadIn(path);
-    AddObstacle(scene, obstacles, "LeadInBufferStop", end, stub.PoseAt(stub.Length() - 2.0f));
+    AddBufferStop(scene, obstacles, "LeadInBufferStop", stub.PoseAt(stub.Length() - 2.0f));
 }
 
 struct Footprint {
@@ -281,6 +279,13 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
 }
 
 }  // namespace
+
+GameObject* AddBufferStop(engine::Scene& scene, GameObject* parent, const std::string& name, const TrackPose& pose) {
+    ObstacleData stop;
+    stop.type = "bufferStop";
+    stop.size = Vec3(2.6f, 1.4f, 1.0f);
+    return AddObstacle(scene, parent, name, stop, pose);
+}
 
 Vec3 BesideTrack(const TrackPath& path, float distance, TrackSide side, float offset, float height) {
     return path.Beside(distance, SideSign(side) * offset, height);

@@ -23,6 +23,12 @@ namespace LevelObjects {
 inline constexpr const char* kBufferStop = "BufferStop";
 }  // namespace LevelObjects
 
+/// A buffer stop `name` (tag "Obstacle", a solid box no train passes through in
+/// one step) standing across a line at `pose`, its buffers facing trains that
+/// come along it: the main line's, the lead-in's and every branch's end.
+engine::GameObject* AddBufferStop(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                                  const TrackPose& pose);
+
 /// A point `side` of the line at `distance` along it, `offset` metres out, `height` up.
 engine::Vec3 BesideTrack(const TrackPath& path, float distance, TrackSide side, float offset, float height = 0.0f);
 

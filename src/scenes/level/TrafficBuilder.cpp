@@ -20,6 +20,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "scenes/kit/TrackLooks.h"
 #include "scenes/level/HintLayer.h"
+#include "scenes/level/LevelWorld.h"
 #include "scenes/level/RoadTraffic.h"
 #include "scenes/level/TrafficLooks.h"
 
@@ -45,17 +46,6 @@ size_t ReachEnd(const TrackPath& path, size_t first) {
     float length = 0.0f;
     while (last < path.Chords().size() && length < kJunctionReach) length += path.Chords()[last++].length;
     return last;
-}
-
-void BuildBufferStop(engine::Scene& scene, GameObject* parent, const std::string& name, const TrackPath& path) {
-    GameObject* stop = scene.CreateObject(name, parent);
-    stop->SetTag(Tags::kObstacle);
-    const TrackPose end = path.PoseAt(path.Length() - 1.0f);
-    stop->GetTransform().SetPositionAndRotation(end.position, end.Rotation());
-    auto* box = stop->AddComponent<engine::BoxCollider>();
-    box->SetSize(Vec3(2.6f, 1.5f, 1.0f));
-    box->SetCenter(Vec3(0.0f, 0.75f, 0.2f));
-    TrafficLooks::BufferStop(scene, stop);
 }
 
 void BuildBranchStation(engine::Scene& scene, GameObject* parent, const JunctionData& j, const TrackPath& branch) {
@@ -105,7 +95,7 @@ std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* par
 
     GameObject* look = scene.CreateObject(j.name + "_Branch", root);
     kit::LayTrack(scene, look, branch, 0.0f, kit::kBranchDepth);
-    BuildBufferStop(scene, root, j.name + "_BufferStop", branch);
+    AddBufferStop(scene, root, j.name + "_BufferStop", branch.PoseAt(branch.Length() - 1.0f));
     if (j.leadsTo == JunctionData::LeadsTo::EndStation) {
         BuildBranchStation(scene, root, j, branch);
         endBranch = EndBranch{j.name, leavesAt, branch, j.station.at, j.station.length, j.segments};

@@ -38,20 +38,6 @@ MeshPtr Disc(float radius) {
 
 }  // namespace
 
-void BufferStop(engine::Scene& scene, GameObject* parent) {
-    const Vec4 red{0.80f, 0.16f, 0.13f, 1.0f};
-    AddMesh(scene, "BufferStopLook", parent,
-            MeshBuilder::Merge({
-                {MeshBuilder::Box(Vec3(2.6f, 0.5f, 0.4f)), At(Vec3(0, 0.95f, 0)), red},
-                {MeshBuilder::Box(Vec3(0.8f, 0.5f, 0.42f)), At(Vec3(0, 0.95f, 0)), Vec4(0.95f, 0.95f, 0.92f, 1.0f)},
-                {MeshBuilder::Box(Vec3(0.25f, 1.2f, 0.25f)), At(Vec3(-0.9f, 0.6f, 0.3f)), kDark},
-                {MeshBuilder::Box(Vec3(0.25f, 1.2f, 0.25f)), At(Vec3(0.9f, 0.6f, 0.3f)), kDark},
-                {MeshBuilder::Box(Vec3(0.2f, 0.2f, 1.6f)), At(Vec3(-0.9f, 0.5f, 0.9f)), kDark},
-                {MeshBuilder::Box(Vec3(0.2f, 0.2f, 1.6f)), At(Vec3(0.9f, 0.5f, 0.9f)), kDark},
-            }),
-            Vec4(1.0f), true);
-}
-
 void SignalPost(engine::Scene& scene, GameObject* parent) {
     AddMesh(scene, "SignalPost", parent,
             MeshBuilder::Merge({

@@ -1,6 +1,7 @@
 #pragma once
-// The meshes of the traffic layer, in the level's low-poly style: buffer stops,
-// signal posts, other trains and cars (track and platforms come from the kit).
+// The meshes of the traffic layer, in the level's low-poly style: signal posts,
+// other trains and cars (track and platforms come from the kit, buffer stops
+// from the level world).
 
 #include <string>
 
@@ -16,8 +17,6 @@ namespace game {
 
 namespace TrafficLooks {
 
-/// A buffer stop's look (red and white beam on posts), its front facing −z of `parent`.
-void BufferStop(engine::Scene& scene, engine::GameObject* parent);
 /// The signal's post and head; returns nothing, the lamps are made by SignalLamp.
 void SignalPost(engine::Scene& scene, engine::GameObject* parent);
 /// A lit lamp of the signal head at `height`: a glowing disc and a small point light.
