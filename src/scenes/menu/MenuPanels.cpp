@@ -182,7 +182,7 @@ GameObject* BuildQuitPopUp(Scene& scene, GameObject* canvas, const MenuClick& on
     return card.shade;
 }
 
-GameObject* BuildCrossPromo(Scene& scene, GameObject* canvas, const MenuClick& onClick) {
+CrossPromoPanel BuildCrossPromo(Scene& scene, GameObject* canvas, const MenuClick& onClick) {
     const kit::Card card = kit::MakeCard(scene, canvas, "CrossPromo", "MORE GAMES", Colours::kPurple,
                                          Vec2(760.0f, 560.0f));
     GrowIn(card.panel);
@@ -190,12 +190,27 @@ GameObject* BuildCrossPromo(Scene& scene, GameObject* canvas, const MenuClick& o
                                               RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -10.0f), Vec2(660.0f, 330.0f)),
                                               "", kit::Style(Vec4(1.0f), 28.0f, 18));
     picture->BindClick(onClick, "ClickPromo");
+    Image* image = UiFactory::CreateImage(scene, "crossImageSprite", &picture->GetGameObject(), RectLayout::Fill(8.0f),
+                                          Vec4(1.0f));
+    image->SetRaycastTarget(false);
+    image->SetPreserveAspect(true);
     UiFactory::CreateButton(scene, "ClosePromo", card.panel,
                             RectLayout::Anchored(Anchor::kTopRight, Vec2(-14.0f, -14.0f), Vec2(68.0f, 68.0f)), "X",
                             kit::Style(Colours::kRed, 30.0f, 34))
         ->BindClick(onClick, "ClosePromo");
     card.shade->SetActive(false);
-    return card.shade;
+    return CrossPromoPanel{card.shade, image};
+}
+
+GameObject* BuildConfigLoadingNotice(Scene& scene, GameObject* canvas) {
+    Image* notice = UiFactory::CreatePanel(scene, "LoadingPopUp", canvas,
+                                           RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -200.0f), Vec2(360.0f, 56.0f)),
+                                           Colours::kPanel, 28);
+    notice->SetRaycastTarget(false);
+    kit::Label(scene, "LoadingPopUpText", &notice->GetGameObject(), RectLayout::Fill(), "Checking for news ...", 26.0f,
+               TextAnchor::MiddleCenter, FontStyle::Regular)
+        ->SetRaycastTarget(false);
+    return &notice->GetGameObject();
 }
 
 }  // namespace game

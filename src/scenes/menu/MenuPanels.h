@@ -8,6 +8,7 @@
 
 namespace engine {
 class GameObject;
+class Image;
 class Scene;
 class Scrollbar;
 }  // namespace engine
@@ -35,7 +36,16 @@ DailyRewardManager& BuildDailyRewardPanel(engine::Scene& scene, engine::GameObje
 /// "QuitPopUp": "Quit the game?" with "QuitYes" and "QuitNo".
 engine::GameObject* BuildQuitPopUp(engine::Scene& scene, engine::GameObject* canvas, const MenuClick& onClick);
 
+struct CrossPromoPanel {
+    engine::GameObject* panel = nullptr;  ///< "CrossPromo"
+    engine::Image* picture = nullptr;     ///< "crossImageSprite", on the "ClickPromo" button
+};
+
 /// "CrossPromo": the cross-promotion pop-up ("ClickPromo" on its picture, "ClosePromo").
-engine::GameObject* BuildCrossPromo(engine::Scene& scene, engine::GameObject* canvas, const MenuClick& onClick);
+CrossPromoPanel BuildCrossPromo(engine::Scene& scene, engine::GameObject* canvas, const MenuClick& onClick);
+
+/// "LoadingPopUp": a small notice at the top of the screen while the remote
+/// configuration loads; it takes no touches. Active at start.
+engine::GameObject* BuildConfigLoadingNotice(engine::Scene& scene, engine::GameObject* canvas);
 
 }  // namespace game

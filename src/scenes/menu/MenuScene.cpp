@@ -6,6 +6,7 @@
 #include "meta/DailyRewardManager.h"
 #include "meta/MenuManager.h"
 #include "meta/VolumeSettings.h"
+#include "online/ReadXML.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SynthClips.h"
 #include "platform/core/Engine.h"
@@ -196,16 +197,30 @@ void BuildMenuScene(Scene& scene) {
     volumes->musicSlider = settings.music;
     volumes->sfxSlider = settings.sfx;
     menu->DailyReward = &BuildDailyRewardPanel(scene, root, onClick).GetGameObject();
-    menu->CrossPromo = BuildCrossPromo(scene, root, onClick);
+    const CrossPromoPanel promo = BuildCrossPromo(scene, root, onClick);
+    menu->CrossPromo = promo.panel;
+    menu->crossPromoLink = [] { return ReadXML::crossPromoLink.value_or(std::string()); };
     menu->QuitPopUp = BuildQuitPopUp(scene, root, onClick);
 
-    // The menu tune, on the music channel.
+    // The menu tune, on the music channel; the remote configuration brings it to
+    // full volume once its pictures had their time.
     auto* music = scene.CreateObject("MenuAudio")->AddComponent<AudioSource>();
     music->SetChannel(AudioChannel::Music);
     music->SetClip(SynthClips::MenuMusic());
     music->SetLoop(true);
     music->SetVolume(0.7f);
     music->SetPlayOnAwake(true);
+
+    // The remote configuration and its cross-promotion, fetched at every start of the menu.
+    auto* config = scene.CreateObject("ReadXML")->AddComponent<ReadXML>();
+    if (const Settings* settings = engine.GetServices().Get<Settings>()) {
+        config->game_id = settings->game_id;
+        config->isPortrait = settings->is_portrait;
+    }
+    config->MenuAudio = music;
+    config->CrossPopUp = promo.panel;
+    config->crossImageSprite = promo.picture;
+    config->LoadingPopUp = BuildConfigLoadingNotice(scene, root);
 }
 
 }  // namespace game
