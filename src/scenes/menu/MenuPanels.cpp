@@ -15,6 +15,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiShapes.h"
 #include "scenes/kit/Hud.h"
+#include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/menu/PictureCanvas.h"
 
 namespace game {
@@ -52,7 +53,7 @@ std::string PrizeText(const DailyRewardManager::Prize& prize) {
         case Kind::Bars:
             return std::to_string(prize.amount) + (prize.amount == 1 ? "\nbar" : "\nbars");
         case Kind::Locomotive:
-            return "a new\nengine";
+            return LocomotiveLooks::Name(prize.amount);
         case Kind::Nothing:
             break;
     }

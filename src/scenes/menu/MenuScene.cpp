@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameEnums.h"
+#include "core/SceneNames.h"
 #include "meta/DailyRewardManager.h"
 #include "meta/MenuManager.h"
 #include "meta/VolumeSettings.h"
@@ -168,10 +169,14 @@ void BuildTitleAndButtons(Scene& scene, GameObject* canvas, MenuManager& menu) {
                             {"LikeUs", "RATE US", Colours::kRed}};
     float x = 48.0f;
     for (const Small& s : smalls) {
-        MenuButton(scene, canvas, s.name, s.label,
-                   RectLayout::Anchored(Anchor::kBottomLeft, Vec2(x, 40.0f), Vec2(196.0f, 84.0f)), s.colour, 26.0f,
-                   menu);
+        Button* b = MenuButton(scene, canvas, s.name, s.label,
+                               RectLayout::Anchored(Anchor::kBottomLeft, Vec2(x, 40.0f), Vec2(196.0f, 84.0f)), s.colour,
+                               26.0f, menu);
         x += 212.0f;
+        // The toy trains take a tap only once their first level is in the game.
+        if (std::string(s.name) == "MiniGame") {
+            b->SetInteractable(scene.GetEngine().Scenes().Has(SceneNames::PaperTrainLevel(1)));
+        }
     }
 }
 
