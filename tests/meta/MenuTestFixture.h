@@ -18,6 +18,7 @@
 #include "platform/clock/DeviceClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/QuitRequest.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
@@ -31,7 +32,7 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     MenuTestFixture() {
-        game::GameEnums::ResetGlobals();
+        engine::ResetProcessState();
         engine::RunServices services;
         services.store = store_;
         services.browser = browser_;
@@ -47,7 +48,7 @@ protected:
     }
     ~MenuTestFixture() override {
         engine_.Scenes().UnloadAll();
-        game::GameEnums::ResetGlobals();
+        engine::ResetProcessState();
     }
 
     static engine::LocalDateTime At(const char* iso) { return *engine::LocalDateTime::FromIsoText(iso); }
