@@ -26,6 +26,7 @@
 #include "scenes/kit/ReferenceDriver.h"
 #include "scenes/kit/ReferenceTrain.h"
 #include "scenes/kit/TrackBuilder.h"
+#include "scenes/kit/TrackFixture.h"
 #include "scenes/kit/TrafficLevelText.h"
 #include "scenes/level/RoadTraffic.h"
 #include "scenes/level/TrafficBuilder.h"
@@ -35,16 +36,9 @@ namespace {
 using namespace engine;
 using namespace game;
 
-class TrafficRun : public ::testing::Test {
+class TrafficRun : public track_test::TrackFixture {
 protected:
-    TrafficRun() : main_(TrackPose{}) {
-        AddHeadlessSystems(engine_);
-        engine_.Scenes().Register("Traffic", [](Scene&) {});
-        engine_.Scenes().LoadScene("Traffic");
-        main_.Straight(500.0f);
-    }
-
-    Scene& GetScene() { return *engine_.Scenes().ActiveScene(); }
+    TrafficRun() : main_(TrackPose{}) { main_.Straight(500.0f); }
 
     /// The main line with its walls, the traffic of `json`, and the train with its front `front` metres along.
     void Build(const std::string& json, float front, bool trainManager) {
@@ -56,27 +50,13 @@ protected:
         TrafficContext context;
         context.mainLineWalls = builder.GuideWalls(main_, "GuideWalls");
         build_ = BuildTraffic(GetScene(), parsed.level->traffic, main_, context);
-        train_ = BuildReferenceTrain(GetScene(), main_, front);
-        driver_ = train_.root->AddComponent<ReferenceDriver>();
-        driver_->SetTrain(train_);
+        PlaceTrain(main_, front);
         if (trainManager) {
             auto* manager = train_.locomotive->GetGameObject().AddComponent<TrainManager>();
             manager->wheelBody = train_.driveWheels;
         }
     }
 
-    /// Runs 60 Hz frames for `seconds`; stops early when `each()` returns false.
-    template <typename Fn>
-    void Run(double seconds, Fn&& each) {
-        const int frames = static_cast<int>(seconds * 60.0 + 0.5);
-        for (int i = 0; i < frames; ++i) {
-            engine_.Frame(1.0 / 60.0);
-            if (!each()) return;
-        }
-    }
-    void Run(double seconds) {
-        Run(seconds, [] { return true; });
-    }
     /// Drives at `lever` until the locomotive's front is `to` metres along the main line.
     void DriveTo(float to, float lever = 0.55f, double limit = 60.0) {
         driver_->lever = lever;
@@ -86,11 +66,8 @@ protected:
         return train_.locomotive->Position() + train_.locomotive->Rotation() * Vec3(0.0f, 0.0f, 1.6f);
     }
 
-    Engine engine_;
     TrackPath main_;
     TrafficBuild build_;
-    Train train_;
-    ReferenceDriver* driver_ = nullptr;
 };
 
 // ---------------------------------------------------------------- junctions
