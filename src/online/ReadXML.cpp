@@ -180,7 +180,7 @@ Routine ReadXML::SkipCrossAd() {
     isSkip = true;
 }
 
-void ReadXML::Update() {
+void ReadXML::LateUpdate() {
     if (img != nullptr && !onlyonce) {
         if (Image* widget = crossImageSprite.Get()) {
             const SpritePtr& current = widget->GetSprite();

@@ -92,8 +92,10 @@ public:
 
     /// The start-up sequence: the document loading and the skip timer.
     void Awake() override;
-    /// Hands arrived pictures to their widgets, once each.
-    void Update() override;
+    /// Hands arrived pictures to their widgets, once each. Runs after the
+    /// frame's routines, so a pop-up opened for a picture never shows a frame
+    /// of its stand-in.
+    void LateUpdate() override;
 
     /// Parses the local copy into a new document in `xmlDoc`; logs when the
     /// copy is missing or not well-formed.

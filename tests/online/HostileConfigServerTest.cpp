@@ -40,6 +40,7 @@ struct HostileCase {
     /// Installs the server's behaviour at /zelkor/zelkor.xml and the pictures.
     std::function<void(LoopbackServer&)> serve;
     bool untrusted;          ///< the server shows a certificate no one signed
+    bool slow;               ///< ends only at the request's timeout
     const char* rateText;    ///< what the garage will show afterwards
     bool popUpOpens;
     const char* linkOpened;  ///< what "ClickPromo" would hand to the browser ("" for nothing)
@@ -63,7 +64,7 @@ void ServeDocument(LoopbackServer& s, const std::string& crossPicture, const std
 }
 
 const HostileCase kCases[] = {
-    {"WellBehaved", [](LoopbackServer& s) { ServeDocument(s, "/cross.png", "https://promo.test/game"); }, false,
+    {"WellBehaved", [](LoopbackServer& s) { ServeDocument(s, "/cross.png", "https://promo.test/game"); }, false, false,
      kServedText, true, "https://promo.test/game"},
     {"NeverAnswers",
      [](LoopbackServer& s) {
@@ -72,7 +73,7 @@ const HostileCase kCases[] = {
              res.set_content("late", "text/xml");
          });
      },
-     false, kLocalText, false, ""},
+     false, true, kLocalText, false, ""},
     {"DripsAByteASecond",
      [](LoopbackServer& s) {
          s.Routes().Get("/zelkor/zelkor.xml", [&s](const httplib::Request&, httplib::Response& res) {
@@ -82,32 +83,32 @@ const HostileCase kCases[] = {
              });
          });
      },
-     false, kLocalText, false, ""},
+     false, true, kLocalText, false, ""},
     {"ReplyFarOverTheCap",
      [](LoopbackServer& s) {
          s.Routes().Get("/zelkor/zelkor.xml", [](const httplib::Request&, httplib::Response& res) {
              res.set_content("<zelkor gameid=\"9\">" + std::string(8 * 1024 * 1024, ' ') + "</zelkor>", "text/xml");
          });
      },
-     false, kLocalText, false, ""},
+     false, false, kLocalText, false, ""},
     {"RedirectsToAFile",
      [](LoopbackServer& s) {
          s.Routes().Get("/zelkor/zelkor.xml",
                         [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
      },
-     false, kLocalText, false, ""},
+     false, false, kLocalText, false, ""},
     {"RedirectsInALoop",
      [](LoopbackServer& s) {
          s.Routes().Get("/zelkor/zelkor.xml",
                         [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/zelkor/zelkor.xml"); });
      },
-     false, kLocalText, false, ""},
+     false, false, kLocalText, false, ""},
     {"CertificateDoesNotVerify", [](LoopbackServer& s) { ServeDocument(s, "/cross.png", "https://promo.test/game"); },
-     true, kLocalText, false, ""},
+     true, false, kLocalText, false, ""},
     {"PictureDeclares60000x60000", [](LoopbackServer& s) { ServeDocument(s, "/huge.png", "https://promo.test/game"); },
-     false, kServedText, false, "https://promo.test/game"},
+     false, false, kServedText, false, "https://promo.test/game"},
     {"JavascriptLink", [](LoopbackServer& s) { ServeDocument(s, "/cross.png", "javascript:alert(document.cookie)"); },
-     false, kServedText, true, ""},
+     false, false, kServedText, true, ""},
 };
 
 class HostileConfigServer : public OnlineFixture, public ::testing::WithParamInterface<HostileCase> {
@@ -138,7 +139,11 @@ TEST_P(HostileConfigServer, TheMenuStaysResponsiveAndOpensOnlyWhatIsSafe) {
     auto settled = [this] { return !LoadingPopUpOpen() && http_->ActiveRequests() == 0; };
     const int frames = RunRealTime(settled) + RunRealTime([] { return false; }, 0.1) + RunRealTime(settled);
     ASSERT_TRUE(settled()) << "still loading after " << frames << " frames";
-    EXPECT_GT(frames, 20);
+    // A stalling server holds the request for its whole timeout (0.8 s) while
+    // frames of about 5 ms go on: Frame never waited for it.
+    if (c.slow) {
+        EXPECT_GT(frames, 60);
+    }
     EXPECT_LT(engine_.Clock().Time(), ReadXML::kSkipSeconds);  // ended by the network, not by the skip timer
 
     EXPECT_EQ(ReadXML::rateme_text.value_or("<none>"), c.rateText);

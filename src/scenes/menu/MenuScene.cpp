@@ -7,6 +7,7 @@
 #include "meta/DailyRewardManager.h"
 #include "meta/MenuManager.h"
 #include "meta/VolumeSettings.h"
+#include "online/HitURL.h"
 #include "online/ReadXML.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SynthClips.h"
@@ -226,6 +227,9 @@ void BuildMenuScene(Scene& scene) {
     config->CrossPopUp = promo.panel;
     config->crossImageSprite = promo.picture;
     config->LoadingPopUp = BuildConfigLoadingNotice(scene, root);
+
+    // The one-time install ping.
+    scene.CreateObject("HitURL")->AddComponent<HitURL>();
 }
 
 }  // namespace game
