@@ -13,6 +13,12 @@ namespace {
 using Json = nlohmann::json;
 using Reader = LevelJsonReader;
 
+// What no level needs (so that any level read builds quickly): the limits of
+// the lists that cost the most to build; others hold at most kMaxListItems.
+constexpr size_t kMaxTriggers = 200;
+constexpr size_t kMaxStations = 50;
+constexpr size_t kMaxRoads = 100;
+
 TrackSide ReadSide(const Reader& r, const Json& parent, const std::string& where, TrackSide fallback) {
     return r.Right(parent, where, fallback == TrackSide::Right) ? TrackSide::Right : TrackSide::Left;
 }
@@ -62,7 +68,7 @@ void ReadPlaces(const Reader& r, const Json& root, LevelData& level) {
         r.Fail("endStation", "must lie ahead of the train's start");
     }
     if (const auto s = root.find("stations"); s != root.end()) {
-        r.List(*s, "stations");
+        r.List(*s, "stations", kMaxStations);
         for (size_t i = 0; i < s->size(); ++i) {
             level.stations.push_back(ReadStation(r, (*s)[i], Reader::Index("stations", i), length));
         }
@@ -86,7 +92,7 @@ float HeadingAt(const LevelData& level, float distance) {
 void ReadTriggers(const Reader& r, const Json& root, LevelData& level) {
     const auto it = root.find("triggers");
     if (it == root.end()) return;
-    r.List(*it, "triggers");
+    r.List(*it, "triggers", kMaxTriggers);
     const float length = level.TrackLength();
     for (size_t i = 0; i < it->size(); ++i) {
         const std::string where = Reader::Index("triggers", i);
@@ -116,7 +122,7 @@ void ReadObstacles(const Reader& r, const Json& root, LevelData& level) {
         ObstacleData o;
         o.type = r.Text(j, "type", where, o.type);
         if (o.type != "bufferStop" && o.type != "block") {
-            r.Fail(where + ".type", "must be \"bufferStop\" or \"block\", not \"" + o.type + "\"");
+            r.Fail(where + ".type", "must be \"bufferStop\" or \"block\", not " + Reader::Quote(o.type));
         }
         o.at = r.Along(j, "at", where, length);
         o.offset = r.Number(j, "offset", where, o.offset);
@@ -191,7 +197,7 @@ void ReadScenery(const Reader& r, const Json& root, LevelData& level) {
         }
     }
     if (const auto roads = s.find("roads"); roads != s.end()) {
-        r.List(*roads, "scenery.roads");
+        r.List(*roads, "scenery.roads", kMaxRoads);
         for (size_t i = 0; i < roads->size(); ++i) {
             const std::string where = Reader::Index("scenery.roads", i);
             const Json& j = r.Object((*roads)[i], where);

@@ -15,9 +15,15 @@ const LevelJsonReader::Json& LevelJsonReader::Object(const Json& j, const std::s
     return j;
 }
 
-const LevelJsonReader::Json& LevelJsonReader::List(const Json& j, const std::string& where) const {
+const LevelJsonReader::Json& LevelJsonReader::List(const Json& j, const std::string& where, size_t maxItems) const {
     if (!j.is_array()) Fail(where, "must be a list");
+    if (j.size() > maxItems) Fail(where, "holds more than " + std::to_string(maxItems) + " entries");
     return j;
+}
+
+std::string LevelJsonReader::Quote(const std::string& text, char mark) {
+    if (text.size() <= kQuoteLength) return mark + text + mark;
+    return mark + text.substr(0, kQuoteLength) + "..." + mark;
 }
 
 void LevelJsonReader::CheckKeys(const Json& j, const std::string& where,
@@ -25,7 +31,7 @@ void LevelJsonReader::CheckKeys(const Json& j, const std::string& where,
     const std::set<std::string> names(known.begin(), known.end());
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (names.count(it.key()) == 0) {
-            warnings_.push_back(source_ + ": unknown key '" + Join(where, it.key()) + "' ignored");
+            warnings_.push_back(source_ + ": unknown key " + Quote(Join(where, it.key()), '\'') + " ignored");
         }
     }
 }
@@ -33,7 +39,10 @@ void LevelJsonReader::CheckKeys(const Json& j, const std::string& where,
 float LevelJsonReader::Number(const Json& j, const std::string& where) const {
     if (!j.is_number()) Fail(where, "must be a number");
     const double v = j.get<double>();
-    if (!std::isfinite(v)) Fail(where, "must be a finite number");
+    if (!std::isfinite(v) || std::fabs(v) > kMaxMagnitude) {
+        Fail(where, "must be a number from -" + std::to_string(static_cast<int>(kMaxMagnitude)) + " to " +
+                        std::to_string(static_cast<int>(kMaxMagnitude)));
+    }
     return static_cast<float>(v);
 }
 
@@ -89,7 +98,7 @@ bool LevelJsonReader::Right(const Json& parent, const std::string& where, bool f
     const std::string s = Text(parent, "side", where, fallback ? "right" : "left");
     if (s == "left") return false;
     if (s == "right") return true;
-    Fail(Join(where, "side"), "must be \"left\" or \"right\", not \"" + s + "\"");
+    Fail(Join(where, "side"), "must be \"left\" or \"right\", not " + Quote(s));
 }
 
 engine::Vec3 LevelJsonReader::Vector(const Json& j, const std::string& where, bool positive) const {
@@ -98,6 +107,10 @@ engine::Vec3 LevelJsonReader::Vector(const Json& j, const std::string& where, bo
     for (int i = 0; i < 3; ++i) {
         v[i] = Number(j[static_cast<size_t>(i)], Index(where, static_cast<size_t>(i)));
         if (positive && v[i] <= 0.0f) Fail(where, "sizes must be greater than 0");
+        if (positive && v[i] > kMaxSize) Fail(where, "sizes must be at most " + std::to_string(static_cast<int>(kMaxSize)) + " m");
+        if (!positive && std::fabs(v[i]) > kMaxPosition) {
+            Fail(where, "must lie within " + std::to_string(static_cast<int>(kMaxPosition)) + " m of the origin");
+        }
     }
     return v;
 }
@@ -115,13 +128,13 @@ engine::Vec4 LevelJsonReader::Colour(const Json& parent, const char* key, const 
     const std::string at = Join(where, key);
     if (!it->is_string()) Fail(at, "must be a colour text \"#rrggbb\"");
     const std::string s = it->get<std::string>();
-    if (s.size() != 7 || s[0] != '#') Fail(at, "must be a colour text \"#rrggbb\", not \"" + s + "\"");
+    if (s.size() != 7 || s[0] != '#') Fail(at, "must be a colour text \"#rrggbb\", not " + Quote(s));
     engine::Vec4 c{1.0f};
     for (int i = 0; i < 3; ++i) {
         const std::string pair = s.substr(1 + static_cast<size_t>(i) * 2, 2);
         char* end = nullptr;
         const long v = std::strtol(pair.c_str(), &end, 16);
-        if (end != pair.c_str() + 2) Fail(at, "must be a colour text \"#rrggbb\", not \"" + s + "\"");
+        if (end != pair.c_str() + 2) Fail(at, "must be a colour text \"#rrggbb\", not " + Quote(s));
         c[i] = static_cast<float>(v) / 255.0f;
     }
     return c;
@@ -144,6 +157,7 @@ TrackSegment LevelJsonReader::Segment(const Json& j, const std::string& where) c
     TrackSegment s;
     if (j.contains("straight")) {
         s.length = Positive(j, "straight", where, 0.0f);
+        if (s.length > kMaxTrackLength) Fail(Join(where, "straight"), "is longer than a line may be");
         return s;
     }
     const std::string at = Join(where, "curve");
@@ -151,7 +165,7 @@ TrackSegment LevelJsonReader::Segment(const Json& j, const std::string& where) c
     CheckKeys(c, at, {"radius", "degrees"});
     s.curve = true;
     s.radius = Required(c, "radius", at);
-    if (s.radius <= 0.0f) Fail(Join(at, "radius"), "must be greater than 0");
+    if (s.radius < kMinRadius) Fail(Join(at, "radius"), "must be at least " + std::to_string(static_cast<int>(kMinRadius)) + " m");
     s.degrees = Required(c, "degrees", at);
     if (s.degrees == 0.0f || std::fabs(s.degrees) > 180.0f) {
         Fail(Join(at, "degrees"), "must be a turn of up to 180 degrees either way");
@@ -163,7 +177,14 @@ std::vector<TrackSegment> LevelJsonReader::Segments(const Json& j, const std::st
     List(j, where);
     if (j.empty()) Fail(where, "must hold at least one straight or curve");
     std::vector<TrackSegment> segments;
-    for (size_t i = 0; i < j.size(); ++i) segments.push_back(Segment(j[i], Index(where, i)));
+    double length = 0.0;
+    for (size_t i = 0; i < j.size(); ++i) {
+        segments.push_back(Segment(j[i], Index(where, i)));
+        length += segments.back().Length();
+        if (length > kMaxTrackLength) {
+            Fail(where, "lay more than " + std::to_string(static_cast<int>(kMaxTrackLength)) + " m of track");
+        }
+    }
     return segments;
 }
 

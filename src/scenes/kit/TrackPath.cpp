@@ -227,6 +227,32 @@ float TrackPath::DistanceTo(const Vec3& p) const {
     return distance;
 }
 
+bool TrackPath::IsWithin(const Vec3& p, float radius) const {
+    if (chords_.empty() || !(radius > 0.0f)) return false;
+    if (grid_.start.empty()) BuildGrid();
+    const Grid& g = grid_;
+    // Every chord lies wholly in the cells it touches, so only those within `radius` of `p` matter.
+    const float fx0 = std::floor((p.x - radius - g.minX) / Grid::kCell);
+    const float fx1 = std::floor((p.x + radius - g.minX) / Grid::kCell);
+    const float fz0 = std::floor((p.z - radius - g.minZ) / Grid::kCell);
+    const float fz1 = std::floor((p.z + radius - g.minZ) / Grid::kCell);
+    if (!(fx1 >= 0.0f && fz1 >= 0.0f && fx0 < static_cast<float>(g.nx) && fz0 < static_cast<float>(g.nz))) return false;
+    const int x0 = std::max(0, static_cast<int>(fx0));
+    const int x1 = std::min(g.nx - 1, static_cast<int>(fx1));
+    const int z0 = std::max(0, static_cast<int>(fz0));
+    const int z1 = std::min(g.nz - 1, static_cast<int>(fz1));
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            const size_t cell = static_cast<size_t>(z * g.nx + x);
+            for (std::uint32_t k = g.start[cell]; k < g.start[cell + 1]; ++k) {
+                float along = 0.0f;
+                if (ChordDistance(g.chords[k], p, along) < radius) return true;
+            }
+        }
+    }
+    return false;
+}
+
 float TrackPath::Project(const Vec3& p) const {
     if (chords_.empty()) return 0.0f;
     float along = 0.0f;

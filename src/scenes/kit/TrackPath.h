@@ -95,6 +95,10 @@ public:
     float DistanceTo(const engine::Vec3& p) const;
     /// Distance along the line of the point nearest to `p`.
     float Project(const engine::Vec3& p) const;
+    /// Whether some point of the line lies closer than `radius` metres to `p`
+    /// (horizontally): DistanceTo(p) < radius, looking only at the cells within
+    /// `radius`, so a point far from the line costs next to nothing.
+    bool IsWithin(const engine::Vec3& p, float radius) const;
 
 private:
     /// Chords by square cells of the ground, so that the nearest chord to a point

@@ -11,6 +11,15 @@ namespace {
 
 using Json = nlohmann::json;
 
+// What no level needs (so that any level read builds quickly): the limits of
+// the traffic sections' lists.
+constexpr size_t kMaxJunctions = 20;
+constexpr size_t kMaxSignals = 50;
+constexpr size_t kMaxTrains = 20;
+constexpr size_t kMaxPoints = 200;    ///< waypoints of one train
+constexpr size_t kMaxVehicles = 50;   ///< alarm cars, and road vehicles
+constexpr size_t kMaxHints = 50;
+
 /// The level reader with the main line's length, for distances along it.
 class Reader : public LevelJsonReader {
 public:
@@ -31,7 +40,7 @@ turnmode ReadTurn(const Reader& r, const Json& j, const std::string& where, turn
     if (s == "none") return turnmode::NONE;
     if (s == "left") return turnmode::LEFT;
     if (s == "right") return turnmode::RIGHT;
-    r.Fail(Reader::Join(where, "turn"), "must be \"left\", \"right\" or \"none\", not \"" + s + "\"");
+    r.Fail(Reader::Join(where, "turn"), "must be \"left\", \"right\" or \"none\", not " + Reader::Quote(s));
 }
 
 JunctionData ReadJunction(const Reader& r, const Json& j, const std::string& where, size_t index) {
@@ -56,7 +65,7 @@ JunctionData ReadJunction(const Reader& r, const Json& j, const std::string& whe
     } else if (leads == "endStation") {
         d.leadsTo = JunctionData::LeadsTo::EndStation;
     } else {
-        r.Fail(Reader::Join(where, "leadsTo"), "must be \"bufferStop\" or \"endStation\", not \"" + leads + "\"");
+        r.Fail(Reader::Join(where, "leadsTo"), "must be \"bufferStop\" or \"endStation\", not " + Reader::Quote(leads));
     }
     d.take = r.Flag(j, "take", where, d.leadsTo == JunctionData::LeadsTo::EndStation);
     if (d.take && d.turn == turnmode::NONE) r.Fail(Reader::Join(where, "take"), "a junction with turn \"none\" cannot be taken");
@@ -132,7 +141,7 @@ AITrainData ReadTrain(const Reader& r, const Json& j, const std::string& where, 
         d.crossing = route;
     } else {
         const std::string at = Reader::Join(where, "points");
-        const Json& list = r.List(j["points"], at);
+        const Json& list = r.List(j["points"], at, kMaxPoints);
         if (list.size() < 2) r.Fail(at, "needs where the train stands and at least one waypoint");
         for (size_t i = 0; i < list.size(); ++i) d.points.push_back(r.Vector(list[i], Reader::Index(at, i), false));
     }
@@ -175,7 +184,7 @@ void ReadHints(const Reader& r, const Json& j, const std::string& where, Traffic
     d.hintPanel = r.Flag(j, "panel", where, true);
     if (!j.contains("triggers")) return;
     const std::string at = Reader::Join(where, "triggers");
-    const Json& list = r.List(j["triggers"], at);
+    const Json& list = r.List(j["triggers"], at, kMaxHints);
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string w = Reader::Index(at, i);
         const Json& t = r.Object(list[i], w);
@@ -185,7 +194,7 @@ void ReadHints(const Reader& r, const Json& j, const std::string& where, Traffic
         if (h.name != TriggerNames::kBrake && h.name != TriggerNames::kCam && h.name != TriggerNames::kStation &&
             h.name != TriggerNames::kTurn) {
             r.Fail(Reader::Join(w, "name"),
-                   "must be \"BrakeTrigger\", \"CamTrigger\", \"StationTrigger\" or \"TurnTrigger\", not \"" + h.name + "\"");
+                   "must be \"BrakeTrigger\", \"CamTrigger\", \"StationTrigger\" or \"TurnTrigger\", not " + Reader::Quote(h.name));
         }
         h.at = r.Along(t, "at", w);
         h.length = r.Positive(t, "length", w, h.length);
@@ -195,21 +204,29 @@ void ReadHints(const Reader& r, const Json& j, const std::string& where, Traffic
 }
 
 template <typename T, typename Fn>
-void ReadList(const Reader& r, const Json& root, const char* key, std::vector<T>& out, Fn&& read) {
+void ReadList(const Reader& r, const Json& root, const char* key, size_t maxItems, std::vector<T>& out, Fn&& read) {
     const auto it = root.find(key);
     if (it == root.end()) return;
-    const Json& list = r.List(*it, key);
+    const Json& list = r.List(*it, key, maxItems);
     for (size_t i = 0; i < list.size(); ++i) out.push_back(read(list[i], Reader::Index(key, i), i));
 }
 
 void CheckLinks(const Reader& r, const TrafficData& d) {
+    float branches = 0.0f;
+    for (const JunctionData& j : d.junctions) {
+        for (const TrackSegment& seg : j.segments) branches += seg.Length();
+    }
+    if (branches > Reader::kMaxTrackLength) {
+        r.Fail("junctions", "branches lay more than " + std::to_string(static_cast<int>(Reader::kMaxTrackLength)) +
+                                " m of track together");
+    }
     std::set<std::string> trains;
     for (size_t i = 0; i < d.traffic.size(); ++i) {
         if (!trains.insert(d.traffic[i].name).second) r.Fail(Reader::Index("traffic", i) + ".name", "is used twice");
     }
     for (size_t i = 0; i < d.signals.size(); ++i) {
         if (trains.count(d.signals[i].enabler.train) == 0) {
-            r.Fail(Reader::Index("signals", i) + ".enabler.train", "names no train of \"traffic\": \"" + d.signals[i].enabler.train + "\"");
+            r.Fail(Reader::Index("signals", i) + ".enabler.train", "names no train of \"traffic\": " + Reader::Quote(d.signals[i].enabler.train));
         }
     }
     int endStations = 0;
@@ -234,15 +251,15 @@ const JunctionData* TrafficData::EndStationJunction() const {
 void ReadTrafficSections(std::vector<std::string>& warnings, const std::string& source, const Json& root,
                          float trackLength, TrafficData& d) {
     const Reader r(warnings, source, trackLength);
-    ReadList(r, root, "junctions", d.junctions,
+    ReadList(r, root, "junctions", kMaxJunctions, d.junctions,
              [&](const Json& j, const std::string& w, size_t i) { return ReadJunction(r, j, w, i); });
-    ReadList(r, root, "signals", d.signals,
+    ReadList(r, root, "signals", kMaxSignals, d.signals,
              [&](const Json& j, const std::string& w, size_t i) { return ReadSignal(r, j, w, i); });
-    ReadList(r, root, "traffic", d.traffic,
+    ReadList(r, root, "traffic", kMaxTrains, d.traffic,
              [&](const Json& j, const std::string& w, size_t i) { return ReadTrain(r, j, w, i); });
-    ReadList(r, root, "alarmCars", d.alarmCars,
+    ReadList(r, root, "alarmCars", kMaxVehicles, d.alarmCars,
              [&](const Json& j, const std::string& w, size_t) { return ReadAlarmCar(r, j, w); });
-    ReadList(r, root, "roadVehicles", d.roadVehicles,
+    ReadList(r, root, "roadVehicles", kMaxVehicles, d.roadVehicles,
              [&](const Json& j, const std::string& w, size_t) { return ReadRoadVehicle(r, j, w); });
     if (root.contains("hints")) ReadHints(r, root["hints"], "hints", d);
     CheckLinks(r, d);

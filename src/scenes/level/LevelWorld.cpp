@@ -254,10 +254,10 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
         const float side = u(rng) < 0.5f ? -1.0f : 1.0f;
         const float out = level.treeNear + (level.treeFar - level.treeNear) * u(rng) * u(rng);
         const Vec3 p = BesideTrack(path, d, TrackSide::Right, side * out, kGroundY);
-        if (path.DistanceTo(p) < level.treeNear) continue;
+        if (path.IsWithin(p, level.treeNear)) continue;
         bool clear = true;
         for (const TrackPath& line : options.otherLines) {
-            if (line.DistanceTo(p) < level.treeNear) clear = false;
+            if (line.IsWithin(p, level.treeNear)) clear = false;
         }
         for (const Footprint& f : taken) {
             if (glm::length(Vec2(p.x - f.centre.x, p.z - f.centre.z)) < f.radius) clear = false;

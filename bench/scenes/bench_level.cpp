@@ -1,0 +1,58 @@
+// Loading a driving level: reading its file and building its scene, for the
+// shipped Level1 and for the largest level the reader takes (every list full,
+// the longest lines). The reader's limits are meant to keep the second well
+// under a second.
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/systems/EngineSystems.h"
+#include "scenes/kit/LevelData.h"
+#include "scenes/level/LevelScene.h"
+#include "support/LargestLevel.h"
+
+namespace {
+
+std::string Level1Json() {
+    std::ifstream in(std::string(TRAINSIM_SOURCE_DIR) + "/assets/levels/Level1.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Times reading `json`, building its scene and the scene's first frame (the
+/// engine's creation and teardown are left out).
+void LoadLevel(benchmark::State& state, const std::string& json) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<engine::Engine>();
+        engine::AddHeadlessSystems(*engine);
+        state.ResumeTiming();
+        const game::LevelParseResult parsed = game::ParseLevelData(json, "bench.json");
+        if (!parsed.level) {
+            state.SkipWithError(parsed.error.c_str());
+            break;
+        }
+        const game::LevelData level = *parsed.level;
+        engine->Scenes().Register("Level1", [&level](engine::Scene& scene) { game::BuildLevelScene(scene, level); });
+        engine->Scenes().LoadScene("Level1");
+        engine->Frame(1.0 / 60.0);
+        benchmark::DoNotOptimize(engine->ComponentCount());
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_LoadLevel1(benchmark::State& state) { LoadLevel(state, Level1Json()); }
+BENCHMARK(BM_LoadLevel1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadLargestAcceptedLevel(benchmark::State& state) { LoadLevel(state, test_support::LargestLevelJson()); }
+BENCHMARK(BM_LoadLargestAcceptedLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
