@@ -138,6 +138,11 @@ void BuildLevelSelectionScene(Scene& scene) {
             map->SetRaycastTarget(false);
         }
         if (!available) {
+            UiFactory::CreateText(scene, "SoonNumber", button,
+                                  RectLayout::Anchored(Anchor::kTopLeft, Vec2(14.0f, -6.0f), Vec2(120.0f, 64.0f)),
+                                  std::to_string(level), 54.0f, Vec4(0.30f, 0.33f, 0.38f, 1.0f), TextAnchor::MiddleLeft,
+                                  FontStyle::Bold)
+                ->SetRaycastTarget(false);
             Text* soon = UiFactory::CreateText(scene, "ComingSoon", button,
                                                RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 40.0f), Vec2(180.0f, 100.0f),
                                                                     Vec2(0.5f, 0.0f)),
