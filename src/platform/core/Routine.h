@@ -18,6 +18,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/Coro.h"
@@ -157,13 +158,18 @@ struct NextFrame : detail::ConditionAwaitable<NextFrame> {
 
 /// Resumes in the first frame in which the predicate holds (polled once a frame).
 /// A predicate that captures anything with a destructor (a shared_ptr, say) is
-/// built before the co_await, not inside it: GCC 12 destroys a capturing lambda
-/// written in the co_await expression twice when the routine is destroyed while
-/// it waits.
-///   WaitUntil loaded([load] { return load->isDone; });
-///   co_await loaded;
+/// named before the co_await, not written inside it: GCC 12 destroys a capturing
+/// lambda written in the co_await expression twice when the routine is destroyed
+/// while it waits. The constructor refuses such a temporary at compile time.
+///   auto loaded = [load] { return load->isDone; };
+///   co_await WaitUntil(loaded);
 struct WaitUntil : detail::ConditionAwaitable<WaitUntil> {
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <typename Predicate>
+    explicit WaitUntil(Predicate&& p) : predicate(std::forward<Predicate>(p)) {
+        static_assert(std::is_lvalue_reference_v<Predicate> || std::is_trivially_destructible_v<std::decay_t<Predicate>>,
+                      "name a capturing predicate before co_await WaitUntil(...): GCC 12 destroys such a temporary "
+                      "twice when the waiting routine is destroyed");
+    }
     std::unique_ptr<WaitCondition> MakeCondition(const Scheduler& s) const;
     std::function<bool()> predicate;
 };

@@ -180,6 +180,31 @@ TEST(SchedulerTest, ParentAwaitsChildAndCompletion) {
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
+Routine WaitOnHeldValues(std::shared_ptr<int> held, Completion gate) {
+    auto heldIsSet = [held] { return *held > 0; };
+    co_await WaitUntil(heldIsSet);
+    co_await WaitFor(gate);
+}
+
+// A routine destroyed while it waits must let go of what its wait holds exactly
+// once: the predicate's captures and the awaited completion keep their owners'
+// counts (an over-release frees them under their owners' feet).
+TEST(SchedulerTest, ARoutineDestroyedWhileWaitingReleasesWhatItsWaitHoldsOnce) {
+    for (const bool pastThePredicate : {false, true}) {
+        SCOPED_TRACE(pastThePredicate ? "waiting for the completion" : "waiting on the predicate");
+        SchedulerFixture f;
+        auto held = std::make_shared<int>(pastThePredicate ? 1 : 0);
+        Completion gate = MakeCompletion();
+        f.host->StartCoroutine(WaitOnHeldValues(held, gate));
+        f.RunUntil([] { return false; }, 3);
+        Destroy(&f.host->GetGameObject());
+        f.RunUntil([] { return false; }, 2);
+        EXPECT_EQ(f.engine.GetScheduler().RunningRoutineCount(), 0u);
+        EXPECT_EQ(held.use_count(), 1);
+        EXPECT_EQ(gate.use_count(), 1);
+    }
+}
+
 }  // namespace
 
 // Repeating calls over ten minutes of 60 Hz frames, timed in units of 1/6000 s
