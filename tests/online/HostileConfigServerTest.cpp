@@ -144,6 +144,7 @@ TEST_P(HostileConfigServer, TheMenuStaysResponsiveAndOpensOnlyWhatIsSafe) {
     if (c.slow) {
         EXPECT_GT(frames, 60);
     }
+    EXPECT_LT(longestFrameSeconds_, 0.4);  // no frame waited on the network (each request may take 0.8 s)
     EXPECT_LT(engine_.Clock().Time(), ReadXML::kSkipSeconds);  // ended by the network, not by the skip timer
 
     EXPECT_EQ(ReadXML::rateme_text.value_or("<none>"), c.rateText);

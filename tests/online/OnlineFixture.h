@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -80,7 +81,10 @@ protected:
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
         int frames = 0;
         while (!done() && std::chrono::steady_clock::now() < end) {
+            const auto start = std::chrono::steady_clock::now();
             engine_.Frame(kFrame);
+            longestFrameSeconds_ = std::max(
+                longestFrameSeconds_, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             ++frames;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -95,6 +99,9 @@ protected:
         return downloadImage_->GetSprite() ? downloadImage_->GetSprite()->GetTexture() : nullptr;
     }
 
+    /// Wall seconds of the longest frame RunRealTime ran: a request that blocked
+    /// the frame would show here as its whole timeout.
+    double longestFrameSeconds_ = 0.0;
     engine::Engine engine_;
     std::shared_ptr<engine::MemoryStore> store_ = std::make_shared<engine::MemoryStore>();
     std::shared_ptr<engine::RecordingBrowser> browser_ = std::make_shared<engine::RecordingBrowser>();
