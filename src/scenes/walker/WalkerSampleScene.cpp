@@ -9,11 +9,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/PathSpline.h"
+#include "scenes/kit/Paint.h"
 #include "waypoints/PathManager.h"
 #include "waypoints/WaypointManager.h"
 #include "waypoints/WaypointWalker.h"
@@ -30,18 +29,15 @@ const std::vector<Vec3> kSamplePoints = {Vec3(-6, 0, -4), Vec3(2, 0, -6), Vec3(7
                                          Vec3(-5, 0, 4)};
 
 void AddScenery(engine::Scene& scene) {
-    GameObject* ground = scene.CreateObject("Ground");
-    ground->AddComponent<engine::MeshRenderer>(engine::MeshBuilder::Plane(30.0f, 30.0f),
-                                               engine::Material::Lit(Vec4(0.45f, 0.62f, 0.36f, 1.0f)));
+    kit::AddMesh(scene, "Ground", nullptr, engine::MeshBuilder::Plane(30.0f, 30.0f), Vec4(0.45f, 0.62f, 0.36f, 1.0f));
 
     GameObject* camera = scene.CreateObject(ObjectNames::kMainCamera);
     camera->GetTransform().SetPosition(Vec3(0.0f, 9.0f, -13.0f));
     camera->AddComponent<engine::Camera>()->LookAt(Vec3(0.0f, 0.0f, 0.0f));
 
-    GameObject* sun = scene.CreateObject("Sun");
-    sun->GetTransform().SetEulerAngles(Vec3(50.0f, 30.0f, 0.0f));
-    auto* light = sun->AddComponent<engine::Light>(engine::LightType::Directional);
-    light->SetIntensity(1.0f);
+    kit::SkyLook sky;
+    sky.sunAngles = Vec3(50.0f, 30.0f, 0.0f);
+    kit::BuildSky(scene, sky);
 }
 
 PathManager* AddPath(engine::Scene& scene) {
@@ -49,13 +45,12 @@ PathManager* AddPath(engine::Scene& scene) {
     GameObject* path = scene.CreateObject("SamplePath", registry);
     auto* manager = path->AddComponent<PathManager>();
     const auto post = engine::MeshBuilder::Cylinder(0.15f, 0.6f, 8);
-    const auto postColour = engine::Material::Lit(Vec4(0.9f, 0.75f, 0.2f, 1.0f));
     for (size_t i = 0; i < kSamplePoints.size(); ++i) {
         GameObject* w = scene.CreateObject("Waypoint" + std::to_string(i), path);
         w->GetTransform().SetPosition(kSamplePoints[i]);
-        GameObject* marker = scene.CreateObject("Post", w);
-        marker->GetTransform().SetLocalPosition(Vec3(0.0f, 0.3f, 0.0f));
-        marker->AddComponent<engine::MeshRenderer>(post, postColour);
+        kit::AddMesh(scene, "Post", w, post, Vec4(0.9f, 0.75f, 0.2f, 1.0f))
+            ->GetTransform()
+            .SetLocalPosition(Vec3(0.0f, 0.3f, 0.0f));
         manager->waypoints.emplace_back(w);
     }
     registry->AddComponent<WaypointManager>();
@@ -70,10 +65,9 @@ void AddTrail(engine::Scene& scene) {
     for (int i = 0; i <= kSamples; ++i) {
         line.push_back(curve.PointAtLength(curve.Length() * static_cast<float>(i) / kSamples) + Vec3(0, 0.01f, 0));
     }
-    GameObject* trail = scene.CreateObject("Trail");
-    trail->AddComponent<engine::MeshRenderer>(
-        engine::MeshBuilder::Extrude({engine::Vec2(-0.12f, 0.0f), engine::Vec2(0.12f, 0.0f)}, line),
-        engine::Material::Lit(Vec4(0.85f, 0.8f, 0.65f, 1.0f)));
+    kit::AddMesh(scene, "Trail", nullptr,
+                 engine::MeshBuilder::Extrude({engine::Vec2(-0.12f, 0.0f), engine::Vec2(0.12f, 0.0f)}, line),
+                 Vec4(0.85f, 0.8f, 0.65f, 1.0f));
 }
 
 /// A bobbing walk and a still idle pose, both of the child "Body".
@@ -100,15 +94,11 @@ void AddFigure(engine::Scene& scene, PathManager& path) {
     GameObject* figure = scene.CreateObject("Passenger");
     GameObject* bodyObject = scene.CreateObject("Body", figure);
     const auto body = engine::MeshBuilder::Merge({
-        {engine::MeshBuilder::Cylinder(0.3f, 1.2f, 12), glm::translate(engine::Mat4(1.0f), Vec3(0, 0.6f, 0)),
-         Vec4(0.2f, 0.35f, 0.8f, 1.0f)},
-        {engine::MeshBuilder::Sphere(0.25f, 12, 8), glm::translate(engine::Mat4(1.0f), Vec3(0, 1.45f, 0)),
-         Vec4(0.95f, 0.8f, 0.65f, 1.0f)},
-        {engine::MeshBuilder::Box(Vec3(0.2f, 0.1f, 0.25f)), glm::translate(engine::Mat4(1.0f), Vec3(0, 1.45f, 0.25f)),
-         Vec4(0.3f, 0.2f, 0.1f, 1.0f)},
+        {engine::MeshBuilder::Cylinder(0.3f, 1.2f, 12), kit::At(Vec3(0, 0.6f, 0)), Vec4(0.2f, 0.35f, 0.8f, 1.0f)},
+        {engine::MeshBuilder::Sphere(0.25f, 12, 8), kit::At(Vec3(0, 1.45f, 0)), Vec4(0.95f, 0.8f, 0.65f, 1.0f)},
+        {engine::MeshBuilder::Box(Vec3(0.2f, 0.1f, 0.25f)), kit::At(Vec3(0, 1.45f, 0.25f)), Vec4(0.3f, 0.2f, 0.1f, 1.0f)},
     });
-    auto* renderer = bodyObject->AddComponent<engine::MeshRenderer>(body, engine::Material::Lit(Vec4(1.0f)));
-    renderer->SetCastsBlobShadow(true);
+    bodyObject->AddComponent<engine::MeshRenderer>(body, kit::Paint())->SetCastsBlobShadow(true);
     AddClips(*figure);
 
     auto* walker = figure->AddComponent<WaypointWalker>();
