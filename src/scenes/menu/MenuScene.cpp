@@ -195,6 +195,8 @@ void BuildMenuScene(Scene& scene) {
     Canvas* canvas = UiFactory::CreateCanvas(scene, "Canvas");
     GameObject* root = &canvas->GetGameObject();
     BuildTitleAndButtons(scene, root, *menu);
+    // Under the pop-ups: the notice never covers a card.
+    GameObject* configNotice = BuildConfigLoadingNotice(scene, root);
 
     const MenuClick onClick = [menu](const std::string& str) { menu->OnClick(str); };
     const SettingsPanel settings = BuildSettingsPanel(scene, root, onClick);
@@ -226,7 +228,7 @@ void BuildMenuScene(Scene& scene) {
     config->MenuAudio = music;
     config->CrossPopUp = promo.panel;
     config->crossImageSprite = promo.picture;
-    config->LoadingPopUp = BuildConfigLoadingNotice(scene, root);
+    config->LoadingPopUp = configNotice;
 
     // The one-time install ping.
     scene.CreateObject("HitURL")->AddComponent<HitURL>();
