@@ -148,7 +148,12 @@ TexturePtr ReadXML::DecodedPicture(const HttpRequest& request, const char* what)
     std::string error;
     TexturePtr picture = TextureDecoder::Decode(reinterpret_cast<const std::uint8_t*>(reply.body.data()),
                                                 reply.body.size(), &error);
-    if (picture == nullptr) LogWarning(std::string("ReadXML: the ") + what + " picture was refused: " + error);
+    if (picture == nullptr) {
+        LogWarning(std::string("ReadXML: the ") + what + " picture was refused: " + error);
+    } else {
+        LogInfo(std::string("ReadXML: the ") + what + " picture arrived (" + std::to_string(picture->Width()) + "x" +
+                std::to_string(picture->Height()) + ")");
+    }
     return picture;
 }
 

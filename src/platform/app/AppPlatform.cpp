@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "platform/app/CommandLine.h"
 #include "platform/audio/AudioSystem.h"
@@ -17,6 +18,7 @@
 #include "platform/core/FrameClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/net/HttpClient.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -31,8 +33,21 @@ namespace {
 /// No window and no sound device; frames of exactly 1/60 s as fast as the CPU allows.
 class HeadlessPlatform final : public AppPlatform {
 public:
-    explicit HeadlessPlatform(Engine& engine) : systems_(AddFrameSystems(engine)) {}
-    bool BeginFrame() override { return true; }
+    explicit HeadlessPlatform(Engine& engine) : engine_(engine), systems_(AddFrameSystems(engine)) {}
+    /// Downloads run in real time: while one is under way, frames keep pace
+    /// with the wall clock (1/60 s each), so a reply takes as many game seconds
+    /// as it would on a device; otherwise they run as fast as the CPU allows.
+    bool BeginFrame() override {
+        const auto now = std::chrono::steady_clock::now();
+        const HttpClient* http = engine_.GetServices().Get<HttpClient>();
+        if (http != nullptr && http->ActiveRequests() > 0) {
+            const auto due = lastFrame_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(FrameClock::kHeadlessFrameTime));
+            if (now < due) std::this_thread::sleep_until(due);
+        }
+        lastFrame_ = std::chrono::steady_clock::now();
+        return true;
+    }
     double FrameDelta() override { return FrameClock::kHeadlessFrameTime; }
     bool PacedByDisplay() const override { return false; }
     void RegisterCommands(ScriptRunner& runner) override {
@@ -41,7 +56,9 @@ public:
     }
 
 private:
+    Engine& engine_;
     FrameSystems systems_;
+    std::chrono::steady_clock::time_point lastFrame_;
 };
 
 /// A real window with the renderer and the sound device; frames take real time.
