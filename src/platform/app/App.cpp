@@ -15,6 +15,7 @@
 #include "platform/ads/AdsBackends.h"
 #include "platform/analytics/FileAnalytics.h"
 #include "platform/app/AppPlatform.h"
+#include "platform/app/QualityChooser.h"
 #include "platform/app/SettingsFile.h"
 #include "platform/app/WebPage.h"
 #include "platform/browser/SdlBrowser.h"
@@ -24,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/QuitRequest.h"
 #include "platform/core/RunReport.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/script/StoreCommands.h"
 #include "platform/store/KeyValueStore.h"
@@ -229,6 +231,9 @@ public:
             return kExitFailed;
         }
 
+        if (RenderSystem* renderer = platform_->Renderer()) {
+            quality_ = std::make_unique<QualityChooser>(*store_, [renderer](GraphicsQuality q) { renderer->SetQuality(q); });
+        }
         if (hooks_.configure) hooks_.configure(engine_, LaunchOptions{firstScene, options.train, options.autopilot});
         const auto loadStart = std::chrono::steady_clock::now();
         engine_.Scenes().LoadScene(firstScene);
@@ -259,6 +264,7 @@ public:
         lastDelta_ = delta;
         samples_.updateMs.push_back(engine_.LastFrameCost().updateSeconds * 1000.0);
         samples_.renderMs.push_back(engine_.LastFrameCost().renderSeconds * 1000.0);
+        if (quality_) quality_->OnFrame(samples_.renderMs.back());
         const std::optional<double>& seconds = in_.options.seconds;
         if (seconds && engine_.Clock().UnscaledTime() + 1e-9 >= *seconds) return false;
         if (const QuitRequest* quit = engine_.GetServices().Get<QuitRequest>(); quit && quit->Requested()) return false;
@@ -292,6 +298,7 @@ private:
     Engine engine_;
     std::shared_ptr<KeyValueStore> store_;
     ScriptRunner runner_;
+    std::unique_ptr<QualityChooser> quality_;  ///< windowed runs only
     bool scripted_ = false;
     FrameSamples samples_;
     double lastDelta_ = 0.0;

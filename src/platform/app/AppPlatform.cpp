@@ -80,6 +80,8 @@ public:
         last_ = Clock::now();
     }
 
+    RenderSystem* Renderer() override { return systems_.render; }
+
     void RegisterCommands(ScriptRunner& runner) override {
         RenderSystem* render = systems_.render;
         RegisterInputCommands(runner, *systems_.input,

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Engine;
+class RenderSystem;
 class ScriptRunner;
 struct CommandLine;
 
@@ -37,6 +38,8 @@ public:
     /// True when frames follow the display (a window); false when they run as fast
     /// as the CPU allows (headless: several frames per browser callback).
     virtual bool PacedByDisplay() const { return true; }
+    /// The renderer of a windowed run; null when headless.
+    virtual RenderSystem* Renderer() { return nullptr; }
     /// Adds the script commands that need this platform (input, screenshots).
     virtual void RegisterCommands(ScriptRunner& /*runner*/) {}
 

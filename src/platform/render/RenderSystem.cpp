@@ -1,5 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
+#include <algorithm>
+
 #include "platform/render/GlApi.h"
 #include <stb/stb_image_write.h>
 
@@ -36,6 +38,16 @@ struct RenderSystem::Impl {
     RenderSettings defaults;
     int frames = 0;
     float dpi = -1.0f;  ///< asked of the display once
+    GraphicsQuality quality = GraphicsQuality::High;
+
+    int WantedSamples() const {
+        switch (quality) {
+            case GraphicsQuality::Low: return 1;
+            case GraphicsQuality::Medium: return std::min(options.samples, 2);
+            case GraphicsQuality::High: break;
+        }
+        return options.samples;
+    }
 
     Impl(Window& w, const RenderOptions& o) : window(w), context(w.ContextToken()), options(o) {}
 
@@ -81,7 +93,7 @@ RenderSystem::RenderSystem(Window& window, const RenderOptions& options)
         LogError("renderer: " + error);
         return;
     }
-    impl_->ready = impl_->target.Ensure(window.Width(), window.Height(), options.samples);
+    impl_->ready = impl_->target.Ensure(window.Width(), window.Height(), impl_->WantedSamples());
     if (impl_->ready && impl_->target.Samples() > 1) {
         LogInfo("renderer: " + std::to_string(impl_->target.Samples()) + "x multisampling");
     }
@@ -112,7 +124,7 @@ void RenderSystem::Render(Engine& engine) {
     Impl& im = *impl_;
     if (im.context.expired()) return;
     RenderFrameStats stats;
-    if (im.ready) im.ready = im.target.Ensure(im.window.Width(), im.window.Height(), im.options.samples);
+    if (im.ready) im.ready = im.target.Ensure(im.window.Width(), im.window.Height(), im.WantedSamples());
     if (!im.ready) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, im.window.Width(), im.window.Height());
@@ -172,5 +184,45 @@ const RenderFrameStats& RenderSystem::LastFrameStats() const { return impl_->sta
 void RenderSystem::SetFinishEachFrame(bool finish) { impl_->options.finishEachFrame = finish; }
 
 int RenderSystem::Samples() const { return impl_->target.Samples(); }
+
+void RenderSystem::SetQuality(GraphicsQuality quality) {
+    impl_->quality = quality;
+    ScenePass::Limits limits;
+    switch (quality) {
+        case GraphicsQuality::Low:
+            limits.maxLamps = 0;
+            limits.drawDistance = 250.0f;
+            limits.blobShadows = false;
+            break;
+        case GraphicsQuality::Medium:
+            limits.maxLamps = 4;
+            limits.drawDistance = 500.0f;
+            break;
+        case GraphicsQuality::High:
+            break;
+    }
+    impl_->scene.SetLimits(limits);
+}
+
+GraphicsQuality RenderSystem::Quality() const { return impl_->quality; }
+
+const char* GraphicsQualityName(GraphicsQuality quality) {
+    switch (quality) {
+        case GraphicsQuality::Low: return "low";
+        case GraphicsQuality::Medium: return "medium";
+        case GraphicsQuality::High: break;
+    }
+    return "high";
+}
+
+bool ParseGraphicsQuality(const std::string& text, GraphicsQuality& out) {
+    for (GraphicsQuality q : {GraphicsQuality::Low, GraphicsQuality::Medium, GraphicsQuality::High}) {
+        if (text == GraphicsQualityName(q)) {
+            out = q;
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace engine

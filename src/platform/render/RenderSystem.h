@@ -16,6 +16,15 @@ namespace engine {
 
 class Window;
 
+/// How much the renderer draws: multisampling, lamps, blob shadows and the draw
+/// distance grow from Low to High.
+enum class GraphicsQuality { Low, Medium, High };
+
+/// "low", "medium", "high".
+const char* GraphicsQualityName(GraphicsQuality quality);
+/// The quality of that name; false for any other text.
+bool ParseGraphicsQuality(const std::string& text, GraphicsQuality& out);
+
 struct RenderOptions {
     /// Multisampling wish (1 = off); lowered to what the GL offers.
     int samples = 4;
@@ -64,6 +73,12 @@ public:
     void SetFinishEachFrame(bool finish);
     /// Multisample count actually in use (1 = none).
     int Samples() const;
+
+    /// Low: no multisampling, no lamps, no blob shadows, 250 m of draw distance;
+    /// Medium: 2× multisampling, 4 lamps, 500 m; High: the options' multisampling,
+    /// 8 lamps, no distance limit (the default).
+    void SetQuality(GraphicsQuality quality);
+    GraphicsQuality Quality() const;
 
 private:
     struct Impl;

@@ -119,7 +119,15 @@ void ScenePass::AddBlobShadow(const MeshRenderer& renderer, float strength) {
     AddInstance(shadowMesh_, shadowMaterial_, model, Vec4(1.0f, 1.0f, 1.0f, strength));
 }
 
-void ScenePass::Gather(const FrameObjects& objects, const Mat4& viewProjection, RenderCounts& counts) {
+bool ScenePass::WithinDrawDistance(const Vec3& cameraPosition, const Vec3& centre, float radius) const {
+    if (!(limits_.drawDistance > 0.0f)) return true;
+    const float reach = limits_.drawDistance + radius;
+    const Vec3 d = centre - cameraPosition;
+    return glm::dot(d, d) <= reach * reach;
+}
+
+void ScenePass::Gather(const FrameObjects& objects, const Mat4& viewProjection, const Vec3& cameraPosition,
+                       RenderCounts& counts) {
     FrustumPlanes(viewProjection, planes_);
     for (auto& [key, batch] : batches_) batch.instances.clear();
     for (const MeshRenderer* r : objects.meshes) {
@@ -129,7 +137,8 @@ void ScenePass::Gather(const FrameObjects& objects, const Mat4& viewProjection, 
         const Mat4& model = r->GetTransform().LocalToWorld();
         const Bounds& b = mesh->GetBounds();
         const Vec3 centre(model * Vec4(b.Center(), 1.0f));
-        if (!SphereVisible(planes_, centre, glm::length(b.Size()) * 0.5f * MaxScale(model))) {
+        const float radius = glm::length(b.Size()) * 0.5f * MaxScale(model);
+        if (!WithinDrawDistance(cameraPosition, centre, radius) || !SphereVisible(planes_, centre, radius)) {
             ++counts.culled;
             continue;
         }
@@ -145,7 +154,9 @@ void ScenePass::Gather(const FrameObjects& objects, const Mat4& viewProjection, 
         const Vec4 meshCentre(b.Center(), 1.0f);
         for (size_t i = 0; i < r->Count(); ++i) {
             const Mat4 model = objectModel * r->Poses()[i];
-            if (!SphereVisible(planes_, Vec3(model * meshCentre), meshRadius * MaxScale(model))) {
+            const Vec3 centre(model * meshCentre);
+            const float radius = meshRadius * MaxScale(model);
+            if (!WithinDrawDistance(cameraPosition, centre, radius) || !SphereVisible(planes_, centre, radius)) {
                 ++counts.culled;
                 continue;
             }
@@ -177,7 +188,7 @@ void ScenePass::SetLights(const FrameObjects& objects, const RenderSettings& set
         lamps.push_back({l, glm::length(p - cameraPosition) - l->Range()});
     }
     std::stable_sort(lamps.begin(), lamps.end(), [](const Lamp& a, const Lamp& b) { return a.distance < b.distance; });
-    const int count = std::min(static_cast<int>(lamps.size()), shaders::kMaxLights);
+    const int count = std::clamp(std::min(static_cast<int>(lamps.size()), limits_.maxLamps), 0, shaders::kMaxLights);
     Vec4 position[shaders::kMaxLights];
     Vec4 direction[shaders::kMaxLights];
     Vec4 colour[shaders::kMaxLights];
@@ -233,9 +244,11 @@ void ScenePass::Draw(const Camera& camera, const RenderSettings& settings, const
     const float aspect = viewportSize.y > 0.0f ? viewportSize.x / viewportSize.y : 1.0f;
     const Mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
     const Vec3 cameraPosition = camera.GetTransform().Position();
-    Gather(objects, viewProjection, counts);
+    Gather(objects, viewProjection, cameraPosition, counts);
     for (const MeshRenderer* r : objects.meshes) {
-        if (r->CastsBlobShadow() && r->GetMesh() && settings.blobShadowStrength > 0.0f) {
+        if (!limits_.blobShadows) break;
+        if (r->CastsBlobShadow() && r->GetMesh() && settings.blobShadowStrength > 0.0f &&
+            WithinDrawDistance(cameraPosition, r->WorldBounds().Center(), 0.0f)) {
             AddBlobShadow(*r, settings.blobShadowStrength);
         }
     }
@@ -290,7 +303,14 @@ void ScenePass::Draw(const Camera& camera, const RenderSettings& settings, const
     glUniform3fv(uSunColour_, 1, glm::value_ptr(sunColour));
     glUniform3fv(uFogColour_, 1, glm::value_ptr(settings.fogColour));
     if (settings.fogEnabled) {
-        glUniform2f(uFogRange_, settings.fogStart, settings.fogEnd);
+        // A shorter draw distance pulls the fog in, so that what is left out has faded away.
+        float fogEnd = settings.fogEnd;
+        float fogStart = settings.fogStart;
+        if (limits_.drawDistance > 0.0f && limits_.drawDistance < fogEnd) {
+            fogStart = fogStart * limits_.drawDistance / fogEnd;
+            fogEnd = limits_.drawDistance;
+        }
+        glUniform2f(uFogRange_, fogStart, fogEnd);
     } else {
         glUniform2f(uFogRange_, 0.0f, 0.0f);
     }

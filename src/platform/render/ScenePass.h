@@ -37,13 +37,23 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
+    /// What a quality level leaves out to draw faster.
+    struct Limits {
+        int maxLamps = 8;            ///< point and spot lights shading a frame (at most the shader's 8)
+        float drawDistance = 0.0f;   ///< metres; meshes wholly beyond it are not drawn (0: no limit)
+        bool blobShadows = true;
+    };
+
     bool Init(bool gles, std::string* error);
+    void SetLimits(const Limits& limits) { limits_ = limits; }
+    const Limits& GetLimits() const { return limits_; }
     /// Draws `camera`'s view into the current viewport of `viewportSize` pixels
     /// (sky first when the camera clears to the sky).
     void Draw(const Camera& camera, const RenderSettings& settings, const FrameObjects& objects,
               const Vec2& viewportSize, GlResourceCache& cache, SkyPass& sky, RenderCounts& counts);
 
 private:
+    Limits limits_;
     struct Instance {
         float model[16];
         float colour[4];
@@ -63,7 +73,10 @@ private:
         size_t operator()(const BatchKey& k) const;
     };
 
-    void Gather(const FrameObjects& objects, const Mat4& viewProjection, RenderCounts& counts);
+    void Gather(const FrameObjects& objects, const Mat4& viewProjection, const Vec3& cameraPosition,
+                RenderCounts& counts);
+    /// False when a sphere lies wholly beyond the draw distance.
+    bool WithinDrawDistance(const Vec3& cameraPosition, const Vec3& centre, float radius) const;
     void AddInstance(const MeshPtr& mesh, const MaterialPtr& material, const Mat4& model, const Vec4& colour);
     void AddBlobShadow(const MeshRenderer& renderer, float strength);
     void SetLights(const FrameObjects& objects, const RenderSettings& settings, const Vec3& cameraPosition,
