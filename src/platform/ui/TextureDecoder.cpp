@@ -66,15 +66,17 @@ bool JpegTablesFit(const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-/// Whether every chunk of a PNG fits in the bytes there are. The decoding library
-/// sizes its buffer by a chunk's stated length before it reads the chunk, so a
-/// few bytes claiming gigabytes would allocate them.
+/// Whether every chunk of a PNG fits in the bytes there are, and no data chunk is
+/// empty. The decoding library sizes its buffer by a chunk's stated length before
+/// it reads the chunk, so a few bytes claiming gigabytes would allocate them.
 bool PngChunksFit(const std::uint8_t* data, std::size_t size) {
     std::size_t at = 8;  // after the signature
     while (at + 8 <= size) {
         const std::size_t length = (std::size_t{data[at]} << 24) | (std::size_t{data[at + 1]} << 16) |
                                    (std::size_t{data[at + 2]} << 8) | std::size_t{data[at + 3]};
         if (length > size - at - 8) return false;
+        // An empty data chunk leads the library to copy into a buffer it never made.
+        if (length == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0) return false;
         if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
         at += 12 + length;  // length, type, data, check sum
     }
@@ -91,7 +93,7 @@ TexturePtr TextureDecoder::Decode(const std::uint8_t* data, std::size_t size, st
         return Failed(error, "damaged JPEG: a Huffman table of more than 256 codes");
     }
     if (StartsWith(data, size, "\x89PNG\r\n\x1a\n", 8) && !PngChunksFit(data, size)) {
-        return Failed(error, "damaged PNG: a chunk longer than the picture");
+        return Failed(error, "damaged PNG: a chunk longer than the picture, or an empty data chunk");
     }
     const int length = static_cast<int>(size);
     int w = 0, h = 0, channels = 0;

@@ -276,6 +276,15 @@ TEST(TextureDecoding, APngWhoseChunkClaimsMoreBytesThanItHasIsRefused) {
     std::string error;
     EXPECT_EQ(TextureDecoder::Decode(png.data(), png.size(), &error), nullptr);
     EXPECT_NE(error.find("chunk longer"), std::string::npos) << error;
+
+    // An empty data chunk before the real one.
+    auto good = EncodePng(4, 3, px);
+    const std::string goodBytes(good.begin(), good.end());
+    const size_t at = goodBytes.find("IDAT") - 4;
+    const std::uint8_t empty[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xaf, 0x06, 0x1e};
+    good.insert(good.begin() + static_cast<std::ptrdiff_t>(at), std::begin(empty), std::end(empty));
+    EXPECT_EQ(TextureDecoder::Decode(good.data(), good.size(), &error), nullptr);
+    EXPECT_NE(error.find("empty data chunk"), std::string::npos) << error;
 }
 
 TEST(UiDrawList, MirroredElementsFlipTheirPicture) {
