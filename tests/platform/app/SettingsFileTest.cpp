@@ -72,6 +72,69 @@ TEST(SettingsFile, EveryKeyTakesItsTypeAndRefusesOthers) {
     EXPECT_EQ(s.game_id, 2147483647);
 }
 
+TEST(SettingsFile, EachKeyKeepsToItsRange) {
+    struct Case {
+        std::string json;
+        const char* reason;  ///< in the error, besides the key's name
+    };
+    const std::string longLink = "\"https://example.org/" + std::string(3000, 'a') + "\"";
+    const std::string longKey = "\"" + std::string(300, 'k') + "\"";
+    const std::vector<Case> cases = {
+        {R"({"house_ads_seconds": 3e9})", "out of range (0 to 60)"},
+        {R"({"house_ads_seconds": 61})", "out of range"},
+        {R"({"game_id": -1})", "out of range (0 to 2147483647)"},
+        {R"({"config_host": "a host"})", "host[:port]"},
+        {R"({"config_host": "example.org/zelkor"})", "host[:port]"},
+        {R"({"config_host": "example.org:0"})", "port 1 to 65535"},
+        {R"({"config_host": "example.org:99999"})", "host[:port]"},
+        {R"({"counter_host": "example.org:"})", "host[:port]"},
+        {R"x({"store_page_url": "javascript:alert(1)"})x", "http or https"},
+        {R"({"channel_url": "https://exa mple.org"})", "without spaces"},
+        {R"({"store_page_url": )" + longLink + "}", "at most 2048"},
+        {R"({"ads_app_key": )" + longKey + "}", "at most 256"},
+        {R"({"ads_app_key": "a\nb"})", "control characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json.substr(0, 60));
+        Settings s;
+        std::string error;
+        std::vector<std::string> warnings;
+        EXPECT_FALSE(engine::ParseSettings(c.json, s, error, warnings));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_LT(error.size(), 200u) << "quotes at most 80 characters";
+        EXPECT_EQ(s.house_ads_seconds, Settings().house_ads_seconds);
+    }
+    for (const char* good : {R"({"config_host": "127.0.0.1:8443"})", R"({"config_host": "[::1]:8443"})",
+                             R"({"counter_host": "count-1.example.org"})", R"({"house_ads_seconds": 60})",
+                             R"({"house_ads_seconds": 0})", R"({"store_page_url": "http://example.org/a?b=c"})"}) {
+        Settings s;
+        std::string error;
+        std::vector<std::string> warnings;
+        EXPECT_TRUE(engine::ParseSettings(good, s, error, warnings)) << good << ": " << error;
+    }
+}
+
+TEST(SettingsFile, ASyntaxErrorNamesItsLineAndColumn) {
+    struct Case {
+        const char* text;
+        const char* where;
+    };
+    const Case cases[] = {
+        // Where the reading stopped: just after the bad word.
+        {"{\n  \"game_id\": 5,\n  \"is_portrait\": tru\n}", "line 3, column 21"},
+        {"{\"game_id\": 5 \"x\": 1}", "line 1, column 17"},
+        {"{\n\n", "line 3, column 1"},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        std::string error;
+        std::vector<std::string> warnings;
+        EXPECT_FALSE(engine::ParseSettings(c.text, s, error, warnings));
+        EXPECT_NE(error.find(c.where), std::string::npos) << c.text << ": " << error;
+        EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
+    }
+}
+
 TEST(SettingsFile, OneBadKeyLeavesEveryValueAsItWas) {
     Settings s;
     std::string error;
