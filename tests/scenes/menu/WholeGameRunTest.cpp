@@ -49,7 +49,7 @@ std::string ThroughLoading(const std::string& scene) {
                                                       : scene == "LevelSelection" ? "Level selection"
                                                                                    : "Level 1") +
            "\"\n"
-           "wait 3.8\n"
+           "wait 3.9\n"
            "expect-scene Loading\n"
            "wait-scene " + scene + " 5\n";
 }
