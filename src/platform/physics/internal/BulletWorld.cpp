@@ -21,6 +21,8 @@ namespace {
 constexpr btScalar kSleepLinear = 0.05f;
 constexpr btScalar kSleepAngular = 0.05f;
 
+constexpr int kSolverIterations = 6;
+
 /// Friction of the collider behind one side of a new contact point.
 btScalar FrictionOf(const btCollisionObjectWrapper* w, int index) {
     const btCollisionObject* o = w->getCollisionObject();
@@ -111,6 +113,9 @@ WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
     // runs into a wall stops there instead of rebounding.
     world.getSolverInfo().m_splitImpulse = 1;
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
+    // Six passes of the solver per substep hold the train on its wheels and in
+    // its guide walls at top speed (Bullet's default is ten).
+    world.getSolverInfo().m_numIterations = kSolverIterations;
 }
 
 WorldImpl::~WorldImpl() {
@@ -410,7 +415,9 @@ void WorldImpl::RebuildOwnObject(ColliderRecord& r) {
         if (r.trigger) {
             auto ghost = std::make_unique<btPairCachingGhostObject>();
             ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            ghost->setActivationState(DISABLE_DEACTIVATION);
+            // A trigger on a body moves with it; a trigger of its own never moves, so its
+            // bounds need no refresh in every substep (bodies moving into it still pair up).
+            ghost->setActivationState(r.body != nullptr ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
             o.object = std::move(ghost);
         } else {
             o.object = std::make_unique<btCollisionObject>();
