@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -172,6 +173,10 @@ void InputSystem::PollInput(Engine& engine) {
         Vec2 pos = e.position;
         if (e.coordinates == Coordinates::MouseTopLeft) pos = Vec2(pos.x, screenSize_.y - pos.y);
         if (e.coordinates == Coordinates::Normalized) pos = Vec2(pos.x * screenSize_.x, (1.0f - pos.y) * screenSize_.y);
+        // Every touch lies on the screen: a point off it (or not a number at all) is
+        // held to the nearest edge, so no wild position reaches the UI or the game.
+        pos = Vec2(std::isfinite(pos.x) ? std::clamp(pos.x, 0.0f, screenSize_.x) : 0.0f,
+                   std::isfinite(pos.y) ? std::clamp(pos.y, 0.0f, screenSize_.y) : 0.0f);
         if (deferred.count(e.source) != 0 || !ApplyPointer(e, pos)) {
             deferred.insert(e.source);
             later.push_back(std::move(e));

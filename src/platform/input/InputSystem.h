@@ -3,7 +3,8 @@
 //
 // Events come from the window (HandleSdlEvent, fed every SDL event by the app)
 // or from scripts and tests (InjectTouch, InjectKey); both are queued the same
-// way and applied at the start of the next frame (PollInput). Each finger
+// way and applied at the start of the next frame (PollInput), touch positions
+// held to the screen's edges. Each finger
 // changes phase at most once a frame, so every phase is seen by code that
 // polls: a finger that goes down and up within one frame is Began in that frame
 // and Ended in the next.

@@ -31,7 +31,13 @@ constexpr int kSlideFrames = 8;
 constexpr int kFirstScriptFinger = 10;
 constexpr int kScriptFingerCount = 90;
 
-std::string Quote(const std::string& name) { return "'" + name + "'"; }
+std::string Quote(const std::string& name) { return ScriptRunner::Quote(name); }
+
+/// Farthest a swipe may start or end off the screen, pixels (the touch itself is
+/// held to the screen's edge by the input system).
+constexpr double kMaxSwipeCoordinate = 100000.0;
+/// Longest swipe, unscaled seconds.
+constexpr double kMaxSwipeSeconds = 3600.0;
 
 /// The first active object named `name`, or the reason there is none.
 GameObject* FindActive(Engine& engine, const std::string& name, std::string& why) {
@@ -263,7 +269,7 @@ Step Slide(ScriptFingers& s, const Command& c, Context& ctx) {
     if (ctx.firstCall) {
         double value = 0.0;
         if (!ScriptRunner::ParseNumber(c.args[1], value) || value < 0.0 || value > 1.0) {
-            return ctx.Fail("slide: the value must be a number from 0 to 1, not '" + c.args[1] + "'");
+            return ctx.Fail("slide: the value must be a number from 0 to 1, not " + Quote(c.args[1]));
         }
         Scrollbar* bar = FindControl<Scrollbar>(ctx.engine, name, "scrollbar", why);
         if (bar == nullptr) return ctx.Fail("slide: " + why);
@@ -322,7 +328,7 @@ Step ToggleTo(ScriptFingers& s, const Command& c, Context& ctx) {
     const std::string& name = c.args[0];
     std::string why;
     if (ctx.firstCall) {
-        if (c.args[1] != "on" && c.args[1] != "off") return ctx.Fail("toggle: say on or off, not '" + c.args[1] + "'");
+        if (c.args[1] != "on" && c.args[1] != "off") return ctx.Fail("toggle: say on or off, not " + Quote(c.args[1]));
         Toggle* toggle = FindControl<Toggle>(ctx.engine, name, "toggle", why);
         if (toggle == nullptr) return ctx.Fail("toggle: " + why);
         if (toggle->IsOn() == (c.args[1] == "on")) return Step::Done;
@@ -351,7 +357,7 @@ Step ToggleTo(ScriptFingers& s, const Command& c, Context& ctx) {
 
 Step PressKey(ScriptFingers& s, const Command& c, Context& ctx) {
     const std::optional<Key> key = KeyFromName(c.args[0]);
-    if (!key) return ctx.Fail("key: unknown key '" + c.args[0] + "'");
+    if (!key) return ctx.Fail("key: unknown key " + Quote(c.args[0]));
     if (ctx.firstCall) {
         s.input.InjectKey(*key, true);
         s.stage = 1;
@@ -368,12 +374,15 @@ Step PressKey(ScriptFingers& s, const Command& c, Context& ctx) {
 Step Swipe(ScriptFingers& s, const Command& c, Context& ctx) {
     if (ctx.firstCall) {
         double v[5];
-        for (int i = 0; i < 5; ++i) {
-            if (!ScriptRunner::ParseNumber(c.args[static_cast<size_t>(i)], v[i])) {
-                return ctx.Fail("swipe: '" + c.args[static_cast<size_t>(i)] + "' is not a number");
+        for (int i = 0; i < 4; ++i) {
+            if (!ScriptRunner::ParseNumber(c.args[static_cast<size_t>(i)], v[i], -kMaxSwipeCoordinate, kMaxSwipeCoordinate)) {
+                return ctx.Fail("swipe: a point must be a number of pixels from -100000 to 100000, not " +
+                                Quote(c.args[static_cast<size_t>(i)]));
             }
         }
-        if (v[4] < 0.0) return ctx.Fail("swipe: the time must not be negative");
+        if (!ScriptRunner::ParseNumber(c.args[4], v[4], 0.0, kMaxSwipeSeconds)) {
+            return ctx.Fail("swipe: the time must be a number of seconds from 0 to 3600, not " + Quote(c.args[4]));
+        }
         s.from = Vec2(static_cast<float>(v[0]), static_cast<float>(v[1]));
         s.to = Vec2(static_cast<float>(v[2]), static_cast<float>(v[3]));
         s.finger = s.NewFinger();
@@ -401,8 +410,8 @@ Step Swipe(ScriptFingers& s, const Command& c, Context& ctx) {
 
 Step WaitActive(bool wantActive, const Command& c, Context& ctx) {
     double timeout = ScriptRunner::kDefaultWaitTimeout;
-    if (c.args.size() > 1 && (!ScriptRunner::ParseNumber(c.args[1], timeout) || timeout < 0.0)) {
-        return ctx.Fail(c.name + ": bad timeout '" + c.args[1] + "'");
+    if (c.args.size() > 1 && !ScriptRunner::ParseNumber(c.args[1], timeout, 0.0, ScriptRunner::kMaxSeconds)) {
+        return ctx.Fail(c.name + ": the timeout must be a number of seconds from 0 to 86400, not " + Quote(c.args[1]));
     }
     const bool active = ctx.engine.Scenes().Find(c.args[0]) != nullptr;
     if (active == wantActive) return Step::Done;
@@ -440,7 +449,8 @@ Step ExpectText(const Command& c, Context& ctx) {
     const Text* text = ShownText("expect-text", c, ctx);
     if (text == nullptr) return Step::Failed;
     if (text->GetText() == c.args[1]) return Step::Done;
-    return ctx.Fail("expect-text: " + Quote(c.args[0]) + " shows \"" + text->GetText() + "\", expected \"" + c.args[1] + "\"");
+    return ctx.Fail("expect-text: " + Quote(c.args[0]) + " shows " + ScriptRunner::Quote(text->GetText(), '"') +
+                    ", expected " + ScriptRunner::Quote(c.args[1], '"'));
 }
 
 /// Prints "NAME=TEXT" on standard output: how a driver outside the process (the
@@ -465,7 +475,7 @@ void RegisterInputCommands(ScriptRunner& runner, InputSystem& input, ScreenshotF
     runner.RegisterCommand("swipe", 5, 5, [s](const Command& c, Context& ctx) { return Swipe(*s, c, ctx); });
     runner.RegisterCommand("screenshot", 1, 1, [s](const Command& c, Context& ctx) {
         if (!s->screenshot) return ctx.Fail("screenshot: this run has no renderer (headless), so there is no picture to save");
-        if (!s->screenshot(c.args[0])) return ctx.Fail("screenshot: could not write " + c.args[0]);
+        if (!s->screenshot(c.args[0])) return ctx.Fail("screenshot: could not write " + ScriptRunner::Cut(c.args[0]));
         return Step::Done;
     });
     runner.RegisterCommand("wait-active", 1, 2, [](const Command& c, Context& ctx) { return WaitActive(true, c, ctx); });

@@ -65,6 +65,20 @@ bool ScriptRunner::ParseNumber(std::string_view word, double& out) {
     return true;
 }
 
+bool ScriptRunner::ParseNumber(std::string_view word, double& out, double min, double max) {
+    double v = 0.0;
+    if (!ParseNumber(word, v) || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+std::string ScriptRunner::Cut(std::string_view word) {
+    if (word.size() <= kQuoteLength) return std::string(word);
+    return std::string(word.substr(0, kQuoteLength)) + "...";
+}
+
+std::string ScriptRunner::Quote(std::string_view word, char mark) { return mark + Cut(word) + mark; }
+
 void ScriptRunner::Fail(int line, const std::string& reason) {
     failed_ = true;
     finished_ = true;
@@ -94,12 +108,12 @@ bool ScriptRunner::Load(std::string_view text, std::string name) {
         if (!words.empty()) {
             const auto it = commands_.find(words[0]);
             if (it == commands_.end()) {
-                Fail(lineNo, "unknown command '" + words[0] + "'");
+                Fail(lineNo, "unknown command " + Quote(words[0]));
                 return false;
             }
             const int argc = static_cast<int>(words.size()) - 1;
             if (argc < it->second.minArgs || argc > it->second.maxArgs) {
-                Fail(lineNo, "'" + words[0] + "' takes " +
+                Fail(lineNo, Quote(words[0]) + " takes " +
                                  (it->second.minArgs == it->second.maxArgs
                                       ? std::to_string(it->second.minArgs)
                                       : std::to_string(it->second.minArgs) + " to " + std::to_string(it->second.maxArgs)) +
@@ -146,17 +160,23 @@ void ScriptRunner::RunFrame(Engine& engine, double unscaledDelta) {
 void ScriptRunner::RegisterBuiltIns() {
     RegisterCommand("wait", 1, 1, [](const Command& c, Context& ctx) {
         double seconds = 0.0;
-        if (!ParseNumber(c.args[0], seconds) || seconds < 0.0) return ctx.Fail("wait needs a number of seconds");
+        if (!ParseNumber(c.args[0], seconds, 0.0, kMaxSeconds)) {
+            return ctx.Fail("wait needs a number of seconds from 0 to " + FormatSeconds(kMaxSeconds) + ", not " +
+                            Quote(c.args[0]));
+        }
         // Compare with a little slack: frame times are sums of 1/60.
         return ctx.elapsed + 1e-9 >= seconds ? Step::Done : Step::Continue;
     });
 
     RegisterCommand("wait-scene", 1, 2, [](const Command& c, Context& ctx) {
         double timeout = kDefaultWaitTimeout;
-        if (c.args.size() > 1 && !ParseNumber(c.args[1], timeout)) return ctx.Fail("wait-scene: bad timeout");
+        if (c.args.size() > 1 && !ParseNumber(c.args[1], timeout, 0.0, kMaxSeconds)) {
+            return ctx.Fail("wait-scene: the timeout must be a number of seconds from 0 to " + FormatSeconds(kMaxSeconds) +
+                            ", not " + Quote(c.args[1]));
+        }
         if (ctx.engine.Scenes().ActiveSceneName() == c.args[0]) return Step::Done;
         if (ctx.elapsed >= timeout) {
-            return ctx.Fail("scene '" + c.args[0] + "' not reached within " + FormatSeconds(timeout) +
+            return ctx.Fail("scene " + Quote(c.args[0]) + " not reached within " + FormatSeconds(timeout) +
                             " s (active scene is '" + ctx.engine.Scenes().ActiveSceneName() + "')");
         }
         return Step::Continue;
@@ -165,7 +185,7 @@ void ScriptRunner::RegisterBuiltIns() {
     RegisterCommand("expect-scene", 1, 1, [](const Command& c, Context& ctx) {
         const std::string active = ctx.engine.Scenes().ActiveSceneName();
         if (active == c.args[0]) return Step::Done;
-        return ctx.Fail("expected scene '" + c.args[0] + "', active scene is '" + active + "'");
+        return ctx.Fail("expected scene " + Quote(c.args[0]) + ", active scene is '" + active + "'");
     });
 
     RegisterCommand("quit", 0, 0, [](const Command&, Context& ctx) {

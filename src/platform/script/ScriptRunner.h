@@ -69,13 +69,23 @@ public:
 
     /// Splits one line into words (quotes removed); returns false on an unclosed quote.
     static bool SplitWords(std::string_view line, std::vector<std::string>& words);
-    /// Parses a number word ("2", "0.5"); false when it is not one.
+    /// Parses a number word ("2", "0.5"); false when it is not one (or not finite).
     static bool ParseNumber(std::string_view word, double& out);
+    /// Same, and false when the number lies outside [min, max].
+    static bool ParseNumber(std::string_view word, double& out, double min, double max);
+    /// `word` between `mark`s, cut to its first kQuoteLength characters, for messages.
+    static std::string Quote(std::string_view word, char mark = '\'');
+    /// `word` cut to its first kQuoteLength characters ("..." marks the cut), for messages.
+    static std::string Cut(std::string_view word);
     /// Seconds as a short text for messages ("2", "0.5").
     static std::string FormatSeconds(double seconds);
 
     /// Timeout of the waits that take an optional one, in unscaled seconds.
     static constexpr double kDefaultWaitTimeout = 30.0;
+    /// Longest wait or timeout a script may ask for, in unscaled seconds (a day).
+    static constexpr double kMaxSeconds = 86400.0;
+    /// How much of a word a message quotes.
+    static constexpr size_t kQuoteLength = 80;
 
 private:
     struct Entry {

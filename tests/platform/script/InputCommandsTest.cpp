@@ -255,6 +255,44 @@ TEST(InputCommands, SwipeIsAFingerMovingAcrossTheScreen) {
     EXPECT_FALSE(seen.front().overUi);
 }
 
+TEST(InputCommands, ASwipeOffTheScreenIsHeldToItsEdges) {
+    ScriptRig rig;
+    ASSERT_EQ(rig.Run("swipe 640 360 90000 -5000 0.2"), "");
+    const auto& seen = rig.watcher->seen;
+    ASSERT_GE(seen.size(), 3u);
+    for (const auto& touch : seen) {
+        EXPECT_GE(touch.position.x, 0.0f);
+        EXPECT_LE(touch.position.x, 1280.0f);
+        EXPECT_GE(touch.position.y, 0.0f);
+        EXPECT_LE(touch.position.y, 720.0f);
+    }
+    EXPECT_EQ(seen.back().position, Vec2(1280, 0));
+}
+
+TEST(InputCommands, NumbersOutOfRangeAreRefusedAndWordsQuotedShort) {
+    struct Case {
+        std::string script;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"swipe 0 0 1e300 0 1", "from -100000 to 100000, not '1e300'"},
+        {"swipe nan 0 10 10 1", "not 'nan'"},
+        {"swipe 0 0 10 10 1e9", "time must be a number of seconds from 0 to 3600"},
+        {"swipe 0 0 10 10 -1", "from 0 to 3600"},
+        {"wait-active PauseBtn 1e300", "timeout must be a number of seconds from 0 to 86400"},
+        {"slide scrollbar inf", "from 0 to 1"},
+        {"tap " + std::string(10'000'000, 'n'), "no object named '" + std::string(80, 'n') + "...'"},
+        {"expect-text Speed_text " + std::string(5000, 'x'), "expected \"" + std::string(80, 'x') + "...\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script.substr(0, 40));
+        ScriptRig rig;
+        const std::string failure = rig.Run(c.script);
+        EXPECT_NE(failure.find(c.reason), std::string::npos) << failure.substr(0, 300);
+        EXPECT_LT(failure.size(), 260u);
+    }
+}
+
 TEST(InputCommands, TapReachesSceneObjectsThroughTheProjectorAndPicker) {
     ScriptRig rig;
     GameObject* other = rig.scene->CreateObject("Other");

@@ -72,6 +72,25 @@ TEST(ScriptLoad, RejectsBadScriptsBeforeRunningNamingTheLine) {
     }
 }
 
+TEST(ScriptLoad, AHugeUnknownWordIsQuotedShort) {
+    ScriptRunner runner;
+    EXPECT_FALSE(runner.Load(std::string(10'000'000, 'w') + " 1\n"));
+    EXPECT_LT(runner.FailureMessage().size(), 120u);
+    EXPECT_NE(runner.FailureMessage().find("unknown command '" + std::string(80, 'w') + "...'"), std::string::npos);
+}
+
+TEST_F(RunnerFixture, WaitsRefuseNumbersThatAreNotFiniteOrOutOfRange) {
+    for (const char* script : {"wait 1e300", "wait nan", "wait inf", "wait -1", "wait 86401", "wait-scene Menu 1e300",
+                               "wait-scene Menu -2"}) {
+        SCOPED_TRACE(script);
+        ScriptRunner runner;
+        ASSERT_TRUE(runner.Load(script));
+        for (int i = 0; i < 10 && !runner.Finished(); ++i) runner.RunFrame(engine, 1.0 / 60.0);
+        EXPECT_TRUE(runner.FailedRun());
+        EXPECT_NE(runner.FailureMessage().find("from 0 to 86400"), std::string::npos) << runner.FailureMessage();
+    }
+}
+
 TEST_F(RunnerFixture, WaitTakesItsUnscaledSecondsEvenWhenGameTimeIsFrozen) {
     engine.Clock().SetTimeScale(0.0);
     ASSERT_TRUE(runner.Load("wait 0.5\nexpect-scene Menu\n"));
