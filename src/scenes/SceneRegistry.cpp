@@ -10,6 +10,8 @@
 #include "scenes/level/Autopilot.h"
 #include "scenes/level/LevelScenes.h"
 #include "scenes/menu/MenuScenes.h"
+#include "scenes/minigame/MiniAutopilot.h"
+#include "scenes/minigame/MiniGameScenes.h"
 #include "scenes/walker/WalkerSampleScene.h"
 
 namespace game {
@@ -20,6 +22,7 @@ void RegisterAllScenes(engine::Engine& engine) {
     RegisterPhysicsBenchScene(engine);
     RegisterGarageScene(engine);
     RegisterLevelScenes(engine);
+    RegisterMiniGameScenes(engine);
 }
 
 void ConfigureGame(engine::Engine& engine, const engine::LaunchOptions& options) {
@@ -27,9 +30,12 @@ void ConfigureGame(engine::Engine& engine, const engine::LaunchOptions& options)
     AddRunLongObjects(engine.Scenes().PersistentScene());
     VolumeSettings::Apply(engine);
     ConfigureLevelOptions(engine, options);
+    MiniAutopilot::requested = options.autopilot;
 }
 
-void RegisterGameCommands(engine::ScriptRunner& runner) { RegisterAutopilotCommand(runner); }
+void RegisterGameCommands(engine::ScriptRunner& runner) {
+    RegisterAutopilotCommand(runner, &MiniAutopilot::Switch);
+}
 
 void ApplicationPaused(engine::Engine& engine, bool paused) {
     MyAppStart::ForwardApplicationPause(engine, paused);

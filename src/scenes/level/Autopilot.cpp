@@ -169,12 +169,13 @@ void Autopilot::Switch(engine::Engine& engine, bool on) {
     for (Autopilot* a : engine.Scenes().FindObjectsOfType<Autopilot>(true)) a->SetEnabled(on);
 }
 
-void RegisterAutopilotCommand(engine::ScriptRunner& runner) {
+void RegisterAutopilotCommand(engine::ScriptRunner& runner, std::function<void(engine::Engine&, bool)> alsoSwitch) {
     using engine::ScriptRunner;
-    runner.RegisterCommand("autopilot", 1, 1, [](const ScriptRunner::Command& c, ScriptRunner::Context& ctx) {
+    runner.RegisterCommand("autopilot", 1, 1, [alsoSwitch](const ScriptRunner::Command& c, ScriptRunner::Context& ctx) {
         const std::string& arg = c.args[0];
         if (arg != "on" && arg != "off") return ctx.Fail("autopilot: say 'on' or 'off', not '" + arg + "'");
         Autopilot::Switch(ctx.engine, arg == "on");
+        if (alsoSwitch) alsoSwitch(ctx.engine, arg == "on");
         return ScriptRunner::Step::Done;
     });
 }

@@ -10,6 +10,7 @@
 // Runs while enabled; `--autopilot` and the script command `autopilot on|off`
 // switch it (the choice holds across restarts of the level).
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -96,7 +97,8 @@ private:
     engine::Vec2 brakePoint_{0.0f};
 };
 
-/// The script command `autopilot on|off`.
-void RegisterAutopilotCommand(engine::ScriptRunner& runner);
+/// The script command `autopilot on|off`; `alsoSwitch` switches the game's other autopilots with it.
+void RegisterAutopilotCommand(engine::ScriptRunner& runner,
+                              std::function<void(engine::Engine&, bool)> alsoSwitch = {});
 
 }  // namespace game

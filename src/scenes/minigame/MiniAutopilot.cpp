@@ -1,0 +1,191 @@
+#include "scenes/minigame/MiniAutopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "minigame/AddForce.h"
+#include "minigame/InGameManager.h"
+#include "minigame/SignalManagerPaperTrain.h"
+#include "minigame/SwitchCollision.h"
+#include "minigame/SwithchManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "scenes/minigame/RailGuide.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vec3;
+
+bool MiniAutopilot::requested = false;
+
+namespace {
+
+/// How far ahead along the network a car is followed to see whether it reaches a signal.
+constexpr float kLookAhead = 40.0f;
+/// An engine this near a signal's place (along the line, behind it) is waiting at it.
+constexpr float kWaitingReach = 2.6f;
+
+float Flat(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+
+}  // namespace
+
+void MiniAutopilot::SetLevel(const MiniLevelData& level, std::vector<SwithchManager*> switches,
+                             std::vector<SignalManagerPaperTrain*> signals) {
+    level_ = level;
+    const ToyNetwork& net = *level_.network;
+    finishLines_.assign(net.lines.size(), false);
+    for (const LinePlace& f : level_.finishes) finishLines_[static_cast<size_t>(f.line)] = true;
+    switches_.clear();
+    for (SwithchManager* s : switches) switches_.emplace_back(s);
+    switchCooldown_.assign(switches_.size(), 0);
+    wantedRoutes_.assign(net.switches.size(), 1);
+    for (size_t i = 0; i < net.switches.size(); ++i) {
+        std::vector<int> seen;
+        wantedRoutes_[i] = 1;
+        if (!ReachesFinish(net.switches[i].route1, seen)) {
+            seen.clear();
+            if (ReachesFinish(net.switches[i].route2, seen)) wantedRoutes_[i] = 2;
+        }
+    }
+    signals_.clear();
+    for (size_t i = 0; i < signals.size() && i < level_.signals.size(); ++i) {
+        Guarded g;
+        g.signal = signals[i];
+        g.place = level_.signals[i].place;
+        g.hasPoint = level_.signals[i].guards.has_value();
+        if (g.hasPoint) g.point = *level_.signals[i].guards;
+        signals_.push_back(g);
+    }
+}
+
+bool MiniAutopilot::ReachesFinish(int line, std::vector<int>& seen) const {
+    const ToyNetwork& net = *level_.network;
+    while (line >= 0) {
+        if (std::find(seen.begin(), seen.end(), line) != seen.end()) return false;
+        seen.push_back(line);
+        if (finishLines_[static_cast<size_t>(line)]) return true;
+        const ToyNetwork::Line& l = net.lines[static_cast<size_t>(line)];
+        if (l.end == ToyNetwork::EndKind::Switch) {
+            const ToyNetwork::Switch& sw = net.switches[static_cast<size_t>(l.sw)];
+            std::vector<int> copy = seen;
+            if (ReachesFinish(sw.route1, copy)) return true;
+            return ReachesFinish(sw.route2, seen);
+        }
+        line = l.end == ToyNetwork::EndKind::Line ? l.next : -1;
+    }
+    return false;
+}
+
+void MiniAutopilot::Switch(engine::Engine& engine, bool on) {
+    requested = on;
+    for (engine::Scene* scene : {engine.Scenes().ActiveScene()}) {
+        if (scene == nullptr) continue;
+        std::vector<MiniAutopilot*> found;
+        scene->CollectObjectsOfType(found, true);
+        for (MiniAutopilot* a : found) a->SetEnabled(on);
+    }
+}
+
+void MiniAutopilot::Tap(GameObject& object, const Vec3& at) {
+    engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
+    const engine::Camera* camera = engine::Camera::Current(GetEngine());
+    if (input == nullptr || camera == nullptr) return;
+    const engine::Screen* screen = GetEngine().GetServices().Get<engine::Screen>();
+    const engine::Vec2 size = screen != nullptr ? engine::Vec2(static_cast<float>(screen->width), static_cast<float>(screen->height))
+                                                : engine::Vec2(1280.0f, 720.0f);
+    const Vec3 p = camera->WorldToScreenPoint(object.GetTransform().TransformPoint(at), size);
+    if (p.z <= 0.0f) return;
+    input->InjectTouch(kFinger, engine::TouchAction::Down, engine::Vec2(p.x, p.y));
+    input->InjectTouch(kFinger, engine::TouchAction::Up, engine::Vec2(p.x, p.y));
+}
+
+bool MiniAutopilot::HeadingFor(size_t index, const Car& car) const {
+    if (car.guide == nullptr || !car.guide->Placed()) return false;
+    const ToyNetwork& net = *level_.network;
+    const LinePlace& target = signals_[index].place;
+    const std::vector<int> routes = car.guide->board ? car.guide->board->Routes() : std::vector<int>{};
+    int line = car.guide->Line();
+    float s = car.guide->Along();
+    float travelled = 0.0f;
+    while (line >= 0 && travelled < kLookAhead) {
+        if (line == target.line && s <= target.at + 0.01f) return true;
+        travelled += net.lines[static_cast<size_t>(line)].path.Length() - s;
+        line = net.Following(line, routes);
+        s = 0.0f;
+    }
+    return false;
+}
+
+GameObject* MiniAutopilot::WaitingAt(size_t index, const std::vector<Car>& cars) const {
+    const LinePlace& target = signals_[index].place;
+    for (const Car& c : cars) {
+        if (!c.force->isEngine || c.force->TrainStart || c.guide == nullptr) continue;
+        if (c.guide->Line() == target.line && c.guide->Along() <= target.at + 0.01f &&
+            target.at - c.guide->Along() < kWaitingReach) {
+            return c.train;
+        }
+    }
+    return nullptr;
+}
+
+bool MiniAutopilot::WantsRed(size_t index, const std::vector<Car>& cars) const {
+    const Guarded& g = signals_[index];
+    if (!g.hasPoint) return false;
+    for (size_t j = 0; j < index; ++j) {
+        GameObject* waiting = WaitingAt(j, cars);
+        if (waiting == nullptr || !signals_[j].hasPoint) continue;
+        if (Flat(signals_[j].point - g.point) < 0.5f) return true;  // an earlier signal's train goes first
+    }
+    for (const Car& c : cars) {
+        if (HeadingFor(index, c)) continue;
+        const Vec3 to = g.point - c.force->GetTransform().Position();
+        const float distance = Flat(to);
+        if (distance < kOccupied) return true;
+        const bool moving = c.force->TrainStart && c.force->Speed > 0.0f;
+        const Vec3 dir = c.force->Direction();
+        if (moving && distance < kApproach && dir.x * to.x + dir.z * to.z > 0.0f) return true;
+    }
+    return false;
+}
+
+void MiniAutopilot::Update() {
+    const InGameManager* hud = InGameManager::instance.Get();
+    if (hud == nullptr || InGameManager::isGamePaused || hud->isLevelComplete || AddForce::Traincrash) return;
+    for (size_t i = 0; i < switches_.size(); ++i) {
+        if (switchCooldown_[i] > 0) {
+            --switchCooldown_[i];
+            continue;
+        }
+        SwithchManager* sw = switches_[i].Get();
+        if (sw == nullptr || SwitchCollision::inStay || sw->Route() == wantedRoutes_[i]) continue;
+        Tap(sw->GetGameObject(), Vec3(0.0f, 0.3f, 0.0f));
+        switchCooldown_[i] = kTapCooldown;
+    }
+    std::vector<AddForce*> forces;
+    GetGameObject().GetScene().CollectObjectsOfType(forces);
+    std::vector<Car> cars;
+    cars.reserve(forces.size());
+    for (AddForce* f : forces) {
+        cars.push_back({f, f->GetGameObject().GetComponent<RailGuide>(), f->GetGameObject().Parent()});
+    }
+    for (size_t i = 0; i < signals_.size(); ++i) {
+        Guarded& g = signals_[i];
+        if (g.cooldown > 0) {
+            --g.cooldown;
+            continue;
+        }
+        SignalManagerPaperTrain* signal = g.signal.Get();
+        if (signal == nullptr) continue;
+        if (WantsRed(i, cars) != signal->SignalOff) {
+            Tap(signal->GetGameObject(), Vec3(0.0f, 1.4f, 0.0f));
+            g.cooldown = kTapCooldown;
+        }
+    }
+}
+
+}  // namespace game

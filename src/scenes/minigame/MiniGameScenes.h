@@ -1,0 +1,26 @@
+#pragma once
+// The toy-train mini-levels "Level1_PaperTrain" … "Level5_PaperTrain", built
+// from assets/minigame/LevelN_PaperTrain.json, and the toy-train templates.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+struct MiniLevelData;
+
+/// Registers every mini-level whose data file exists, and the train templates.
+void RegisterMiniGameScenes(engine::Engine& engine);
+
+/// The data file of a mini-level scene: "minigame/<scene>.json".
+std::string MiniLevelAssetName(const std::string& sceneName);
+
+/// Builds a mini-level scene; `levelTimes` are every mini-level's three-star times.
+void BuildMiniLevelScene(engine::Scene& scene, const MiniLevelData& level, const std::vector<float>& levelTimes);
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+// The mini-level's screen: the HUD (pause "Pause", the level number, the clock
+// "TimerTxt", the trains count "TrainsTxt", the held "Boost" button), the hint
+// pictures of mini-levels 1 and 3, the first-signal hint's picture, and the
+// three panels "Pause" (Resume, Retry, Home, MgBtn), "LevelComplete" (stars,
+// time, trains, bonus; Next, Home, MgBtn) and "LevelFail" (Retry, Home, MgBtn),
+// wired to the mini-game's components.
+
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+class InGameManager;
+class SignalHelpManager;
+struct MiniBoardBuild;
+struct MiniLevelData;
+
+/// Builds the screen of `level` (after its board, whose camera places the hint arrows).
+InGameManager* BuildMiniHud(engine::Scene& scene, const MiniLevelData& level, const MiniBoardBuild& board,
+                            const std::vector<float>& levelTimes);
+
+}  // namespace game
