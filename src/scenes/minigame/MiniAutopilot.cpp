@@ -5,6 +5,7 @@
 
 #include "minigame/AddForce.h"
 #include "minigame/InGameManager.h"
+#include "minigame/SignalHelpManager.h"
 #include "minigame/SignalManagerPaperTrain.h"
 #include "minigame/SwitchCollision.h"
 #include "minigame/SwithchManager.h"
@@ -165,6 +166,21 @@ void MiniAutopilot::Update() {
         if (sw == nullptr || SwitchCollision::inStay || sw->Route() == wantedRoutes_[i]) continue;
         Tap(sw->GetGameObject(), Vec3(0.0f, 0.3f, 0.0f));
         switchCooldown_[i] = kTapCooldown;
+    }
+    // The first-signal hint asks for the signal to be turned red: do as it says
+    // (a signal that is red already is tapped green and then red again).
+    if (const SignalHelpManager* hint = SignalHelpManager::instance.Get(); hint != nullptr && !signals_.empty()) {
+        const GameObject* picture = hint->greenButton.Get();
+        Guarded& first = signals_.front();
+        if (picture != nullptr && picture->ActiveInHierarchy() && first.signal.Get() != nullptr) {
+            if (first.cooldown > 0) {
+                --first.cooldown;
+            } else {
+                Tap(first.signal->GetGameObject(), Vec3(0.0f, 1.4f, 0.0f));
+                first.cooldown = kTapCooldown;
+            }
+            return;
+        }
     }
     std::vector<AddForce*> forces;
     GetGameObject().GetScene().CollectObjectsOfType(forces);

@@ -8,7 +8,8 @@
 // merge clear: a signal shows red while a car of another train is in the
 // crossing, or comes towards it and is near, or waits at a signal listed before
 // this one (the tie-break when two trains arrive together); green otherwise.
-// Cars that are still on their way to this signal itself do not count.
+// Cars that are still on their way to this signal itself do not count. When
+// the first-signal hint asks for its signal to be turned red, it does that first.
 //
 // Runs while enabled; `--autopilot` and the script command `autopilot on|off`
 // switch it (the choice holds for the mini-levels that follow).
