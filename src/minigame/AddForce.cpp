@@ -8,6 +8,7 @@
 #include "minigame/TimedDestroy.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/store/KeyValueStore.h"
@@ -118,6 +119,8 @@ void AddForce::CheckTraincrash(const engine::Vec3& position) {
     Speed = 0.0f;
     Traincrash = true;
     if (isGameOver) return;
+    engine::LogInfo("mini-game: " + GetGameObject().Name() + " crashed at " + std::to_string(position.x) + ", " +
+                    std::to_string(position.z) + " after " + std::to_string(GetEngine().Clock().Time()) + " s");
     if (LevelManagerPaperTrain* level = LevelManagerPaperTrain::instance.Get()) level->CheckForLF();
     if (hasBlast_) {
         if (engine::GameObject* blast = GetEngine().GetResources().Instantiate(ObjectNames::kExplosion, position,

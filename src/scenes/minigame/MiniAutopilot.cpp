@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "minigame/AddForce.h"
 #include "minigame/InGameManager.h"
@@ -16,6 +17,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "scenes/minigame/RailGuide.h"
+#include "scenes/minigame/ToyTrains.h"
 
 namespace game {
 
@@ -30,6 +32,9 @@ namespace {
 constexpr float kLookAhead = 40.0f;
 /// An engine this near a signal's place (along the line, behind it) is waiting at it.
 constexpr float kWaitingReach = 2.6f;
+/// An engine whose middle is nearer a signal than this is too far into its volume to stop
+/// without its next car entering the volume too.
+constexpr float kCommitted = 0.3f;
 
 float Flat(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
@@ -60,6 +65,7 @@ void MiniAutopilot::SetLevel(const MiniLevelData& level, std::vector<SwithchMana
         g.place = level_.signals[i].place;
         g.hasPoint = level_.signals[i].guards.has_value();
         if (g.hasPoint) g.point = *level_.signals[i].guards;
+        g.signalAt = net.lines[static_cast<size_t>(g.place.line)].path.PoseAt(g.place.at).position;
         signals_.push_back(g);
     }
 }
@@ -142,14 +148,35 @@ bool MiniAutopilot::WantsRed(size_t index, const std::vector<Car>& cars) const {
         if (waiting == nullptr || !signals_[j].hasPoint) continue;
         if (Flat(signals_[j].point - g.point) < 0.5f) return true;  // an earlier signal's train goes first
     }
+    // Only a train on its way to this signal needs it red (a train counts as on
+    // its way until its last car has passed); its length says how long it takes
+    // to clear the guarded point once it goes.
+    std::vector<const GameObject*> own;
+    float trainLength = -1.0f;
     for (const Car& c : cars) {
-        if (HeadingFor(index, c)) continue;
+        if (!HeadingFor(index, c) || c.train == nullptr) continue;
+        if (std::find(own.begin(), own.end(), c.train) == own.end()) own.push_back(c.train);
+        const float length = ToyTrains::kCarSpacing * static_cast<float>(c.train->GetTransform().ChildCount() - 1) +
+                             ToyTrains::kCarLength;
+        trainLength = std::max(trainLength, length);
+    }
+    if (trainLength < 0.0f) return false;
+    for (const Car& c : cars) {
+        // A train whose engine is already running through the signal's volume is let go:
+        // stopping it there would leave its next car running into it.
+        if (!c.force->isEngine || !c.force->TrainStart || c.guide == nullptr) continue;
+        if (std::find(own.begin(), own.end(), c.train) == own.end()) continue;
+        if (c.guide->Line() == g.place.line && c.guide->Along() > g.place.at - kCommitted) return false;
+    }
+    const float reach = Flat(g.point - g.signalAt) + trainLength + kMargin;
+    for (const Car& c : cars) {
+        if (std::find(own.begin(), own.end(), c.train) != own.end()) continue;
         const Vec3 to = g.point - c.force->GetTransform().Position();
         const float distance = Flat(to);
         if (distance < kOccupied) return true;
         const bool moving = c.force->TrainStart && c.force->Speed > 0.0f;
         const Vec3 dir = c.force->Direction();
-        if (moving && distance < kApproach && dir.x * to.x + dir.z * to.z > 0.0f) return true;
+        if (moving && distance < reach && dir.x * to.x + dir.z * to.z > 0.0f) return true;
     }
     return false;
 }
@@ -198,6 +225,7 @@ void MiniAutopilot::Update() {
         SignalManagerPaperTrain* signal = g.signal.Get();
         if (signal == nullptr) continue;
         if (WantsRed(i, cars) != signal->SignalOff) {
+            fprintf(stderr, "t=%.2f tap signal %zu to %s\n", GetEngine().Clock().Time(), i, signal->SignalOff ? "green" : "red");
             Tap(signal->GetGameObject(), Vec3(0.0f, 1.4f, 0.0f));
             g.cooldown = kTapCooldown;
         }

@@ -8,7 +8,10 @@
 // merge clear: a signal shows red while a car of another train is in the
 // crossing, or comes towards it and is near, or waits at a signal listed before
 // this one (the tie-break when two trains arrive together); green otherwise.
-// Cars that are still on their way to this signal itself do not count. When
+// "Near" is nearer than the way the train at the signal has to go to clear the
+// point (to the point, its own length and a margin). Cars that are still on
+// their way to this signal itself do not count, and with none of them on the
+// way the signal stays green. When
 // the first-signal hint asks for its signal to be turned red, it does that first.
 //
 // Runs while enabled; `--autopilot` and the script command `autopilot on|off`
@@ -41,8 +44,9 @@ public:
     static constexpr int kFinger = 43;
     /// A car this near a guarded point is in it, units.
     static constexpr float kOccupied = 2.2f;
-    /// A car coming towards a guarded point counts from this near, units.
-    static constexpr float kApproach = 17.0f;
+    /// A car coming towards a guarded point counts while it is nearer than the
+    /// held train's way through it (signal to point, plus its length) and this margin, units.
+    static constexpr float kMargin = 3.5f;
     /// Frames between two taps on the same object.
     static constexpr int kTapCooldown = 8;
 
@@ -63,6 +67,7 @@ private:
         engine::Ref<SignalManagerPaperTrain> signal;
         LinePlace place;
         engine::Vec3 point{0.0f};
+        engine::Vec3 signalAt{0.0f};  ///< the signal's place on the track
         bool hasPoint = false;
         int cooldown = 0;
     };

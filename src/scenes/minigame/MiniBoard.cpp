@@ -226,8 +226,8 @@ SignalManagerPaperTrain* BuildSignal(engine::Scene& scene, GameObject* root, con
     auto* volume = signal->AddComponent<engine::BoxCollider>();
     volume->SetTrigger(true);
     volume->SetSize(Vec3(0.9f, 0.8f, kSignalVolumeLength));
-    // Local +x is the heading's left.
-    volume->SetCenter(Vec3(-side * kSignalPostOffset, 0.4f, -0.5f * kSignalVolumeLength));
+    // Local +x is the heading's right: the track lies `side` × the offset across from the post.
+    volume->SetCenter(Vec3(side * kSignalPostOffset, 0.4f, -0.5f * kSignalVolumeLength));
 
     auto* manager = signal->AddComponent<SignalManagerPaperTrain>();
     manager->SignalOff = data.red;
