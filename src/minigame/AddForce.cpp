@@ -119,8 +119,10 @@ void AddForce::CheckTraincrash(const engine::Vec3& position) {
     Speed = 0.0f;
     Traincrash = true;
     if (isGameOver) return;
-    engine::LogInfo("mini-game: " + GetGameObject().Name() + " crashed at " + std::to_string(position.x) + ", " +
-                    std::to_string(position.z) + " after " + std::to_string(GetEngine().Clock().Time()) + " s");
+    const engine::Vec3 at = GetTransform().Position();
+    engine::LogInfo("mini-game: " + GetGameObject().Name() + " at " + std::to_string(at.x) + ", " + std::to_string(at.z) +
+                    " crashed into an object at " + std::to_string(position.x) + ", " + std::to_string(position.z) +
+                    " after " + std::to_string(GetEngine().Clock().Time()) + " s of game time");
     if (LevelManagerPaperTrain* level = LevelManagerPaperTrain::instance.Get()) level->CheckForLF();
     if (hasBlast_) {
         if (engine::GameObject* blast = GetEngine().GetResources().Instantiate(ObjectNames::kExplosion, position,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "minigame/AddForce.h"
 #include "minigame/InGameManager.h"
@@ -128,6 +127,22 @@ bool MiniAutopilot::HeadingFor(size_t index, const Car& car) const {
     return false;
 }
 
+bool MiniAutopilot::Ahead(size_t index, const Car& car) const {
+    if (car.guide == nullptr || !car.guide->Placed() || !car.guide->board) return false;
+    const ToyNetwork& net = *level_.network;
+    const std::vector<int> routes = car.guide->board->Routes();
+    int line = signals_[index].place.line;
+    float s = signals_[index].place.at;
+    float travelled = 0.0f;
+    while (line >= 0 && travelled < kLookAhead) {
+        if (line == car.guide->Line() && car.guide->Along() >= s) return true;
+        travelled += net.lines[static_cast<size_t>(line)].path.Length() - s;
+        line = net.Following(line, routes);
+        s = 0.0f;
+    }
+    return false;
+}
+
 GameObject* MiniAutopilot::WaitingAt(size_t index, const std::vector<Car>& cars) const {
     const LinePlace& target = signals_[index].place;
     for (const Car& c : cars) {
@@ -171,6 +186,12 @@ bool MiniAutopilot::WantsRed(size_t index, const std::vector<Car>& cars) const {
     const float reach = Flat(g.point - g.signalAt) + trainLength + kMargin;
     for (const Car& c : cars) {
         if (std::find(own.begin(), own.end(), c.train) != own.end()) continue;
+        // A train ahead on this signal's own way that keeps going leaves the point before
+        // ours comes; one that stands there would be run into.
+        if (Ahead(index, c)) {
+            if (!c.force->TrainStart) return true;
+            continue;
+        }
         const Vec3 to = g.point - c.force->GetTransform().Position();
         const float distance = Flat(to);
         if (distance < kOccupied) return true;
@@ -225,7 +246,6 @@ void MiniAutopilot::Update() {
         SignalManagerPaperTrain* signal = g.signal.Get();
         if (signal == nullptr) continue;
         if (WantsRed(i, cars) != signal->SignalOff) {
-            fprintf(stderr, "t=%.2f tap signal %zu to %s\n", GetEngine().Clock().Time(), i, signal->SignalOff ? "green" : "red");
             Tap(signal->GetGameObject(), Vec3(0.0f, 1.4f, 0.0f));
             g.cooldown = kTapCooldown;
         }

@@ -46,7 +46,7 @@ public:
     static constexpr float kOccupied = 2.2f;
     /// A car coming towards a guarded point counts while it is nearer than the
     /// held train's way through it (signal to point, plus its length) and this margin, units.
-    static constexpr float kMargin = 3.5f;
+    static constexpr float kMargin = 2.5f;
     /// Frames between two taps on the same object.
     static constexpr int kTapCooldown = 8;
 
@@ -84,6 +84,8 @@ private:
     engine::GameObject* WaitingAt(size_t index, const std::vector<Car>& cars) const;
     /// True when the car will reach signal `index` itself (it is behind it on the way there).
     bool HeadingFor(size_t index, const Car& car) const;
+    /// True when the car is on the way that leads on from signal `index` (it has passed it).
+    bool Ahead(size_t index, const Car& car) const;
     void Tap(engine::GameObject& object, const engine::Vec3& at);
 
     MiniLevelData level_;
