@@ -66,9 +66,10 @@ GameObject* ArrowAt(Scene& scene, const std::string& name, GameObject* parent, V
 
 void BuildHintPictures(Scene& scene, GameObject* root, InGameManager& hud, const MiniLevelData& level,
                        const MiniBoardBuild& board) {
-    const Vec3 lift(0.0f, 0.2f, 0.0f);
+    // The first signal's lamp, on the canvas.
+    const Vec3 lamp(0.0f, 2.0f, 0.0f);
     const Vec2 signalAt = board.signals.empty() ? kReference * 0.5f
-                                                : OnCanvas(scene, board.signals.front()->GetTransform().Position() + lift);
+                                                : OnCanvas(scene, board.signals.front()->GetTransform().Position() + lamp);
     if (level.level == 1) {
         hud.Help1 = Note(scene, "Help1", root, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(20.0f, 140.0f), Vec2(560.0f, 56.0f)),
                          "Tap a signal: red stops the trains, green lets them go");
@@ -76,21 +77,22 @@ void BuildHintPictures(Scene& scene, GameObject* root, InGameManager& hud, const
                          "Tap a switch to send the trains the other way");
         hud.Help4 = Note(scene, "Help4", root, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(20.0f, 16.0f), Vec2(560.0f, 56.0f)),
                          "Bring every train to the finish flag without a crash");
-        hud.HelpArrow = ArrowAt(scene, "HelpArrow", root, signalAt - Vec2(0.0f, 30.0f), Vec4(1.0f, 0.55f, 0.1f, 1.0f));
+        hud.HelpArrow = ArrowAt(scene, "HelpArrow", root, signalAt - Vec2(0.0f, 60.0f), Vec4(1.0f, 0.55f, 0.1f, 1.0f));
         const Vec2 switchAt = board.switches.empty() ? signalAt : OnCanvas(scene, board.switches.front()->GetTransform().Position());
         hud.HelpArrow1 = ArrowAt(scene, "HelpArrow1", root, switchAt - Vec2(0.0f, 26.0f), Vec4(0.2f, 0.6f, 1.0f, 1.0f));
     } else if (level.level == 3) {
         hud.Help3 = Note(scene, "Help3", root, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(20.0f, 16.0f), Vec2(600.0f, 56.0f)),
                          "Hold a train at a red signal until the crossing is clear");
-        hud.HelpArrow = ArrowAt(scene, "HelpArrow", root, signalAt - Vec2(0.0f, 30.0f), Vec4(1.0f, 0.55f, 0.1f, 1.0f));
+        hud.HelpArrow = ArrowAt(scene, "HelpArrow", root, signalAt - Vec2(0.0f, 60.0f), Vec4(1.0f, 0.55f, 0.1f, 1.0f));
     }
     if (board.hint != nullptr) {
         GameObject* bubble = &UiFactory::CreateRect(scene, "GreenButton", root, RectLayout::Fill())->GetGameObject();
-        const Vec2 above = signalAt + Vec2(0.0f, 110.0f);
-        Note(scene, "GreenButtonNote", bubble, RectLayout::Anchored(Vec2(0.0f), above, Vec2(340.0f, 64.0f), Vec2(0.5f, 0.0f)),
+        // The arrow hangs over the lamp, its tip just above it; the note beside it.
+        const Vec2 beside = signalAt + Vec2(48.0f, 86.0f);
+        Note(scene, "GreenButtonNote", bubble, RectLayout::Anchored(Vec2(0.0f), beside, Vec2(340.0f, 64.0f), Vec2(0.0f, 0.5f)),
              "Tap the signal: make it red!");
         Image* arrow = UiFactory::CreateImage(scene, "GreenButtonArrow", bubble,
-                                              RectLayout::Anchored(Vec2(0.0f), signalAt + Vec2(0.0f, 30.0f),
+                                              RectLayout::Anchored(Vec2(0.0f), signalAt + Vec2(0.0f, 128.0f),
                                                                    Vec2(64.0f, 84.0f), Vec2(0.5f, 0.0f)),
                                               Colours::kRed, MiniIcons::Arrow());
         arrow->SetRaycastTarget(false);
