@@ -195,7 +195,11 @@ INSTANTIATE_TEST_SUITE_P(Levels, NextButton,
                          ::testing::Values(NextCase{3, 2, 4, 3, "Level4_PaperTrain"},
                                            NextCase{3, 4, 4, 4, "Level4_PaperTrain"},
                                            NextCase{1, 0, 2, 1, "Level2_PaperTrain"},
-                                           NextCase{5, 4, 1, 4, "Level1_PaperTrain"}));
+                                           NextCase{5, 4, 1, 4, "Level1_PaperTrain"}),
+                         [](const ::testing::TestParamInfo<NextCase>& i) {
+                             return "FromLevel" + std::to_string(i.param.level) + "WithTotalOpen" +
+                                    std::to_string(i.param.totalOpen);
+                         });
 
 /// A store whose "minigame" value reads back damaged.
 class DamagedStore : public engine::MemoryStore {
@@ -267,7 +271,8 @@ TEST_P(PauseButtons, LeaveAtNormalSpeedUnpaused) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, PauseButtons,
                          ::testing::Values(PauseCase{"Resume", "Board"}, PauseCase{"Retry", "Board"},
-                                           PauseCase{"Home", "Menu"}, PauseCase{"MgBtn", "Board"}));
+                                           PauseCase{"Home", "Menu"}, PauseCase{"MgBtn", "Board"}),
+                         [](const ::testing::TestParamInfo<PauseCase>& i) { return std::string(i.param.button); });
 
 }  // namespace
 }  // namespace minigame_test

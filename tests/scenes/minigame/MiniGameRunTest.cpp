@@ -1,0 +1,156 @@
+// Whole-game runs of the toy-train mini-game, headless, driven from outside:
+// the autopilot completes every mini-level and stores its stars, a game left
+// alone fails with a crash, "Next" walks through the five and back to the first,
+// a scripted player wins level 1 by tapping, and the HUD's buttons work by touch.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using Result = test_support::GameResult;
+
+struct GameRun {
+    Result result;
+    std::string analytics;  ///< the profile's analytics log after the run
+};
+
+GameRun PlayGame(const std::string& arguments, const std::string& script) {
+    GameRun run;
+    if (test_support::GameBinary().empty()) {
+        run.result = {-1, "TRAINSIM_BINARY is not set"};
+        return run;
+    }
+    test_support::TempFolder folder("trainsim-minigame");
+    std::ofstream(folder.File("run.txt")) << script;
+    run.result = test_support::RunGame("--headless --no-ads --profile '" + folder.Path().string() + "' " + arguments +
+                                       " --script '" + folder.File("run.txt") + "'");
+    std::ifstream log(folder.File("analytics.jsonl"));
+    std::stringstream ss;
+    ss << log.rdbuf();
+    run.analytics = ss.str();
+    return run;
+}
+
+std::string Scene(int n) { return "Level" + std::to_string(n) + "_PaperTrain"; }
+/// The completion bonus of mini-level n: 100 and 10 for each of its 3 + n trains.
+int Bonus(int n) { return 100 + 10 * (3 + n); }
+
+class MiniAutopilotRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(MiniAutopilotRun, CompletesTheMiniLevelWithThreeStarsAndPaysTheBonus) {
+    const int n = GetParam();
+    const std::string trains = std::to_string(3 + n);
+    const GameRun run = PlayGame("--autopilot --scene " + Scene(n),
+                             "wait-active Next 200\n"
+                             "expect-inactive LevelFail\n"
+                             "expect-key LevelStars" + std::to_string(n) + " 3\n"
+                             "expect-key LevelsUnlocked 1\n"
+                             "expect-key minigameCount 1\n"
+                             "expect-key TotalCoins " + std::to_string(1000 + Bonus(n)) + "\n"
+                             "expect-key TotalScore " + std::to_string(Bonus(n)) + "\n"
+                             "expect-text LevelBonusTxt " + std::to_string(Bonus(n)) + "\n"
+                             "expect-text TrainsTxt " + trains + "\n");
+    EXPECT_EQ(run.result.status, 0) << run.result.output;
+    EXPECT_NE(run.analytics.find("\"name\":\"2dlevel" + std::to_string(n) + "\""), std::string::npos) << run.analytics;
+    EXPECT_NE(run.analytics.find("\"level\":" + std::to_string(n)), std::string::npos) << run.analytics;
+}
+
+INSTANTIATE_TEST_SUITE_P(MiniLevels, MiniAutopilotRun, ::testing::Values(1, 2, 3, 4, 5));
+
+class LeftAlone : public ::testing::TestWithParam<int> {};
+
+TEST_P(LeftAlone, AMiniLevelNobodyTapsFailsWithACrash) {
+    // Level 3's hint slows the board twentyfold until someone taps a signal, so
+    // its crash comes after two minutes of real time.
+    const int n = GetParam();
+    const GameRun run = PlayGame("--scene " + Scene(n),
+                             "wait-active LevelFail 200\n"
+                             "expect-inactive LevelComplete\n"
+                             "expect-key minigameCount 1\n"
+                             "expect-no-key LevelStars" + std::to_string(n) + "\n"
+                             "tap Retry\n"
+                             "wait-scene " + Scene(n) + " 5\n"
+                             "expect-inactive LevelFail\n");
+    EXPECT_EQ(run.result.status, 0) << run.result.output;
+    EXPECT_EQ(run.analytics.find("2dlevel"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(MiniLevels, LeftAlone, ::testing::Values(1, 3, 5));
+
+TEST(MiniGameRun, NextWalksThroughTheFiveMiniLevelsAndBackToTheFirst) {
+    std::string script;
+    int coins = 1000;
+    for (int n = 1; n <= 5; ++n) {
+        coins += Bonus(n);
+        script += "wait-scene " + Scene(n) + " 5\n"
+                  "wait-active Next 200\n"
+                  "expect-key TotalCoins " + std::to_string(coins) + "\n"
+                  "tap Next\n";
+    }
+    script += "wait-scene " + Scene(1) + " 5\n"
+              "expect-key minigame 1\n"
+              "expect-key TotalOpen 4\n"
+              "expect-key LevelsUnlocked 5\n"
+              "expect-key minigameCount 5\n"
+              "expect-key LevelStars5 3\n";
+    const GameRun run = PlayGame("--autopilot --scene " + Scene(1), script);
+    EXPECT_EQ(run.result.status, 0) << run.result.output;
+    for (int n = 1; n <= 5; ++n) EXPECT_NE(run.analytics.find("2dlevel" + std::to_string(n)), std::string::npos) << n;
+}
+
+TEST(MiniGameRun, APlayerWinsLevelOneByTappingTheSwitchAndTheSignal) {
+    // The switch first (its first route ends at a buffer stop), then as the hint
+    // asks the signal red; green once the crossing train has passed, red for the
+    // next one and green again.
+    const GameRun run = PlayGame("--scene " + Scene(1),
+                             "wait 0.5\n"
+                             "tap Switch1\n"
+                             "wait-active GreenButton 10\n"
+                             "tap Signal\n"
+                             "wait-inactive GreenButton 1\n"
+                             "wait 12.5\n"
+                             "tap Signal\n"
+                             "wait 5.5\n"
+                             "tap Signal\n"
+                             "wait 6.5\n"
+                             "tap Signal\n"
+                             "wait-active Next 40\n"
+                             "expect-key LevelStars1 3\n"
+                             "expect-text TrainsTxt 4\n");
+    EXPECT_EQ(run.result.status, 0) << run.result.output;
+}
+
+TEST(MiniGameRun, TheMenuOpensTheMiniGameAndItsButtonsWorkByTouch) {
+    const GameRun run = PlayGame("--scene Menu",
+                             "wait-scene Menu 5\n"
+                             "wait-active DailyReward 2\n"
+                             "wait 0.6\n"
+                             "tap CloseReward\n"
+                             "tap MiniGame\n"
+                             "wait-scene Level1_PaperTrain 5\n"
+                             "wait 1.2\n"
+                             "expect-text LevelCounterTxt \"Level - 1\"\n"
+                             "expect-text TrainsTxt 0/4\n"
+                             "press Boost\n"
+                             "wait 0.5\n"
+                             "release Boost\n"
+                             "expect-key BOOST_USED 1\n"
+                             "tap Pause\n"
+                             "wait-active Resume 2\n"
+                             "tap Resume\n"
+                             "wait-inactive Resume 2\n"
+                             "key back\n"
+                             "wait-active Resume 2\n"
+                             "tap Home\n"
+                             "wait-scene Menu 5\n");
+    EXPECT_EQ(run.result.status, 0) << run.result.output;
+}
+
+}  // namespace

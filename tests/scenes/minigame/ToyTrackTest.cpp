@@ -1,0 +1,213 @@
+// The toy railway's lines, the mini-level files and the rail guide of the cars.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "minigame/AddForce.h"
+#include "minigame/MiniGameState.h"
+#include "minigame/SwithchManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "scenes/minigame/MiniLevelData.h"
+#include "scenes/minigame/RailGuide.h"
+#include "scenes/minigame/ToyTrack.h"
+#include "scenes/minigame/ToyTrains.h"
+
+namespace {
+
+using engine::Vec3;
+using game::ToyLine;
+using game::ToyPose;
+
+constexpr float kPi = engine::kPi;
+
+TEST(ToyLine, CurvesAreExactArcsThatJoinTheirStraights) {
+    ToyLine line(ToyPose{Vec3(0.0f), 0.0f});
+    line.Straight(5.0f).Curve(90.0f, 4.0f).Straight(3.0f).Curve(-180.0f, 2.0f);
+    EXPECT_NEAR(line.Length(), 5.0f + 2.0f * kPi + 3.0f + 2.0f * kPi, 1e-4f);
+    // After the left quarter circle the line heads up the board (+z), 4 right and 4 up of where it turned.
+    const ToyPose turned = line.PoseAt(5.0f + 2.0f * kPi);
+    EXPECT_NEAR(turned.position.x, 9.0f, 1e-4f);
+    EXPECT_NEAR(turned.position.z, 4.0f, 1e-4f);
+    EXPECT_NEAR(turned.heading, 0.5f * kPi, 1e-5f);
+    // Every point of the curve lies on its circle, and the heading is its tangent.
+    for (float u = 0.0f; u <= 2.0f * kPi; u += 0.1f) {
+        const ToyPose p = line.PoseAt(5.0f + u);
+        EXPECT_NEAR(glm::length(p.position - Vec3(5.0f, 0.0f, 4.0f)), 4.0f, 1e-4f) << u;
+        const ToyPose ahead = line.PoseAt(5.0f + u + 1e-3f);
+        const Vec3 step = (ahead.position - p.position) / 1e-3f;
+        EXPECT_NEAR(step.x, p.Forward().x, 2e-3f);
+        EXPECT_NEAR(step.z, p.Forward().z, 2e-3f);
+    }
+    const ToyPose end = line.End();
+    EXPECT_NEAR(end.position.x, 9.0f + 4.0f, 1e-3f);  // the half circle to the right ends 4 further right
+    EXPECT_NEAR(end.position.z, 7.0f, 1e-3f);
+    EXPECT_NEAR(std::cos(end.heading), 0.0f, 1e-4f);
+    EXPECT_NEAR(std::sin(end.heading), -1.0f, 1e-4f);
+}
+
+TEST(ToyLine, GoesOnStraightPastItsEndsAndProjectsPointsOntoItself) {
+    ToyLine line(ToyPose{Vec3(1.0f, 0.0f, 2.0f), 0.5f * kPi});
+    line.Straight(4.0f).Curve(-90.0f, 3.0f);
+    EXPECT_NEAR(line.PoseAt(-2.0f).position.z, 0.0f, 1e-5f);
+    const ToyPose past = line.PoseAt(line.Length() + 1.0f);
+    EXPECT_NEAR(past.position.x, line.End().position.x + 1.0f, 1e-4f);
+    float offset = 0.0f;
+    const float s = line.Project(line.PoseAt(5.2f).position + line.PoseAt(5.2f).Left() * 0.3f, &offset);
+    EXPECT_NEAR(s, 5.2f, 0.02f);
+    EXPECT_NEAR(offset, 0.3f, 0.01f);
+}
+
+std::string SourceFile(const std::string& relative) {
+    const char* root = std::getenv("TRAINSIM_SOURCE_DIR");
+    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class MiniLevelFiles : public ::testing::TestWithParam<int> {};
+
+TEST_P(MiniLevelFiles, ReadWithoutWarningsAndGrowHarder) {
+    const int n = GetParam();
+    const std::string name = "assets/minigame/Level" + std::to_string(n) + "_PaperTrain.json";
+    const game::MiniLevelParseResult r = game::ParseMiniLevelData(SourceFile(name), name);
+    ASSERT_TRUE(r.level.has_value()) << r.error;
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+    const game::MiniLevelData& d = *r.level;
+    EXPECT_EQ(d.level, n);
+    EXPECT_EQ(d.totalTrain, 3 + n) << "each level has one train more";
+    EXPECT_GE(d.signals.size(), n <= 2 ? 1u : static_cast<size_t>(n - 1));
+    EXPECT_GE(d.network->switches.size(), n <= 3 ? 1u : static_cast<size_t>(n - 2));
+    EXPECT_EQ(d.hint.has_value(), n == 1 || n == 3) << "the first-signal hint is on levels 1 and 3";
+    for (const game::MiniSignalData& s : d.signals) EXPECT_TRUE(s.guards.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MiniLevelFiles, ::testing::Values(1, 2, 3, 4, 5));
+
+struct BadLevel {
+    const char* what;
+    const char* json;
+    const char* reason;
+};
+
+class BadMiniLevel : public ::testing::TestWithParam<BadLevel> {};
+
+TEST_P(BadMiniLevel, IsRefusedWithAReasonThatNamesTheField) {
+    const game::MiniLevelParseResult r = game::ParseMiniLevelData(GetParam().json, "bad.json");
+    EXPECT_FALSE(r.level.has_value());
+    EXPECT_NE(r.error.find(GetParam().reason), std::string::npos) << r.error;
+}
+
+#define LINE_A R"({"id": "A", "start": [0, 0], "pieces": [["straight", 10]], "end": "exit"})"
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadMiniLevel,
+    ::testing::Values(
+        BadLevel{"not json", "{", "not JSON"},
+        BadLevel{"no finish", R"({"lines": [)" LINE_A R"(], "spawns": [{"line": "A"}]})", "spawns[0]"},
+        BadLevel{"no lines", R"({"spawns": []})", "lines"},
+        BadLevel{"unknown line", R"({"lines": [)" LINE_A R"(], "spawns": [{"line": "B", "small": 5}]})", "no line 'B'"},
+        BadLevel{"bad piece", R"({"lines": [{"id": "A", "start": [0, 0], "pieces": [["wiggle", 3]]}]})", "lines[0].pieces[0]"},
+        BadLevel{"gap at a join",
+                 R"({"lines": [{"id": "A", "start": [0, 0], "pieces": [["straight", 5]], "next": "B"},
+                               {"id": "B", "start": [6, 0], "pieces": [["straight", 5]]}]})",
+                 "starts 1.0"},
+        BadLevel{"place past the end", R"({"lines": [)" LINE_A R"(], "spawns": [{"line": "A", "at": 12, "small": 5}]})",
+                 "spawns[0].at"}));
+
+/// A board of one line into a switch: route 1 turns left, route 2 runs on straight.
+class RailGuideTest : public ::testing::Test {
+protected:
+    RailGuideTest() {
+        game::ResetMiniGameState();
+        engine_.AddSystem(std::make_unique<engine::PhysicsSystem>());
+        engine_.Scenes().Register("Board", [](engine::Scene&) {});
+        engine_.Scenes().LoadScene("Board");
+        net_ = std::make_shared<game::ToyNetwork>();
+        net_->lines.resize(3);
+        net_->lines[0].id = "T";
+        net_->lines[0].path = ToyLine(ToyPose{Vec3(0.0f), 0.0f});
+        net_->lines[0].path.Straight(6.0f).Curve(-90.0f, 3.0f).Straight(2.0f);
+        net_->lines[0].end = game::ToyNetwork::EndKind::Switch;
+        net_->lines[0].sw = 0;
+        for (int i : {1, 2}) {
+            net_->lines[static_cast<size_t>(i)].id = i == 1 ? "R1" : "R2";
+            net_->lines[static_cast<size_t>(i)].path = ToyLine(net_->lines[0].path.End());
+            net_->lines[static_cast<size_t>(i)].previous = 0;
+        }
+        net_->lines[1].path.Curve(90.0f, 4.0f).Straight(20.0f);
+        net_->lines[2].path.Straight(25.0f);
+        net_->switches.push_back({"Switch1", 0, 1, 2});
+        engine::GameObject* boardObject = Scene().CreateObject("Board");
+        auto* board = boardObject->AddComponent<game::ToyBoard>();
+        board->board->network = net_;
+        switch_ = Scene().CreateObject("Switch1")->AddComponent<game::SwithchManager>();
+        board->board->switches.emplace_back(switch_);
+        game::ToyTrains::Register(engine_);
+    }
+    ~RailGuideTest() override { game::ResetMiniGameState(); }
+
+    engine::Scene& Scene() { return *engine_.Scenes().ActiveScene(); }
+    engine::GameObject* Train() {
+        const ToyPose at = net_->lines[0].path.PoseAt(0.0f);
+        return engine_.GetResources().Instantiate(game::ToyTrains::kLarge, at.position, at.Rotation());
+    }
+    static game::RailGuide* Guide(engine::GameObject* train, int car) {
+        return train->GetTransform().GetChild(static_cast<size_t>(car))->GetGameObject().GetComponent<game::RailGuide>();
+    }
+
+    /// Runs `seconds` and checks after every frame that every car sits on its rail, along it.
+    void RunOnRails(engine::GameObject* train, double seconds, float& worstOffset, float& worstTurn) {
+        for (int f = 0; f < static_cast<int>(seconds * 60.0); ++f) {
+            engine_.Frame(1.0 / 60.0);
+            for (size_t c = 0; c < train->GetTransform().ChildCount(); ++c) {
+                game::RailGuide* g = Guide(train, static_cast<int>(c));
+                ASSERT_TRUE(g->Placed());
+                const ToyPose on = g->PoseAhead(0.0f);
+                Vec3 off = g->GetTransform().Position() - on.position;
+                off.y = 0.0f;
+                worstOffset = std::max(worstOffset, glm::length(off));
+                // The car points along the chord between its bogies: within a few degrees of the rail.
+                const Vec3 f3 = g->GetTransform().Forward();
+                worstTurn = std::max(worstTurn, std::acos(std::clamp(f3.x * on.Forward().x + f3.z * on.Forward().z, -1.0f, 1.0f)));
+            }
+        }
+    }
+
+    engine::Engine engine_;
+    std::shared_ptr<game::ToyNetwork> net_;
+    game::SwithchManager* switch_ = nullptr;
+};
+
+TEST_F(RailGuideTest, CarsFollowCurvesAndTheSetRouteExactly) {
+    engine::GameObject* train = Train();
+    engine_.Frame(1.0 / 60.0);
+    switch_->OnTapped();  // route 2: straight on
+    float offset = 0.0f;
+    float turn = 0.0f;
+    RunOnRails(train, 9.0, offset, turn);
+    EXPECT_LT(offset, 1e-3f) << "no drift off the centre line";
+    EXPECT_LT(turn, 0.1f) << "no car turns across its rail";
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(Guide(train, c)->Line(), 2) << "every car took the set route, car " << c;
+    // The distance covered along the rails is the cars' own: 2.15 units a second.
+    EXPECT_NEAR(Guide(train, 0)->Along() + net_->lines[0].path.Length(), 9.0f * 2.15f, 0.1f);
+}
+
+TEST_F(RailGuideTest, RouteOneTakesTheCurveAndTheTrainKeepsItsSpacing) {
+    engine::GameObject* train = Train();
+    float offset = 0.0f;
+    float turn = 0.0f;
+    RunOnRails(train, 10.0, offset, turn);
+    EXPECT_LT(offset, 1e-3f);
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(Guide(train, c)->Line(), 1) << c;
+    EXPECT_NEAR(Guide(train, 0)->Along() - Guide(train, 4)->Along(), 4.0f * game::ToyTrains::kCarSpacing, 0.02f);
+}
+
+}  // namespace
