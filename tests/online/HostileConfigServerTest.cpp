@@ -10,6 +10,7 @@
 #include <string>
 
 #include "online/OnlineFixture.h"
+#include "platform/core/Log.h"
 #include "platform/net/CurlHttpClient.h"
 #include "support/LoopbackServer.h"
 #include "support/TestCertificate.h"
@@ -134,6 +135,7 @@ TEST_P(HostileConfigServer, TheMenuStaysResponsiveAndOpensOnlyWhatIsSafe) {
     c.serve(*server_);
     ASSERT_TRUE(server_->Start());
     settings_->config_host = server_->Host();
+    engine::LogCapture log;
     OpenMenu();
     // Until the document and both pictures have ended (each within its timeout).
     auto settled = [this] { return !LoadingPopUpOpen() && http_->ActiveRequests() == 0; };
@@ -148,6 +150,9 @@ TEST_P(HostileConfigServer, TheMenuStaysResponsiveAndOpensOnlyWhatIsSafe) {
     EXPECT_LT(engine_.Clock().Time(), ReadXML::kSkipSeconds);  // ended by the network, not by the skip timer
 
     EXPECT_EQ(ReadXML::rateme_text.value_or("<none>"), c.rateText);
+    if (std::string(c.name) == "PictureDeclares60000x60000") {
+        EXPECT_EQ(log.Count("picture of 60000x60000 exceeds 4096 pixels"), 1);
+    }
     EXPECT_EQ(CrossPopUpOpen(), c.popUpOpens);
     EXPECT_EQ(CrossTexture() != placeholder_, c.popUpOpens);
     menu_->OnClick("ClickPromo");

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <stb/stb_image.h>
@@ -83,6 +85,18 @@ bool PngChunksFit(const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
+/// The width and height a PNG's header chunk states, when it has one.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> PngDeclaredSize(const std::uint8_t* data, std::size_t size) {
+    if (!StartsWith(data, size, "\x89PNG\r\n\x1a\n", 8) || size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) {
+        return std::nullopt;
+    }
+    auto word = [data](std::size_t at) {
+        return (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) | (std::uint32_t{data[at + 2]} << 8) |
+               std::uint32_t{data[at + 3]};
+    };
+    return std::make_pair(word(16), word(20));
+}
+
 }  // namespace
 
 TexturePtr TextureDecoder::Decode(const std::uint8_t* data, std::size_t size, std::string* error, int maxDimension) {
@@ -94,6 +108,14 @@ TexturePtr TextureDecoder::Decode(const std::uint8_t* data, std::size_t size, st
     }
     if (StartsWith(data, size, "\x89PNG\r\n\x1a\n", 8) && !PngChunksFit(data, size)) {
         return Failed(error, "damaged PNG: a chunk longer than the picture, or an empty data chunk");
+    }
+    // A PNG's header states its size; the decoding library refuses the largest
+    // sizes itself but only says "unknown image type", so tell them here.
+    if (const auto declared = PngDeclaredSize(data, size);
+        declared && (declared->first > static_cast<std::uint32_t>(maxDimension) ||
+                     declared->second > static_cast<std::uint32_t>(maxDimension))) {
+        return Failed(error, "picture of " + std::to_string(declared->first) + "x" + std::to_string(declared->second) +
+                                 " exceeds " + std::to_string(maxDimension) + " pixels");
     }
     const int length = static_cast<int>(size);
     int w = 0, h = 0, channels = 0;

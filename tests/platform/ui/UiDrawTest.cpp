@@ -10,6 +10,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/TextureDecoder.h"
 #include "platform/ui/UiShapes.h"
+#include "support/TestPictures.h"
 
 using namespace engine;
 using engine::testing::UiTestScene;
@@ -231,6 +232,17 @@ TEST(TextureDecoding, PngRoundTripsAndBadDataIsRefused) {
     EXPECT_EQ(TextureDecoder::Decode(wide.data(), wide.size(), &error, 32), nullptr);
     EXPECT_NE(error.find("exceeds"), std::string::npos);
     EXPECT_EQ(TextureDecoder::LoadFile("/nonexistent/picture.png", &error), nullptr);
+}
+
+TEST(TextureDecoding, APngDeclaringAHugeSizeIsRefusedByThatSize) {
+    for (const auto& [w, h] : {std::pair<std::uint32_t, std::uint32_t>{60000, 60000}, {5000, 10}, {10, 4097}}) {
+        const std::string png = test_support::PngDeclaring(w, h);
+        std::string error;
+        EXPECT_EQ(TextureDecoder::Decode(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), &error), nullptr);
+        EXPECT_NE(error.find("picture of " + std::to_string(w) + "x" + std::to_string(h) + " exceeds 4096"),
+                  std::string::npos)
+            << error;
+    }
 }
 
 TEST(TextureDecoding, FormatsOutsidePngJpegGifAndBmpAreRefusedByTheirFirstBytes) {
