@@ -193,6 +193,10 @@ bool ParseSettings(const std::string& json, Settings& out, std::string& error, s
         const size_t at = e.byte > 0 ? e.byte - 1 : 0;
         error = "the settings are not valid JSON: the reading stopped at " + LineAndColumn(json, at);
         return false;
+    } catch (const Json::exception&) {
+        // A number beyond a double's range ("1e400").
+        error = "the settings are not valid JSON: a number beyond any range";
+        return false;
     }
     if (!j.is_object()) {
         error = "the settings must be a JSON object";

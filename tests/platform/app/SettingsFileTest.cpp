@@ -166,6 +166,8 @@ TEST(SettingsFile, FilesThatAreNotSettingsAreErrorsNamingTheFile) {
         {"game_id = 5", "not valid JSON"},
         {R"([{"game_id": 5}])", "must be a JSON object"},
         {"5", "must be a JSON object"},
+        {"3e892", "not valid JSON"},
+        {R"({"house_ads_seconds": 1e400})", "not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
