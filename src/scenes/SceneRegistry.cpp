@@ -39,7 +39,10 @@ void RegisterGameCommands(engine::ScriptRunner& runner) {
 
 void ApplicationPaused(engine::Engine& engine, bool paused) {
     MyAppStart::ForwardApplicationPause(engine, paused);
-    if (paused) PauseLevelForBackground(engine);
+    if (paused) {
+        PauseLevelForBackground(engine);
+        PauseMiniLevelForBackground(engine);
+    }
 }
 
 }  // namespace game

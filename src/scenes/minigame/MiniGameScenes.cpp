@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "core/SceneNames.h"
+#include "minigame/AddForce.h"
 #include "minigame/Audios.h"
+#include "minigame/InGameManager.h"
 #include "minigame/LevelCompleteScript.h"
 #include "minigame/LevelManagerPaperTrain.h"
 #include "minigame/SoundManagerPaperTrain.h"
@@ -86,6 +88,15 @@ void BuildMiniLevelScene(engine::Scene& scene, const MiniLevelData& level, const
     auto* autopilot = scene.CreateObject("Autopilot")->AddComponent<MiniAutopilot>();
     autopilot->SetLevel(level, board.switches, board.signals);
     autopilot->SetEnabled(MiniAutopilot::requested);
+}
+
+void PauseMiniLevelForBackground(engine::Engine& /*engine*/) {
+    InGameManager* hud = InGameManager::instance.Get();
+    if (hud == nullptr || !hud->IsActiveAndEnabled() || InGameManager::isGamePaused || hud->isLevelComplete ||
+        AddForce::Traincrash) {
+        return;
+    }
+    hud->OnButtonClick("Pause");
 }
 
 void RegisterMiniGameScenes(engine::Engine& engine) {

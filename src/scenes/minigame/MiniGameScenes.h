@@ -20,6 +20,10 @@ void RegisterMiniGameScenes(engine::Engine& engine);
 /// The data file of a mini-level scene: "minigame/<scene>.json".
 std::string MiniLevelAssetName(const std::string& sceneName);
 
+/// The app went to the background: a running mini-level pauses as its pause
+/// button would (one that is paused, complete or crashed is left as it is).
+void PauseMiniLevelForBackground(engine::Engine& engine);
+
 /// Builds a mini-level scene; `levelTimes` are every mini-level's three-star times.
 void BuildMiniLevelScene(engine::Scene& scene, const MiniLevelData& level, const std::vector<float>& levelTimes);
 

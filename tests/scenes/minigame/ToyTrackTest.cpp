@@ -9,12 +9,14 @@
 #include <string>
 
 #include "minigame/AddForce.h"
+#include "minigame/InGameManager.h"
 #include "minigame/MiniGameState.h"
 #include "minigame/SwithchManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "scenes/minigame/MiniGameScenes.h"
 #include "scenes/minigame/MiniLevelData.h"
 #include "scenes/minigame/RailGuide.h"
 #include "scenes/minigame/ToyTrack.h"
@@ -208,6 +210,42 @@ TEST_F(RailGuideTest, RouteOneTakesTheCurveAndTheTrainKeepsItsSpacing) {
     EXPECT_LT(offset, 1e-3f);
     for (int c = 0; c < 5; ++c) EXPECT_EQ(Guide(train, c)->Line(), 1) << c;
     EXPECT_NEAR(Guide(train, 0)->Along() - Guide(train, 4)->Along(), 4.0f * game::ToyTrains::kCarSpacing, 0.02f);
+}
+
+}  // namespace
+
+namespace {
+
+/// The real mini-level 1, built in-process from its file.
+class MiniLevelScene : public ::testing::Test {
+protected:
+    MiniLevelScene() {
+        game::ResetMiniGameState();
+        const char* root = std::getenv("TRAINSIM_SOURCE_DIR");
+        engine_.GetResources().SetAssetsFolder(std::string(root != nullptr ? root : ".") + "/assets");
+        engine_.AddSystem(std::make_unique<engine::PhysicsSystem>());
+        engine_.Scenes().Register("Menu", [](engine::Scene&) {});
+        game::RegisterMiniGameScenes(engine_);
+        engine_.Scenes().LoadScene("Level1_PaperTrain");
+        for (int i = 0; i < 30; ++i) engine_.Frame(1.0 / 60.0);
+    }
+    ~MiniLevelScene() override { game::ResetMiniGameState(); }
+    engine::Engine engine_;
+};
+
+TEST_F(MiniLevelScene, GoingToTheBackgroundPausesARunningLevelOnce) {
+    game::InGameManager* hud = game::InGameManager::instance.Get();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_NE(engine_.Scenes().ActiveScene()->Find("Signal"), nullptr);
+    EXPECT_NE(engine_.Scenes().ActiveScene()->Find("Switch1"), nullptr);
+    game::PauseMiniLevelForBackground(engine_);
+    EXPECT_TRUE(hud->Pause->ActiveSelf());
+    EXPECT_TRUE(game::InGameManager::isGamePaused);
+    EXPECT_DOUBLE_EQ(engine_.Clock().TimeScale(), 0.0);
+    hud->ResumeGame();
+    hud->isLevelComplete = true;
+    game::PauseMiniLevelForBackground(engine_);
+    EXPECT_FALSE(hud->Pause->ActiveSelf()) << "a finished level is not paused";
 }
 
 }  // namespace
