@@ -41,6 +41,11 @@ Outcome Failed(sqlite3* db, int rc) {
     return Outcome{rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
 }
 
+/// A key as log lines quote it: at most its first 80 characters.
+std::string Quoted(const std::string& key) {
+    return "\"" + (key.size() <= 80 ? key : key.substr(0, 80) + "...") + "\"";
+}
+
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 /// Runs `sql`, trying again while another connection holds the store busy (some
@@ -82,7 +87,7 @@ Outcome ReadRows(sqlite3* db, const char* sql, Values& values) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query, 1));
             values[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(query, 1)));
         } else {
-            LogWarning("save store: ignoring the unreadable value of key \"" + key + "\"");
+            LogWarning("save store: ignoring the unreadable value of key " + Quoted(key));
         }
     }
     Outcome outcome = rc == SQLITE_DONE ? Outcome{} : Failed(db, rc);
@@ -355,7 +360,7 @@ void SqliteStore::Write(const std::string& key, const MemoryStore::Value& value)
     pending_[key] = value;
     if (FlushPending()) return;
     if (wasSaved) {
-        LogWarning("save store: could not write key \"" + key + "\"" + (db_ ? ": " + std::string(sqlite3_errmsg(db_)) : "") +
+        LogWarning("save store: could not write key " + Quoted(key) + (db_ ? ": " + std::string(sqlite3_errmsg(db_)) : "") +
                    "; it is kept and written again later");
     }
 }
