@@ -89,12 +89,11 @@ bool MiniAutopilot::ReachesFinish(int line, std::vector<int>& seen) const {
 
 void MiniAutopilot::Switch(engine::Engine& engine, bool on) {
     requested = on;
-    for (engine::Scene* scene : {engine.Scenes().ActiveScene()}) {
-        if (scene == nullptr) continue;
-        std::vector<MiniAutopilot*> found;
-        scene->CollectObjectsOfType(found, true);
-        for (MiniAutopilot* a : found) a->SetEnabled(on);
-    }
+    engine::Scene* scene = engine.Scenes().ActiveScene();
+    if (scene == nullptr) return;
+    std::vector<MiniAutopilot*> found;
+    scene->CollectObjectsOfType(found, true);
+    for (MiniAutopilot* a : found) a->SetEnabled(on);
 }
 
 void MiniAutopilot::Tap(GameObject& object, const Vec3& at) {
