@@ -66,6 +66,7 @@ const speedOf = (line) => parseFloat(line.replace(/^[^=]*=\D*/, ''));
 
 const results = [];
 async function check(name, body) {
+  if (process.env.WEB_TEST_FILTER && !name.includes(process.env.WEB_TEST_FILTER)) return;
   const started = Date.now();
   try {
     await body();
@@ -131,27 +132,21 @@ await check('two fingers hold the throttle and the brake at once', async () => {
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   const lever = { x: 1185, y: 640, id: 1 };
   const brake = { x: 150, y: 620, id: 2 };
-  const still = speedOf(await game.waitFor(/^Speed_text=/));
+  // The script prints the speed three times; the n-th read-out (0-based).
+  const readOut = (n) => new Promise((resolve, reject) => {
+    const t = setInterval(() => {
+      const all = game.lines.filter((l) => l.startsWith('Speed_text='));
+      if (all.length > n) { clearInterval(t); resolve(speedOf(all[n])); }
+    }, 20);
+    setTimeout(() => { clearInterval(t); reject(new Error(`no speed read-out ${n + 1}; last lines:\n  ` +
+      game.lines.slice(-10).join('\n  '))); }, 60000);
+  });
+  const still = await readOut(0);
   await touch('touchStart', [lever]);
-  for (let y = 640; y >= 290; y -= 25) { lever.y = y; await touch('touchMove', [lever]); }
-  const waitSecond = game.lines.filter((l) => l.startsWith('Speed_text=')).length;
-  const second = await new Promise((resolve, reject) => {
-    const t = setInterval(() => {
-      const all = game.lines.filter((l) => l.startsWith('Speed_text='));
-      if (all.length > waitSecond) { clearInterval(t); resolve(all[waitSecond]); }
-    }, 50);
-    setTimeout(() => { clearInterval(t); reject(new Error('no second speed read-out')); }, 60000);
-  });
-  const driving = speedOf(second);
+  for (let y = 640; y >= 290; y -= 70) { lever.y = y; await touch('touchMove', [lever]); }
+  const driving = await readOut(1);
   await touch('touchStart', [lever, brake]);
-  const third = await new Promise((resolve, reject) => {
-    const t = setInterval(() => {
-      const all = game.lines.filter((l) => l.startsWith('Speed_text='));
-      if (all.length > waitSecond + 1) { clearInterval(t); resolve(all[waitSecond + 1]); }
-    }, 50);
-    setTimeout(() => { clearInterval(t); reject(new Error('no third speed read-out')); }, 60000);
-  });
-  const braked = speedOf(third);
+  const braked = await readOut(2);
   await touch('touchEnd', []);
   expect(still === 0, `the train moved before the throttle: ${still}`);
   expect(driving > 10, `the held throttle gave a speed of ${driving}`);
