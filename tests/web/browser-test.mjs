@@ -4,6 +4,9 @@
 // Run by `scripts/web test`; prints "N passed, N failed" and exits 1 on a failure.
 import { chromium } from 'playwright-core';
 import http from 'node:http';
+import https from 'node:https';
+import { execFileSync } from 'node:child_process';
+import os from 'node:os';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -28,6 +31,62 @@ function serve() {
     });
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+/// A small PNG of one colour (the cross-promotion picture the test serves).
+function png(width, height, rgb) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (buf) => {
+    let c = 0xffffffff;
+    for (const b of buf) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const len = Buffer.alloc(4); len.writeUInt32BE(data.length);
+    const body = Buffer.concat([Buffer.from(type), data]);
+    const sum = Buffer.alloc(4); sum.writeUInt32BE(crc(body));
+    return Buffer.concat([len, body, sum]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0); header.writeUInt32BE(height, 4);
+  header[8] = 8; header[9] = 2;  // 8-bit RGB
+  const row = Buffer.concat([Buffer.from([0]), Buffer.from(Array(width).fill(rgb).flat())]);
+  const pixels = zlib.deflateSync(Buffer.concat(Array(height).fill(row)));
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+                        chunk('IDAT', pixels), chunk('IEND', Buffer.alloc(0))]);
+}
+
+/// The remote configuration's HTTPS server on loopback, with a certificate made
+/// for this run; it allows the page's origin (CORS), as a real one must.
+async function configServer() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'trainsim-web-'));
+  execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '1', '-subj', '/CN=127.0.0.1',
+    '-addext', 'subjectAltName=IP:127.0.0.1', '-keyout', path.join(dir, 'key.pem'), '-out', path.join(dir, 'cert.pem')],
+    { stdio: 'ignore' });
+  const requests = [];
+  const server = https.createServer({ key: fs.readFileSync(path.join(dir, 'key.pem')),
+                                      cert: fs.readFileSync(path.join(dir, 'cert.pem')) }, (req, res) => {
+    requests.push(req.url);
+    const base = `https://127.0.0.1:${server.address().port}`;
+    const cors = { 'Access-Control-Allow-Origin': '*' };
+    if (req.url === '/zelkor/zelkor.xml') {
+      res.writeHead(200, { ...cors, 'Content-Type': 'text/xml' });
+      res.end(`<zelkor gameid="9"><g5 imagel="${base}/cross.png" linkto="https://promo.test/game" ` +
+              `ratetext="Served from the test" unlockmode="1" downloadnow="${base}/download.png" ` +
+              `downloadnow_goto="https://promo.test/store"/></zelkor>`);
+    } else if (req.url === '/cross.png' || req.url === '/download.png') {
+      res.writeHead(200, { ...cors, 'Content-Type': 'image/png' });
+      res.end(png(96, 48, [250, 180, 20]));
+    } else {
+      res.writeHead(404, cors); res.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, requests, host: `127.0.0.1:${server.address().port}` };
 }
 
 /// A page of the game with its console lines collected; `waitFor(re)` resolves
@@ -84,7 +143,7 @@ const base = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist', '--no-sandbox',
-         '--autoplay-policy=no-user-gesture-required'],
+         '--autoplay-policy=no-user-gesture-required', '--ignore-certificate-errors'],
 });
 // One phone: landscape, touch, one browser profile (so the save store is shared by its pages).
 const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true, isMobile: false });
@@ -155,6 +214,21 @@ await check('two fingers hold the throttle and the brake at once', async () => {
   expect(exit === 'trainsim: exit 0', exit);
   figures.windowed_level1 = game.lines.find((l) => l.startsWith('frames='));
   await game.page.close();
+});
+
+await check('the menu shows the cross-promotion fetched over HTTPS', async () => {
+  const config = await configServer();
+  try {
+    const game = await openGame(context, base, `?no-ads=1&headless=1&config_host=${config.host}` +
+                                '&script=/test-scripts/cross-promotion.txt');
+    const exit = await game.waitFor(/^trainsim: exit /, 90000);
+    expect(exit === 'trainsim: exit 0', `${exit}; the script failed:\n  ` + game.lines.slice(-6).join('\n  '));
+    expect(config.requests.includes('/zelkor/zelkor.xml') && config.requests.includes('/cross.png'),
+           `the server saw ${JSON.stringify(config.requests)}`);
+    await game.page.close();
+  } finally {
+    config.server.close();
+  }
 });
 
 await check('the coins survive a reload', async () => {

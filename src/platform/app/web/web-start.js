@@ -2,6 +2,7 @@
 // line, keeps the save store in the browser's persistent storage, shows the
 // loading progress, and asks for full screen on the first tap.
 //   ?scene=Level1&autopilot=1&train=4&seconds=90&stats=1&dump-store=1&no-ads=1&headless=1&script=<url>
+//   &config_host=HOST[:PORT]&counter_host=HOST[:PORT]   (the settings of those names)
 (function () {
   'use strict';
   var query = new URLSearchParams(window.location.search);
@@ -25,6 +26,12 @@
   args.push('--width', String(Math.max(320, w)), '--height', String(Math.max(240, h)));
   var scriptUrl = query.get('script');
   if (scriptUrl) args.push('--script', '/tmp/run-script.txt');
+  var settings = {};
+  ['config_host', 'counter_host'].forEach(function (name) {
+    if (query.get(name) !== null) settings[name] = query.get(name);
+  });
+  var hasSettings = Object.keys(settings).length > 0;
+  if (hasSettings) args.push('--settings', '/tmp/settings.json');
 
   var fill = document.getElementById('loading-fill');
   var text = document.getElementById('loading-text');
@@ -57,6 +64,7 @@
         if (err) console.error('trainsim: the saved game could not be read (' + err + ')');
         removeRunDependency('profile');
       });
+      if (hasSettings) FS.writeFile('/tmp/settings.json', JSON.stringify(settings));
       if (scriptUrl) {
         addRunDependency('script');
         fetch(scriptUrl).then(function (r) {
