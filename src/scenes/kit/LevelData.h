@@ -15,7 +15,8 @@
 //     "segments": [ {"straight": metres}, {"curve": {"radius": metres, "degrees": signed angle}} ... ]
 //   },
 //   "train": {"front": metres},              where the locomotive's front stands at the start
-//   "endStation": {"at": metres, "length": metres, "side": "left", "name": "Hill Town"},
+//   "endStation": {"at": metres, "length": metres, "side": "left", "name": "Hill Town",
+//                  "stopBoard": 14},          the stop board, metres short of the platform's far end
 //   "stations": [ {"at", "length", "side", "name"} ],     platforms passed on the way (no stop needed)
 //   "triggers": [ {"name": "OverspeedTrigger", "tag": "Untagged", "at": metres,
 //                  "length": 6, "width": 8, "height": 5} ],
@@ -46,7 +47,8 @@
 //     "turn": "left" | "right" | "none",                 the driver's choice that takes the branch (default: "side")
 //     "leadsTo": "bufferStop" | "endStation",            what the branch ends in (default "bufferStop")
 //     "take": false,                                     the level wants the branch taken (default: leadsTo is "endStation")
-//     "station": {"along": 260, "length": 140, "side": "left", "name": "Lake End"}   with "endStation"
+//     "station": {"along": 260, "length": 140, "side": "left", "name": "Lake End", "stopBoard": 14}
+//                                                        with "endStation"
 // } ]
 // "signals": [ {
 //     "name": "S1", "at": 600, "side": "right", "offset": 3.2,   the signal's pole beside the main line
@@ -92,6 +94,13 @@ struct StationData {
     float length = 120.0f;
     TrackSide side = TrackSide::Left;
     std::string name = "Station";
+    /// The stop board: metres short of the platform's far end where the locomotive's front is to stop.
+    float stopBoard = 14.0f;
+
+    /// Where the platform's far end lies, metres along its line.
+    float FarEnd() const { return at + 0.5f * length; }
+    /// The stop mark, metres along its line.
+    float StopMark() const { return FarEnd() - stopBoard; }
 };
 
 struct TriggerData {

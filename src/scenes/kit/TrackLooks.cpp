@@ -79,6 +79,24 @@ void Platform(engine::Scene& scene, GameObject* parent, const TrackPath& path, f
             Vec4(0.95f, 0.82f, 0.15f, 1.0f));
 }
 
+GameObject* StopBoard(engine::Scene& scene, GameObject* parent, const TrackPath& path, float at, TrackSide side) {
+    GameObject* board = scene.CreateObject("StopBoard", parent);
+    const TrackPose pose = path.PoseAt(at);
+    board->GetTransform().SetPositionAndRotation(path.Beside(at, SideSign(side) * (kPlatformEdge + 0.5f), kPlatformHeight),
+                                                 pose.Rotation());
+    // The board faces back along the line, towards the driver who comes.
+    auto* mesh = board->AddComponent<engine::MeshRenderer>(
+        MeshBuilder::Merge({
+            {MeshBuilder::Cylinder(0.08f, 3.0f, 8), At(Vec3(0, 1.5f, 0)), Vec4(0.30f, 0.32f, 0.36f, 1.0f)},
+            {MeshBuilder::Box(Vec3(1.3f, 1.3f, 0.08f)), At(Vec3(0, 3.2f, -0.06f)), Vec4(0.86f, 0.16f, 0.14f, 1.0f)},
+            {MeshBuilder::Box(Vec3(1.0f, 1.0f, 0.06f)), At(Vec3(0, 3.2f, -0.12f)), Vec4(1.0f)},
+            {MeshBuilder::Box(Vec3(0.7f, 0.16f, 0.04f)), At(Vec3(0, 3.2f, -0.16f)), Vec4(0.12f, 0.12f, 0.14f, 1.0f)},
+        }),
+        Paint());
+    mesh->SetCastsBlobShadow(true);
+    return board;
+}
+
 GameObject* StationLook(engine::Scene& scene, GameObject* parent, const std::string& name, const TrackPath& path,
                         float at, float length, TrackSide side, bool endStation) {
     GameObject* station = scene.CreateObject(name, parent);

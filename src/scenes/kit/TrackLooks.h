@@ -43,6 +43,12 @@ void LayTrack(engine::Scene& scene, engine::GameObject* parent, const TrackPath&
 void Platform(engine::Scene& scene, engine::GameObject* parent, const TrackPath& path, float from, float to,
               TrackSide side);
 
+/// The stop board: a white board with a red rim on a post at the platform's
+/// edge, `at` metres along `path` on `side`, facing the trains that come; on a
+/// new object "StopBoard" under `parent`.
+engine::GameObject* StopBoard(engine::Scene& scene, engine::GameObject* parent, const TrackPath& path, float at,
+                              TrackSide side);
+
 /// A whole station centred `at` metres along `path`, `length` metres long, on
 /// `side`: the platform, a canopy on posts over its middle, the station house
 /// behind it and lamp posts along it, on a new object `name` under `parent`.

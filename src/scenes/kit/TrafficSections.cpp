@@ -1,5 +1,6 @@
 #include "scenes/kit/TrafficSections.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -73,11 +74,12 @@ JunctionData ReadJunction(const Reader& r, const Json& j, const std::string& whe
         const std::string at = Reader::Join(where, "station");
         if (!j.contains("station")) r.Fail(at, "is missing (the branch leads to the end station)");
         const Json& s = r.Object(j["station"], at);
-        r.CheckKeys(s, at, {"along", "length", "side", "name"});
+        r.CheckKeys(s, at, {"along", "length", "side", "name", "stopBoard"});
         d.station.at = r.Required(s, "along", at);
         d.station.length = r.Positive(s, "length", at, d.station.length);
         d.station.side = r.Right(s, at, false) ? TrackSide::Right : TrackSide::Left;
         d.station.name = r.Text(s, "name", at, d.station.name);
+        d.station.stopBoard = ReadStopBoard(r, s, at, d.station);
         float branchLength = 0.0f;
         for (const TrackSegment& seg : d.segments) branchLength += seg.Length();
         if (d.station.at - 0.5f * d.station.length < 0.0f || d.station.at + 0.5f * d.station.length > branchLength) {
@@ -235,6 +237,13 @@ void CheckLinks(const Reader& r, const TrafficData& d) {
 }
 
 }  // namespace
+
+float ReadStopBoard(const LevelJsonReader& r, const LevelJsonReader::Json& station, const std::string& where,
+                    const StationData& read) {
+    const float board = r.NonNegative(station, "stopBoard", where, std::min(read.stopBoard, 0.5f * read.length));
+    if (board > read.length) r.Fail(LevelJsonReader::Join(where, "stopBoard"), "must lie on the platform");
+    return board;
+}
 
 int JunctionData::WantedTurn() const {
     if (!take) return 0;

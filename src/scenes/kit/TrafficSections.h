@@ -14,4 +14,8 @@ namespace game {
 void ReadTrafficSections(std::vector<std::string>& warnings, const std::string& source,
                          const LevelJsonReader::Json& root, float trackLength, TrafficData& out);
 
+/// A station's "stopBoard" (metres short of the platform's far end, within the platform).
+float ReadStopBoard(const LevelJsonReader& r, const LevelJsonReader::Json& station, const std::string& where,
+                    const StationData& read);
+
 }  // namespace game

@@ -38,7 +38,7 @@ void Autopilot::SetRoute(const LevelData& level, const TrackPath& path, float lo
     halfLength_ = locomotiveHalfLength;
     trainLength_ = trainLength;
     turns_.clear();
-    stop_ = level.endStation.at + 0.5f * level.endStation.length - kStopShort;
+    stop_ = level.endStation.StopMark();
     limits_.clear();
     AddCurveLimits(level.segments, 0.0f);
     for (const SpeedLimitData& l : level.speedLimits) limits_.push_back({l.from, l.to + trainLength, l.speed / static_cast<float>(TrainManager::kSpeedFactor)});
@@ -54,7 +54,7 @@ void Autopilot::AddCurveLimits(const std::vector<TrackSegment>& segments, float 
     }
 }
 
-void Autopilot::SetTraffic(const TrafficBuild& traffic, const TrackPath& route) {
+void Autopilot::SetTraffic(const TrafficBuild& traffic, const TrackPath& route, float stopMark) {
     path_ = route;
     for (const JunctionRoute& j : traffic.junctions) {
         turns_.push_back({j.volumeFrom - kTurnLookAhead, j.volumeTo, j.turn});
@@ -65,8 +65,8 @@ void Autopilot::SetTraffic(const TrafficBuild& traffic, const TrackPath& route) 
                                      [&](const Limit& l) { return l.from > branch->leavesAt; }),
                       limits_.end());
         AddCurveLimits(branch->segments, branch->leavesAt);
-        stop_ = branch->leavesAt + branch->stationAlong + 0.5f * branch->stationLength - kStopShort;
     }
+    stop_ = stopMark;
 }
 
 float Autopilot::TargetSpeed(float distance) const {

@@ -40,8 +40,6 @@ public:
     static constexpr float kCurveAcceleration = 1.8f;
     /// Cruising speed, m/s (a read-out of 130, well under the overspeed mark of 150).
     static constexpr float kCruiseSpeed = 26.0f;
-    /// Metres before the far end of the platform where the locomotive's front stops.
-    static constexpr float kStopShort = 14.0f;
 
     /// Finger id of its taps on the turn buttons.
     static constexpr int kTurnFinger = 42;
@@ -51,8 +49,9 @@ public:
     /// The route; set by the level builder. Lengths in metres.
     void SetRoute(const LevelData& level, const TrackPath& path, float locomotiveHalfLength, float trainLength);
     /// The junctions and, when the end station lies on a branch, the way there
-    /// (`route`: the main line up to the branch, then the branch); call after SetRoute.
-    void SetTraffic(const TrafficBuild& traffic, const TrackPath& route);
+    /// (`route`: the main line up to the branch, then the branch), and the stop
+    /// mark where the locomotive's front is to stop (metres along `route`); call after SetRoute.
+    void SetTraffic(const TrafficBuild& traffic, const TrackPath& route, float stopMark);
 
     /// Switches the running level's autopilot (if any) and remembers the choice.
     static void Switch(engine::Engine& engine, bool on);

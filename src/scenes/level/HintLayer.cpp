@@ -86,15 +86,15 @@ HelpManager* BuildHintLayer(engine::Scene& scene, GameObject* canvas, bool panel
                           "Switch to reverse only while the train stands still.");
     hints->horn = Card(scene, "HornHint", root, engine::Anchor::kLeft, Vec2(220, -100), "HORN",
                        "Hold the horn to warn people at crossings.");
-    // Braking and the station warning are urgent: high in the middle, clear of the speedometer.
-    hints->brake = Card(scene, "BrakeHint", root, engine::Anchor::kTop, Vec2(0, -118), "BRAKE",
-                        "Hold the brake now: the train needs a long way to stop.", kWarning);
+    // Braking and the station warning are urgent: in the middle under the stop bar, clear of the speedometer.
+    hints->brake = Card(scene, "BrakeHint", root, engine::Anchor::kTop, Vec2(0, -252), "BRAKE",
+                        "Hold the brake now until the train stands at the board.", kWarning);
     hints->cam = Card(scene, "CamHint", root, engine::Anchor::kTopRight, Vec2(-24, -120), "CAMERA",
                       "Tap the camera button to change the view.", kHintPanel, Vec2(1.0f, 1.0f));
     hints->turn = Card(scene, "TurnHint", root, engine::Anchor::kLeft, Vec2(316, -8), "POINTS",
                        "Choose left, straight or right before the junction.");
     hints->WarningText = Card(scene, "WarningText", root, engine::Anchor::kCenter, Vec2(0, 40), "STATION",
-                              "Station ahead! Brake and stop at the platform.", kWarning);
+                              "Station ahead! Slow down and brake when told.", kWarning);
     // Hints lie over the controls: they must not take the driver's touches.
     for (engine::Graphic* g : root->GetComponentsInChildren<engine::Graphic>(true)) g->SetRaycastTarget(false);
     for (GameObject* g : {hints->reverse, hints->horn, hints->brake, hints->cam, hints->turn, hints->WarningText}) {

@@ -170,7 +170,7 @@ void BuildTurnControls(Scene& scene, GameObject* hud, TrainController& c) {
     lever->OnReleased().AddListener([axis] { axis->ResetPointer(); }, axis);
 }
 
-void BuildSharedControls(Scene& scene, GameObject* root, TrainController& c) {
+GameObject* BuildSharedControls(Scene& scene, GameObject* root, TrainController& c) {
     GameObject* hud = Group(scene, "HUD", root);
     Button* pause = UiFactory::CreateButton(scene, "PauseBtn", hud,
                                             RectLayout::Anchored(Anchor::kTopLeft, Vec2(24.0f, -24.0f), Vec2(96.0f, 84.0f)),
@@ -199,11 +199,12 @@ void BuildSharedControls(Scene& scene, GameObject* root, TrainController& c) {
                        "Keys  W/S, Up/Down: throttle  Space: brake\nH: horn   R: gear   L: light\nC: camera   Esc: pause",
                        17.0f, TextAnchor::MiddleCenter, FontStyle::Regular);
     help->SetColour(Vec4(1.0f, 1.0f, 1.0f, 0.9f));
+    return hud;
 }
 
 }  // namespace
 
-void BuildLevelHud(Scene& scene, TrainController& controller, SoundManager& sound) {
+GameObject* BuildLevelHud(Scene& scene, TrainController& controller, SoundManager& sound) {
     Canvas* canvas = UiFactory::CreateCanvas(scene, "LevelCanvas");
     GameObject* root = &canvas->GetGameObject();
     controller.Reverse_sprite = LevelIcons::Reverse(false);
@@ -212,8 +213,9 @@ void BuildLevelHud(Scene& scene, TrainController& controller, SoundManager& soun
     controller.Drive_sprite_dashboard = LevelIcons::Drive(true);
     BuildNormalLayout(scene, root, controller, sound);
     BuildCabLayout(scene, root, controller, sound);
-    BuildSharedControls(scene, root, controller);
+    GameObject* hud = BuildSharedControls(scene, root, controller);
     BuildLevelPopUps(scene, root, controller);
+    return hud;
 }
 
 }  // namespace game

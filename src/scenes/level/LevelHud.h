@@ -10,6 +10,7 @@
 // controller's fields and binds every control to its operation.
 
 namespace engine {
+class GameObject;
 class Scene;
 }
 
@@ -18,6 +19,7 @@ namespace game {
 class SoundManager;
 class TrainController;
 
-void BuildLevelHud(engine::Scene& scene, TrainController& controller, SoundManager& sound);
+/// Returns the group of the shared controls and read-outs ("HUD").
+engine::GameObject* BuildLevelHud(engine::Scene& scene, TrainController& controller, SoundManager& sound);
 
 }  // namespace game

@@ -21,11 +21,13 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/kit/LocomotiveLooks.h"
+#include "scenes/kit/TrackLooks.h"
 #include "scenes/level/Autopilot.h"
 #include "scenes/level/KeyboardControls.h"
 #include "scenes/level/LevelHud.h"
 #include "scenes/level/LevelTrains.h"
 #include "scenes/level/LevelWorld.h"
+#include "scenes/level/StationStop.h"
 #include "scenes/level/TrafficBuilder.h"
 
 namespace game {
@@ -124,15 +126,21 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     auto* controller = scene.CreateObject("TrainController")->AddComponent<TrainController>();
     controller->trains = BuildLevelTrains(scene, level, path);
     BuildCameras(scene, level, path, *manager);
-    BuildLevelHud(scene, *controller, *sound);
+    GameObject* hud = BuildLevelHud(scene, *controller, *sound);
 
     GameObject* driver = scene.CreateObject("Driver");
     driver->AddComponent<KeyboardControls>();
     auto* autopilot = driver->AddComponent<Autopilot>();
     const TrainSpec spec = LevelTrainSpec();
+    const TrackPath route = RouteToEndStation(path, built);
+    StationStop* stop = BuildStationStop(scene, hud, level, built, route, 0.5f * spec.bodySize.z);
+    const StationData& end = built.endBranch && traffic.EndStationJunction() != nullptr
+                                 ? traffic.EndStationJunction()->station
+                                 : level.endStation;
+    kit::StopBoard(scene, scene.CreateObject("StopBoards"), route, stop->plan.stopMark, end.side);
     autopilot->SetRoute(level, path, 0.5f * spec.bodySize.z,
                         spec.carSpacing * static_cast<float>(spec.coaches) + spec.bodySize.z);
-    autopilot->SetTraffic(built, RouteToEndStation(path, built));
+    autopilot->SetTraffic(built, route, stop->plan.stopMark);
     autopilot->SetEnabled(Autopilot::requested);
 }
 

@@ -198,6 +198,15 @@ engine::Animator* AddDoors(engine::Scene& scene, GameObject* root, const std::ve
 
 }  // namespace
 
+BrakingModel LocomotiveBraking(int index) {
+    // Metres per m/s measured from 8, 12 and 32 m/s (brake; panic brake). The
+    // nine locomotives share the level train's physics, so they brake alike.
+    static const BrakingModel kMeasured[LocomotiveLooks::kCount] = {
+        {1.90f, 1.18f}, {1.90f, 1.18f}, {1.90f, 1.18f}, {1.90f, 1.18f}, {1.90f, 1.18f},
+        {1.90f, 1.18f}, {1.90f, 1.18f}, {1.90f, 1.18f}, {1.90f, 1.18f}};
+    return index >= 0 && index < LocomotiveLooks::kCount ? kMeasured[index] : BrakingModel{};
+}
+
 TrainSpec LevelTrainSpec() {
     TrainSpec spec;
     spec.coaches = kCoaches;

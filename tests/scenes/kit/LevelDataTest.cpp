@@ -110,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"track": {"segments": [{"straight": 300}]}, "train": {"front": 200},
                     "endStation": {"at": 150, "length": 60}})",
                 "ahead of the train"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150, "length": 60, "stopBoard": 70}})",
+                "endStation.stopBoard: must lie on the platform"},
         BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150, "side": "up"}})",
                 "endStation.side: must be \"left\" or \"right\""},
         BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150},
@@ -123,6 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150},
                     "scenery": {"buildings": [{"at": 10, "colour": "red"}]}})",
                 "scenery.buildings[0].colour"}));
+
+TEST(LevelData, TheStopBoardStandsShortOfThePlatformsFarEnd) {
+    const auto result = ParseLevelData(
+        R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150, "length": 60, "stopBoard": 8},
+            "stations": [{"at": 60, "length": 10}]})",
+        "mini.json");
+    ASSERT_TRUE(result.level) << result.error;
+    EXPECT_FLOAT_EQ(result.level->endStation.StopMark(), 172.0f);
+    // Short platforms keep their board on the platform: half-way along it unless told.
+    EXPECT_FLOAT_EQ(result.level->stations[0].StopMark(), 60.0f);
+}
 
 TEST(LevelData, AnEndStationNotAlongZIsWarnedAbout) {
     // The mini level turns 20 degrees before its station at 500 m.

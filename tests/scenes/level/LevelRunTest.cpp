@@ -56,6 +56,41 @@ TEST_P(AutopilotRun, CompletesLevel1AndPaysTheReward) {
 // The locomotives share their physics; the first, a middle and the last one drive here.
 INSTANTIATE_TEST_SUITE_P(Locomotives, AutopilotRun, ::testing::Values(0, 4, 8));
 
+struct ObeyCase {
+    const char* level;
+    const char* lever;
+    const char* turn;  ///< the turn button the level needs, or "" for none
+};
+
+class ObeyingTheHints : public ::testing::TestWithParam<ObeyCase> {};
+
+TEST_P(ObeyingTheHints, StopsOnThePlatform) {
+    // The driver holds the lever, holds the brake when the brake hint says so and
+    // keeps it held: the train stands at the platform and the level completes.
+    const ObeyCase c = GetParam();
+    std::string script = "wait 1\nslide scrollbar " + std::string(c.lever) + "\n";
+    if (*c.turn != '\0') script += "wait 6\ntap " + std::string(c.turn) + "\n";
+    script += "wait-active StopBar 150\n"
+              "expect-text StopBarText \"Stop in 500 m\"\n"
+              "wait-active BrakeHint 150\n"
+              "press BrakeBtn\n"
+              "wait-inactive BrakeHint 1\n"
+              "wait-active LC_PopUp 30\n"
+              "expect-inactive LF_PopUp\n";
+    const Result r = RunGame("--no-ads --train 4", script, c.level);
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ObeyingTheHints,
+                         ::testing::Values(ObeyCase{"Level1", "0.8", ""}, ObeyCase{"Level1", "0.95", ""},
+                                           ObeyCase{"Level2", "0.8", "TurnRightBtn"},
+                                           ObeyCase{"Level2", "0.95", "TurnRightBtn"}),
+                         [](const ::testing::TestParamInfo<ObeyCase>& info) {
+                             std::string lever = info.param.lever;
+                             lever.erase(lever.find('.'), 1);
+                             return std::string(info.param.level) + "Lever" + lever;
+                         });
+
 TEST(LevelRun, ATrainLeftStandingFailsWhenTheClockRunsOut) {
     const Result r = RunGame("",
                              "wait 1\n"
