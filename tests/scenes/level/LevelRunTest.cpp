@@ -82,7 +82,7 @@ TEST_P(ObeyingTheHints, StopsOnThePlatform) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ObeyingTheHints,
-                         ::testing::Values(ObeyCase{"Level1", "0.8", ""}, ObeyCase{"Level1", "0.95", ""},
+                         ::testing::Values(ObeyCase{"Level1", "0.7", ""}, ObeyCase{"Level1", "0.85", ""},
                                            ObeyCase{"Level2", "0.8", "TurnRightBtn"},
                                            ObeyCase{"Level2", "0.95", "TurnRightBtn"}),
                          [](const ::testing::TestParamInfo<ObeyCase>& info) {
