@@ -4,6 +4,7 @@
 
 #include "minigame/SwithchManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
 namespace game {
@@ -59,10 +60,13 @@ void RailGuide::Find() {
             s_ = s;
         }
     }
-    if (line_ >= 0) {
-        previous_ = net.lines[static_cast<size_t>(line_)].previous;
-        Place();
+    if (line_ < 0) {
+        engine::LogWarning("rail guide: " + GetGameObject().Name() + " at " + std::to_string(p.x) + ", " +
+                           std::to_string(p.z) + " stands on no rail; it runs unguided");
+        return;
     }
+    previous_ = net.lines[static_cast<size_t>(line_)].previous;
+    Place();
 }
 
 ToyPose RailGuide::PoseAhead(float distance) const {
