@@ -49,8 +49,11 @@ TEST_P(CarMotion, CoversFiftyTimesItsSpeedPerSecondOfGameTime) {
     EXPECT_NEAR(CarPosition(train, 0).z - CarPosition(train, 2).z, 2.0f * kCarSpacing, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, CarMotion, ::testing::Values(MotionCase{1.0, 2.15f}, MotionCase{2.0, 4.3f},
-                                                                  MotionCase{0.0, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(TimeScales, CarMotion,
+                         ::testing::Values(MotionCase{1.0, 2.15f}, MotionCase{2.0, 4.3f}, MotionCase{0.0, 0.0f}),
+                         [](const ::testing::TestParamInfo<MotionCase>& i) {
+                             return "Scale" + std::to_string(static_cast<int>(i.param.timeScale));
+                         });
 
 TEST_F(AddForceTest, RedSignalHaltsTheWholeTrainAndGreenReleasesItAtTheNextStep) {
     Level(1);
@@ -211,7 +214,10 @@ TEST_P(FinishCount, TheTwoHundredthFinishEarnsTheAchievementOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, FinishCount,
                          ::testing::Values(FinishCountCase{199, 0, 200, 0, 1000}, FinishCountCase{200, 0, 201, 1, 1250},
-                                           FinishCountCase{201, 1, 202, 1, 1000}));
+                                           FinishCountCase{201, 1, 202, 1, 1000}),
+                         [](const ::testing::TestParamInfo<FinishCountCase>& i) {
+                             return "After" + std::to_string(i.param.passedBefore);
+                         });
 
 }  // namespace
 }  // namespace minigame_test

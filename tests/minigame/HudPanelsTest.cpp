@@ -131,7 +131,10 @@ TEST_P(Stars, ThreeUnderTheLevelTimeTwoForFiveSecondsMoreThenOne) {
 
 INSTANTIATE_TEST_SUITE_P(AgainstThirty, Stars,
                          ::testing::Values(StarCase{29.9f, 3}, StarCase{30.0f, 2}, StarCase{34.9f, 2}, StarCase{35.0f, 1},
-                                           StarCase{0.0f, 3}));
+                                           StarCase{0.0f, 3}),
+                         [](const ::testing::TestParamInfo<StarCase>& i) {
+                             return "Tenths" + std::to_string(static_cast<int>(std::lround(i.param.t * 10.0f)));
+                         });
 
 TEST_F(HudPanelsTest, TheCompletePanelStoresStarsScoreProgressAndPaysTheBonusAtOnce) {
     StartLevel(4, 2);

@@ -157,7 +157,11 @@ TEST_P(CountedLevel, FailuresOfLevelTwentyAreCountedAndTheTenthEarnsAnAchievemen
 INSTANTIATE_TEST_SUITE_P(Levels, CountedLevel,
                          ::testing::Values(CountedLevelCase{20, false, 0, 1, 0}, CountedLevelCase{20, true, 8, 9, 0},
                                            CountedLevelCase{20, true, 9, 10, 1}, CountedLevelCase{20, true, 10, 11, 0},
-                                           CountedLevelCase{3, true, 9, 9, 0}));
+                                           CountedLevelCase{3, true, 9, 9, 0}),
+                         [](const ::testing::TestParamInfo<CountedLevelCase>& i) {
+                             return "Level" + std::to_string(i.param.level) + "After" +
+                                    (i.param.hadKey ? std::to_string(i.param.crashesBefore) : std::string("None"));
+                         });
 
 TEST_F(LevelFlowTest, ChangeSpeedDoublesTheTimeScaleEachTime) {
     LevelManagerPaperTrain* level = Level(1);
