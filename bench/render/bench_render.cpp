@@ -90,7 +90,8 @@ void FillUi(UiDrawList& ui, const TexturePtr& texture) {
     }
 }
 
-void RenderFrame(benchmark::State& state, PartMode mode) {
+/// One frame of the scene, `samples`-times multisampled at `quality`.
+void RenderFrame(benchmark::State& state, PartMode mode, int samples, GraphicsQuality quality) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
     auto window = Window::Create(1280, 720, "bench", &error);
@@ -105,9 +106,10 @@ void RenderFrame(benchmark::State& state, PartMode mode) {
         FillUi(*ui, Texture::Solid(64, 64, 200, 220, 255));
         engine.GetServices().Set<UiDrawList>(ui);
         RenderOptions options;
-        options.samples = static_cast<int>(state.range(0));
+        options.samples = samples;
         options.finishEachFrame = true;
         auto& renderer = engine.AddSystem(std::make_unique<RenderSystem>(*window, options));
+        renderer.SetQuality(quality);
         engine.Scenes().Register("Bench", [mode](Scene& s) { BuildScene(s, mode); });
         engine.Scenes().LoadScene("Bench");
         for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 60.0);  // warm-up: shader compile, uploads
@@ -130,13 +132,22 @@ void RenderFrame(benchmark::State& state, PartMode mode) {
     }
 }
 
-void BM_RenderInstancedParts(benchmark::State& state) { RenderFrame(state, PartMode::Instanced); }
-void BM_RenderSeparateRenderersBatched(benchmark::State& state) { RenderFrame(state, PartMode::SeparateRenderers); }
+void BM_RenderInstancedParts(benchmark::State& state) {
+    RenderFrame(state, PartMode::Instanced, static_cast<int>(state.range(0)), GraphicsQuality::High);
+}
+void BM_RenderSeparateRenderersBatched(benchmark::State& state) {
+    RenderFrame(state, PartMode::SeparateRenderers, static_cast<int>(state.range(0)), GraphicsQuality::High);
+}
+/// The game's three graphics qualities (0 low, 1 medium, 2 high) with its 4× multisampling wish.
+void BM_RenderQuality(benchmark::State& state) {
+    RenderFrame(state, PartMode::Instanced, 4, static_cast<GraphicsQuality>(state.range(0)));
+}
 
 }  // namespace
 
 // Argument: multisample count (4 = the game's default, 1 = off).
 BENCHMARK(BM_RenderInstancedParts)->Arg(4)->Arg(2)->Arg(1)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderQuality)->Arg(0)->Arg(1)->Arg(2)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderSeparateRenderersBatched)
     ->Arg(4)
     ->Iterations(200)

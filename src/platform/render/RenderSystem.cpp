@@ -193,6 +193,7 @@ void RenderSystem::SetQuality(GraphicsQuality quality) {
             limits.maxLamps = 0;
             limits.drawDistance = 250.0f;
             limits.blobShadows = false;
+            limits.perVertexLight = true;
             break;
         case GraphicsQuality::Medium:
             limits.maxLamps = 4;

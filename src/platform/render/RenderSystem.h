@@ -74,7 +74,8 @@ public:
     /// Multisample count actually in use (1 = none).
     int Samples() const;
 
-    /// Low: no multisampling, no lamps, no blob shadows, 250 m of draw distance;
+    /// Low: no multisampling, no lamps, no blob shadows, 250 m of draw distance,
+    /// light worked out at the vertices;
     /// Medium: 2× multisampling, 4 lamps, 500 m; High: the options' multisampling,
     /// 8 lamps, no distance limit (the default).
     void SetQuality(GraphicsQuality quality);

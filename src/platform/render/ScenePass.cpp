@@ -62,28 +62,34 @@ ScenePass::~ScenePass() {
     if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
 }
 
+bool ScenePass::Program::Build(bool gles, const char* vertex, const char* fragment, std::string* error) {
+    if (!gl.Build(gles, vertex, fragment, error)) return false;
+    uViewProjection = gl.Uniform("uViewProjection");
+    uMaterialColour = gl.Uniform("uMaterialColour");
+    uTexture = gl.Uniform("uTexture");
+    uLit = gl.Uniform("uLit");
+    uTextured = gl.Uniform("uTextured");
+    uFog = gl.Uniform("uFog");
+    uBlob = gl.Uniform("uBlob");
+    uEmissive = gl.Uniform("uEmissive");
+    uCameraPosition = gl.Uniform("uCameraPosition");
+    uAmbientSky = gl.Uniform("uAmbientSky");
+    uAmbientGround = gl.Uniform("uAmbientGround");
+    uSunDirection = gl.Uniform("uSunDirection");
+    uSunColour = gl.Uniform("uSunColour");
+    uLightCount = gl.Uniform("uLightCount");
+    uLightPosition = gl.Uniform("uLightPosition");
+    uLightDirection = gl.Uniform("uLightDirection");
+    uLightColour = gl.Uniform("uLightColour");
+    uFogColour = gl.Uniform("uFogColour");
+    uFogRange = gl.Uniform("uFogRange");
+    return true;
+}
+
 bool ScenePass::Init(bool gles, std::string* error) {
-    if (!program_.Build(gles, shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+    if (!perPixel_.Build(gles, shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+    if (!perVertex_.Build(gles, shaders::kMeshVertexLit, shaders::kMeshFragmentVertexLit, error)) return false;
     glGenBuffers(1, &instanceBuffer_);
-    uViewProjection_ = program_.Uniform("uViewProjection");
-    uMaterialColour_ = program_.Uniform("uMaterialColour");
-    uTexture_ = program_.Uniform("uTexture");
-    uLit_ = program_.Uniform("uLit");
-    uTextured_ = program_.Uniform("uTextured");
-    uFog_ = program_.Uniform("uFog");
-    uBlob_ = program_.Uniform("uBlob");
-    uEmissive_ = program_.Uniform("uEmissive");
-    uCameraPosition_ = program_.Uniform("uCameraPosition");
-    uAmbientSky_ = program_.Uniform("uAmbientSky");
-    uAmbientGround_ = program_.Uniform("uAmbientGround");
-    uSunDirection_ = program_.Uniform("uSunDirection");
-    uSunColour_ = program_.Uniform("uSunColour");
-    uLightCount_ = program_.Uniform("uLightCount");
-    uLightPosition_ = program_.Uniform("uLightPosition");
-    uLightDirection_ = program_.Uniform("uLightDirection");
-    uLightColour_ = program_.Uniform("uLightColour");
-    uFogColour_ = program_.Uniform("uFogColour");
-    uFogRange_ = program_.Uniform("uFogRange");
     shadowMesh_ = MeshBuilder::Plane(1.0f, 1.0f);
     shadowMaterial_ = Material::Unlit(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
     shadowMaterial_->transparent = true;
@@ -199,11 +205,11 @@ void ScenePass::SetLights(const FrameObjects& objects, const RenderSettings& set
         direction[i] = Vec4(l.Direction(), std::cos(l.SpotAngle() * 0.5f * kDegToRad));
         colour[i] = Vec4(l.Colour() * l.Intensity(), l.Range());
     }
-    glUniform1i(uLightCount_, count);
+    glUniform1i(p_->uLightCount, count);
     if (count > 0) {
-        glUniform4fv(uLightPosition_, count, glm::value_ptr(position[0]));
-        glUniform4fv(uLightDirection_, count, glm::value_ptr(direction[0]));
-        glUniform4fv(uLightColour_, count, glm::value_ptr(colour[0]));
+        glUniform4fv(p_->uLightPosition, count, glm::value_ptr(position[0]));
+        glUniform4fv(p_->uLightDirection, count, glm::value_ptr(direction[0]));
+        glUniform4fv(p_->uLightColour, count, glm::value_ptr(colour[0]));
     }
 }
 
@@ -211,12 +217,12 @@ void ScenePass::DrawBatch(const Batch& batch, GlResourceCache& cache, RenderCoun
     const GpuMesh* gpu = cache.Mesh(batch.mesh);
     if (gpu == nullptr) return;
     const Material& m = *batch.material;
-    glUniform4fv(uMaterialColour_, 1, glm::value_ptr(m.colour));
-    glUniform1i(uLit_, m.lit ? 1 : 0);
-    glUniform1i(uFog_, m.fog ? 1 : 0);
-    glUniform1i(uBlob_, batch.material == shadowMaterial_ ? 1 : 0);
-    glUniform3fv(uEmissive_, 1, glm::value_ptr(m.emissive));
-    glUniform1i(uTextured_, m.texture ? 1 : 0);
+    glUniform4fv(p_->uMaterialColour, 1, glm::value_ptr(m.colour));
+    glUniform1i(p_->uLit, m.lit ? 1 : 0);
+    glUniform1i(p_->uFog, m.fog ? 1 : 0);
+    glUniform1i(p_->uBlob, batch.material == shadowMaterial_ ? 1 : 0);
+    glUniform3fv(p_->uEmissive, 1, glm::value_ptr(m.emissive));
+    glUniform1i(p_->uTextured, m.texture ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, cache.Texture(m.texture));
     if (m.doubleSided) {
         glDisable(GL_CULL_FACE);
@@ -244,6 +250,7 @@ void ScenePass::Draw(const Camera& camera, const RenderSettings& settings, const
     const float aspect = viewportSize.y > 0.0f ? viewportSize.x / viewportSize.y : 1.0f;
     const Mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
     const Vec3 cameraPosition = camera.GetTransform().Position();
+    p_ = limits_.perVertexLight ? &perVertex_ : &perPixel_;
     Gather(objects, viewProjection, cameraPosition, counts);
     for (const MeshRenderer* r : objects.meshes) {
         if (!limits_.blobShadows) break;
@@ -284,7 +291,7 @@ void ScenePass::Draw(const Camera& camera, const RenderSettings& settings, const
 
     Vec3 sunDirection;
     Vec3 sunColour;
-    program_.Use();
+    p_->gl.Use();
     SetLights(objects, settings, cameraPosition, sunDirection, sunColour);
     const bool drawSky = camera.ClearMode() == CameraClear::Sky;
     if (frameInstances_.empty()) {
@@ -295,13 +302,13 @@ void ScenePass::Draw(const Camera& camera, const RenderSettings& settings, const
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameInstances_.size() * sizeof(Instance)),
                  frameInstances_.data(), GL_STREAM_DRAW);
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(uCameraPosition_, 1, glm::value_ptr(cameraPosition));
-    glUniform3fv(uAmbientSky_, 1, glm::value_ptr(settings.ambientSky));
-    glUniform3fv(uAmbientGround_, 1, glm::value_ptr(settings.ambientGround));
-    glUniform3fv(uSunDirection_, 1, glm::value_ptr(sunDirection));
-    glUniform3fv(uSunColour_, 1, glm::value_ptr(sunColour));
-    glUniform3fv(uFogColour_, 1, glm::value_ptr(settings.fogColour));
+    glUniformMatrix4fv(p_->uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(p_->uCameraPosition, 1, glm::value_ptr(cameraPosition));
+    glUniform3fv(p_->uAmbientSky, 1, glm::value_ptr(settings.ambientSky));
+    glUniform3fv(p_->uAmbientGround, 1, glm::value_ptr(settings.ambientGround));
+    glUniform3fv(p_->uSunDirection, 1, glm::value_ptr(sunDirection));
+    glUniform3fv(p_->uSunColour, 1, glm::value_ptr(sunColour));
+    glUniform3fv(p_->uFogColour, 1, glm::value_ptr(settings.fogColour));
     if (settings.fogEnabled) {
         // A shorter draw distance pulls the fog in, so that what is left out has faded away.
         float fogEnd = settings.fogEnd;
@@ -310,11 +317,11 @@ void ScenePass::Draw(const Camera& camera, const RenderSettings& settings, const
             fogStart = fogStart * limits_.drawDistance / fogEnd;
             fogEnd = limits_.drawDistance;
         }
-        glUniform2f(uFogRange_, fogStart, fogEnd);
+        glUniform2f(p_->uFogRange, fogStart, fogEnd);
     } else {
-        glUniform2f(uFogRange_, 0.0f, 0.0f);
+        glUniform2f(p_->uFogRange, 0.0f, 0.0f);
     }
-    glUniform1i(uTexture_, 0);
+    glUniform1i(p_->uTexture, 0);
     glActiveTexture(GL_TEXTURE0);
 
     // The view matrix mirrors z, which turns counter-clockwise fronts clockwise on screen.
@@ -328,7 +335,7 @@ void ScenePass::Draw(const Camera& camera, const RenderSettings& settings, const
     // The sky after the opaque surfaces: it only shades the pixels they left empty.
     if (drawSky) {
         sky.Draw(viewProjection, cameraPosition, settings, sunDirection, sunColour);
-        program_.Use();
+        p_->gl.Use();
     }
 
     glEnable(GL_BLEND);

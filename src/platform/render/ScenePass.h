@@ -42,6 +42,7 @@ public:
         int maxLamps = 8;            ///< point and spot lights shading a frame (at most the shader's 8)
         float drawDistance = 0.0f;   ///< metres; meshes wholly beyond it are not drawn (0: no limit)
         bool blobShadows = true;
+        bool perVertexLight = false;  ///< light the corners of each triangle, not each pixel
     };
 
     bool Init(bool gles, std::string* error);
@@ -83,7 +84,18 @@ private:
                    Vec3& sunDirection, Vec3& sunColour);
     void DrawBatch(const Batch& batch, GlResourceCache& cache, RenderCounts& counts);
 
-    GlProgram program_;
+    /// The mesh shader and where its uniforms are (-1: not in this one).
+    struct Program {
+        GlProgram gl;
+        int uViewProjection = -1, uMaterialColour = -1, uTexture = -1, uLit = -1, uTextured = -1, uFog = -1,
+            uBlob = -1, uEmissive = -1, uCameraPosition = -1, uAmbientSky = -1, uAmbientGround = -1,
+            uSunDirection = -1, uSunColour = -1, uLightCount = -1, uLightPosition = -1, uLightDirection = -1,
+            uLightColour = -1, uFogColour = -1, uFogRange = -1;
+        bool Build(bool gles, const char* vertex, const char* fragment, std::string* error);
+    };
+    Program perPixel_;   ///< lamps, light and fog worked out for every pixel
+    Program perVertex_;  ///< sun and ambient light at the corners, fog by depth: the Low quality's
+    Program* p_ = &perPixel_;
     unsigned int instanceBuffer_ = 0;
     std::unordered_map<BatchKey, Batch, BatchKeyHash> batches_;
     std::vector<Batch*> opaque_;
@@ -93,10 +105,6 @@ private:
     MeshPtr shadowMesh_;
     MaterialPtr shadowMaterial_;
 
-    int uViewProjection_ = -1, uMaterialColour_ = -1, uTexture_ = -1, uLit_ = -1, uTextured_ = -1, uFog_ = -1, uBlob_ = -1, uEmissive_ = -1,
-        uCameraPosition_ = -1, uAmbientSky_ = -1, uAmbientGround_ = -1, uSunDirection_ = -1, uSunColour_ = -1,
-        uLightCount_ = -1, uLightPosition_ = -1, uLightDirection_ = -1, uLightColour_ = -1, uFogColour_ = -1,
-        uFogRange_ = -1;
 };
 
 }  // namespace engine

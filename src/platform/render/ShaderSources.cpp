@@ -107,6 +107,77 @@ void main() {
 }
 )";
 
+const char* const kMeshVertexLit = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColour;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aInstanceColour;
+
+uniform mat4 uViewProjection;
+uniform vec4 uMaterialColour;
+uniform int uLit;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColour;
+
+out vec2 vUv;
+out vec4 vColour;
+out vec3 vLight;
+out float vDepth;  // distance in front of the camera (affine across a triangle: exact per pixel)
+
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+    vec3 n = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-10))));
+    vLight = vec3(1.0);
+    if (uLit == 1) {
+        vLight = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColour * max(dot(n, -uSunDirection), 0.0);
+    }
+    vUv = aUv;
+    vColour = aColour * aInstanceColour * uMaterialColour;
+    gl_Position = uViewProjection * world;
+    vDepth = gl_Position.w;
+}
+)";
+
+const char* const kMeshFragmentVertexLit = R"(
+in vec2 vUv;
+in vec4 vColour;
+in vec3 vLight;
+in float vDepth;
+
+uniform sampler2D uTexture;
+uniform int uTextured;
+uniform int uFog;
+uniform int uBlob;
+uniform vec3 uEmissive;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+
+layout(location = 0) out vec4 fragColour;
+
+void main() {
+    vec4 base = vColour;
+    if (uTextured == 1) base *= texture(uTexture, vUv);
+    if (uBlob == 1) {
+        float r = length(vUv * 2.0 - 1.0);
+        base.a *= 1.0 - smoothstep(0.55, 1.0, r);
+    }
+    vec3 colour = base.rgb * vLight + uEmissive;
+    if (uFog == 1 && uFogRange.y > uFogRange.x) {
+        colour = mix(colour, uFogColour, clamp((vDepth - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0));
+    }
+    fragColour = vec4(colour, base.a);
+}
+)";
+
 const char* const kSkyVertex = R"(
 out vec2 vNdc;
 void main() {

@@ -8,6 +8,10 @@ namespace engine::shaders {
 /// per-instance model matrix and colour.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+/// The same meshes lit by the sun and the ambient light at each vertex, with
+/// fog by depth and no lamps: the cheap form for slow (software) renderers.
+extern const char* const kMeshVertexLit;
+extern const char* const kMeshFragmentVertexLit;
 /// Full-screen sky gradient with a sun disc.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

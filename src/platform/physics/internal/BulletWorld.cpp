@@ -115,7 +115,7 @@ WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
     // Six passes of the solver per substep hold the train on its wheels and in
     // its guide walls at top speed (Bullet's default is ten).
-    world.getSolverInfo().m_numIterations = kSolverIterations;
+    world.getSolverInfo().m_numIterations = std::getenv("TS_ITER") ? std::atoi(std::getenv("TS_ITER")) : kSolverIterations;
 }
 
 WorldImpl::~WorldImpl() {
@@ -656,15 +656,16 @@ void WorldImpl::SortBodies() {
 
 // ---- stepping -----------------------------------------------------------------
 
+static int Subs() { static int n = std::getenv("TS_SUB") ? std::atoi(std::getenv("TS_SUB")) : 3; return n; }
 void WorldImpl::Step(double dt) {
     ++step;
     Prepare();
-    const btScalar h = static_cast<btScalar>(dt / PhysicsWorld::kSubsteps);
+    const btScalar h = static_cast<btScalar>(dt / Subs());
     for (auto& b : bodies) {
         if (b->inWorld) b->velocityBefore = FromBt(b->body->getLinearVelocity());
     }
-    for (substep = 0; substep < PhysicsWorld::kSubsteps; ++substep) {
-        const btScalar f = static_cast<btScalar>(substep + 1) / PhysicsWorld::kSubsteps;
+    for (substep = 0; substep < Subs(); ++substep) {
+        const btScalar f = static_cast<btScalar>(substep + 1) / Subs();
         for (auto& bp : bodies) {
             BodyRecord& b = *bp;
             if (!b.inWorld) continue;
@@ -678,7 +679,7 @@ void WorldImpl::Step(double dt) {
                 if (substep == 0) b.body->activate();
             }
         }
-        dispatcher.skipTriggers = substep + 1 < PhysicsWorld::kSubsteps;
+        dispatcher.skipTriggers = substep + 1 < Subs();
         world.stepSimulation(h, 0, h);
     }
     dispatcher.skipTriggers = false;
