@@ -20,6 +20,7 @@ constexpr size_t kMaxTrains = 20;
 constexpr size_t kMaxPoints = 200;    ///< waypoints of one train
 constexpr size_t kMaxVehicles = 50;   ///< alarm cars, and road vehicles
 constexpr size_t kMaxHints = 50;
+constexpr float kMaxSpeed = 100.0f;  ///< of another train or a road vehicle, m/s
 
 /// The level reader with the main line's length, for distances along it.
 class Reader : public LevelJsonReader {
@@ -117,6 +118,7 @@ AITrainData ReadTrain(const Reader& r, const Json& j, const std::string& where, 
     AITrainData d;
     d.name = r.Text(j, "name", where, "Traffic" + std::to_string(index + 1));
     d.speed = r.Positive(j, "speed", where, d.speed);
+    if (d.speed > kMaxSpeed) r.Fail(Reader::Join(where, "speed"), "must be at most 100 m/s");
     d.radius = r.Positive(j, "radius", where, d.radius);
     d.coaches = r.Integer(j, "coaches", where, d.coaches, 0, 8);
     d.colour = r.Colour(j, "colour", where, d.colour);
@@ -173,6 +175,7 @@ RoadVehicleData ReadRoadVehicle(const Reader& r, const Json& j, const std::strin
     d.angle = r.Number(j, "angle", where, d.angle);
     d.length = r.Positive(j, "length", where, d.length);
     d.speed = r.Positive(j, "speed", where, d.speed);
+    if (d.speed > kMaxSpeed) r.Fail(Reader::Join(where, "speed"), "must be at most 100 m/s");
     d.right = r.Right(j, where, false);
     if (d.length < 20.0f) r.Fail(Reader::Join(where, "length"), "must be 20 m or more");
     d.colour = r.Colour(j, "colour", where, d.colour);

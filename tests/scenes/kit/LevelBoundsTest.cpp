@@ -88,6 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   Repeated(R"({"at": 50, "side": "right", "segments": [{"curve": {"radius": 300, "degrees": 10}}, {"straight": 9000}]})", 4) +
                                   "]"),
                 "junctions: branches lay more than 30000 m"},
+        Hostile{"TrainAt1e5MetresASecond",
+                Level(kTrack, R"("traffic": [{"start": {"at": 10}, "speed": 99999, "points": [[0,0,0],[1,0,0]]}])"),
+                "traffic[0].speed: must be at most 100 m/s"},
+        Hostile{"CarAt1e5MetresASecond", Level(kTrack, R"("roadVehicles": [{"at": 10, "speed": 99999}])"),
+                "roadVehicles[0].speed: must be at most 100 m/s"},
         Hostile{"WaypointFarAway", Level(kTrack, R"("traffic": [{"start": {"at": 10}, "points": [[0,0,0],[1e7,0,0]]}])"),
                 "traffic[0].points[1]"},
         Hostile{"TenMegabyteSide", Level(kTrack, R"("stations": [{"at": 100, "side": ")" + std::string(10'000'000, 'x') + R"("}])"),
