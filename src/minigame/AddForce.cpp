@@ -97,10 +97,10 @@ void AddForce::OnTriggerEnter(engine::Collider& other) {
 void AddForce::ReachFinish() {
     if (auto* store = GetEngine().GetServices().Get<engine::KeyValueStore>()) {
         if (!store->HasKey(kTrainsPassed)) store->SetInt(kTrainsPassed, 1);
-        store->SetInt(kTrainsPassed, store->GetInt(kTrainsPassed) + 1);
+        store->AddInt(kTrainsPassed, 1);
         if (store->GetInt(kAchvTrains) != 1 && store->GetInt(kTrainsPassed) > kTrainsForAchievement) {
             store->SetInt(kAchvTrains, 1);
-            store->SetInt(kTotalScore, store->GetInt(kTotalScore) + kTrainsBonus);
+            store->AddInt(kTotalScore, kTrainsBonus);
         }
     }
     LevelManagerPaperTrain* level = LevelManagerPaperTrain::instance.Get();

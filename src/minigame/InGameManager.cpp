@@ -111,10 +111,10 @@ void InGameManager::OnButtonClick(const std::string& BtnName) {
         PauseGame();
     } else if (BtnName == "BoostPressed") {
         if (auto* store = GetEngine().GetServices().Get<engine::KeyValueStore>()) {
-            store->SetInt(kBoostUsed, store->HasKey(kBoostUsed) ? store->GetInt(kBoostUsed) + 1 : 1);
+            store->AddInt(kBoostUsed, 1);
             if (store->GetInt(kAchvBoost) != 1 && store->GetInt(kBoostUsed) > kBoostPresses) {
                 store->SetInt(kAchvBoost, 1);
-                store->SetInt(kTotalScore, store->GetInt(kTotalScore) + kBoostBonus);
+                store->AddInt(kTotalScore, kBoostBonus);
             }
         }
         if (Running()) GetEngine().Clock().SetTimeScale(kBoostScale);

@@ -54,7 +54,7 @@ void LevelCompleteScript::ShowPanel() {
     auto* store = GetEngine().GetServices().Get<engine::KeyValueStore>();
     if (level == nullptr || store == nullptr) return;
     const int current = level->current_level;
-    if (current >= store->GetInt(kLevelsUnlocked)) store->SetInt(kLevelsUnlocked, store->GetInt(kLevelsUnlocked) + 1);
+    if (current >= store->GetInt(kLevelsUnlocked)) store->AddInt(kLevelsUnlocked, 1);
 
     const InGameManager* hud = InGameManager::instance.Get();
     const float t = hud != nullptr ? hud->timecount : 0.0f;
@@ -68,7 +68,7 @@ void LevelCompleteScript::ShowPanel() {
 
     const std::int32_t bonus = LevelBonus + kPointsPerTrain * level->Train_reached_count;
     SetText(LevelBonusTxt, std::to_string(bonus));
-    store->SetInt(kTotalScore, store->GetInt(kTotalScore) + bonus);
+    store->AddInt(kTotalScore, bonus);
     // Paid and stored at once: leaving the game from this panel keeps the coins.
     Wallet::PayCoins(bonus);
 
@@ -93,7 +93,7 @@ void LevelCompleteScript::OnButtonClick(const std::string& BtnName) {
         const int following = FollowingLevel();
         store->SetInt(kMiniGame, following);
         if (following != 1 && following > store->GetInt(kTotalOpen)) {
-            store->SetInt(kTotalOpen, store->GetInt(kTotalOpen) + 1);
+            store->AddInt(kTotalOpen, 1);
         }
         e.Scenes().LoadScene(MiniLevelScene(store->GetInt(kMiniGame)));
     } else if (BtnName == "Home") {

@@ -14,7 +14,7 @@ void LevelFailScript::OnEnable() {
     GetEngine().Clock().SetTimeScale(1.0);
     const LevelManagerPaperTrain* level = LevelManagerPaperTrain::instance.Get();
     if (auto* store = GetEngine().GetServices().Get<engine::KeyValueStore>(); store != nullptr && level != nullptr) {
-        store->SetInt("TotalScore", store->GetInt("TotalScore") + kPointsPerTrain * level->Train_reached_count);
+        store->AddInt("TotalScore", engine::SaturateToInt32(static_cast<std::int64_t>(kPointsPerTrain) * level->Train_reached_count));
     }
     AdsGateway::prepareFullScreenAd();
 }

@@ -49,7 +49,7 @@ void LevelManagerPaperTrain::CheckForMiniGameCount() {
     engine::KeyValueStore* store = Store(GetEngine());
     if (store == nullptr) return;
     const char* key = GameEnums::minigameCount;
-    store->SetInt(key, store->HasKey(key) ? store->GetInt(key) + 1 : 1);
+    store->AddInt(key, 1);
 }
 
 void LevelManagerPaperTrain::HideHints() {
@@ -88,16 +88,16 @@ void LevelManagerPaperTrain::Delay() {
     if (store != nullptr) {
         if (store->GetInt(kAchvFifthCrash) != 1 && crashCount == 5) {
             store->SetInt(kAchvFifthCrash, 1);
-            store->SetInt(kTotalScore, store->GetInt(kTotalScore) + kFifthCrashBonus);
+            store->AddInt(kTotalScore, kFifthCrashBonus);
         }
         if (current_level == kCountedLevel) {
             if (!store->HasKey(kCrashCountedLevel)) store->SetInt(kCrashCountedLevel, 0);
-            store->SetInt(kCrashCountedLevel, store->GetInt(kCrashCountedLevel) + 1);
+            store->AddInt(kCrashCountedLevel, 1);
         }
         if (store->GetInt(kAchvCountedLevel) != 1 && current_level == kCountedLevel &&
             store->GetInt(kCrashCountedLevel) == kCountedLevelCrashes) {
             store->SetInt(kAchvCountedLevel, 1);
-            store->SetInt(kTotalScore, store->GetInt(kTotalScore) + kCountedLevelBonus);
+            store->AddInt(kTotalScore, kCountedLevelBonus);
         }
     }
     if (auto* sound = GetGameObject().GetComponent<SoundManagerPaperTrain>()) sound->LevelFailSound();
