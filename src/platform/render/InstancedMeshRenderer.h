@@ -22,6 +22,15 @@ public:
     const MaterialPtr& GetMaterial() const { return material_; }
     void SetMaterial(MaterialPtr material) { material_ = std::move(material); }
 
+    /// Level of detail: copies farther than `distance` metres from the camera are
+    /// drawn with `far` (null: not drawn there). Distance 0 turns it off.
+    void SetFarMesh(MeshPtr far, float distance) {
+        farMesh_ = std::move(far);
+        farDistance_ = distance;
+    }
+    const MeshPtr& FarMesh() const { return farMesh_; }
+    float FarDistance() const { return farDistance_; }
+
     /// Adds a copy at `localPose` (relative to this object) with its own colour; returns its index.
     size_t Add(const Mat4& localPose, const Vec4& colour = Vec4(1.0f));
     /// Adds a copy from position, rotation and uniform or per-axis scale.
@@ -41,6 +50,8 @@ public:
 private:
     MeshPtr mesh_;
     MaterialPtr material_;
+    MeshPtr farMesh_;
+    float farDistance_ = 0.0f;
     std::vector<Mat4> poses_;
     std::vector<Vec4> colours_;
     mutable Bounds bounds_;

@@ -20,6 +20,15 @@ public:
     const MaterialPtr& GetMaterial() const { return material_; }
     void SetMaterial(MaterialPtr material) { material_ = std::move(material); }
 
+    /// Level of detail: beyond `distance` metres from the camera the object is
+    /// drawn with `far` (null: not drawn there). Distance 0 turns it off.
+    void SetFarMesh(MeshPtr far, float distance) {
+        farMesh_ = std::move(far);
+        farDistance_ = distance;
+    }
+    const MeshPtr& FarMesh() const { return farMesh_; }
+    float FarDistance() const { return farDistance_; }
+
     /// This object's own colour, multiplied with the material's (liveries, blinking lamps).
     const Vec4& Colour() const { return colour_; }
     void SetColour(const Vec4& colour) { colour_ = colour; }
@@ -38,6 +47,8 @@ public:
 private:
     MeshPtr mesh_;
     MaterialPtr material_;
+    MeshPtr farMesh_;
+    float farDistance_ = 0.0f;
     Vec4 colour_{1.0f};
     bool blobShadow_ = false;
     float blobShadowDrop_ = 0.0f;

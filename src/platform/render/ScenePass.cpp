@@ -50,6 +50,14 @@ float MaxScale(const Mat4& m) {
                                glm::dot(Vec3(m[2]), Vec3(m[2]))}));
 }
 
+/// The mesh to draw at `centre`: `far` beyond `farDistance` from the camera (when set).
+const MeshPtr& MeshAt(const MeshPtr& near, const MeshPtr& far, float farDistance, const Vec3& camera,
+                      const Vec3& centre) {
+    if (!(farDistance > 0.0f)) return near;
+    const Vec3 d = centre - camera;
+    return glm::dot(d, d) > farDistance * farDistance ? far : near;
+}
+
 }  // namespace
 
 size_t ScenePass::BatchKeyHash::operator()(const BatchKey& k) const {
@@ -144,11 +152,12 @@ void ScenePass::Gather(const FrameObjects& objects, const Mat4& viewProjection, 
         const Bounds& b = mesh->GetBounds();
         const Vec3 centre(model * Vec4(b.Center(), 1.0f));
         const float radius = glm::length(b.Size()) * 0.5f * MaxScale(model);
-        if (!WithinDrawDistance(cameraPosition, centre, radius) || !SphereVisible(planes_, centre, radius)) {
+        const MeshPtr& drawn = MeshAt(mesh, r->FarMesh(), r->FarDistance(), cameraPosition, centre);
+        if (!drawn || !WithinDrawDistance(cameraPosition, centre, radius) || !SphereVisible(planes_, centre, radius)) {
             ++counts.culled;
             continue;
         }
-        AddInstance(mesh, material, model, r->Colour());
+        AddInstance(drawn, material, model, r->Colour());
     }
     for (const InstancedMeshRenderer* r : objects.instanced) {
         const MeshPtr& mesh = r->GetMesh();
@@ -162,11 +171,12 @@ void ScenePass::Gather(const FrameObjects& objects, const Mat4& viewProjection, 
             const Mat4 model = objectModel * r->Poses()[i];
             const Vec3 centre(model * meshCentre);
             const float radius = meshRadius * MaxScale(model);
-            if (!WithinDrawDistance(cameraPosition, centre, radius) || !SphereVisible(planes_, centre, radius)) {
+            const MeshPtr& drawn = MeshAt(mesh, r->FarMesh(), r->FarDistance(), cameraPosition, centre);
+            if (!drawn || !WithinDrawDistance(cameraPosition, centre, radius) || !SphereVisible(planes_, centre, radius)) {
                 ++counts.culled;
                 continue;
             }
-            AddInstance(mesh, material, model, r->Colours()[i]);
+            AddInstance(drawn, material, model, r->Colours()[i]);
         }
     }
 }

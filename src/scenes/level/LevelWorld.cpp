@@ -27,6 +27,10 @@ using engine::Vec4;
 
 namespace {
 
+/// Beyond these distances (metres) trees and houses are drawn with fewer triangles.
+constexpr float kTreeDetailDistance = 120.0f;
+constexpr float kBuildingDetailDistance = 150.0f;
+
 using kit::AddMesh;
 using kit::kGroundY;
 
@@ -173,8 +177,11 @@ void BuildBuildings(engine::Scene& scene, const LevelData& level, const TrackPat
                                  Vec4(0.28f, 0.38f, 0.50f, 1.0f)});
             }
         }
-        g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), kit::Paint())
-            ->SetCastsBlobShadow(true);
+        // Far off, the windows and the door are too small to see: body and roof only.
+        const auto far = MeshBuilder::Merge(std::vector<MeshBuilder::Part>(parts.begin(), parts.begin() + 2));
+        auto* house = g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), kit::Paint());
+        house->SetCastsBlobShadow(true);
+        house->SetFarMesh(far, kBuildingDetailDistance);
         taken.push_back({at, 0.6f * std::max(b.size.x, b.size.z) + 3.0f});
     }
 }
@@ -245,6 +252,10 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
     auto* trunk = trunks->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Cylinder(0.22f, 1.0f, 8), white);
     auto* fir = firs->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Cone(1.0f, 0.0f, 1.0f, 9, false), white);
     auto* crown = leafy->AddComponent<engine::InstancedMeshRenderer>(MeshBuilder::Sphere(1.0f, 10, 7, false), white);
+    // Far trees: coarser trunks and crowns.
+    trunk->SetFarMesh(MeshBuilder::Cylinder(0.22f, 1.0f, 4), kTreeDetailDistance);
+    fir->SetFarMesh(MeshBuilder::Cone(1.0f, 0.0f, 1.0f, 6, false), kTreeDetailDistance);
+    crown->SetFarMesh(MeshBuilder::Sphere(1.0f, 6, 4, false), kTreeDetailDistance);
     std::mt19937 rng(level.seed);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     const float length = path.Length();

@@ -415,3 +415,69 @@ TEST_F(ScreenshotTest, ResizingTheWindowResizesTheFrameAndTheScreenService) {
     EXPECT_EQ(screen->height, 100);
     EXPECT_TRUE(IsBlue(pic.At(5, 97))) << Describe(pic.At(5, 97));
 }
+
+TEST_F(ScreenshotTest, QualityLevelsLeaveOutDistantCopiesLampsAndMultisampling) {
+    struct Case {
+        GraphicsQuality quality;
+        bool farCopyDrawn;  // 300 m away: beyond Low's draw distance
+        bool lampShines;
+        bool multisampled;
+    };
+    Camera* camera = BuildField();
+    camera->SetClipPlanes(0.1f, 1000.0f);
+    MeshRenderer* red = AddBox("Red", {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+    auto* posts = scene->CreateObject("Posts")->AddComponent<InstancedMeshRenderer>(
+        MeshBuilder::Box({0.2f, 1.0f, 0.2f}), Material::Lit(Vec4(0.2f, 0.2f, 0.9f, 1)));
+    posts->Add(Vec3(2.0f, 0.5f, 4.0f));
+    posts->Add(Vec3(0.0f, 0.5f, 300.0f));
+    GameObject* lampObject = scene->CreateObject("Lamp");
+    lampObject->GetTransform().SetPosition({-2.0f, 0.6f, 0});
+    auto* lamp = lampObject->AddComponent<Light>(LightType::Point);
+    lamp->SetColour({1.0f, 0.2f, 0.2f});
+    lamp->SetIntensity(3.0f);
+    lamp->SetRange(3.0f);
+    const auto [lx, ly] = PixelOf(*camera, {-2.0f, 0.0f, 0.0f});  // the ground under the lamp
+    const auto [bx, by] = PixelOf(*camera, {0, 1, 0});
+    for (const Case& c : {Case{GraphicsQuality::Low, false, false, false}, Case{GraphicsQuality::Medium, true, true, true},
+                          Case{GraphicsQuality::High, true, true, true}}) {
+        SCOPED_TRACE(GraphicsQualityName(c.quality));
+        renderer->SetQuality(c.quality);
+        lamp->SetOn(true);
+        red->GetGameObject().SetActive(true);
+        const Picture withLamp = Frame();
+        const int drawnPosts = renderer->LastFrameStats().instances - 2;  // less the ground and the box
+        EXPECT_EQ(drawnPosts, c.farCopyDrawn ? 2 : 1);
+        EXPECT_TRUE(IsRed(withLamp.At(bx, by))) << Describe(withLamp.At(bx, by));  // lit surfaces at every level
+        lamp->SetOn(false);
+        const Picture withoutLamp = Frame();
+        const int glow = withLamp.At(lx, ly).r - withoutLamp.At(lx, ly).r;
+        if (c.lampShines) {
+            EXPECT_GT(glow, 30);
+        } else {
+            EXPECT_LT(glow, 5);
+        }
+        if (!c.multisampled) {
+            EXPECT_EQ(renderer->Samples(), 1);
+        }
+    }
+}
+
+TEST_F(ScreenshotTest, DistantCopiesUseTheFarMeshOrNoneAtAll) {
+    BuildField();
+    auto* trees = scene->CreateObject("Trees")->AddComponent<InstancedMeshRenderer>(
+        MeshBuilder::Sphere(0.5f, 12, 8), Material::Lit(Vec4(0.2f, 0.7f, 0.2f, 1)));
+    trees->Add(Vec3(1.0f, 0.5f, 2.0f));   // 8 m from the camera
+    trees->Add(Vec3(-1.0f, 0.5f, 40.0f)); // 46 m
+    trees->SetFarMesh(nullptr, 20.0f);
+    Frame();
+    EXPECT_EQ(renderer->LastFrameStats().instances, 1 + 1);  // ground and the near tree
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 2);
+    trees->SetFarMesh(MeshBuilder::Sphere(0.5f, 5, 3), 20.0f);
+    Frame();
+    EXPECT_EQ(renderer->LastFrameStats().instances, 1 + 2);
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 3);  // the near and the far mesh are two draws
+    trees->SetFarMesh(nullptr, 0.0f);  // off: the detailed mesh everywhere
+    Frame();
+    EXPECT_EQ(renderer->LastFrameStats().instances, 1 + 2);
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 2);
+}
