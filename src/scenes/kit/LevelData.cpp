@@ -18,6 +18,9 @@ using Reader = LevelJsonReader;
 constexpr size_t kMaxTriggers = 200;
 constexpr size_t kMaxStations = 50;
 constexpr size_t kMaxRoads = 100;
+constexpr size_t kMaxStructures = 20;
+/// The shortest bridge, viaduct or tunnel, metres.
+constexpr float kMinStructure = 30.0f;
 
 TrackSide ReadSide(const Reader& r, const Json& parent, const std::string& where, TrackSide fallback) {
     return r.Right(parent, where, fallback == TrackSide::Right) ? TrackSide::Right : TrackSide::Left;
@@ -166,6 +169,78 @@ void ReadDriving(const Reader& r, const Json& root, LevelData& level) {
     }
 }
 
+/// The ground of each theme where the level names none.
+engine::Vec4 ThemeGround(LookData::Theme theme) {
+    switch (theme) {
+        case LookData::Theme::Coast: return {0.55f, 0.70f, 0.38f, 1.0f};
+        case LookData::Theme::Desert: return {0.86f, 0.72f, 0.48f, 1.0f};
+        case LookData::Theme::Snow: return {0.90f, 0.93f, 0.97f, 1.0f};
+        case LookData::Theme::City: return {0.52f, 0.58f, 0.44f, 1.0f};
+        case LookData::Theme::Countryside: break;
+    }
+    return {0.42f, 0.66f, 0.31f, 1.0f};
+}
+
+void ReadLook(const Reader& r, const Json& root, LevelData& level) {
+    if (const auto it = root.find("look"); it != root.end()) {
+        const Json& j = r.Object(*it, "look");
+        r.CheckKeys(j, "look", {"theme", "time"});
+        const std::string theme = r.Text(j, "theme", "look", "countryside");
+        const std::pair<const char*, LookData::Theme> themes[] = {
+            {"countryside", LookData::Theme::Countryside}, {"coast", LookData::Theme::Coast},
+            {"desert", LookData::Theme::Desert}, {"snow", LookData::Theme::Snow}, {"city", LookData::Theme::City}};
+        bool known = false;
+        for (const auto& [name, value] : themes) {
+            if (theme == name) level.look.theme = value, known = true;
+        }
+        if (!known) {
+            r.Fail("look.theme", "must be \"countryside\", \"coast\", \"desert\", \"snow\" or \"city\", not " + Reader::Quote(theme));
+        }
+        const std::string time = r.Text(j, "time", "look", "day");
+        if (time == "day") {
+            level.look.time = LookData::Time::Day;
+        } else if (time == "dusk") {
+            level.look.time = LookData::Time::Dusk;
+        } else if (time == "night") {
+            level.look.time = LookData::Time::Night;
+        } else {
+            r.Fail("look.time", "must be \"day\", \"dusk\" or \"night\", not " + Reader::Quote(time));
+        }
+    }
+    level.groundColour = ThemeGround(level.look.theme);
+    const auto it = root.find("structures");
+    if (it == root.end()) return;
+    r.List(*it, "structures", kMaxStructures);
+    const float length = level.TrackLength();
+    for (size_t i = 0; i < it->size(); ++i) {
+        const std::string where = Reader::Index("structures", i);
+        const Json& j = r.Object((*it)[i], where);
+        r.CheckKeys(j, where, {"type", "from", "to"});
+        StructureData d;
+        const std::string type = r.Text(j, "type", where, "");
+        if (type == "bridge") {
+            d.type = StructureData::Type::Bridge;
+        } else if (type == "viaduct") {
+            d.type = StructureData::Type::Viaduct;
+        } else if (type == "tunnel") {
+            d.type = StructureData::Type::Tunnel;
+        } else {
+            r.Fail(where + ".type", "must be \"bridge\", \"viaduct\" or \"tunnel\", not " + Reader::Quote(type));
+        }
+        d.from = r.Along(j, "from", where, length);
+        d.to = r.Along(j, "to", where, length);
+        if (d.to < d.from + kMinStructure) {
+            r.Fail(where + ".to", "must lie at least " + std::to_string(static_cast<int>(kMinStructure)) + " m beyond \"from\"");
+        }
+        for (size_t k = 0; k < level.structures.size(); ++k) {
+            const StructureData& o = level.structures[k];
+            if (d.from < o.to && o.from < d.to) r.Fail(where, "overlaps " + Reader::Index("structures", k));
+            if (d.Spans() && o.Spans()) r.Fail(where, "a level has one bridge or viaduct (" + Reader::Index("structures", k) + " is one)");
+        }
+        level.structures.push_back(d);
+    }
+}
+
 void ReadScenery(const Reader& r, const Json& root, LevelData& level) {
     const auto it = root.find("scenery");
     if (it == root.end()) return;
@@ -224,6 +299,13 @@ float LevelData::TrackLength() const {
     return total;
 }
 
+const StructureData* LevelData::Valley() const {
+    for (const StructureData& s : structures) {
+        if (s.Spans()) return &s;
+    }
+    return nullptr;
+}
+
 TrackPath LevelData::MainLine() const {
     return TrackPath::Laid(TrackPose{startPosition, startHeading * engine::kDegToRad}, segments);
 }
@@ -239,7 +321,7 @@ LevelParseResult ParseLevelData(const std::string& text, const std::string& sour
     try {
         r.Object(root, "the level");
         r.CheckKeys(root, "", {"name", "levelTime", "track", "train", "endStation", "stations", "triggers",
-                               "obstacles", "passengers", "speedLimits", "cameraEffect", "scenery",
+                               "obstacles", "passengers", "speedLimits", "cameraEffect", "scenery", "look", "structures",
                                // the traffic sections
                                "junctions", "traffic", "signals", "alarmCars", "roadVehicles", "hints"});
         LevelData level;
@@ -249,6 +331,7 @@ LevelParseResult ParseLevelData(const std::string& text, const std::string& sour
         ReadTriggers(r, root, level);
         ReadObstacles(r, root, level);
         ReadDriving(r, root, level);
+        ReadLook(r, root, level);
         ReadScenery(r, root, level);
         ReadTrafficSections(result.warnings, source, root, level.TrackLength(), level.traffic);
         // The train counts as stopped when its speed along the world's z axis is low

@@ -32,6 +32,13 @@
 //                     "colour": "#d9c7a0", "roof": "#a04030"} ],
 //     "roads": [ {"at": m, "angle": 90, "length": 300, "width": 7} ]   crossing the line at "at"
 //   },
+//   "look": {"theme": "countryside" | "coast" | "desert" | "snow" | "city",
+//            "time": "day" | "dusk" | "night"},     the land, its trees and hills, and the light;
+//                                                    at dusk and night lamps light the line
+//   "structures": [ {"type": "bridge" | "viaduct" | "tunnel", "from": m, "to": m} ],
+//                                                    a bridge (steel, over water) or a viaduct (stone
+//                                                    arches) carries the line over a valley that crosses
+//                                                    it (one a level); a tunnel runs through a hill
 //   the traffic sections: junctions with their branches, track-side signals, other trains, cars
 //   with alarm lamps at crossings, road vehicles and the hint layer (below)
 // }
@@ -148,8 +155,33 @@ struct CameraEffectData {
     float height = 7.0f;
 };
 
+/// How a level looks: its land and its time of day.
+struct LookData {
+    enum class Theme { Countryside, Coast, Desert, Snow, City };
+    enum class Time { Day, Dusk, Night };
+    Theme theme = Theme::Countryside;
+    Time time = Time::Day;
+
+    /// Lamps light the line (dusk and night).
+    bool Lamps() const { return time != Time::Day; }
+};
+
+/// A bridge, viaduct or tunnel on the main line from `from` to `to` metres.
+struct StructureData {
+    enum class Type { Bridge, Viaduct, Tunnel };
+    Type type = Type::Bridge;
+    float from = 0.0f;
+    float to = 0.0f;
+
+    /// A bridge or viaduct: it crosses a valley.
+    bool Spans() const { return type != Type::Tunnel; }
+};
+
 struct JunctionData {
     enum class LeadsTo { BufferStop, EndStation };
+    /// Metres of the main line a junction takes over from "at": its switch zone
+    /// and some more. Two junctions lie at least this far apart.
+    static constexpr float kReach = 160.0f;
 
     std::string name;
     float at = 0.0f;
@@ -261,8 +293,13 @@ struct LevelData {
     float treeFar = 150.0f;
     std::vector<BuildingData> buildings;
     std::vector<RoadData> roads;
+    LookData look;
+    std::vector<StructureData> structures;
 
     TrafficData traffic;
+
+    /// The bridge or viaduct, or null.
+    const StructureData* Valley() const;
 
     /// Length of the main line, metres.
     float TrackLength() const;

@@ -51,6 +51,11 @@ JunctionData ReadJunction(const Reader& r, const Json& j, const std::string& whe
     JunctionData d;
     d.name = r.Text(j, "name", where, "Junction" + std::to_string(index + 1));
     d.at = r.Along(j, "at", where);
+    if (d.at + JunctionData::kReach > r.trackLength) {
+        r.Fail(Reader::Join(where, "at"), "lies off the track: a junction needs " +
+                                              std::to_string(static_cast<int>(JunctionData::kReach)) +
+                                              " m of main line after it");
+    }
     d.right = r.Right(j, where, false);
     const std::string segs = Reader::Join(where, "segments");
     if (!j.contains("segments")) r.Fail(segs, "is missing");
@@ -224,6 +229,15 @@ void CheckLinks(const Reader& r, const TrafficData& d) {
     if (branches > Reader::kMaxTrackLength) {
         r.Fail("junctions", "branches lay more than " + std::to_string(static_cast<int>(Reader::kMaxTrackLength)) +
                                 " m of track together");
+    }
+    for (size_t i = 0; i < d.junctions.size(); ++i) {
+        for (size_t k = 0; k < i; ++k) {
+            if (std::fabs(d.junctions[i].at - d.junctions[k].at) < JunctionData::kReach) {
+                r.Fail(Reader::Index("junctions", i) + ".at",
+                       "overlaps " + Reader::Index("junctions", k) + " (junctions lie at least " +
+                           std::to_string(static_cast<int>(JunctionData::kReach)) + " m apart)");
+            }
+        }
     }
     std::set<std::string> trains;
     for (size_t i = 0; i < d.traffic.size(); ++i) {

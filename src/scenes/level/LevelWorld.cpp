@@ -15,6 +15,7 @@
 #include "scenes/kit/Paint.h"
 #include "scenes/kit/TrackBuilder.h"
 #include "scenes/kit/TrackLooks.h"
+#include "scenes/level/LevelLooks.h"
 
 namespace game {
 
@@ -44,24 +45,9 @@ void BuildGround(engine::Scene& scene, const LevelData& level, const TrackPath& 
     }
     const Vec3 centre = (lo + hi) * 0.5f;
     const float size = std::max(hi.x - lo.x, hi.z - lo.z) + 1600.0f;
-    GameObject* ground = AddMesh(scene, "Ground", nullptr, MeshBuilder::Plane(size, size, 8, 8), level.groundColour);
-    ground->GetTransform().SetPosition(Vec3(centre.x, kGroundY, centre.z));
-    // Low hills on the horizon all round.
-    std::mt19937 rng(level.seed * 7919u + 3u);
-    std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    const auto hill = MeshBuilder::Sphere(1.0f, 18, 8);
-    const auto hillMaterial = kit::Paint();
-    GameObject* hills = scene.CreateObject("Hills");
-    auto* inst = hills->AddComponent<engine::InstancedMeshRenderer>(hill, hillMaterial);
-    const float ring = 0.5f * std::max(hi.x - lo.x, hi.z - lo.z) + 420.0f;
-    for (int i = 0; i < 26; ++i) {
-        const float a = (static_cast<float>(i) + u(rng) * 0.6f) / 26.0f * 2.0f * engine::kPi;
-        const float r = ring + u(rng) * 120.0f;
-        const Vec3 p = centre + Vec3(std::cos(a) * r, kGroundY - 6.0f, std::sin(a) * r);
-        const Vec3 scale(90.0f + u(rng) * 90.0f, 35.0f + u(rng) * 45.0f, 90.0f + u(rng) * 90.0f);
-        const float g = 0.45f + u(rng) * 0.12f;
-        inst->Add(p, engine::QuatIdentity(), scale, Vec4(0.30f, g, 0.30f, 1.0f));
-    }
+    BuildLandAndValley(scene, level, path, centre, size);
+    // Hills (dunes, mountains, towers) on the horizon all round.
+    BuildHorizon(scene, level, centre, 0.5f * std::max(hi.x - lo.x, hi.z - lo.z) + 420.0f, path);
 }
 
 /// The line the train stands on before the level's track starts, heading away behind it.
@@ -244,6 +230,8 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
         taken.push_back({BesideTrack(path, e.at, e.side, e.offset), 30.0f});
         taken.push_back({BesideTrack(path, e.at - 40.0f, e.side, 0.5f * e.offset), 22.0f});
     }
+    const std::optional<ValleyBand> valley = ValleyOf(level, path);
+    const TreeStyle style = TreeStyleOf(level.look.theme);
     GameObject* trees = scene.CreateObject("Trees");
     GameObject* trunks = scene.CreateObject("Trunks", trees);
     GameObject* firs = scene.CreateObject("Firs", trees);
@@ -273,17 +261,19 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
         for (const Footprint& f : taken) {
             if (glm::length(Vec2(p.x - f.centre.x, p.z - f.centre.z)) < f.radius) clear = false;
         }
-        if (!clear) continue;
+        if (!clear || StructureKeepsClear(level, path, valley, p)) continue;
         const float h = 4.0f + u(rng) * 5.0f;
-        trunk->Add(p + Vec3(0, 0.3f * h, 0), engine::QuatIdentity(), Vec3(1.0f, 0.6f * h, 1.0f),
-                   Vec4(0.45f, 0.32f, 0.20f, 1.0f));
-        const float g = u(rng);
-        if (u(rng) < 0.55f) {
-            fir->Add(p + Vec3(0, 0.62f * h, 0), engine::QuatIdentity(), Vec3(0.3f * h, 0.8f * h, 0.3f * h),
-                     Vec4(0.14f + 0.06f * g, 0.38f + 0.12f * g, 0.20f, 1.0f));
+        const float t = style.trunkShare * h;
+        const float g = u(rng) - 0.5f;
+        const Vec4 tint(1.0f + style.spread * g, 1.0f + style.spread * g, 1.0f, 1.0f);
+        trunk->Add(p + Vec3(0, 0.5f * t, 0), engine::QuatIdentity(), Vec3(style.trunkShare > 0.9f ? 0.8f : 1.0f, t, 1.0f),
+                   style.trunk * tint);
+        if (u(rng) < style.firShare) {
+            fir->Add(p + Vec3(0, 0.62f * h, 0), engine::QuatIdentity(), Vec3(0.3f * h, 0.8f * h, 0.3f * h), style.fir * tint);
         } else {
-            crown->Add(p + Vec3(0, 0.72f * h, 0), engine::QuatIdentity(), Vec3(0.32f * h, 0.3f * h, 0.32f * h),
-                       Vec4(0.28f + 0.12f * g, 0.52f + 0.12f * g, 0.20f, 1.0f));
+            const float w = (style.crownFlatten < 0.5f ? 0.42f : 0.32f) * h;
+            crown->Add(p + Vec3(0, t + 0.1f * h, 0), engine::QuatIdentity(), Vec3(w, w * style.crownFlatten, w),
+                       style.crown * tint);
         }
         ++placed;
     }
@@ -304,9 +294,10 @@ Vec3 BesideTrack(const TrackPath& path, float distance, TrackSide side, float of
 
 void BuildLevelWorld(engine::Scene& scene, const LevelData& level, const TrackPath& path,
                      const LevelWorldOptions& options) {
-    kit::BuildSky(scene);
+    kit::BuildSky(scene, SkyOf(level.look));
     BuildGround(scene, level, path);
     BuildTrack(scene, path);
+    BuildStructures(scene, level, path);
     GameObject* stations = scene.CreateObject("Stations");
     if (options.endStationOnMainLine) {
         const StationData& end = level.endStation;
@@ -320,7 +311,12 @@ void BuildLevelWorld(engine::Scene& scene, const LevelData& level, const TrackPa
     std::vector<Footprint> taken;
     BuildBuildings(scene, level, path, taken);
     BuildRoads(scene, level, path, taken);
+    std::vector<Vec3> town;
+    for (const Footprint& f : taken) town.push_back(Vec3(f.centre.x, f.radius, f.centre.z));
+    BuildTown(scene, level, path, options.otherLines, town);
+    for (size_t i = taken.size(); i < town.size(); ++i) taken.push_back({Vec3(town[i].x, 0.0f, town[i].z), town[i].y});
     BuildTrees(scene, level, path, taken, options);
+    BuildLineLamps(scene, level, path);
 }
 
 }  // namespace game

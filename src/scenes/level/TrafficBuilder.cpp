@@ -32,7 +32,7 @@ using engine::Vec3;
 namespace {
 
 /// Metres of the main line a junction takes over: its switch zone and some more.
-constexpr float kJunctionReach = 160.0f;
+constexpr float kJunctionReach = JunctionData::kReach;
 /// The junction's volume reaches this far before the switch and past it.
 constexpr float kVolumeBefore = 26.0f;
 constexpr float kVolumeAfter = 4.0f;

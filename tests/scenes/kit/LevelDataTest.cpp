@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -50,6 +52,52 @@ TEST(LevelData, Level1FileDescribesADrivableLevel) {
     }
     // The track data and the laid-out centre line agree on the length.
     EXPECT_NEAR(level.MainLine().Length(), level.TrackLength(), 1.0f);
+}
+
+// Every shipped level reads without a warning, keeps its end station ahead of the
+// train and its line closed by a buffer stop, and the eleven together give the
+// player the variety they are built for.
+TEST(LevelData, ShippedLevelsAreCompleteAndVaried) {
+    std::set<game::LookData::Theme> themes;
+    int afterDark = 0, cameraEffects = 0, crossingLevels = 0, tunnels = 0, valleys = 0;
+    float previousLength = 0.0f;
+    for (int n = 1; n <= 11; ++n) {
+        const std::string name = "levels/Level" + std::to_string(n) + ".json";
+        const auto result = ParseLevelData(ReadAsset(name), name);
+        ASSERT_TRUE(result.level) << result.error;
+        EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+        const LevelData& level = *result.level;
+        EXPECT_EQ(level.name, "Level" + std::to_string(n));
+        const game::JunctionData* branch = level.traffic.EndStationJunction();
+        bool buffer = branch != nullptr;
+        for (const auto& o : level.obstacles) {
+            buffer = buffer || (o.type == "bufferStop" && o.at > level.endStation.at + 0.5f * level.endStation.length);
+        }
+        EXPECT_TRUE(buffer) << name << ": nothing ends the line past the end station";
+        if (n < 3) continue;
+        // From level 3 on: longer lines than level 3, junctions on every route, a crossing train.
+        EXPECT_GE(level.TrackLength(), previousLength * 0.95f) << name;
+        previousLength = std::max(previousLength, level.TrackLength());
+        EXPECT_GE(level.traffic.junctions.size(), 2u) << name;
+        themes.insert(level.look.theme);
+        afterDark += level.look.Lamps() ? 1 : 0;
+        cameraEffects += level.cameraEffect ? 1 : 0;
+        crossingLevels += level.traffic.traffic.empty() ? 0 : 1;
+        for (const auto& s : level.structures) (s.Spans() ? valleys : tunnels) += 1;
+        bool camOn = false, camOff = false;
+        for (const auto& t : level.triggers) {
+            camOn = camOn || t.name == "CamEffectTrigger";
+            camOff = camOff || t.name == "CamEffectTriggerOFF";
+        }
+        EXPECT_EQ(camOn, level.cameraEffect.has_value()) << name;
+        EXPECT_EQ(camOff, level.cameraEffect.has_value()) << name;
+    }
+    EXPECT_GE(themes.size(), 4u);
+    EXPECT_GE(afterDark, 2);
+    EXPECT_GE(cameraEffects, 3);
+    EXPECT_GE(crossingLevels, 3);
+    EXPECT_GE(tunnels, 1);
+    EXPECT_GE(valleys, 1);
 }
 
 TEST(LevelData, OmittedFieldsTakeTheirDefaults) {
@@ -124,7 +172,56 @@ INSTANTIATE_TEST_SUITE_P(
                 "levelTime: must be from 1"},
         BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150},
                     "scenery": {"buildings": [{"at": 10, "colour": "red"}]}})",
-                "scenery.buildings[0].colour"}));
+                "scenery.buildings[0].colour"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150},
+                    "stations": [{"at": 290, "length": 60}]})",
+                "stations[0]: the platform runs off the track"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150}, "look": {"theme": "moon"}})",
+                "look.theme: must be"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150}, "look": {"time": "noon"}})",
+                "look.time: must be"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150},
+                    "structures": [{"type": "tower", "from": 10, "to": 90}]})",
+                "structures[0].type"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150},
+                    "structures": [{"type": "tunnel", "from": 200, "to": 400}]})",
+                "structures[0].to: lies off the main line"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150},
+                    "structures": [{"type": "tunnel", "from": 100, "to": 110}]})",
+                "structures[0].to: must lie at least 30 m beyond"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150},
+                    "structures": [{"type": "tunnel", "from": 10, "to": 90}, {"type": "bridge", "from": 80, "to": 200}]})",
+                "structures[1]: overlaps structures[0]"},
+        BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150},
+                    "structures": [{"type": "viaduct", "from": 10, "to": 90}, {"type": "bridge", "from": 180, "to": 260}]})",
+                "structures[1]: a level has one bridge or viaduct"}));
+
+TEST(LevelData, LookAndStructuresAreRead) {
+    const auto result = ParseLevelData(
+        Level(R"("look": {"theme": "snow", "time": "night"},
+                 "structures": [{"type": "tunnel", "from": 100, "to": 250}, {"type": "viaduct", "from": 320, "to": 400}])"),
+        "look.json");
+    ASSERT_TRUE(result.level) << result.error;
+    const LevelData& level = *result.level;
+    EXPECT_EQ(level.look.theme, game::LookData::Theme::Snow);
+    EXPECT_TRUE(level.look.Lamps());
+    ASSERT_EQ(level.structures.size(), 2u);
+    EXPECT_EQ(level.structures[0].type, game::StructureData::Type::Tunnel);
+    ASSERT_NE(level.Valley(), nullptr);
+    EXPECT_EQ(level.Valley()->type, game::StructureData::Type::Viaduct);
+    EXPECT_FLOAT_EQ(level.Valley()->from, 320.0f);
+    // Snow lies white where the level names no ground of its own; a named one wins.
+    EXPECT_GT(level.groundColour.b, 0.9f);
+    const auto named = ParseLevelData(Level(R"("look": {"theme": "snow"}, "scenery": {"ground": "#102030"})"), "g.json");
+    ASSERT_TRUE(named.level) << named.error;
+    EXPECT_NEAR(named.level->groundColour.r, 16.0f / 255.0f, 1e-3f);
+    // The default: countryside by day, no lamps.
+    const auto plain = ParseLevelData(Level(), "plain.json");
+    ASSERT_TRUE(plain.level);
+    EXPECT_EQ(plain.level->look.theme, game::LookData::Theme::Countryside);
+    EXPECT_FALSE(plain.level->look.Lamps());
+    EXPECT_EQ(plain.level->Valley(), nullptr);
+}
 
 TEST(LevelData, TheStopBoardStandsShortOfThePlatformsFarEnd) {
     const auto result = ParseLevelData(

@@ -144,7 +144,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "junctions[0].segments[0].curve.degrees: must be a turn of up to 180 degrees"},
         BadCase{R"({"junctions": [{"at": 5, "segments": [{"curve": {"radius": 90, "degrees": -5}}, {"straight": 0}]}]})",
                 "junctions[0].segments[1].straight: must be greater than 0"},
-        BadCase{R"({"junctions": [)", "not valid JSON"}));
+        BadCase{R"({"junctions": [)", "not valid JSON"},
+        // A junction whose switch would run off the end of the line.
+        BadCase{R"({"junctions": [{"at": 800, "segments": [{"curve": {"radius": 90, "degrees": -5}}]}]})",
+                "junctions[0].at: lies off the track"},
+        // Two junctions whose switch zones overlap, in either order.
+        BadCase{R"({"junctions": [{"at": 300, "segments": [{"curve": {"radius": 90, "degrees": -5}}]},
+                                  {"at": 420, "side": "right", "segments": [{"curve": {"radius": 90, "degrees": 5}}]}]})",
+                "junctions[1].at: overlaps junctions[0]"},
+        BadCase{R"({"junctions": [{"at": 500, "segments": [{"curve": {"radius": 90, "degrees": -5}}]},
+                                  {"at": 400, "segments": [{"curve": {"radius": 90, "degrees": -5}}]}]})",
+                "junctions[1].at: overlaps junctions[0]"}));
 
 TEST(TrafficData, UnknownKeysAreWarningsNamingThePlace) {
     const LevelParseResult r = ParseTrafficSections(
