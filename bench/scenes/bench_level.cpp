@@ -1,14 +1,16 @@
-// Loading a driving level: reading its file and building its scene, for the
-// shipped Level1 and for the largest level the reader takes (every list full,
+// Loading a driving level: reading its file and building its scene, for each
+// shipped level (Level1 … Level11, the median of five loads each) and for the largest level the reader takes (every list full,
 // the longest lines). The reader's limits are meant to keep the second well
 // under a second.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/systems/EngineSystems.h"
@@ -18,8 +20,8 @@
 
 namespace {
 
-std::string Level1Json() {
-    std::ifstream in(std::string(TRAINSIM_SOURCE_DIR) + "/assets/levels/Level1.json");
+std::string LevelJson(int level) {
+    std::ifstream in(std::string(TRAINSIM_SOURCE_DIR) + "/assets/levels/Level" + std::to_string(level) + ".json");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -49,8 +51,15 @@ void LoadLevel(benchmark::State& state, const std::string& json) {
     }
 }
 
-void BM_LoadLevel1(benchmark::State& state) { LoadLevel(state, Level1Json()); }
-BENCHMARK(BM_LoadLevel1)->Unit(benchmark::kMillisecond)->Iterations(3);
+/// Argument: the level's number.
+void BM_LoadLevel(benchmark::State& state) { LoadLevel(state, LevelJson(static_cast<int>(state.range(0)))); }
+BENCHMARK(BM_LoadLevel)
+    ->DenseRange(1, 11)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
 
 void BM_LoadLargestAcceptedLevel(benchmark::State& state) { LoadLevel(state, test_support::LargestLevelJson()); }
 BENCHMARK(BM_LoadLargestAcceptedLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
