@@ -23,12 +23,7 @@ namespace {
 
 constexpr float kSleeperSpacing = 0.75f;
 
-MeshBuilder::ExtrudeOptions Closed() {
-    MeshBuilder::ExtrudeOptions closed;
-    closed.closedProfile = true;
-    closed.capEnds = true;
-    return closed;
-}
+MeshBuilder::ExtrudeOptions Closed() { return SolidExtrusion(); }
 
 /// The profile of a slab between `a` and `b` metres out on the side of `sign`, from `bottom` to `top`.
 std::vector<Vec2> Slab(float sign, float a, float b, float bottom, float top) {
@@ -37,6 +32,13 @@ std::vector<Vec2> Slab(float sign, float a, float b, float bottom, float top) {
 }
 
 }  // namespace
+
+MeshBuilder::ExtrudeOptions SolidExtrusion() {
+    MeshBuilder::ExtrudeOptions solid;
+    solid.closedProfile = true;
+    solid.capEnds = true;
+    return solid;
+}
 
 std::vector<Vec3> LinePoints(const TrackPath& path, float from, float to, float step, float height) {
     std::vector<Vec3> points;

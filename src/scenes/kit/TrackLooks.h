@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/MeshBuilder.h"
 #include "scenes/kit/TrackPath.h"
 
 namespace engine {
@@ -26,6 +27,9 @@ inline constexpr float kBranchDepth = 0.01f;
 inline constexpr float kPlatformHeight = 1.0f;
 inline constexpr float kPlatformEdge = 1.55f;
 inline constexpr float kPlatformWidth = 4.5f;
+
+/// Extrusion of a closed, convex profile capped at both ends: a solid bar along a line.
+engine::MeshBuilder::ExtrudeOptions SolidExtrusion();
 
 /// Points of the centre line from `from` to `to` metres, about every `step`
 /// metres (both ends included), `height` metres up.

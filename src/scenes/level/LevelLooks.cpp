@@ -35,12 +35,7 @@ constexpr float kBridgeDepth = 8.0f;
 constexpr float kBoreHalfWidth = 3.6f;
 constexpr float kBoreHeight = 6.6f;
 
-MeshBuilder::ExtrudeOptions Solid() {
-    MeshBuilder::ExtrudeOptions o;
-    o.closedProfile = true;
-    o.capEnds = true;
-    return o;
-}
+MeshBuilder::ExtrudeOptions Solid() { return kit::SolidExtrusion(); }
 
 /// A slab beside the line: from `x0` to `x1` metres right of it, `y0` to `y1` up.
 std::vector<Vec2> Slab(float x0, float x1, float y0, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
