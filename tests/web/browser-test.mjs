@@ -172,6 +172,17 @@ await check('the menu draws', async () => {
   await game.page.close();
 });
 
+await check('a new player taps from the title screen through a level and back to the garage', async () => {
+  const fresh = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+  try {
+    const game = await openGame(fresh, base, '?no-ads=1&headless=1&script=/test-scripts/road.txt');
+    const exit = await game.waitFor(/^trainsim: exit /, 120000);
+    expect(exit === 'trainsim: exit 0', `${exit}:\n  ` + game.lines.filter((l) => /script|road|error/i.test(l)).slice(-5).join('\n  '));
+  } finally {
+    await fresh.close();
+  }
+});
+
 await check('the autopilot completes Level1 and is paid', async () => {
   const game = await openGame(context, base, '?scene=Level1&autopilot=1&no-ads=1&headless=1&seconds=200&dump-store=1&stats=1');
   const exit = await game.waitFor(/^trainsim: exit /, 120000);
