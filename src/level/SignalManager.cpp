@@ -14,4 +14,6 @@ void SignalManager::ShowGreen() {
     if (Green != nullptr) Green->SetActive(true);
 }
 
+bool SignalManager::IsRed() const { return Red != nullptr && Red->ActiveSelf(); }
+
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // A track-side signal with a red and a green lamp. It shows red from the start
-// and green once crossing traffic has passed its enabler; nothing reads it.
+// and green once crossing traffic has passed its enabler. The game's rules never
+// read it; drivers (the player, the autopilot) do.
 
 #include "platform/core/Component.h"
 
@@ -19,6 +20,9 @@ public:
     void ShowRed();
     /// Deactivates Red, then activates Green.
     void ShowGreen();
+
+    /// True while the red lamp is shown.
+    bool IsRed() const;
 
     void Awake() override { ShowRed(); }
 };

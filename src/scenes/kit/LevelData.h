@@ -60,11 +60,15 @@
 // "signals": [ {
 //     "name": "S1", "at": 600, "side": "right", "offset": 3.2,   the signal's pole beside the main line
 //     "enabler": {"train": "Freight", "along": 60, "size": [6, 5, 6]}   trigger on that train's route,
-//                                                        "along" metres from where the train stands
+//                                                        "along" metres from where the train stands; without
+//                                                        "along" the signal turns green once the whole train
+//                                                        has cleared the main line (a "crossing" route)
 // } ]
 // "traffic": [ {
 //     "name": "Freight", "speed": 9, "radius": 1, "coaches": 2, "colour": "#c0392b",
-//     "start": {"at": 520, "length": 6, "width": 8},     its "AI_Start" volume on the main line
+//     "start": {"at": 520, "length": 6, "width": 8},     its "AI_Start" volume on the main line, or
+//     "start": {"timed": true}                           placed so that a train at top speed entering it meets
+//                                                        this one at the crossing ("crossing" routes only)
 //     "crossing": {"at": 640, "angle": 90, "before": 70, "after": 90}
 //                                                        a straight route over the main line at "at", crossing
 //                                                        at "angle" degrees (turned right of the line's heading),
@@ -198,7 +202,9 @@ struct JunctionData {
 
 struct EnablerData {
     std::string train;  ///< the traffic train on whose route it lies
-    float along = 0.0f;
+    /// Metres along that route; unset: where the train's front is once its last
+    /// coach has cleared the main line (a "crossing" route), or where it stands.
+    std::optional<float> along;
     engine::Vec3 size{6.0f, 5.0f, 6.0f};
 };
 
@@ -224,6 +230,9 @@ struct AITrainData {
     int coaches = 1;
     engine::Vec4 colour{0.75f, 0.22f, 0.18f, 1.0f};
     float startAt = 0.0f;
+    /// The start volume is placed by the builder: a train at top speed that
+    /// enters it reaches the crossing as this train's front rolls onto it.
+    bool startTimed = false;
     float startLength = 6.0f;
     float startWidth = 8.0f;
     std::optional<CrossingRouteData> crossing;

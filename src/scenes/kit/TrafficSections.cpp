@@ -112,7 +112,7 @@ SignalData ReadSignal(const Reader& r, const Json& j, const std::string& where, 
     r.CheckKeys(e, at, {"train", "along", "size"});
     d.enabler.train = r.Text(e, "train", at, "");
     if (d.enabler.train.empty()) r.Fail(Reader::Join(at, "train"), "is missing");
-    d.enabler.along = r.NonNegative(e, "along", at, 0.0f);
+    if (e.contains("along")) d.enabler.along = r.NonNegative(e, "along", at, 0.0f);
     if (e.contains("size")) d.enabler.size = r.Vector(e["size"], Reader::Join(at, "size"), true);
     return d;
 }
@@ -130,8 +130,10 @@ AITrainData ReadTrain(const Reader& r, const Json& j, const std::string& where, 
     const std::string start = Reader::Join(where, "start");
     if (!j.contains("start")) r.Fail(start, "is missing");
     const Json& s = r.Object(j["start"], start);
-    r.CheckKeys(s, start, {"at", "length", "width"});
-    d.startAt = r.Along(s, "at", start);
+    r.CheckKeys(s, start, {"at", "timed", "length", "width"});
+    d.startTimed = r.Flag(s, "timed", start, false);
+    if (d.startTimed && s.contains("at")) r.Fail(start, "has either \"at\" or \"timed\"");
+    if (!d.startTimed) d.startAt = r.Along(s, "at", start);
     d.startLength = r.Positive(s, "length", start, d.startLength);
     d.startWidth = r.Positive(s, "width", start, d.startWidth);
     if (j.contains("crossing") == j.contains("points")) r.Fail(where, "needs either \"crossing\" or \"points\"");
@@ -149,6 +151,7 @@ AITrainData ReadTrain(const Reader& r, const Json& j, const std::string& where, 
         route.after = r.Positive(c, "after", at, route.after);
         d.crossing = route;
     } else {
+        if (d.startTimed) r.Fail(Reader::Join(start, "timed"), "needs a \"crossing\" route");
         const std::string at = Reader::Join(where, "points");
         const Json& list = r.List(j["points"], at, kMaxPoints);
         if (list.size() < 2) r.Fail(at, "needs where the train stands and at least one waypoint");

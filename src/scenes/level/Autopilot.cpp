@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameEnums.h"
 #include "core/RunState.h"
+#include "level/SignalManager.h"
 #include "level/TrainController.h"
 #include "level/TrainManager.h"
 #include "platform/core/Engine.h"
@@ -59,6 +61,12 @@ void Autopilot::SetTraffic(const TrafficBuild& traffic, const TrackPath& route, 
     for (const JunctionRoute& j : traffic.junctions) {
         turns_.push_back({j.volumeFrom - kTurnLookAhead, j.volumeTo, j.turn});
     }
+    signals_.clear();
+    for (size_t i = 0; i < traffic.signals.size() && i < traffic.signalsAt.size(); ++i) {
+        // Signals on the main line past the end station's branch do not lie on the way.
+        if (traffic.endBranch && traffic.signalsAt[i] > traffic.endBranch->leavesAt) continue;
+        signals_.push_back({traffic.signalsAt[i], traffic.signals[i]});
+    }
     if (const auto& branch = traffic.endBranch) {
         // The main line's limits past the branch no longer lie on the way.
         limits_.erase(std::remove_if(limits_.begin(), limits_.end(),
@@ -68,6 +76,18 @@ void Autopilot::SetTraffic(const TrafficBuild& traffic, const TrackPath& route, 
     }
     stop_ = stopMark;
 }
+
+std::optional<float> Autopilot::RedSignalStop(float distance) const {
+    std::optional<float> stop;
+    for (const SignalPlan& s : signals_) {
+        const float before = s.at - kSignalStopShort;
+        // A red signal holds the train until it turns green; one already passed is behind it.
+        if (s.signal != nullptr && s.signal->IsRed() && distance <= before + 2.0f) stop = std::min(stop.value_or(before), before);
+    }
+    return stop;
+}
+
+void Autopilot::Start() { brakes_ = LocomotiveBraking(GameEnums::i_CurrentTrainSelected); }
 
 float Autopilot::TargetSpeed(float distance) const {
     auto reachable = [](float speed, float metres) {
@@ -81,6 +101,11 @@ float Autopilot::TargetSpeed(float distance) const {
     // Creep the last metres so that the train does not stall short of its mark.
     const float toStop = stop_ - distance;
     target = std::min(target, toStop <= 0.0f ? 0.0f : std::max(2.5f, reachable(0.0f, toStop - 2.0f)));
+    // A red signal: on at speed, then the brake, with room to spare.
+    if (const auto red = RedSignalStop(distance)) {
+        const float toRed = *red - distance;
+        target = std::min(target, std::max(0.0f, toRed - 3.0f) / (1.3f * brakes_.brakeSeconds));
+    }
     return target;
 }
 
@@ -105,7 +130,9 @@ void Autopilot::Update() {
         if (front >= t.from && front <= t.to) ChooseTurn(t.turn);
     }
     const float target = TargetSpeed(front);
-    if (front >= stop_ - 1.0f) {
+    const auto red = RedSignalStop(front);
+    // The brake held for the last metres: the train stands until it may go.
+    if (front >= stop_ - 1.0f || (red && front >= *red - 6.0f)) {
         SetLever(0.0f);
         HoldBrake(true);
         return;
@@ -113,7 +140,8 @@ void Autopilot::Update() {
     // Pull towards the target, let the lever's own drag slow the train, and brake when well too fast.
     const float lever = std::clamp(LeverForSpeed(target) + 0.08f * (target - speed), 0.0f, 1.0f);
     SetLever(speed > target + 1.0f ? 0.0f : lever);
-    HoldBrake(speed > target + 4.0f);
+    // A red signal is braked for in earnest; elsewhere the lever's drag does most of it.
+    HoldBrake(speed > target + (red ? 0.5f : 4.0f));
 }
 
 void Autopilot::OnDisable() { HoldBrake(false); }

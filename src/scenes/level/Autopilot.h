@@ -4,19 +4,22 @@
 // taps the turn buttons with a finger (touches injected through the input
 // system). It knows the route from the level data: it accelerates, keeps under
 // the speed the curves and the level's speed limits allow, chooses the branch
-// the level wants before each junction, and brakes so that the locomotive stops
-// near the far end of the end station's platform.
+// the level wants before each junction, stops short of a red signal until it
+// turns green, and brakes so that the locomotive stops at the end station's
+// stop board.
 //
 // Runs while enabled; `--autopilot` and the script command `autopilot on|off`
 // switch it (the choice holds across restarts of the level).
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "scenes/kit/LevelData.h"
 #include "scenes/kit/TrackPath.h"
+#include "scenes/level/LevelTrains.h"
 #include "scenes/level/TrafficBuilder.h"
 
 namespace engine {
@@ -26,6 +29,7 @@ class ScriptRunner;
 
 namespace game {
 
+class SignalManager;
 class TrainController;
 
 class Autopilot : public engine::Component {
@@ -45,6 +49,8 @@ public:
     static constexpr int kTurnFinger = 42;
     /// Metres before a junction's volume from which the wanted turn is chosen.
     static constexpr float kTurnLookAhead = 60.0f;
+    /// Metres before a red signal where the locomotive's front stops to wait for green.
+    static constexpr float kSignalStopShort = 12.0f;
 
     /// The route; set by the level builder. Lengths in metres.
     void SetRoute(const LevelData& level, const TrackPath& path, float locomotiveHalfLength, float trainLength);
@@ -58,10 +64,14 @@ public:
 
     /// Speed the driver wants at `distance` metres along the line (m/s).
     float TargetSpeed(float distance) const;
+    /// Where the locomotive's front must stand for the next red signal ahead of
+    /// `distance` (metres along the line), or nothing.
+    std::optional<float> RedSignalStop(float distance) const;
     /// Where the locomotive's front is to stop, metres along the line.
     float StopPoint() const { return stop_; }
     bool IsBraking() const { return braking_; }
 
+    void Start() override;
     void Update() override;
     void OnDisable() override;
 
@@ -87,6 +97,13 @@ private:
 
     TrackPath path_;
     std::vector<TurnPlan> turns_;
+    struct SignalPlan {
+        float at;  ///< the signal, metres along the route
+        SignalManager* signal;
+    };
+    std::vector<SignalPlan> signals_;
+    /// The chosen locomotive's braking: a red signal is approached at speed and braked for late.
+    BrakingModel brakes_;
     int tapCooldown_ = 0;
     float trainLength_ = 0.0f;
     std::vector<Limit> limits_;

@@ -86,18 +86,21 @@ HelpManager* BuildHintLayer(engine::Scene& scene, GameObject* canvas, bool panel
                           "Switch to reverse only while the train stands still.");
     hints->horn = Card(scene, "HornHint", root, engine::Anchor::kLeft, Vec2(220, -100), "HORN",
                        "Hold the horn to warn people at crossings.");
-    // Braking and the station warning are urgent: in the middle under the stop bar, clear of the speedometer.
-    hints->brake = Card(scene, "BrakeHint", root, engine::Anchor::kTop, Vec2(0, -252), "BRAKE",
+    // Braking is urgent: over the speedometer, beside the brake button, clear of the view ahead.
+    hints->brake = Card(scene, "BrakeHint", root, engine::Anchor::kBottomLeft, Vec2(310, 250), "BRAKE",
                         "Hold the brake now until the train stands at the board.", kWarning);
     hints->cam = Card(scene, "CamHint", root, engine::Anchor::kTopRight, Vec2(-24, -120), "CAMERA",
                       "Tap the camera button to change the view.", kHintPanel, Vec2(1.0f, 1.0f));
     hints->turn = Card(scene, "TurnHint", root, engine::Anchor::kLeft, Vec2(316, -8), "POINTS",
                        "Choose left, straight or right before the junction.");
+    // Not one of the hint layer's own hints: the level's stop helper shows it while a red signal is ahead.
+    GameObject* signal = Card(scene, "SignalHint", root, engine::Anchor::kBottomLeft, Vec2(310, 250), "SIGNAL",
+                              "Red signal ahead: stop before it and wait for green.", kWarning);
     hints->WarningText = Card(scene, "WarningText", root, engine::Anchor::kCenter, Vec2(0, 40), "STATION",
                               "Station ahead! Slow down and brake when told.", kWarning);
     // Hints lie over the controls: they must not take the driver's touches.
     for (engine::Graphic* g : root->GetComponentsInChildren<engine::Graphic>(true)) g->SetRaycastTarget(false);
-    for (GameObject* g : {hints->reverse, hints->horn, hints->brake, hints->cam, hints->turn, hints->WarningText}) {
+    for (GameObject* g : {hints->reverse, hints->horn, hints->brake, hints->cam, hints->turn, hints->WarningText, signal}) {
         g->SetActive(false);
     }
     return hints;

@@ -115,6 +115,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     world.otherLines = TrafficLines(traffic, path);
     BuildLevelWorld(scene, level, path, world);
     TrafficContext context;
+    const TrainSpec spec = LevelTrainSpec();
+    context.topSpeed = spec.wheelMaxAngularVelocity * spec.wheelRadius;
     if (GameObject* walls = scene.FindIncludingInactive("GuideWalls")) {
         context.mainLineWalls = walls->GetComponent<engine::CompoundBoxCollider>();
     }
@@ -131,7 +133,6 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     GameObject* driver = scene.CreateObject("Driver");
     driver->AddComponent<KeyboardControls>();
     auto* autopilot = driver->AddComponent<Autopilot>();
-    const TrainSpec spec = LevelTrainSpec();
     const TrackPath route = RouteToEndStation(path, built);
     StationStop* stop = BuildStationStop(scene, hud, level, built, route, 0.5f * spec.bodySize.z);
     const StationData& end = built.endBranch && traffic.EndStationJunction() != nullptr

@@ -6,6 +6,7 @@
 #include "core/GameEnums.h"
 #include "core/RunState.h"
 #include "level/HelpManager.h"
+#include "level/SignalManager.h"
 #include "level/TrainController.h"
 #include "level/TrainManager.h"
 #include "platform/core/GameObject.h"
@@ -101,7 +102,11 @@ void StationStop::Update() {
             barText->SetText(front_ > plan.stopMark + 2.0f ? "Past the stop mark" : "Stop in " + Metres(plan.stopMark - front_));
         }
     }
-    if (over) return;
+    if (over) {
+        if (signalHint != nullptr && signalHint->ActiveSelf()) signalHint->SetActive(false);
+        return;
+    }
+    UpdateSignalHint();
 
     // The hint comes once the brake held after a short reaction stops the train at the mark.
     const bool time = front_ < plan.stopMark && speed_ > 1.0f &&
@@ -115,6 +120,22 @@ void StationStop::Update() {
     }
     // The driver let go far short of the mark and drives on: the hint may come again.
     if (hinted_ && !controls->isBraking && stop < plan.stopMark - 60.0f) hinted_ = false;
+}
+
+float StationStop::SignalWarningDistance(float speed) const {
+    return 40.0f + speed * kReactionSeconds + braking.StopDistance(speed, false);
+}
+
+void StationStop::UpdateSignalHint() {
+    if (signalHint == nullptr) return;
+    bool warn = false;
+    for (const Signal& s : signals) {
+        if (s.signal == nullptr || front_ >= s.at) continue;
+        // Once shown it stays while the train waits short of the signal.
+        warn = s.signal->IsRed() && (signalHint->ActiveSelf() || s.at - front_ <= SignalWarningDistance(speed_));
+        break;  // only the next signal ahead counts
+    }
+    if (signalHint->ActiveSelf() != warn) signalHint->SetActive(warn);
 }
 
 void StationStop::ShowBrakeHint(bool shown) {
@@ -133,6 +154,13 @@ StationStop* BuildStationStop(Scene& scene, GameObject* hud, const LevelData& le
     stop->route = route;
     stop->plan = PlanStop(level, built);
     stop->locomotiveHalfLength = locomotiveHalfLength;
+    for (size_t i = 0; i < built.signals.size() && i < built.signalsAt.size(); ++i) {
+        if (built.endBranch && built.signalsAt[i] > built.endBranch->leavesAt) continue;
+        stop->signals.push_back({built.signalsAt[i], built.signals[i]});
+    }
+    std::sort(stop->signals.begin(), stop->signals.end(),
+              [](const StationStop::Signal& a, const StationStop::Signal& b) { return a.at < b.at; });
+    stop->signalHint = scene.FindIncludingInactive("SignalHint");
 
     UiFactory::CreatePanel(scene, "NextStationPanel", hud,
                            RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -96.0f), Vec2(360.0f, 48.0f)), kPanel, 16)

@@ -9,7 +9,9 @@
 //   locomotive's measured braking, harder once the panic brakes are set);
 // - the brake hint of the hint layer (OnBrakeEnable) at the moment when holding
 //   the brake brings the train to a stand a little short of the stop mark, and
-//   its hiding (OnBrakeDisable) as soon as the driver brakes.
+//   its hiding (OnBrakeDisable) as soon as the driver brakes;
+// - the signal hint ("SignalHint") while a red signal is near ahead (within the
+//   way the train needs to stop, and some), until it turns green or is passed.
 //
 // Positions are metres along the route to the end station, measured at the
 // locomotive's front. Runs every frame while the level is not over.
@@ -32,6 +34,8 @@ class Text;
 }  // namespace engine
 
 namespace game {
+
+class SignalManager;
 
 /// The end station's stop on the route, metres along it.
 struct StopPlan {
@@ -73,6 +77,13 @@ public:
     engine::Image* barPredictColour = nullptr;
     engine::Text* barText = nullptr;
     engine::Text* nextStation = nullptr;
+    /// The signals on the route (metres along it) and the card that warns of a red one (optional).
+    struct Signal {
+        float at;
+        SignalManager* signal;
+    };
+    std::vector<Signal> signals;
+    engine::GameObject* signalHint = nullptr;
     /// Width of the bar's scale in canvas units.
     float barWidth = 520.0f;
 
@@ -87,8 +98,12 @@ public:
     void Start() override;
     void Update() override;
 
+    /// Metres short of a red signal from which its hint shows at `speed` m/s.
+    float SignalWarningDistance(float speed) const;
+
 private:
     void ShowBrakeHint(bool shown);
+    void UpdateSignalHint();
 
     float front_ = 0.0f;
     float speed_ = 0.0f;

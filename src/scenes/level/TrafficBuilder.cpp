@@ -230,6 +230,35 @@ void BuildHintTriggers(engine::Scene& scene, GameObject* parent, const TrafficDa
 
 }  // namespace
 
+namespace {
+
+/// Half the width the player's train needs across the main line, metres.
+constexpr float kLineHalfWidth = 3.0f;
+
+/// Metres along a crossing route over which a train is on the main line's width.
+float AcrossLine(const CrossingRouteData& c) {
+    return kLineHalfWidth / std::max(0.3f, std::fabs(std::sin(c.angle * engine::kDegToRad)));
+}
+
+}  // namespace
+
+float TimedStartAt(const AITrainData& t, float topSpeed) {
+    if (!t.crossing) return t.startAt;
+    const CrossingRouteData& c = *t.crossing;
+    // The crossing train's front (half a car ahead of where it stands) reaches the line's edge...
+    const float onLine = std::max(0.0f, c.before - 0.5f * TrafficLooks::kTrafficCarLength - AcrossLine(c)) / t.speed;
+    // ... and the player's front, entering the volume at its near side, arrives just after.
+    const float at = c.at - kLineHalfWidth + 0.5f * t.startLength - topSpeed * (onLine + kCrossingMeetDelay);
+    return std::max(at, t.startLength);
+}
+
+float ClearedAlong(const AITrainData& t) {
+    if (!t.crossing) return 0.0f;
+    const CrossingRouteData& c = *t.crossing;
+    // The enabler's near side is half its depth short of its centre; the front is half a car ahead of the origin.
+    return c.before + TrafficLooks::TrafficTrainLength(t.coaches) + AcrossLine(c) + 5.0f;
+}
+
 TrackPath RouteToEndStation(const TrackPath& mainLine, const TrafficBuild& build) {
     if (!build.endBranch) return mainLine;
     const size_t last = mainLine.ChordAt(build.endBranch->leavesAt);
@@ -302,17 +331,20 @@ TrafficBuild BuildTraffic(engine::Scene& scene, const TrafficData& data, const T
     }
 
     std::vector<std::vector<Vec3>> routes;
-    for (const AITrainData& t : data.traffic) {
+    for (AITrainData t : data.traffic) {
+        if (t.startTimed) t.startAt = TimedStartAt(t, context.topSpeed);
         routes.push_back(RoutePoints(t, mainLine));
         result.trains.push_back(BuildTrafficTrain(scene, root, t, routes.back(), mainLine));
     }
     for (const SignalData& s : data.signals) {
         SignalManager* signal = BuildSignal(scene, root, s, mainLine);
         result.signals.push_back(signal);
+        result.signalsAt.push_back(s.at);
         for (size_t i = 0; i < data.traffic.size(); ++i) {
             if (data.traffic[i].name != s.enabler.train) continue;
             GameObject* enabler = scene.CreateObject(s.name + "_Enabler", root);
-            enabler->GetTransform().SetPosition(AlongRoute(routes[i], s.enabler.along) + Vec3(0.0f, 0.5f * s.enabler.size.y, 0.0f));
+            const float along = s.enabler.along.value_or(ClearedAlong(data.traffic[i]));
+            enabler->GetTransform().SetPosition(AlongRoute(routes[i], along) + Vec3(0.0f, 0.5f * s.enabler.size.y, 0.0f));
             const Vec3 d = routes[i][1] - routes[i][0];
             enabler->GetTransform().SetRotation(glm::angleAxis(std::atan2(d.x, d.z), Vec3(0, 1, 0)));
             auto* box = enabler->AddComponent<engine::BoxCollider>();

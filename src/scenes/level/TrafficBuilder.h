@@ -35,7 +35,21 @@ struct TrafficContext {
     engine::CompoundBoxCollider* mainLineWalls = nullptr;
     /// The canvas object the hint panel goes on; a canvas of its own when null.
     engine::GameObject* hintCanvas = nullptr;
+    /// Top speed of the player's train, m/s: timed start volumes are placed for it.
+    float topSpeed = 32.0f;
 };
+
+/// Seconds after the crossing train's front rolls onto the main line at which a
+/// train at top speed that entered its timed start volume reaches the crossing.
+inline constexpr float kCrossingMeetDelay = 0.5f;
+
+/// Where the timed start volume of crossing train `t` lies (metres along the main
+/// line) for a player's train of top speed `topSpeed` m/s; at least its own length
+/// from the line's start.
+float TimedStartAt(const AITrainData& t, float topSpeed);
+/// Where on its route (metres from where it stands) a crossing train's front is once its
+/// last coach has cleared the main line.
+float ClearedAlong(const AITrainData& t);
 
 /// What a driver needs to know of a junction, as metres along the main line.
 struct JunctionRoute {
@@ -61,6 +75,7 @@ struct TrafficBuild {
     std::vector<JunctionRoute> junctions;
     std::optional<EndBranch> endBranch;
     std::vector<SignalManager*> signals;
+    std::vector<float> signalsAt;  ///< metres along the main line, one per signal
     std::vector<AITrainMovement*> trains;
     HelpManager* hints = nullptr;
 };

@@ -69,7 +69,7 @@ TEST(TrafficData, ReadsEverySection) {
     ASSERT_EQ(d.signals.size(), 1u);
     EXPECT_FALSE(d.signals[0].right);
     EXPECT_EQ(d.signals[0].enabler.train, "Freight");
-    EXPECT_FLOAT_EQ(d.signals[0].enabler.along, 65.0f);
+    EXPECT_FLOAT_EQ(d.signals[0].enabler.along.value_or(-1.0f), 65.0f);
     ASSERT_EQ(d.alarmCars.size(), 1u);
     EXPECT_EQ(d.alarmCars[0].lamps, 3);
     EXPECT_FLOAT_EQ(d.alarmCars[0].delay, 0.5f);
@@ -124,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"traffic": [{"start": {"at": 1}, "speed": -2, "points": [[0,0,0],[1,0,0]]}]})", "traffic[0].speed"},
         BadCase{R"({"traffic": [{"points": [[0,0,0],[1,0,0]]}]})", "traffic[0].start"},
         BadCase{R"({"traffic": [{"start": {"at": 1}, "crossing": {"at": 9, "angle": 5}}]})", "traffic[0].crossing.angle"},
+        BadCase{R"({"traffic": [{"start": {"timed": true}, "points": [[0,0,0],[1,0,0]]}]})", "traffic[0].start.timed"},
+        BadCase{R"({"traffic": [{"start": {"timed": true, "at": 4}, "crossing": {"at": 9}}]})", "traffic[0].start"},
         BadCase{R"({"signals": [{"at": 3, "enabler": {"train": "Nobody"}}]})", "signals[0].enabler.train"},
         BadCase{R"({"signals": [{"at": 3}]})", "signals[0].enabler"},
         BadCase{R"({"alarmCars": [{"at": 3, "offset": 1}]})", "alarmCars[0].offset"},

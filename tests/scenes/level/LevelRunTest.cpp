@@ -60,19 +60,31 @@ struct ObeyCase {
     const char* level;
     const char* lever;
     const char* turn;  ///< the turn button the level needs, or "" for none
+    bool meetsRed;     ///< this fast, the train comes to the crossing signal while it is red
 };
 
 class ObeyingTheHints : public ::testing::TestWithParam<ObeyCase> {};
 
 TEST_P(ObeyingTheHints, StopsOnThePlatform) {
-    // The driver holds the lever, holds the brake when the brake hint says so and
-    // keeps it held: the train stands at the platform and the level completes.
+    // The driver holds the lever, waits at a red signal while the signal hint
+    // says so, holds the brake when the brake hint says so and keeps it held:
+    // the train stands at the platform and the level completes.
     const ObeyCase c = GetParam();
-    std::string script = "wait 1\nslide scrollbar " + std::string(c.lever) + "\n";
+    const std::string lever = c.lever;
+    std::string script = "wait 1\nslide scrollbar " + lever + "\n";
     if (*c.turn != '\0') script += "wait 6\ntap " + std::string(c.turn) + "\n";
-    script += "wait-active StopBar 150\n"
-              "expect-text StopBarText \"Stop in 500 m\"\n"
-              "wait-active BrakeHint 150\n"
+    if (c.meetsRed) {
+        script += "wait-active SignalHint 100\n"
+                  "press BrakeBtn\n"
+                  "wait-inactive SignalHint 40\n"
+                  "expect-inactive LF_PopUp\n"
+                  "release BrakeBtn\n"
+                  "slide scrollbar " + lever + "\n";
+    }
+    script += "wait-active StopBar 150\n";
+    // The bar comes 500 m before the stop mark (a train that waited at the signal is nearer by then).
+    if (!c.meetsRed) script += "expect-text StopBarText \"Stop in 500 m\"\n";
+    script += "wait-active BrakeHint 150\n"
               "press BrakeBtn\n"
               "wait-inactive BrakeHint 1\n"
               "wait-active LC_PopUp 30\n"
@@ -82,9 +94,10 @@ TEST_P(ObeyingTheHints, StopsOnThePlatform) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ObeyingTheHints,
-                         ::testing::Values(ObeyCase{"Level1", "0.7", ""}, ObeyCase{"Level1", "0.85", ""},
-                                           ObeyCase{"Level2", "0.8", "TurnRightBtn"},
-                                           ObeyCase{"Level2", "0.95", "TurnRightBtn"}),
+                         ::testing::Values(ObeyCase{"Level1", "0.7", "", false}, ObeyCase{"Level1", "0.85", "", true},
+                                           ObeyCase{"Level1", "0.95", "", true},
+                                           ObeyCase{"Level2", "0.85", "TurnRightBtn", true},
+                                           ObeyCase{"Level2", "0.95", "TurnRightBtn", true}),
                          [](const ::testing::TestParamInfo<ObeyCase>& info) {
                              std::string lever = info.param.lever;
                              lever.erase(lever.find('.'), 1);
