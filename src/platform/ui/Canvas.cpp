@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -27,7 +28,8 @@ float Canvas::ComputeScale(Vec2 screen, Vec2 reference, float match) {
     if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
     const float logW = std::log2(screen.x / reference.x);
     const float logH = std::log2(screen.y / reference.y);
-    return std::exp2(logW + (logH - logW) * Clamp01(match));
+    const float blended = logW + (logH - logW) * Clamp01(match);
+    return std::exp2(std::min(blended, std::min(logW, logH)));
 }
 
 float Canvas::ScaleFactor() const { return ComputeScale(ScreenSize(), reference_, match_); }

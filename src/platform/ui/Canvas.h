@@ -5,7 +5,10 @@
 //
 // Scale: the screen's width and height ratios to the reference are blended
 // logarithmically by `matchWidthOrHeight` (0 = follow the width, 1 = follow the
-// height). The canvas is then (screen size ÷ scale) units large.
+// height), and never exceed the smaller ratio: the whole reference rectangle
+// stays on screen, so a 4:3 window or a small one shows every element laid out
+// for 1280×720 (the spare room goes to the longer side). The canvas is then
+// (screen size ÷ scale) units large, at least the reference in both directions.
 
 #include "platform/core/Component.h"
 #include "platform/ui/UiRect.h"

@@ -10,16 +10,24 @@ using namespace engine;
 using engine::testing::ExpectRectNear;
 using engine::testing::UiTestScene;
 
-TEST(CanvasScale, BlendsWidthAndHeightRatiosLogarithmically) {
+TEST(CanvasScale, BlendsWidthAndHeightRatiosLogarithmicallyWithinTheScreen) {
     const Vec2 ref(1280, 720);
     struct Case {
         Vec2 screen;
         float match;
         float scale;
     } cases[] = {
-        {{1280, 720}, 1.0f, 1.0f},  {{2400, 1080}, 1.0f, 1.5f},   {{2400, 1080}, 0.0f, 1.875f},
-        {{2400, 1080}, 0.5f, std::sqrt(1.875f * 1.5f)},          {{640, 360}, 0.5f, 0.5f},
-        {{1024, 768}, 1.0f, 768.0f / 720.0f},
+        {{1280, 720}, 1.0f, 1.0f},
+        {{2400, 1080}, 1.0f, 1.5f},
+        {{640, 360}, 0.5f, 0.5f},
+        // Taller than the reference: the blend of the two ratios...
+        {{1280, 1440}, 0.0f, 1.0f},
+        {{1280, 1440}, 0.5f, 1.0f},
+        // ...never beyond the smaller one, so the whole 1280x720 stays on screen.
+        {{2400, 1080}, 0.0f, 1.5f},
+        {{2400, 1080}, 0.5f, 1.5f},
+        {{1024, 768}, 1.0f, 0.8f},
+        {{390, 844}, 1.0f, 390.0f / 1280.0f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(Canvas::ComputeScale(c.screen, ref, c.match), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y;
@@ -31,6 +39,19 @@ TEST(CanvasScale, CanvasSizeFollowsTheScreen) {
     EXPECT_NEAR(t.canvas->ScaleFactor(), 1.5f, 1e-5f);
     EXPECT_NEAR(t.canvas->Size().x, 1600.0f, 1e-3f);
     EXPECT_NEAR(t.canvas->Size().y, 720.0f, 1e-3f);
+}
+
+TEST(CanvasScale, NarrowScreenKeepsCentredPanelsAndCornersOnScreen) {
+    // A 4:3 window: the canvas is 1280 units wide and taller than the reference.
+    UiTestScene t(1024, 768);
+    EXPECT_NEAR(t.canvas->Size().x, 1280.0f, 1e-3f);
+    EXPECT_NEAR(t.canvas->Size().y, 960.0f, 1e-3f);
+    RectTransform* card = UiFactory::CreateRect(*t.scene, "WideCard", t.Root(),
+                                                RectLayout::Anchored(Anchor::kCenter, {0, 0}, {1160, 620}));
+    RectTransform* corner = UiFactory::CreateRect(*t.scene, "Corner", &card->GetGameObject(),
+                                                  RectLayout::Anchored(Anchor::kTopRight, {-14, -14}, {68, 68}));
+    ExpectRectNear(card->ScreenRect(), {{48, 136}, {976, 632}});
+    ExpectRectNear(corner->ScreenRect(), {{910.4f, 566.4f}, {964.8f, 620.8f}});
 }
 
 // Each element at both screen sizes: 1280×720 (scale 1) and 2400×1080 (scale 1.5, canvas 1600×720 units).
