@@ -173,7 +173,7 @@ void ReadDriving(const Reader& r, const Json& root, LevelData& level) {
 engine::Vec4 ThemeGround(LookData::Theme theme) {
     switch (theme) {
         case LookData::Theme::Coast: return {0.55f, 0.70f, 0.38f, 1.0f};
-        case LookData::Theme::Desert: return {0.86f, 0.72f, 0.48f, 1.0f};
+        case LookData::Theme::Desert: return {0.78f, 0.60f, 0.40f, 1.0f};
         case LookData::Theme::Snow: return {0.90f, 0.93f, 0.97f, 1.0f};
         case LookData::Theme::City: return {0.52f, 0.58f, 0.44f, 1.0f};
         case LookData::Theme::Countryside: break;

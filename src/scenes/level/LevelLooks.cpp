@@ -256,11 +256,11 @@ kit::SkyLook SkyOf(const LookData& look) {
         sky.fogColour = {0.62f, 0.46f, 0.50f};
         sky.skyHorizon = {0.98f, 0.58f, 0.36f};
         sky.skyTop = {0.22f, 0.22f, 0.46f};
-        sky.ambientSky = {0.40f, 0.34f, 0.44f};
-        sky.ambientGround = {0.24f, 0.20f, 0.22f};
-        sky.sunAngles = {8.0f, -60.0f, 0.0f};
+        sky.ambientSky = {0.52f, 0.44f, 0.54f};
+        sky.ambientGround = {0.30f, 0.25f, 0.27f};
+        sky.sunAngles = {14.0f, -60.0f, 0.0f};
         sky.sunColour = {1.0f, 0.62f, 0.38f};
-        sky.sunIntensity = 0.75f;
+        sky.sunIntensity = 0.85f;
         sky.fogStart = 90.0f;
         sky.fogEnd = 520.0f;
     } else if (look.time == Time::Night) {
@@ -292,8 +292,9 @@ TreeStyle TreeStyleOf(Theme theme) {
             t.firShare = 0.0f;
             t.trunk = {0.30f, 0.52f, 0.30f, 1.0f};
             t.crown = {0.66f, 0.48f, 0.34f, 1.0f};
-            t.crownFlatten = 0.55f;
-            t.trunkShare = 0.5f;
+            t.crownFlatten = 0.6f;
+            t.trunkShare = 0.45f;
+            t.apart = true;
             break;
         case Theme::Snow:  // firs under snow
             t.firShare = 0.9f;
@@ -508,6 +509,13 @@ void BuildLineLamps(engine::Scene& scene, const LevelData& level, const TrackPat
     for (float d = 30.0f; d < length; d += 60.0f, ++n) {
         if (inTunnel(d)) continue;
         AddLamp(scene, lamps, path.Beside(d, (n % 2 == 0 ? -1.0f : 1.0f) * 4.2f, kGroundY), 5.5f, 20.0f, bulb);
+    }
+    if (const std::optional<ValleyBand> valley = ValleyOf(level, path)) {
+        // Street lamps down in the valley, either side of the line.
+        const Vec3 across(std::cos(valley->heading), 0.0f, -std::sin(valley->heading));
+        for (float x : {-70.0f, -40.0f, -16.0f, 16.0f, 40.0f, 70.0f}) {
+            AddLamp(scene, lamps, valley->centre + across * x + Vec3(0, kGroundY - valley->depth, 0), 6.0f, 26.0f, bulb);
+        }
     }
     std::vector<StationData> stations = level.stations;
     if (level.traffic.EndStationJunction() == nullptr) stations.push_back(level.endStation);

@@ -48,6 +48,7 @@ struct TreeStyle {
     float crownFlatten = 1.0f;  ///< crowns' height against their width (palms: flat)
     float trunkShare = 0.6f;    ///< trunk height against the tree's
     float spread = 0.12f;       ///< how much colours vary between trees
+    bool apart = false;         ///< trunks and crowns stand apart: cacti and rocks
 };
 TreeStyle TreeStyleOf(LookData::Theme theme);
 

@@ -266,6 +266,18 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
         const float t = style.trunkShare * h;
         const float g = u(rng) - 0.5f;
         const Vec4 tint(1.0f + style.spread * g, 1.0f + style.spread * g, 1.0f, 1.0f);
+        if (style.apart) {
+            // A cactus (a thick trunk alone) or a rock on the ground (a crown alone).
+            if (u(rng) < 0.5f) {
+                trunk->Add(p + Vec3(0, 0.5f * t, 0), engine::QuatIdentity(), Vec3(2.4f, t, 2.4f), style.trunk * tint);
+            } else {
+                const float w = 0.3f * h;
+                crown->Add(p + Vec3(0, 0.25f * w, 0), engine::QuatIdentity(), Vec3(w, w * style.crownFlatten, w * 0.8f),
+                           style.crown * tint);
+            }
+            ++placed;
+            continue;
+        }
         trunk->Add(p + Vec3(0, 0.5f * t, 0), engine::QuatIdentity(), Vec3(style.trunkShare > 0.9f ? 0.8f : 1.0f, t, 1.0f),
                    style.trunk * tint);
         if (u(rng) < style.firShare) {
