@@ -180,6 +180,12 @@ std::shared_ptr<KeyValueStore> InstallServices(Engine& engine, const RunInputs& 
     return store;
 }
 
+/// In a browser the GL calls return at once and the drawing happens in the
+/// browser's own process, so the time to measure is the frame-to-frame interval
+/// (which the display caps at its refresh: a few milliseconds are taken off, so
+/// a page that keeps up with a 60 Hz display fits the chooser's budget).
+double BrowserFrameMs(double deltaSeconds) { return std::max(0.0, deltaSeconds * 1000.0 - 3.0); }
+
 /// Exit status of a scripted run, with the reason on standard error when it failed.
 int ScriptStatus(const ScriptRunner& runner, const std::string& scriptName) {
     if (runner.FailedRun()) {
@@ -264,7 +270,7 @@ public:
         lastDelta_ = delta;
         samples_.updateMs.push_back(engine_.LastFrameCost().updateSeconds * 1000.0);
         samples_.renderMs.push_back(engine_.LastFrameCost().renderSeconds * 1000.0);
-        if (quality_) quality_->OnFrame(samples_.renderMs.back());
+        if (quality_) quality_->OnFrame(web_page::InBrowser() ? BrowserFrameMs(delta) : samples_.renderMs.back());
         const std::optional<double>& seconds = in_.options.seconds;
         if (seconds && engine_.Clock().UnscaledTime() + 1e-9 >= *seconds) return false;
         if (const QuitRequest* quit = engine_.GetServices().Get<QuitRequest>(); quit && quit->Requested()) return false;
