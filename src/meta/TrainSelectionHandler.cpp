@@ -322,6 +322,20 @@ engine::Routine TrainSelectionHandler::ieOnClick(std::string name) {
     OnClickComplete(name);
 }
 
+void TrainSelectionHandler::OnBackKey() {
+    const struct {
+        const engine::Ref<engine::GameObject>& popUp;
+        const char* close;
+    } popUps[] = {{RateUsPopUp, "CloseRate"}, {SharePopUp, "CloseShare"}, {RewardPopUp, "RewardClose"}};
+    for (const auto& p : popUps) {
+        if (const engine::GameObject* popUp = p.popUp.Get(); popUp != nullptr && popUp->ActiveSelf()) {
+            OnClick(p.close);
+            return;
+        }
+    }
+    OnClick("BTN_BACK");
+}
+
 void TrainSelectionHandler::OnClickComplete(const std::string& name) {
     int& i = GameEnums::i_CurrentTrainSelected;
     const int count = static_cast<int>(trainSelectRef.size());

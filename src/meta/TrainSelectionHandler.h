@@ -116,6 +116,9 @@ public:
     void OnClick(const std::string& name);
     /// What a button string does, at once.
     void OnClickComplete(const std::string& name);
+    /// The device's back key: closes the open pop-up (rate-us, share or free
+    /// coins) as its own close button does; with none open, does what BACK does.
+    void OnBackKey();
     /// Refreshes the display and turns camera dragging off.
     void OnButtonClickForTrainChange();
     /// Turns camera dragging on (bound to the garage's drag area).

@@ -42,9 +42,9 @@ void BuildGarageScene(engine::Scene& scene) {
     }
     view->trainSelectionUI = BuildGarageHud(scene, *garage);
 
-    // The device's back key does what BACK does.
+    // The device's back key closes an open pop-up, or does what BACK does.
     if (engine::InputSystem* input = engine::InputSystem::Of(scene.GetEngine())) {
-        input->BindKey(engine::Key::Back, [garage] { garage->OnClick("BTN_BACK"); }, garage);
+        input->BindKey(engine::Key::Back, [garage] { garage->OnBackKey(); }, garage);
     }
 }
 

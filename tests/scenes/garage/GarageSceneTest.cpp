@@ -2,7 +2,8 @@
 // the automation scripts address is there under its name, prices rise and can
 // be earned by driving, the card reads the physics tuning, the camera glides to
 // the selected locomotive and can be dragged around it, the turntable turns,
-// and the not-enough-coins panel takes part only while it is in view.
+// the not-enough-coins panel takes part only while it is in view, and the back
+// key closes a pop-up before it leaves for the menu.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,13 @@ protected:
     }
     GameObject* Find(const std::string& name) const { return engine_.Scenes().FindIncludingInactive(name); }
     GameObject* Active(const std::string& name) const { return engine_.Scenes().Find(name); }
+    /// Presses and lets go of the back key, then gives the garage's button delay its time.
+    void PressBack() {
+        input_->InjectKey(engine::Key::Back, true);
+        Run(0.05);
+        input_->InjectKey(engine::Key::Back, false);
+        Run(0.4);
+    }
     Vec3 CameraPosition() const { return garage_->camRef->GetTransform().Position(); }
 
     std::shared_ptr<engine::MemoryStore> store_ = std::make_shared<engine::MemoryStore>();
@@ -205,11 +213,24 @@ TEST_F(GarageScene, TheNotEnoughCoinsPanelIsShownOnlyWhileItSlides) {
 
 TEST_F(GarageScene, TheBackKeyLeadsToTheMenu) {
     Open();
-    input_->InjectKey(engine::Key::Back, true);
-    Run(0.05);
-    input_->InjectKey(engine::Key::Back, false);
-    Run(0.4);
+    PressBack();
     EXPECT_EQ(engine_.Scenes().ActiveSceneName(), "Menu");
+}
+
+TEST_F(GarageScene, TheBackKeyClosesAnOpenPopUpBeforeLeaving) {
+    const char* const popUps[] = {"RateUsPopUp", "SharePopUp", "RewardPopUp"};
+    for (const char* name : popUps) {
+        SCOPED_TRACE(name);
+        Open();
+        GameObject* popUp = Find(name);
+        ASSERT_NE(popUp, nullptr);
+        popUp->SetActive(true);
+        PressBack();
+        EXPECT_FALSE(popUp->ActiveSelf());
+        EXPECT_EQ(engine_.Scenes().ActiveSceneName(), "TrainSelection");
+        PressBack();
+        EXPECT_EQ(engine_.Scenes().ActiveSceneName(), "Menu");
+    }
 }
 
 }  // namespace
