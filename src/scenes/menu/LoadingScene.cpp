@@ -105,9 +105,9 @@ void BuildLoadingScene(Scene& scene) {
                            Vec4(0.36f, 0.33f, 0.30f, 1.0f))
         ->SetRaycastTarget(false);
 
-    // A few clouds of overlapping discs.
+    // A few clouds of overlapping discs, clear of the titles in the middle.
     const SpritePtr puff = UiShapes::Circle(64);
-    for (const Vec3 cloud : {Vec3(-430.0f, 250.0f, 1.0f), Vec3(380.0f, 280.0f, 0.8f), Vec3(120.0f, 150.0f, 0.6f)}) {
+    for (const Vec3 cloud : {Vec3(-430.0f, 250.0f, 1.0f), Vec3(380.0f, 280.0f, 0.8f), Vec3(470.0f, 150.0f, 0.6f)}) {
         for (const Vec3 part : {Vec3(-50.0f, 0.0f, 70.0f), Vec3(0.0f, 18.0f, 96.0f), Vec3(55.0f, 2.0f, 74.0f)}) {
             const float size = part.z * cloud.z;
             Shape(scene, "Cloud", root, Vec2(cloud.x + part.x * cloud.z, cloud.y + part.y * cloud.z), Vec2(size, size),

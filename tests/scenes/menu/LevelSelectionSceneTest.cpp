@@ -1,11 +1,13 @@
 // The menu's scenes built in-process on a headless engine with the game's
 // level data: level selection's buttons, padlocks and "coming soon", and the
-// loading screen's hand-over, also when it is entered frozen.
+// loading screen's hand-over, also when it is entered frozen, and its clouds
+// clear of what it says.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GameEnums.h"
 #include "core/GameManager.h"
@@ -16,6 +18,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/systems/EngineSystems.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/level/LevelScenes.h"
 #include "scenes/menu/LoadingScene.h"
@@ -97,6 +100,33 @@ TEST_F(MenuScenesTest, LoadingScreenEnteredFrozenLeadsOnAfterFourSecondsAndNames
     EXPECT_EQ(engine_.Scenes().ActiveSceneName(), "LevelSelection");
     EXPECT_GE(frames, 240) << "not before its 4 s";
     EXPECT_EQ(engine_.Clock().TimeScale(), 1.0);
+}
+
+TEST_F(MenuScenesTest, LoadingScreenCloudsKeepClearOfTheTitles) {
+    for (const char* target : {"LevelSelection", "TrainSelection", "Level11", "Level3_PaperTrain"}) {
+        SCOPED_TRACE(target);
+        game::GameEnums::sSceneToBeLoaded = target;
+        engine_.Scenes().LoadScene("Loading");
+        Frames(1);
+        std::vector<engine::UiRect> clouds;
+        for (engine::Transform* t : Find("Canvas")->GetTransform().Children()) {
+            if (t->GetGameObject().Name() == "Cloud") clouds.push_back(t->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect());
+        }
+        ASSERT_FALSE(clouds.empty());
+        for (const char* name : {"LoadingTitle", "LoadingWhat"}) {
+            const auto* text = Find(name)->GetComponent<engine::Text>();
+            const engine::UiRect label = text->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+            // Where the centred words are: the label's height, about 0.65 em a letter wide.
+            const float halfWidth = 0.5f * 0.65f * text->FontSize() * static_cast<float>(text->GetText().size());
+            const float middle = 0.5f * (label.min.x + label.max.x);
+            for (const engine::UiRect& cloud : clouds) {
+                const bool apart = cloud.max.x < middle - halfWidth || cloud.min.x > middle + halfWidth ||
+                                   cloud.max.y < label.min.y || cloud.min.y > label.max.y;
+                EXPECT_TRUE(apart) << name << " '" << text->GetText() << "' under a cloud at " << cloud.min.x << ","
+                                   << cloud.min.y;
+            }
+        }
+    }
 }
 
 TEST(LoadingTitle, NamesWhatIsLoadingAsThePlayerKnowsIt) {
