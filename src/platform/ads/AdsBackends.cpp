@@ -14,11 +14,11 @@ std::shared_ptr<AdsService> MakeAdsBackend(bool noAds, const Settings& settings)
     return std::make_shared<HouseAdsBackend>(settings.house_ads_seconds);
 }
 
-AdsService& InstallAdsBackend(Engine& engine, bool noAds, const Settings& settings) {
+AdsService& InstallAdsBackend(Engine& engine, bool noAds, const Settings& settings, const std::string& gameName) {
     std::shared_ptr<AdsService> service = MakeAdsBackend(noAds, settings);
     engine.GetServices().Set<AdsService>(service);
     if (auto house = std::dynamic_pointer_cast<HouseAdsBackend>(service)) {
-        engine.AddSystem(std::make_unique<HouseAdsSystem>(engine, house));
+        engine.AddSystem(std::make_unique<HouseAdsSystem>(engine, house, gameName));
     }
     return *service;
 }

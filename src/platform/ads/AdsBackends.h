@@ -2,6 +2,7 @@
 // Choosing and installing the ads backend of a run.
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -16,8 +17,10 @@ struct Settings;
 std::shared_ptr<AdsService> MakeAdsBackend(bool noAds, const Settings& settings);
 
 /// Makes the backend, registers it as the engine's AdsService and, for house
-/// ads, adds the HouseAdsSystem that runs and shows them. Call once, after the
-/// engine's services exist and before the first scene loads.
-AdsService& InstallAdsBackend(Engine& engine, bool noAds, const Settings& settings);
+/// ads, adds the HouseAdsSystem that runs and shows them; the house ads
+/// advertise `gameName` (the window's title). Call once, after the engine's
+/// services exist and before the first scene loads.
+AdsService& InstallAdsBackend(Engine& engine, bool noAds, const Settings& settings,
+                              const std::string& gameName = "trainsim");
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/ads/HouseAdsOverlay.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/ads/HouseAdsBackend.h"
 #include "platform/core/Engine.h"
@@ -60,7 +61,8 @@ std::string WholeSeconds(double seconds) {
 
 }  // namespace
 
-HouseAdsOverlay::HouseAdsOverlay(Engine& engine, HouseAdsBackend& backend) : engine_(engine), backend_(backend) {}
+HouseAdsOverlay::HouseAdsOverlay(Engine& engine, HouseAdsBackend& backend, std::string gameName)
+    : engine_(engine), backend_(backend), gameName_(std::move(gameName)) {}
 
 GameObject* HouseAdsOverlay::OpenPanel() const { return panel_.Get(); }
 
@@ -90,7 +92,7 @@ void HouseAdsOverlay::Open(HouseAdKind kind, double seconds) {
 void HouseAdsOverlay::BuildFullScreenAd(GameObject& card) {
     Scene& scene = card.GetScene();
     UiFactory::CreateText(scene, "AdTitle", &card, RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -60.0f), Vec2(560.0f, 80.0f), Anchor::kCenter),
-                          "TRAINSIM", 60.0f, Vec4(1.0f), TextAnchor::MiddleCenter, FontStyle::Bold)
+                          gameName_, 60.0f, Vec4(1.0f), TextAnchor::MiddleCenter, FontStyle::Bold)
         ->SetShadow(true);
     RectTransform* picture = UiFactory::CreateRect(scene, "AdPicture", &card,
                                                    RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 40.0f), Vec2(440.0f, 170.0f)));
@@ -190,7 +192,7 @@ void HouseAdsOverlay::ShowBanner() {
                                            RectLayout::Anchored(Anchor::kTop, Vec2(0.0f), Vec2(468.0f, 60.0f)), kBanner, 10);
     banner->SetRaycastTarget(false);
     Text* label = UiFactory::CreateText(*scene, "BannerText", &banner->GetGameObject(), RectLayout::Fill(4.0f),
-                                        "TRAINSIM  -  drive them all", 26.0f, Vec4(1.0f), TextAnchor::MiddleCenter,
+                                        gameName_ + "  -  drive them all", 26.0f, Vec4(1.0f), TextAnchor::MiddleCenter,
                                         FontStyle::Bold);
     label->SetRaycastTarget(false);
     banner_.Reset(&banner->GetGameObject());

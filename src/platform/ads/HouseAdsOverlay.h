@@ -34,7 +34,8 @@ public:
     static constexpr int kSortOrder = 1000;
 
     /// `backend` receives the close button's clicks; both must outlive the overlay.
-    HouseAdsOverlay(Engine& engine, HouseAdsBackend& backend);
+    /// The full-screen ad and the banner name `gameName`.
+    HouseAdsOverlay(Engine& engine, HouseAdsBackend& backend, std::string gameName);
 
     void Open(HouseAdKind kind, double seconds) override;
     void Progress(HouseAdKind kind, double secondsLeft) override;
@@ -55,6 +56,7 @@ private:
 
     Engine& engine_;
     HouseAdsBackend& backend_;
+    std::string gameName_;
     double seconds_ = 0.0;
     Ref<GameObject> canvas_;
     Ref<GameObject> panel_;

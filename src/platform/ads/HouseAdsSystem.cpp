@@ -6,8 +6,8 @@
 
 namespace engine {
 
-HouseAdsSystem::HouseAdsSystem(Engine& engine, std::shared_ptr<HouseAdsBackend> backend)
-    : backend_(std::move(backend)), overlay_(std::make_unique<HouseAdsOverlay>(engine, *backend_)) {
+HouseAdsSystem::HouseAdsSystem(Engine& engine, std::shared_ptr<HouseAdsBackend> backend, const std::string& gameName)
+    : backend_(std::move(backend)), overlay_(std::make_unique<HouseAdsOverlay>(engine, *backend_, gameName)) {
     backend_->SetPresenter(overlay_.get());
 }
 

@@ -4,6 +4,7 @@
 // a HouseAdsOverlay. Added to the engine by InstallAdsBackend.
 
 #include <memory>
+#include <string>
 
 #include "platform/core/EngineSystem.h"
 
@@ -14,7 +15,8 @@ class HouseAdsOverlay;
 
 class HouseAdsSystem final : public EngineSystem {
 public:
-    HouseAdsSystem(Engine& engine, std::shared_ptr<HouseAdsBackend> backend);
+    /// The ads show `gameName` as the game they advertise.
+    HouseAdsSystem(Engine& engine, std::shared_ptr<HouseAdsBackend> backend, const std::string& gameName);
     ~HouseAdsSystem() override;
 
     void AfterRoutines(Engine& engine, double dt) override;

@@ -220,7 +220,7 @@ public:
         if (hooks_.applicationPaused) {
             platform_->SetPauseHandler([this](bool paused) { hooks_.applicationPaused(engine_, paused); });
         }
-        InstallAdsBackend(engine_, options.noAds, in_.settings);
+        InstallAdsBackend(engine_, options.noAds, in_.settings, hooks_.windowTitle);
         if (hooks_.registerScenes) hooks_.registerScenes(engine_);
         const std::string firstScene = options.scene.empty() ? hooks_.firstScene : options.scene;
         if (!engine_.Scenes().Has(firstScene)) {

@@ -23,13 +23,14 @@ using namespace engine;
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr const char* kGameName = "Copperwhistle";
 
 struct OverlayTest : ::testing::Test {
     OverlayTest() {
         engine.GetServices().Set<Screen>(std::make_shared<Screen>());
         ui = &engine.AddSystem(std::make_unique<UiSystem>());
         ui->SetDrawEnabled(false);
-        ads = &InstallAdsBackend(engine, /*noAds=*/false, Settings{});
+        ads = &InstallAdsBackend(engine, /*noAds=*/false, Settings{}, kGameName);
         house = dynamic_cast<HouseAdsBackend*>(ads);
         ads->OnVideoRewarded().AddListener([this] { ++rewards; });
         engine.Scenes().Register("A", [](Scene&) {});
@@ -140,6 +141,19 @@ TEST_F(OverlayTest, BannerSitsInTheSceneThatRevealedItAndLetsTouchesThrough) {
     engine.Scenes().LoadScene("B");
     engine.Frame(kFrame);
     EXPECT_EQ(Find(HouseAdsOverlay::kBannerName), nullptr);
+}
+
+TEST_F(OverlayTest, FullScreenAdAndBannerNameTheGameTheyAdvertise) {
+    ads->ShowFullScreenAd();
+    ads->PrepareTopBanner();
+    ads->RevealBanner();
+    engine.Frame(kFrame);
+    GameObject* title = Find("AdTitle");
+    GameObject* banner = Find("BannerText");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(title->GetComponent<Text>()->GetText(), kGameName);
+    EXPECT_EQ(banner->GetComponent<Text>()->GetText().rfind(kGameName, 0), 0u) << banner->GetComponent<Text>()->GetText();
 }
 
 TEST(InstallAdsBackendTest, NoAdsRegistersTheNeverReadyBackend) {
