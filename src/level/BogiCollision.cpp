@@ -12,7 +12,10 @@ void BogiCollision::OnCollisionEnter(const engine::Collision& collision) {
     if (collision.gameObject == nullptr || !collision.gameObject->CompareTag(Tags::kObstacle)) return;
     GameManager* manager = GameManager::instance.Get();
     if (manager == nullptr || manager->isGameOver) return;
-    if (LevelManager* level = LevelManager::instance.Get()) level->OnLevelFail();
+    if (LevelManager* level = LevelManager::instance.Get()) {
+        level->failReason = LevelManager::FailReasonFor(*collision.gameObject);
+        level->OnLevelFail();
+    }
     manager->isGameOver = true;
 }
 

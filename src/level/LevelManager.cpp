@@ -7,12 +7,15 @@
 #include "core/AdsGateway.h"
 #include "core/RunState.h"
 #include "core/Wallet.h"
+#include "level/AITrainMovement.h"
+#include "level/CollisionItemCar.h"
 #include "level/SoundManager.h"
 #include "level/TrainController.h"
 #include "level/TrainManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ProcessState.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -66,6 +69,7 @@ void LevelManager::RunClock() {
     if (temp_time <= 0) {
         if (!RunState::IsGameOver()) {
             RunState::SetGameOver(true);
+            failReason = kTimeUpReason;
             OnLevelFail();
         }
         return;
@@ -137,8 +141,19 @@ void LevelManager::OnLevelFail() {
         SetText(controls->LF_Distance, DistanceText());
         SetText(controls->LF_Score, "0");
         SetText(controls->LF_TotalScore, std::to_string(Wallet::Coins()));
+        SetText(controls->LF_Reason, failReason.empty() ? kObstacleReason : failReason);
     }
     if (SoundManager* sound = Sound()) sound->TrainSoundStop();
+}
+
+std::string LevelManager::FailReasonFor(const engine::GameObject& obstacle) {
+    for (const engine::Transform* t = &obstacle.GetTransform(); t != nullptr; t = t->Parent()) {
+        const engine::GameObject& g = t->GetGameObject();
+        if (g.GetComponent<AITrainMovement>() != nullptr) return kCrossingTrainReason;
+        if (g.GetComponent<CollisionItemCar>() != nullptr) return kCarReason;
+        if (g.Name().find("BufferStop") != std::string::npos) return kBufferStopReason;
+    }
+    return kObstacleReason;
 }
 
 void LevelManager::ShowAds() {

@@ -38,6 +38,20 @@ public:
     std::int32_t start_time = 0;
     /// The special camera effect, switched on and off by the train's trigger volumes (scene data).
     engine::GameObject* CameraEffect = nullptr;
+    /// Why the level failed, one line for the failed pop-up's `LF_Reason`: set by
+    /// whoever fails the level just before OnLevelFail (the clock sets kTimeUpReason).
+    std::string failReason;
+
+    static constexpr const char* kTimeUpReason = "Time is up: the train did not reach the station in time.";
+    static constexpr const char* kBufferStopReason = "You ran into the buffer stop.";
+    static constexpr const char* kCrossingTrainReason = "You hit a crossing train: wait at its red signal.";
+    static constexpr const char* kCarReason = "You hit a car at the level crossing.";
+    static constexpr const char* kObstacleReason = "You hit an obstacle on the line.";
+
+    /// The reason for a contact with `obstacle` (an object tagged "Obstacle" or a part of one):
+    /// another train (it or a parent moves by AITrainMovement), a car with alarm lamps, a buffer
+    /// stop (its name holds "BufferStop"), or any other obstacle.
+    static std::string FailReasonFor(const engine::GameObject& obstacle);
 
     ~LevelManager() override;
 

@@ -1,7 +1,6 @@
 #include "level/TrainController.h"
 
 #include <algorithm>
-
 #include <utility>
 
 #include "core/AdsGateway.h"
@@ -21,6 +20,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Scrollbar.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "waypoints/WaypointWalker.h"
 
@@ -75,7 +75,13 @@ void TrainController::OnDestroy() {
     rewardListener_ = 0;
 }
 
-void TrainController::OnVideoRewarded() { Wallet::PayCoins(kVideoReward); }
+void TrainController::OnVideoRewarded() {
+    const std::int32_t balance = Wallet::PayCoins(kVideoReward);
+    // The outcome pop-up's coin figure follows the balance it shows.
+    for (auto [popUp, total] : {std::pair{LC_PopUp, LC_TotalScore}, std::pair{LF_PopUp, LF_TotalScore}}) {
+        if (popUp != nullptr && popUp->ActiveSelf() && total != nullptr) total->SetText(std::to_string(balance));
+    }
+}
 
 void TrainController::Update() {
     if (Dashboard != nullptr && Dashboard->ActiveInHierarchy() && scrollbar != nullptr &&

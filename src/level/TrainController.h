@@ -77,6 +77,8 @@ public:
     engine::Text* LF_Distance = nullptr;
     engine::Text* LF_Score = nullptr;
     engine::Text* LF_TotalScore = nullptr;
+    /// One line on the failed pop-up saying why the level failed.
+    engine::Text* LF_Reason = nullptr;
 
     /// One locomotive object per garage locomotive (index 0 … 8, as
     /// GameEnums::i_CurrentTrainSelected), all inactive at start.

@@ -167,11 +167,14 @@ void TrainManager::CompleteAtEndStation() {
 void TrainManager::OnCollisionEnter(const engine::Collision& collision) {
     if (isDummyAI || collision.gameObject == nullptr || !collision.gameObject->CompareTag(Tags::kObstacle)) return;
     if (RunState::IsGameOver()) return;
-    FailOnObstacle();
+    FailOnObstacle(*collision.gameObject);
 }
 
-void TrainManager::FailOnObstacle() {
-    if (LevelManager* level = LevelManager::instance.Get()) level->OnLevelFail();
+void TrainManager::FailOnObstacle(const engine::GameObject& obstacle) {
+    if (LevelManager* level = LevelManager::instance.Get()) {
+        level->failReason = LevelManager::FailReasonFor(obstacle);
+        level->OnLevelFail();
+    }
     isHit = true;
     RunState::SetGameOver(true);
     if (Orbit* camera = Orbit::instance.Get()) camera->isrotateCam = true;

@@ -108,7 +108,7 @@ private:
     void ApplyWheelTorque();
     void UpdateSpeedReadout();
     void CompleteAtEndStation();
-    void FailOnObstacle();
+    void FailOnObstacle(const engine::GameObject& obstacle);
     /// Calls a hint operation on the level's hint layer, when the level has one.
     void ShowHint(const char* operation);
 

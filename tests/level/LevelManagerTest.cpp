@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "level/AITrainMovement.h"
+#include "level/CollisionItemCar.h"
 #include "level/LevelRulesFixture.h"
 
 namespace level_test {
@@ -53,6 +55,29 @@ TEST_F(LevelManagerTest, TimeOutFailsTheLevelInTheFrameAfterZeroIsShown) {
     l.controls->LF_PopUp->SetActive(false);
     Run(2.0);
     EXPECT_FALSE(l.controls->LF_PopUp->ActiveSelf());
+}
+
+TEST_F(LevelManagerTest, TheFailedPopUpSaysWhy) {
+    Level& l = StartLevel(150);
+    engine::GameObject* train = Scene().CreateObject("Freight");
+    train->AddComponent<game::AITrainMovement>();
+    engine::GameObject* coach = Scene().CreateObject("CoachCollider", train);
+    engine::GameObject* car = Scene().CreateObject("AlarmCar1");
+    car->AddComponent<game::CollisionItemCar>();
+    const struct {
+        engine::GameObject* obstacle;
+        const char* reason;
+    } cases[] = {
+        {coach, game::LevelManager::kCrossingTrainReason},
+        {car, game::LevelManager::kCarReason},
+        {Scene().CreateObject("Sidings_BufferStop"), game::LevelManager::kBufferStopReason},
+        {Scene().CreateObject("Obstacle1"), game::LevelManager::kObstacleReason},
+    };
+    for (const auto& c : cases) EXPECT_EQ(game::LevelManager::FailReasonFor(*c.obstacle), c.reason) << c.obstacle->Name();
+    l.manager->failReason = game::LevelManager::FailReasonFor(*coach);
+    l.manager->OnLevelFail();
+    ASSERT_NE(l.controls->LF_Reason, nullptr);
+    EXPECT_EQ(l.controls->LF_Reason->GetText(), game::LevelManager::kCrossingTrainReason);
 }
 
 TEST_F(LevelManagerTest, PausedClockKeepsItsValueAndContinuesAfterResume) {

@@ -175,6 +175,7 @@ protected:
         c->LF_Distance = Label("LF_Distance", c->LF_PopUp);
         c->LF_Score = Label("LF_Score", c->LF_PopUp);
         c->LF_TotalScore = Label("LF_TotalScore", c->LF_PopUp);
+        c->LF_Reason = Label("LF_Reason", c->LF_PopUp);
     }
 
     /// A locomotive object (inactive, as in the scene data) with a body and two driven wheels.

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "level/TrainController.h"
+#include "meta/FadeEffectHandler.h"
+#include "meta/ScaleEffectHandler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -20,6 +22,10 @@ namespace {
 using kit::MakeCard;
 using namespace kit::Colours;
 
+/// Seconds a pop-up card takes to grow in, and the wait after a failure before it does.
+constexpr float kGrowSeconds = 0.35f;
+constexpr float kFailDelay = 0.6f;
+
 /// A card button that passes its name to the controller.
 Button* CardButton(Scene& scene, GameObject* panel, const char* name, const char* label, Vec2 at, Vec2 size, Vec4 colour,
                    TrainController& c) {
@@ -31,6 +37,7 @@ Text* Row(Scene& scene, GameObject* panel, const char* caption, const char* valu
 }
 
 void BuildPause(Scene& scene, GameObject* canvas, TrainController& c) {
+    // No growth here: the game freezes 0.1 s after the pause card shows, and with it every tween.
     kit::Card card = MakeCard(scene, canvas, "PausePopUp", "PAUSED", kBlue, Vec2(560.0f, 560.0f));
     c.PausePopUp = card.shade;
     const Vec2 size(380.0f, 76.0f);
@@ -50,10 +57,21 @@ void BuildPause(Scene& scene, GameObject* canvas, TrainController& c) {
 void BuildOutcome(Scene& scene, GameObject* canvas, TrainController& c, bool complete) {
     kit::Card card = MakeCard(scene, canvas, complete ? "LC_PopUp" : "LF_PopUp", complete ? "LEVEL COMPLETE" : "LEVEL FAILED",
                          complete ? kGreen : kRed,
-                         Vec2(640.0f, 520.0f));
-    Text* distance = Row(scene, card.panel, "Distance", complete ? "LC_Distance" : "LF_Distance", -140.0f);
-    Text* score = Row(scene, card.panel, "Reward", complete ? "LC_Score" : "LF_Score", -192.0f);
-    Text* total = Row(scene, card.panel, "Coins", complete ? "LC_TotalScore" : "LF_TotalScore", -244.0f);
+                         Vec2(complete ? 640.0f : 660.0f, complete ? 520.0f : 570.0f));
+    // The shade fades in and the card grows each time the pop-up shows; after a
+    // failure a light shade comes a moment late, so the crash stays in view around the card.
+    auto* fade = card.shade->AddComponent<FadeEffectHandler>();
+    fade->_fademode = FADETYPE::FadeIn;
+    fade->fadeAmount = complete ? kShade.a : 0.3f;
+    fade->fadeTime = 0.4f;
+    fade->fadeDelay = complete ? 0.0f : kFailDelay;
+    auto* grow = card.panel->AddComponent<ScaleEffectHandler>();
+    grow->scaleTime = kGrowSeconds;
+    grow->scaleDelay = complete ? 0.0f : kFailDelay;
+    const float top = complete ? -140.0f : -190.0f;
+    Text* distance = Row(scene, card.panel, "Distance", complete ? "LC_Distance" : "LF_Distance", top);
+    Text* score = Row(scene, card.panel, "Reward", complete ? "LC_Score" : "LF_Score", top - 52.0f);
+    Text* total = Row(scene, card.panel, "Coins", complete ? "LC_TotalScore" : "LF_TotalScore", top - 104.0f);
     if (complete) {
         c.LC_PopUp = card.shade;
         c.LC_Distance = distance;
@@ -67,6 +85,10 @@ void BuildOutcome(Scene& scene, GameObject* canvas, TrainController& c, bool com
         c.LF_Distance = distance;
         c.LF_Score = score;
         c.LF_TotalScore = total;
+        c.LF_Reason = UiFactory::CreateText(scene, "LF_Reason", card.panel,
+                                            RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -130.0f), Vec2(620.0f, 44.0f)),
+                                            "", 26.0f, kRed, TextAnchor::MiddleCenter, FontStyle::Bold);
+        c.LF_Reason->SetWrap(false);
         CardButton(scene, card.panel, "Retry", "RETRY", Vec2(140.0f, 118.0f), Vec2(250.0f, 80.0f),
                    kOrange, c);
         CardButton(scene, card.panel, "LF_Home", "HOME", Vec2(-140.0f, 118.0f), Vec2(250.0f, 80.0f), kBlue, c);

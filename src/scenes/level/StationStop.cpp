@@ -88,6 +88,13 @@ void StationStop::Update() {
         nextStation->SetText(s.name + "  " + Metres(s.at - front_));
     }
 
+    if (controls->isPanicBrakes && !panicTold_ && overspeedNotice != nullptr) {
+        panicTold_ = true;
+        overspeedNotice->SetActive(true);
+        engine::GameObject* notice = overspeedNotice;
+        Invoke("HideOverspeed", kOverspeedSeconds, [notice] { notice->SetActive(false); });
+    }
+
     const bool near = front_ >= plan.stopMark - kShowFrom && front_ <= plan.stopMark + kShowPast;
     if (bar != nullptr && bar->ActiveSelf() != near) bar->SetActive(near);
     const bool over = RunState::IsGameOver();
@@ -167,6 +174,14 @@ StationStop* BuildStationStop(Scene& scene, GameObject* hud, const LevelData& le
         ->SetRaycastTarget(false);
     stop->nextStation = kit::Label(scene, "NextStation", hud,
                                    RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -97.0f), Vec2(350.0f, 46.0f)), "", 26.0f);
+
+    Image* overspeed = UiFactory::CreatePanel(scene, "OverspeedNotice", hud,
+                                              RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 40.0f), Vec2(560.0f, 84.0f)),
+                                              kRed, 20);
+    overspeed->SetRaycastTarget(false);
+    kit::Label(scene, "OverspeedText", &overspeed->GetGameObject(), RectLayout::Fill(), "Overspeed! Emergency brake", 34.0f);
+    overspeed->GetGameObject().SetActive(false);
+    stop->overspeedNotice = &overspeed->GetGameObject();
 
     // The bar: 500 m of line up to the stop mark and a little beyond, left to right.
     const float width = stop->barWidth;

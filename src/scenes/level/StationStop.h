@@ -10,6 +10,8 @@
 // - the brake hint of the hint layer (OnBrakeEnable) at the moment when holding
 //   the brake brings the train to a stand a little short of the stop mark, and
 //   its hiding (OnBrakeDisable) as soon as the driver brakes;
+// - "Overspeed! Emergency brake" ("OverspeedNotice") for kOverspeedSeconds
+//   once the overspeed point has set the panic brakes;
 // - the signal hint ("SignalHint") while a red signal is near ahead (within the
 //   way the train needs to stop, and some), until it turns green or is passed.
 //
@@ -64,6 +66,8 @@ public:
     /// Seconds of the driver's reaction allowed for: the hint comes when the brake
     /// held this long from now would stop the train at the mark.
     static constexpr float kReactionSeconds = 0.6f;
+    /// Seconds the overspeed notice stays up.
+    static constexpr double kOverspeedSeconds = 4.0;
 
     // ---- scene data ----
     TrackPath route;
@@ -84,6 +88,7 @@ public:
     };
     std::vector<Signal> signals;
     engine::GameObject* signalHint = nullptr;
+    engine::GameObject* overspeedNotice = nullptr;
     /// Width of the bar's scale in canvas units.
     float barWidth = 520.0f;
 
@@ -108,6 +113,7 @@ private:
     float front_ = 0.0f;
     float speed_ = 0.0f;
     bool hinted_ = false;
+    bool panicTold_ = false;
 };
 
 /// The stop bar and the next-station label on `hud`, with the component that

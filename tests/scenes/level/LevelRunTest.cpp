@@ -151,7 +151,8 @@ TEST(LevelRun, APausedGameKeepsItsClock) {
 
 TEST(LevelRun, EachWatchedVideoPaysOnce) {
     // After the failed level the full-screen ad shows and closes itself; each
-    // rewarded video then pays 1000 coins when it has played.
+    // rewarded video then pays 1000 coins when it has played, and the pop-up's
+    // coin figure shows the new balance.
     const Result r = RunGame("",
                              "wait-active LF_PopUp 160\n"
                              "wait-active HouseAd 4\n"
@@ -161,12 +162,51 @@ TEST(LevelRun, EachWatchedVideoPaysOnce) {
                              "wait-inactive HouseVideo 8\n"
                              "wait 0.2\n"
                              "expect-key TotalCoins 2000\n"
-                             "expect-text LF_TotalScore 1000\n"
+                             "expect-text LF_TotalScore 2000\n"
                              "tap \"Watch Video\"\n"
                              "wait-active HouseVideo 2\n"
                              "wait-inactive HouseVideo 8\n"
                              "wait 0.2\n"
-                             "expect-key TotalCoins 3000\n");
+                             "expect-key TotalCoins 3000\n"
+                             "expect-text LF_TotalScore 3000\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+struct FailCase {
+    const char* name;
+    const char* script;  ///< after the level has started
+    const char* reason;  ///< the failed pop-up's line
+};
+
+class FailedPopUp : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(FailedPopUp, SaysWhyInOneLine) {
+    const Result r = RunGame("--no-ads --train 2", std::string("wait 0.5\n") + GetParam().script +
+                                                       "wait-active LF_PopUp 160\n"
+                                                       "expect-text LF_Reason \"" + GetParam().reason + "\"\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, FailedPopUp,
+    ::testing::Values(FailCase{"TimeUp", "", "Time is up: the train did not reach the station in time."},
+                      FailCase{"Sidings", "tap TurnLeftBtn\nslide scrollbar 0.7\n", "You ran into the buffer stop."},
+                      // Late enough for a green signal, and no brake at the station.
+                      FailCase{"ThroughTheStation", "slide scrollbar 0.7\n", "You ran into the buffer stop."},
+                      // Full speed all the way meets the crossing train on the crossing.
+                      FailCase{"CrossingTrain", "slide scrollbar 1\n",
+                               "You hit a crossing train: wait at its red signal."}),
+    [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
+
+TEST(LevelRun, OverspeedPanicBrakingIsToldOnTheHud) {
+    // Level1's overspeed point at 620 m, passed at full lever, sets the panic brakes.
+    const Result r = RunGame("--no-ads",
+                             "wait 0.5\n"
+                             "expect-inactive OverspeedNotice\n"
+                             "slide scrollbar 1\n"
+                             "wait-active OverspeedNotice 40\n"
+                             "expect-text OverspeedText \"Overspeed! Emergency brake\"\n"
+                             "wait-inactive OverspeedNotice 5\n");
     EXPECT_EQ(r.status, 0) << r.output;
 }
 

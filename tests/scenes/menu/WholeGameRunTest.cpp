@@ -72,6 +72,7 @@ TEST(WholeGameRun, FromTheMenuToTheEndOfLevel1AndBackToTheGarageByTapsAlone) {
         "wait-active LC_PopUp 150\n"
         "expect-key UnloackedLevelsCount 2\n"
         "expect-key TotalCoins 2000\n"
+        "wait 0.6\n"
         "tap Next\n" +
         ThroughLoading("TrainSelection") +
         "quit\n");
