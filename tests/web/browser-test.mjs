@@ -242,6 +242,24 @@ await check('the menu shows the cross-promotion fetched over HTTPS', async () =>
   }
 });
 
+await check('a phone turned upright shows the turn card and pauses the level', async () => {
+  const phone = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  try {
+    const game = await openGame(phone, base, '?scene=Level1&no-ads=1&script=/test-scripts/turned-upright.txt');
+    await game.waitFor(/^web_first_frame_ms=/);
+    const cardShown = () => game.page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    expect(!(await cardShown()), 'the turn card is up in landscape');
+    await game.page.setViewportSize({ width: 390, height: 844 });
+    await game.page.waitForTimeout(1000);
+    expect(await cardShown(), 'no turn card with the phone upright');
+    await game.page.setViewportSize({ width: 844, height: 390 });
+    const exit = await game.waitFor(/^trainsim: exit /, 60000);
+    expect(exit === 'trainsim: exit 0', `${exit}: the level did not pause`);
+  } finally {
+    await phone.close();
+  }
+});
+
 await check('the coins survive a reload', async () => {
   const game = await openGame(context, base, '?scene=Level1&no-ads=1&headless=1&seconds=0.1&dump-store=1');
   const exit = await game.waitFor(/^trainsim: exit /);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/WebPage.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameClock.h"
@@ -91,10 +92,16 @@ public:
     bool BeginFrame() override {
         ApplyScreenSleep();
         InputSystem* input = systems_.input;
-        return window_->PumpEvents([this, input](const void* event) {
+        const bool open = window_->PumpEvents([this, input](const void* event) {
             input->HandleSdlEvent(event);
             WatchBackground(*static_cast<const SDL_Event*>(event));
         });
+        // A phone turned upright: the page's card covers the game, which pauses.
+        if (const bool covered = web_page::PageCovered(); covered != covered_) {
+            covered_ = covered;
+            NotifyPause(covered);
+        }
+        return open;
     }
 
     double FrameDelta() override {
@@ -137,6 +144,7 @@ private:
     std::unique_ptr<Window> window_;
     FrameSystems systems_;
     std::optional<bool> neverSleepApplied_;
+    bool covered_ = false;
     Clock::time_point last_;
 };
 

@@ -8,6 +8,12 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+// clang-format off
+EM_JS(int, trainsim_page_covered, (), {
+  return (Module.pageCovered && Module.pageCovered()) ? 1 : 0;
+});
+// clang-format on
 #endif
 
 namespace engine::web_page {
@@ -54,6 +60,8 @@ void EndOfFrame() {
     emscripten_run_script("Module.syncProfile && Module.syncProfile()");
 }
 
+bool PageCovered() { return trainsim_page_covered() != 0; }
+
 void FirstFrameShown() {
     emscripten_run_script("Module.firstFrameShown && Module.firstFrameShown()");
 }
@@ -68,6 +76,7 @@ void RunEnded(int status) {
 bool InBrowser() { return false; }
 std::shared_ptr<KeyValueStore> PersistedStore(std::shared_ptr<KeyValueStore> store) { return store; }
 void EndOfFrame() { (void)profileChanged; }
+bool PageCovered() { return false; }
 void FirstFrameShown() {}
 void RunEnded(int) {}
 

@@ -22,6 +22,10 @@ std::shared_ptr<KeyValueStore> PersistedStore(std::shared_ptr<KeyValueStore> sto
 /// storage when the frame wrote to the store.
 void EndOfFrame();
 
+/// True while the page covers the game with its "turn your phone" card (a
+/// phone held upright): the game treats it like going to the background.
+bool PageCovered();
+
 /// The first frame is on the screen: the page hides its loading card.
 void FirstFrameShown();
 

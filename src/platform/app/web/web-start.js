@@ -33,6 +33,8 @@
   var hasSettings = Object.keys(settings).length > 0;
   if (hasSettings) args.push('--settings', '/tmp/settings.json');
 
+  // The same condition as the card's CSS rule.
+  var portrait = window.matchMedia('(orientation: portrait) and (max-width: 900px)');
   var fill = document.getElementById('loading-fill');
   var text = document.getElementById('loading-text');
   var startedAt = performance.now();
@@ -87,6 +89,8 @@
         if (syncAgain) { syncAgain = false; Module.syncProfile(); }
       });
     },
+    // Asked by the game once a frame: is the "turn your phone" card up?
+    pageCovered: function () { return portrait.matches; },
     // Called by the game when its first frame is on the screen.
     firstFrameShown: function () {
       document.getElementById('loading').style.display = 'none';
