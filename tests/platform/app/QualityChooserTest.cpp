@@ -17,7 +17,7 @@ using engine::QualityChooser;
 /// A renderer stand-in whose frames take `ms[quality]` milliseconds.
 struct FakeRenderer {
     double ms[3] = {5.0, 10.0, 20.0};  // low, medium, high
-    GraphicsQuality quality = GraphicsQuality::High;
+    GraphicsQuality quality = GraphicsQuality::Low;
     std::vector<GraphicsQuality> applied;
 
     double FrameMs() const { return ms[static_cast<int>(quality)]; }
@@ -41,23 +41,24 @@ protected:
     FakeRenderer renderer_;
 };
 
-TEST_F(QualityChooserTest, StepsDownUntilFramesFitAndRemembersThePick) {
+TEST_F(QualityChooserTest, StepsUpWhileThereIsRoomAndRemembersThePick) {
     struct Case {
         double ms[3];
         GraphicsQuality expected;
         const char* stored;
     };
     for (const Case& c : {Case{{3, 6, 12}, GraphicsQuality::High, "high"}, Case{{5, 10, 30}, GraphicsQuality::Medium, "medium"},
+                          Case{{4, 20, 40}, GraphicsQuality::Low, "low"},  // tried Medium, which overran
                           Case{{9, 24, 40}, GraphicsQuality::Low, "low"}, Case{{30, 50, 80}, GraphicsQuality::Low, "low"}}) {
         SCOPED_TRACE(c.stored);
         Forget();
         renderer_ = FakeRenderer{};
         std::copy(std::begin(c.ms), std::end(c.ms), renderer_.ms);
         auto chooser = Start();
-        EXPECT_EQ(renderer_.quality, GraphicsQuality::High);  // starts at the top
+        EXPECT_EQ(renderer_.quality, GraphicsQuality::Low);  // starts at the bottom
         EXPECT_FALSE(chooser->Chosen());
-        Run(*chooser, QualityChooser::kSettleFrames);  // the first frames do not count, however slow
-        EXPECT_EQ(renderer_.quality, GraphicsQuality::High);
+        Run(*chooser, QualityChooser::kSettleFrames);  // the first frames do not count, however fast
+        EXPECT_EQ(renderer_.quality, GraphicsQuality::Low);
         Run(*chooser, 3 * (QualityChooser::kSettleFrames + QualityChooser::kSampleFrames));
         EXPECT_TRUE(chooser->Chosen());
         EXPECT_EQ(renderer_.quality, c.expected);
@@ -86,7 +87,8 @@ TEST_F(QualityChooserTest, ARememberedPickIsUsedAtOnceAndOnlyLoweredByASlowScene
 
 TEST_F(QualityChooserTest, AnUnknownStoredValueIsMeasuredAfresh) {
     store_.SetString(QualityChooser::kKey, "ultra");
-    renderer_.ms[2] = 40.0;
+    renderer_.ms[0] = 5.0;
+    renderer_.ms[1] = 10.0;
     auto chooser = Start();
     EXPECT_FALSE(chooser->Chosen());
     Run(*chooser, 3 * (QualityChooser::kSettleFrames + QualityChooser::kSampleFrames));
