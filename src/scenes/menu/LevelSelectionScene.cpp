@@ -29,6 +29,9 @@ namespace {
 
 constexpr Vec2 kButtonSize{192.0f, 236.0f};
 constexpr int kPerRow = 6;
+/// The route map fills the button below its number and padlock (both 72 units
+/// from the top edge at most).
+constexpr Vec2 kMapSize{176.0f, 144.0f};
 
 /// A rounded card picture of `colour` with a darker rim, sliced at its corners.
 SpritePtr CardPicture(Vec4 colour) {
@@ -132,9 +135,10 @@ void BuildLevelSelectionScene(Scene& scene) {
         const bool available = selection->IsLevelAvailable(level);
         if (const auto route = available ? ReadRoute(engine, level) : std::nullopt) {
             Image* map = UiFactory::CreateImage(scene, "RouteMap", button,
-                                                RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 10.0f), Vec2(176.0f, 164.0f),
-                                                                     Vec2(0.5f, 0.0f)),
-                                                Vec4(1.0f), Sprite::FromTexture(route->Paint(176, 164)));
+                                                RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 10.0f), kMapSize, Vec2(0.5f, 0.0f)),
+                                                Vec4(1.0f),
+                                                Sprite::FromTexture(route->Paint(static_cast<int>(kMapSize.x),
+                                                                                 static_cast<int>(kMapSize.y))));
             map->SetRaycastTarget(false);
         }
         if (!available) {
@@ -146,8 +150,9 @@ void BuildLevelSelectionScene(Scene& scene) {
             Text* soon = UiFactory::CreateText(scene, "ComingSoon", button,
                                                RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 40.0f), Vec2(180.0f, 100.0f),
                                                                     Vec2(0.5f, 0.0f)),
-                                               "COMING\nSOON", 30.0f, Colours::kInk, TextAnchor::MiddleCenter,
-                                               FontStyle::Bold);
+                                               "COMING\nSOON", 30.0f, Vec4(0.93f, 0.95f, 0.98f, 1.0f),
+                                               TextAnchor::MiddleCenter, FontStyle::Bold);
+            soon->SetShadow(true);
             soon->SetWrap(true);
             soon->SetRaycastTarget(false);
         }

@@ -75,6 +75,9 @@ TEST_F(MenuScenesTest, LevelSelectionShowsElevenButtonsWithMapsPadlocksAndComing
         if (hasData) {
             ASSERT_NE(padlock, nullptr) << level;
             EXPECT_EQ(padlock->ActiveSelf(), level > 1) << level;
+            const engine::UiRect map = Child(button, "RouteMap")->GetComponent<engine::RectTransform>()->ScreenRect();
+            const engine::UiRect lock = Child(padlock, "LockBacking")->GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_LE(map.max.y, lock.min.y) << level << ": the padlock covers the route's end";
         } else {
             EXPECT_EQ(padlock, nullptr) << level;
         }
