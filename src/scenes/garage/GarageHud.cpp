@@ -36,9 +36,8 @@ const Vec4 kChannelRed{0.88f, 0.12f, 0.12f, 1.0f};
 /// The controller's one button handler, bound to a button under its own name.
 Button* GarageButton(Scene& scene, GameObject* parent, const std::string& name, const RectLayout& layout,
                      const std::string& label, const Vec4& colour, TrainSelectionHandler& garage, float fontSize = 28.0f) {
-    Button* b = UiFactory::CreateButton(scene, name, parent, layout, label, kit::Style(colour, fontSize, 22));
-    b->BindClick([&garage](const std::string& text) { garage.OnClick(text); }, name, &garage);
-    return b;
+    return kit::NamedButton(scene, name, parent, layout, label, colour,
+                            [&garage](const std::string& text) { garage.OnClick(text); }, &garage, fontSize);
 }
 
 /// A gold coin `size` across: a rim, a face and a "C".

@@ -64,13 +64,19 @@ Card MakeCard(Scene& scene, GameObject* canvas, const std::string& name, const s
     return card;
 }
 
+Button* NamedButton(Scene& scene, const std::string& name, GameObject* parent, const RectLayout& layout,
+                    const std::string& label, const Vec4& colour, std::function<void(const std::string&)> onClick,
+                    const Object* owner, float fontSize) {
+    Button* b = UiFactory::CreateButton(scene, name, parent, layout, label, Style(colour, fontSize, 22));
+    b->BindClick(std::move(onClick), name, owner);
+    return b;
+}
+
 Button* CardButton(Scene& scene, GameObject* panel, const std::string& name, const std::string& label, const Vec2& at,
                    const Vec2& size, const Vec4& colour, std::function<void(const std::string&)> onClick,
                    const Object* owner) {
-    Button* b = UiFactory::CreateButton(scene, name, panel, RectLayout::Anchored(Anchor::kBottom, at, size, Vec2(0.5f, 0.0f)),
-                                        label, Style(colour, 28.0f, 22));
-    b->BindClick(std::move(onClick), name, owner);
-    return b;
+    return NamedButton(scene, name, panel, RectLayout::Anchored(Anchor::kBottom, at, size, Vec2(0.5f, 0.0f)), label, colour,
+                       std::move(onClick), owner);
 }
 
 Text* CardRow(Scene& scene, GameObject* panel, const std::string& caption, const std::string& valueName, float y) {

@@ -63,6 +63,13 @@ engine::Button* ActionButton(engine::Scene& scene, const std::string& name, engi
                              std::function<void()> action, const engine::Object* owner = nullptr,
                              float fontSize = 24.0f);
 
+/// A button in the style of `colour` whose tap passes its own name to `onClick`
+/// (the scripts address it by that name); `owner` ends the listener with it.
+engine::Button* NamedButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
+                            const engine::RectLayout& layout, const std::string& label, const engine::Vec4& colour,
+                            std::function<void(const std::string&)> onClick, const engine::Object* owner = nullptr,
+                            float fontSize = 28.0f);
+
 /// A button that acts while it is held: `down` when pressed, `up` when let go.
 engine::Button* HoldButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
                            const engine::RectLayout& layout, const std::string& label, const engine::Vec4& colour,

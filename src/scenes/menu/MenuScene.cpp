@@ -127,9 +127,8 @@ void BuildBackdrop(Scene& scene) {
 
 Button* MenuButton(Scene& scene, GameObject* parent, const std::string& name, const std::string& label,
                    const RectLayout& layout, const Vec4& colour, float fontSize, MenuManager& menu) {
-    Button* b = UiFactory::CreateButton(scene, name, parent, layout, label, kit::Style(colour, fontSize, 22));
-    b->BindClick([&menu](const std::string& str) { menu.OnClick(str); }, name, &menu);
-    return b;
+    return kit::NamedButton(scene, name, parent, layout, label, colour, [&menu](const std::string& str) { menu.OnClick(str); },
+                            &menu, fontSize);
 }
 
 void BuildTitleAndButtons(Scene& scene, GameObject* canvas, MenuManager& menu) {
