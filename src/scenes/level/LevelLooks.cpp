@@ -430,7 +430,24 @@ void BuildTown(engine::Scene& scene, const LevelData& level, const TrackPath& pa
     std::mt19937 rng(level.seed * 31u + 7u);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     const bool lit = level.look.time != Time::Day;
+    // In pieces of the line, so that the renderer leaves out those out of view.
+    constexpr float kPiece = 250.0f;
     std::vector<MeshBuilder::Part> walls, windows;
+    int piece = 0;
+    auto flush = [&] {
+        ++piece;
+        if (!walls.empty()) {
+            scene.CreateObject("Block" + std::to_string(piece), town)
+                ->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(walls), kit::Paint())
+                ->SetCastsBlobShadow(true);
+        }
+        if (!windows.empty()) {
+            scene.CreateObject("LitWindows" + std::to_string(piece), town)
+                ->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(windows), kit::Glow(Vec3(1.0f, 0.82f, 0.5f)));
+        }
+        walls.clear();
+        windows.clear();
+    };
     const auto box = MeshBuilder::Box(Vec3(1.0f));
     auto clearOf = [&](const Vec3& p, float radius) {
         if (path.IsWithin(p, radius + 6.0f) || StructureKeepsClear(level, path, valley, p)) return false;
@@ -446,7 +463,12 @@ void BuildTown(engine::Scene& scene, const LevelData& level, const TrackPath& pa
         return true;
     };
     const float length = path.Length();
+    float pieceEnd = kPiece;
     for (float d = 20.0f; d < length; d += 14.0f) {
+        if (d > pieceEnd) {
+            flush();
+            pieceEnd += kPiece;
+        }
         for (float side : {-1.0f, 1.0f}) {
             const float out = 24.0f + u(rng) * 50.0f;
             const Vec3 size(10.0f + u(rng) * 10.0f, 9.0f + u(rng) * u(rng) * 42.0f, 10.0f + u(rng) * 8.0f);
@@ -460,25 +482,17 @@ void BuildTown(engine::Scene& scene, const LevelData& level, const TrackPath& pa
             const Vec4 colour = u(rng) < 0.5f ? Vec4(tone, tone * 0.92f, tone * 0.82f, 1.0f) : Vec4(tone * 0.85f, tone * 0.9f, tone, 1.0f);
             walls.push_back({box, m * At(Vec3(0, 0.5f * size.y, 0), size), colour});
             walls.push_back({box, m * At(Vec3(0, size.y + 0.3f, 0), Vec3(size.x + 0.4f, 0.6f, size.z + 0.4f)), Shade(colour, 0.7f)});
-            // Rows of windows on the side facing the line (some lit after dark).
+            // A band of windows on each floor of the side facing the line (some lit after dark).
             const float face = -side * (0.5f * size.x + 0.03f);
             for (float y = 2.5f; y < size.y - 1.5f; y += 3.2f) {
-                for (float z = -0.5f * size.z + 1.5f; z < 0.5f * size.z - 1.0f; z += 2.5f) {
-                    const bool on = lit && u(rng) < 0.55f;
-                    (on ? windows : walls)
-                        .push_back({box, m * At(Vec3(face, y, z), Vec3(0.08f, 1.4f, 1.2f)),
-                                    on ? Vec4(1.0f, 0.85f, 0.5f, 1.0f) : Vec4(0.25f, 0.33f, 0.45f, 1.0f)});
-                }
+                const bool on = lit && u(rng) < 0.5f;
+                (on ? windows : walls)
+                    .push_back({box, m * At(Vec3(face, y, 0.0f), Vec3(0.08f, 1.3f, size.z - 2.4f)),
+                                on ? Vec4(1.0f, 0.85f, 0.5f, 1.0f) : Vec4(0.25f, 0.33f, 0.45f, 1.0f)});
             }
         }
     }
-    if (!walls.empty()) {
-        town->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(walls), kit::Paint())->SetCastsBlobShadow(true);
-    }
-    if (!windows.empty()) {
-        scene.CreateObject("LitWindows", town)
-            ->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(windows), kit::Glow(Vec3(1.0f, 0.82f, 0.5f)));
-    }
+    flush();
 }
 
 void BuildLineLamps(engine::Scene& scene, const LevelData& level, const TrackPath& path) {
