@@ -54,6 +54,7 @@
 //     "turn": "left" | "right" | "none",                 the driver's choice that takes the branch (default: "side")
 //     "leadsTo": "bufferStop" | "endStation",            what the branch ends in (default "bufferStop")
 //     "take": false,                                     the level wants the branch taken (default: leadsTo is "endStation")
+//     "indicator": true,                                 a points indicator beside the line shows the driver's choice
 //     "station": {"along": 260, "length": 140, "side": "left", "name": "Lake End", "stopBoard": 14}
 //                                                        with "endStation"
 // } ]
@@ -194,6 +195,8 @@ struct JunctionData {
     turnmode turn = turnmode::LEFT;
     LeadsTo leadsTo = LeadsTo::BufferStop;
     bool take = false;
+    /// A points indicator beside the line before the junction shows the driver's choice.
+    bool indicator = true;
     StationData station;  ///< with "endStation": its "at" is metres along the branch
 
     /// −1, 0 or +1: the driver's choice the level wants while the engine passes.

@@ -47,7 +47,7 @@ turnmode ReadTurn(const Reader& r, const Json& j, const std::string& where, turn
 
 JunctionData ReadJunction(const Reader& r, const Json& j, const std::string& where, size_t index) {
     r.Object(j, where);
-    r.CheckKeys(j, where, {"name", "at", "side", "segments", "turn", "leadsTo", "take", "station"});
+    r.CheckKeys(j, where, {"name", "at", "side", "segments", "turn", "leadsTo", "take", "station", "indicator"});
     JunctionData d;
     d.name = r.Text(j, "name", where, "Junction" + std::to_string(index + 1));
     d.at = r.Along(j, "at", where);
@@ -57,6 +57,7 @@ JunctionData ReadJunction(const Reader& r, const Json& j, const std::string& whe
                                               " m of main line after it");
     }
     d.right = r.Right(j, where, false);
+    d.indicator = r.Flag(j, "indicator", where, d.indicator);
     const std::string segs = Reader::Join(where, "segments");
     if (!j.contains("segments")) r.Fail(segs, "is missing");
     d.segments = r.Segments(j["segments"], segs);

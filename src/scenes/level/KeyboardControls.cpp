@@ -25,6 +25,9 @@ void KeyboardControls::Start() {
     input->BindKey(Key::L, onController(&TrainController::LightCheck), this);
     input->BindKey(Key::R, [this] { FlipGear(); }, this);
     input->BindKey(Key::Back, [this] { PauseOrResume(); }, this);
+    for (Key k : {Key::Digit1, Key::Q}) input->BindKey(k, onController(&TrainController::TurnLeft), this);
+    input->BindKey(Key::Digit2, onController(&TrainController::TurnNone), this);
+    for (Key k : {Key::Digit3, Key::E}) input->BindKey(k, onController(&TrainController::TurnRight), this);
 }
 
 void KeyboardControls::Update() {

@@ -2,7 +2,8 @@
 // Desktop keys beside the touch controls, acting through the same widgets and
 // operations: W/S or Up/Down move the visible throttle lever, Space holds the
 // brake, H holds the horn, R flips the visible gear toggle, L the headlight,
-// C the camera view, and Escape (the back key) pauses or resumes.
+// C the camera view, 1 / 2 / 3 (and Q / E) choose left, straight on or right
+// for the next junction, and Escape (the back key) pauses or resumes.
 
 #include "platform/core/Component.h"
 

@@ -163,6 +163,13 @@ void BuildTurnControls(Scene& scene, GameObject* hud, TrainController& c) {
                            RectLayout::Anchored(Anchor::kTop, Vec2(0.0f), Vec2(30.0f, 30.0f), Vec2(0.5f, 0.5f)), kRed,
                            UiShapes::Circle(64))
         ->SetRaycastTarget(false);
+    // The lever reads as one: a caption, its ends named, the stick standing on the slot.
+    Label(scene, "TurnLeverCaption", turn,
+          RectLayout::Anchored(Anchor::kBottomLeft, Vec2(40.0f, y + 226.0f), Vec2(256.0f, 30.0f)), "POINTS LEVER", 20.0f);
+    Label(scene, "TurnLeverLeft", &lever->GetGameObject(),
+          RectLayout::Anchored(Anchor::kLeft, Vec2(-4.0f, 0.0f), Vec2(30.0f, 40.0f), Vec2(1.0f, 0.5f)), "L", 20.0f);
+    Label(scene, "TurnLeverRight", &lever->GetGameObject(),
+          RectLayout::Anchored(Anchor::kRight, Vec2(4.0f, 0.0f), Vec2(30.0f, 40.0f), Vec2(0.0f, 0.5f)), "R", 20.0f);
     auto* axis = lever->GetGameObject().AddComponent<InputAxisScrollbar>();
     axis->TurnLiver = stick->GetGameObject().GetComponent<RectTransform>();
     axis->axis = "Horizontal";
@@ -196,7 +203,7 @@ GameObject* BuildSharedControls(Scene& scene, GameObject* root, TrainController&
         ->SetRaycastTarget(false);
     Text* help = Label(scene, "KeyHelp", hud,
                        RectLayout::Anchored(Anchor::kBottomLeft, Vec2(630.0f, 12.0f), Vec2(340.0f, 72.0f)),
-                       "Keys  W/S, Up/Down: throttle  Space: brake\nH: horn   R: gear   L: light\nC: camera   Esc: pause",
+                       "Keys  W/S, Up/Down: throttle  Space: brake\nH: horn  R: gear  L: light  C: camera\n1/Q left  2 straight  3/E right  Esc: pause",
                        17.0f, TextAnchor::MiddleCenter, FontStyle::Regular);
     help->SetColour(Vec4(1.0f, 1.0f, 1.0f, 0.9f));
     return hud;

@@ -48,7 +48,7 @@ void BuildPause(Scene& scene, GameObject* canvas, TrainController& c) {
     Text* keys = UiFactory::CreateText(scene, "PauseKeys", card.panel,
                                        RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 18.0f), Vec2(520.0f, 56.0f),
                                                             Vec2(0.5f, 0.0f)),
-                                       "W/S throttle, Space brake, H horn, R gear,\nL light, C camera, Esc pause", 19.0f,
+                                       "W/S throttle, Space brake, H horn, R gear, L light,\nC camera, 1/Q 2 3/E points, Esc pause", 19.0f,
                                        kInk, TextAnchor::MiddleCenter, FontStyle::Regular);
     keys->SetWrap(false);
     card.shade->SetActive(false);

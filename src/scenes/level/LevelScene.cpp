@@ -29,6 +29,7 @@
 #include "scenes/level/LevelWorld.h"
 #include "scenes/level/StationStop.h"
 #include "scenes/level/TrafficBuilder.h"
+#include "scenes/level/TurnChoice.h"
 
 namespace game {
 
@@ -86,6 +87,22 @@ void BuildCameras(engine::Scene& scene, const LevelData& level, const TrackPath&
     manager.CameraEffect = effect;
 }
 
+/// The points hint names the way at the first junction on the route to the end station.
+void NameTheWay(engine::Scene& scene, const LevelData& level, const TrafficBuild& built) {
+    GameObject* text = scene.FindIncludingInactive("TurnHintText");
+    if (text == nullptr || built.junctions.empty()) return;
+    const JunctionRoute* first = &built.junctions.front();
+    for (const JunctionRoute& j : built.junctions) {
+        if (j.leavesAt < first->leavesAt) first = &j;
+    }
+    const JunctionData* end = level.traffic.EndStationJunction();
+    const std::string& name = end != nullptr ? end->station.name : level.endStation.name;
+    const char* way = first->turn < 0 ? "Turn left" : (first->turn > 0 ? "Turn right" : "Keep straight");
+    if (auto* t = text->GetComponent<engine::Text>()) {
+        t->SetText(std::string(way) + " for " + name + ": choose it before the junction.");
+    }
+}
+
 /// What a level shows when its data cannot be read: the reason and a way home.
 void BuildBrokenLevel(engine::Scene& scene, const std::string& reason) {
     scene.CreateObject(ObjectNames::kMainCamera)->AddComponent<engine::Camera>()->SetClearMode(engine::CameraClear::SolidColour);
@@ -135,6 +152,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     auto* autopilot = driver->AddComponent<Autopilot>();
     const TrackPath route = RouteToEndStation(path, built);
     StationStop* stop = BuildStationStop(scene, hud, level, built, route, 0.5f * spec.bodySize.z);
+    BuildTurnChoice(scene, path, built.junctions);
+    NameTheWay(scene, level, built);
     const StationData& end = built.endBranch && traffic.EndStationJunction() != nullptr
                                  ? traffic.EndStationJunction()->station
                                  : level.endStation;

@@ -75,6 +75,8 @@ std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* par
     route.name = j.name;
     route.leavesAt = leavesAt;
     route.turn = j.WantedTurn();
+    route.right = j.right;
+    route.indicator = j.indicator;
     route.colliders = builder.BuildJunction(through, branch, j.name);
     for (engine::CompoundBoxCollider* walls : {route.colliders.throughSwitch, route.colliders.throughRest,
                                                route.colliders.branchSwitch, route.colliders.branchRest}) {

@@ -58,6 +58,8 @@ struct JunctionRoute {
     float volumeTo = 0.0f;
     float leavesAt = 0.0f;  ///< where the branch leaves the main line
     int turn = 0;           ///< the driver's choice the level wants while the engine is inside (−1, 0, +1)
+    bool right = false;     ///< the branch leaves to the right
+    bool indicator = true;  ///< a points indicator stands before it
     Junction colliders;
 };
 

@@ -1,0 +1,51 @@
+#pragma once
+// Shows the driver's choice for the next junction (TrainController::turnVal):
+// the chosen turn button ("TurnLeftBtn", "TurnNoneBtn", "TurnRightBtn") is lit
+// until another choice is made, and every points indicator beside the line
+// turns its arrow to the choice (up: straight on, tilted left or right). Runs
+// after all per-frame updates, so a choice made this frame shows this frame.
+
+#include <array>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "scenes/kit/TrackPath.h"
+#include "scenes/level/TrafficBuilder.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Scene;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class TurnChoice : public engine::Component {
+public:
+    /// Degrees the indicator's arrow leans for a left or right choice.
+    static constexpr float kArrowLean = 45.0f;
+
+    /// The turn buttons' faces: left, straight on, right.
+    std::array<engine::Image*, 3> buttons{};
+    engine::Vec4 chosen{0.95f, 0.62f, 0.10f, 1.0f};
+    engine::Vec4 other{0.22f, 0.28f, 0.36f, 1.0f};
+    /// The arrows of the points indicators (turned about their local z).
+    std::vector<engine::Transform*> arrows;
+
+    /// −1, 0 or +1 as last shown.
+    int Shown() const { return shown_; }
+
+    void LateUpdate() override;
+
+private:
+    int shown_ = 2;  ///< nothing shown yet
+};
+
+/// A points indicator beside `mainLine` before each junction of `junctions` that
+/// wants one, on the branch's side, and the TurnChoice (on a new object
+/// "TurnChoice") that drives them and the turn buttons found in the scene.
+TurnChoice* BuildTurnChoice(engine::Scene& scene, const TrackPath& mainLine, const std::vector<JunctionRoute>& junctions);
+
+}  // namespace game
