@@ -31,9 +31,10 @@ using kit::kGroundY;
 /// Metres below the ground of a viaduct's valley floor and of a bridge's water.
 constexpr float kViaductDepth = 11.0f;
 constexpr float kBridgeDepth = 8.0f;
-/// Half the width of a tunnel's bore and the height of its roof, metres.
-constexpr float kBoreHalfWidth = 3.6f;
-constexpr float kBoreHeight = 6.6f;
+/// Half the width of a tunnel's bore and the height of its roof, metres: room for the
+/// chase camera above and behind the train.
+constexpr float kBoreHalfWidth = 4.4f;
+constexpr float kBoreHeight = 9.5f;
 
 MeshBuilder::ExtrudeOptions Solid() { return kit::SolidExtrusion(); }
 
@@ -77,7 +78,9 @@ void BuildTunnel(engine::Scene& scene, GameObject* parent, const LevelData& leve
             MeshBuilder::Merge({{MeshBuilder::Extrude(Slab(-w - 0.6f, -w, 0.0f, h), line, Solid()), engine::Mat4(1.0f), bore},
                                 {MeshBuilder::Extrude(Slab(w, w + 0.6f, 0.0f, h), line, Solid()), engine::Mat4(1.0f), bore},
                                 {MeshBuilder::Extrude(Slab(-w - 0.6f, w + 0.6f, h, h + 0.8f), line, Solid()),
-                                 engine::Mat4(1.0f), Shade(bore, 0.8f)}}),
+                                 engine::Mat4(1.0f), Shade(bore, 0.8f)},
+                                {MeshBuilder::Extrude(Slab(-w, w, 0.0f, 0.04f), line, Solid()), engine::Mat4(1.0f),
+                                 Vec4(0.42f, 0.40f, 0.38f, 1.0f)}}),
             Vec4(1.0f));
     // The hill over it: two flanks and a crest, which leave the bore open at both portals.
     const float ridge = 26.0f, flank = 55.0f;
