@@ -3,6 +3,7 @@
 #include "platform/ads/HouseAdsBackend.h"
 #include "platform/ads/HouseAdsOverlay.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
 
 namespace engine {
 
@@ -12,6 +13,13 @@ HouseAdsSystem::HouseAdsSystem(Engine& engine, std::shared_ptr<HouseAdsBackend> 
 }
 
 HouseAdsSystem::~HouseAdsSystem() { backend_->SetPresenter(nullptr); }
+
+void HouseAdsSystem::PollInput(Engine& engine) {
+    InputSystem* input = InputSystem::Of(engine);
+    if (input == nullptr || !input->BackPressed() || backend_->Showing() == HouseAdKind::None) return;
+    input->ConsumeKeyDown(Key::Back);
+    if (backend_->Showing() == HouseAdKind::FullScreenAd) backend_->CloseFullScreenAd();
+}
 
 void HouseAdsSystem::AfterRoutines(Engine& engine, double /*dt*/) {
     overlay_->DropClosed();

@@ -19,6 +19,10 @@ public:
     HouseAdsSystem(Engine& engine, std::shared_ptr<HouseAdsBackend> backend, const std::string& gameName);
     ~HouseAdsSystem() override;
 
+    /// While an ad is up the back key is the ad's: it closes a full-screen ad (as
+    /// its close button does) and does nothing to a rewarded video, which has to
+    /// play to its end; either way the scene under the ad never sees it.
+    void PollInput(Engine& engine) override;
     void AfterRoutines(Engine& engine, double dt) override;
 
     HouseAdsBackend& Backend() const { return *backend_; }

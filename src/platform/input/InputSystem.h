@@ -82,6 +82,10 @@ public:
     /// Went up this frame.
     bool GetKeyUp(Key key) const { return released_.count(key) != 0; }
     bool BackPressed() const { return GetKeyDown(Key::Back); }
+    /// Takes this frame's press of `key` away from everything after the caller:
+    /// GetKeyDown turns false and no binding runs for it. For an overlay that
+    /// answers the key itself; call it from a system's PollInput.
+    void ConsumeKeyDown(Key key) { pressed_.erase(key); }
 
     /// Runs `action` every frame in which `key` goes down (after the taps). An
     /// `owner` ends the binding when it is destroyed. Returns an id for UnbindKey.

@@ -1,5 +1,6 @@
 // The house ads on screen: the "HouseAd" panel with its "AdClose" button, the
-// rewarded-video panel and the banner, run by the engine's frames.
+// rewarded-video panel and the banner, run by the engine's frames, and the back
+// key while they are up.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Settings.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiSystem.h"
@@ -28,6 +30,7 @@ constexpr const char* kGameName = "Copperwhistle";
 struct OverlayTest : ::testing::Test {
     OverlayTest() {
         engine.GetServices().Set<Screen>(std::make_shared<Screen>());
+        input = &engine.AddSystem(std::make_unique<InputSystem>());
         ui = &engine.AddSystem(std::make_unique<UiSystem>());
         ui->SetDrawEnabled(false);
         ads = &InstallAdsBackend(engine, /*noAds=*/false, Settings{}, kGameName);
@@ -50,7 +53,16 @@ struct OverlayTest : ::testing::Test {
     }
     GameObject* Find(const char* name) { return engine.Scenes().Find(name); }
 
+    /// The back key goes down for a frame and up in the next.
+    void PressBack() {
+        input->InjectKey(Key::Back, true);
+        engine.Frame(kFrame);
+        input->InjectKey(Key::Back, false);
+        engine.Frame(kFrame);
+    }
+
     Engine engine;
+    InputSystem* input = nullptr;
     UiSystem* ui = nullptr;
     AdsService* ads = nullptr;
     HouseAdsBackend* house = nullptr;
@@ -154,6 +166,28 @@ TEST_F(OverlayTest, FullScreenAdAndBannerNameTheGameTheyAdvertise) {
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(title->GetComponent<Text>()->GetText(), kGameName);
     EXPECT_EQ(banner->GetComponent<Text>()->GetText().rfind(kGameName, 0), 0u) << banner->GetComponent<Text>()->GetText();
+}
+
+TEST_F(OverlayTest, BackKeyClosesAFullScreenAdLeavesAVideoPlayingAndNeverReachesTheSceneUnderThem) {
+    int sceneBacks = 0;
+    input->BindKey(Key::Back, [&sceneBacks] { ++sceneBacks; });
+
+    ads->PlayRewardedVideo();
+    engine.Frame(kFrame);
+    PressBack();
+    EXPECT_NE(Find(HouseAdsOverlay::kVideoName), nullptr) << "a rewarded video plays to its end";
+    EXPECT_EQ(sceneBacks, 0);
+    RunSeconds(5.0);
+    EXPECT_EQ(rewards, 1) << "the video watched through still pays";
+
+    ads->ShowFullScreenAd();
+    engine.Frame(kFrame);
+    PressBack();
+    EXPECT_EQ(Find(HouseAdsOverlay::kFullScreenAdName), nullptr);
+    EXPECT_EQ(sceneBacks, 0);
+
+    PressBack();
+    EXPECT_EQ(sceneBacks, 1) << "with no ad up the key is the scene's";
 }
 
 TEST(InstallAdsBackendTest, NoAdsRegistersTheNeverReadyBackend) {
