@@ -89,6 +89,20 @@ INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
                                            Drive{11, 4}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
+// Level6's timber train is long and slow: the autopilot meets its signal red, the
+// signal hint tells the driver so, and the level is still completed once it has cleared.
+TEST(HeldSignal, Level6WarnsOfTheRedSignalAndIsCompletedAfterIt) {
+    const game::LevelData level = ReadLevel(6);
+    const Result r = RunLevel("Level6", "--autopilot",
+                              "wait-active SignalHint 120\n"
+                              "expect-inactive LF_PopUp\n"
+                              "wait-inactive SignalHint 60\n"
+                              "wait-active LC_PopUp " + std::to_string(level.levelTime) + "\n"
+                              "expect-inactive LF_PopUp\n"
+                              "quit\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 struct Failure {
     int level;
     const char* how;
