@@ -135,7 +135,7 @@ DailyRewardManager& BuildDailyRewardPanel(Scene& scene, GameObject* canvas, cons
         const int column = (day - 1) % 7;
         const int row = (day - 1) / 7;
         const Vec2 at(-3.0f * (kCell + kGap) + static_cast<float>(column) * (kCell + kGap),
-                      -170.0f - static_cast<float>(row) * (kCell + kGap + 10.0f));
+                      -140.0f - static_cast<float>(row) * (kCell + kGap + 10.0f));
         const DailyRewardManager::Prize prize = DailyRewardManager::PrizeOfDay(day);
         Image* button = UiFactory::CreatePanel(scene, "RewardDay" + std::to_string(day), card.panel,
                                                RectLayout::Anchored(Anchor::kTop, at, Vec2(kCell, kCell)),
@@ -151,8 +151,9 @@ DailyRewardManager& BuildDailyRewardPanel(Scene& scene, GameObject* canvas, cons
         animation->SetDefaultClip("Pulse");
         animation->SetPlayAutomatically(true);
         animation->SetEnabled(false);
+        // Under the day's name, which stays readable on a claimed day.
         Image* stamp = UiFactory::CreateImage(scene, "Stamp", cell,
-                                              RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -8.0f), Vec2(112.0f, 112.0f)),
+                                              RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -20.0f), Vec2(96.0f, 96.0f)),
                                               Vec4(1.0f), stampPicture);
         stamp->SetRaycastTarget(false);
         stamp->SetEnabled(false);

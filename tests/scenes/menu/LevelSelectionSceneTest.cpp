@@ -1,7 +1,7 @@
 // The menu's scenes built in-process on a headless engine with the game's
 // level data: level selection's buttons, padlocks and "coming soon", and the
-// loading screen's hand-over, also when it is entered frozen, and its clouds
-// clear of what it says.
+// loading screen's hand-over, also when it is entered frozen, its clouds clear
+// of what it says, and the daily reward's stamps clear of the days' names.
 
 #include <gtest/gtest.h>
 
@@ -129,6 +129,21 @@ TEST_F(MenuScenesTest, LoadingScreenCloudsKeepClearOfTheTitles) {
                                    << cloud.min.y;
             }
         }
+    }
+}
+
+TEST_F(MenuScenesTest, DailyRewardStampsLeaveTheDayReadableAndTheCardHoldsItsDays) {
+    engine_.Scenes().LoadScene("Menu");
+    Frames(30);  // the card has grown in
+    const engine::UiRect card = Find("DailyRewardPanel")->GetComponent<engine::RectTransform>()->ScreenRect();
+    for (int day = 1; day <= 14; ++day) {
+        GameObject* cell = Find("RewardDay" + std::to_string(day));
+        ASSERT_NE(cell, nullptr) << day;
+        const engine::UiRect stamp = Child(cell, "Stamp")->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::UiRect name = Child(cell, "Day")->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_LE(stamp.max.y, name.min.y + 1.0f) << "day " << day << ": the stamp covers its name";
+        const engine::UiRect r = cell->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_TRUE(r.min.x >= card.min.x && r.max.x <= card.max.x && r.min.y >= card.min.y && r.max.y <= card.max.y) << day;
     }
 }
 
