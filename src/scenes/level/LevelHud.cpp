@@ -33,6 +33,9 @@ using kit::Label;
 using kit::Style;
 using namespace kit::Colours;
 
+/// Height of the cab layout's desk: a third of the 720-unit screen.
+constexpr float kDeskHeight = 240.0f;
+
 /// A vertical throttle lever with its caption and scale marks.
 Scrollbar* Lever(Scene& scene, const char* name, GameObject* parent, const RectLayout& layout, Vec4 handleColour) {
     Scrollbar* bar = UiFactory::CreateScrollbar(scene, name, parent, layout, ScrollbarDirection::BottomToTop, 0.2f, 0.0f);
@@ -89,25 +92,27 @@ void BuildNormalLayout(Scene& scene, GameObject* root, TrainController& c, Sound
 void BuildCabLayout(Scene& scene, GameObject* root, TrainController& c, SoundManager& sound) {
     GameObject* cab = Group(scene, "Dashboard", root);
     c.Dashboard = cab;
+    // The desk keeps to the lowest third of the screen (240 of 720), its controls on it.
     Image* desk = UiFactory::CreatePanel(scene, "DashboardPanel", cab,
-                                         RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f, 0.0f), -30.0f, -40.0f, -30.0f, -250.0f),
+                                         RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f, 0.0f), -30.0f, -40.0f, -30.0f, -kDeskHeight),
                                          Vec4(0.20f, 0.15f, 0.12f, 0.93f), 40);
     desk->SetRaycastTarget(false);
     UiFactory::CreateImage(scene, "DashboardTrim", cab,
-                           RectLayout::Stretch(Vec2(0.0f, 0.0f), Vec2(1.0f, 0.0f), 0.0f, 204.0f, 0.0f, -210.0f),
+                           RectLayout::Stretch(Vec2(0.0f, 0.0f), Vec2(1.0f, 0.0f), 0.0f, kDeskHeight - 12.0f, 0.0f,
+                                               -(kDeskHeight - 6.0f)),
                            Vec4(0.78f, 0.62f, 0.32f, 1.0f))
         ->SetRaycastTarget(false);
     c.Dashboard_Scrollbar =
         Lever(scene, "Dashboard_Scrollbar", cab,
-              RectLayout::Anchored(Anchor::kBottomRight, Vec2(-40.0f, 24.0f), Vec2(110.0f, 380.0f)), Vec4(0.85f, 0.3f, 0.2f, 1));
+              RectLayout::Anchored(Anchor::kBottomRight, Vec2(-40.0f, 14.0f), Vec2(110.0f, 180.0f)), Vec4(0.85f, 0.3f, 0.2f, 1));
     c.Rev_DriveDashboardBtn =
         GearToggle(scene, "Rev_DriveDashboardBtn", cab,
-                   RectLayout::Anchored(Anchor::kBottomRight, Vec2(-180.0f, 50.0f), Vec2(110.0f, 110.0f)), true, c);
+                   RectLayout::Anchored(Anchor::kBottomRight, Vec2(-180.0f, 70.0f), Vec2(110.0f, 110.0f)), true, c);
     HoldButton(
-        scene, "BrakeBtn", cab, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(40.0f, 30.0f), Vec2(220.0f, 120.0f)),
+        scene, "BrakeBtn", cab, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(40.0f, 20.0f), Vec2(220.0f, 110.0f)),
         "BRAKE", kRed, [&c] { c.BrakePressed(); }, [&c] { c.BrakeReleased(); }, &c);
     HoldButton(
-        scene, "HornBtn", cab, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(40.0f, 170.0f), Vec2(160.0f, 90.0f)),
+        scene, "HornBtn", cab, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(40.0f, 142.0f), Vec2(160.0f, 80.0f)),
         "HORN", kSlate, [&sound] { sound.StartHorn(); }, [&sound] { sound.StopHorn(); }, &sound);
     cab->SetActive(false);
 }

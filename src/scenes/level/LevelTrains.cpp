@@ -1,5 +1,6 @@
 #include "scenes/level/LevelTrains.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/SceneIds.h"
@@ -15,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/kit/LocomotiveLooks.h"
@@ -40,17 +42,29 @@ constexpr float kDoorX = 1.39f;
 constexpr float kDoorSlide = 0.95f;
 
 /// Where the driver's eye is along each locomotive (its cab), metres ahead of the body's centre.
-/// Height of the cab view's target below the locomotive's origin: the cab camera
-/// sits 3.5 m above it, so locomotives with a long hood ahead of a rear cab see
-/// over it from higher up.
-float CabEyeDrop(int index) {
-    static const float kDrop[LocomotiveLooks::kCount] = {-0.9f, -0.9f, -0.9f, -0.9f, 0.0f, -0.1f, -0.9f, -0.9f, -0.9f};
-    return kDrop[index];
-}
-
 float CabZ(int index) {
     static const float kCab[LocomotiveLooks::kCount] = {-2.1f, 1.75f, 3.8f, 2.0f, -2.7f, -2.1f, 3.0f, 3.6f, -2.1f};
     return kCab[index];
+}
+
+/// The cab camera sits 10 m behind and 3.5 m above its target and looks at it,
+/// so its middle ray falls 0.35 m a metre.
+constexpr float kCabCameraHeight = 3.5f;
+constexpr float kCabCameraDistance = 10.0f;
+
+/// Height of the driver's eye over the body's centre: at least the cab's own, and
+/// high enough that the view's middle ray clears everything of the locomotive
+/// ahead of the cab (a boiler, a hood, the cab's front wall), so the track ahead
+/// shows above the dashboard.
+float CabEyeHeight(int index) {
+    const engine::MeshPtr mesh = LocomotiveLooks::Locomotive(index);
+    const float cab = CabZ(index);
+    float eye = 1.7f;
+    for (const Vec3& p : mesh->positions) {
+        if (p.z <= cab - 0.3f) continue;
+        eye = std::max(eye, p.y + 0.15f + (p.z - cab) * kCabCameraHeight / kCabCameraDistance);
+    }
+    return eye;
 }
 
 GameObject* AddPoint(engine::Scene& scene, GameObject* parent, const char* name, Vec3 local) {
@@ -243,7 +257,8 @@ GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const 
     // sits over the locomotive, the cab point ahead of the cab, the side point
     // faces across the train and the top point faces back along it from ahead.
     AddPoint(scene, loco, ObjectNames::kCamPos, Vec3(0.0f, 3.0f, 0.0f));
-    AddPoint(scene, loco, ObjectNames::kDriverPos, Vec3(0.0f, CabEyeDrop(index), CabZ(index) + 10.0f));
+    AddPoint(scene, loco, ObjectNames::kDriverPos,
+             Vec3(0.0f, CabEyeHeight(index) - kCabCameraHeight, CabZ(index) + kCabCameraDistance));
     AddPoint(scene, loco, ObjectNames::kSidePos, Vec3(-1.0f, 1.2f, 2.0f))->GetTransform().SetLocalEulerAngles(Vec3(0.0f, -90.0f, 0.0f));
     AddPoint(scene, loco, ObjectNames::kTopPos, Vec3(0.0f, 3.5f, 6.0f))->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
 
