@@ -116,14 +116,19 @@ class EveryLevelFails : public ::testing::TestWithParam<Failure> {};
 
 TEST_P(EveryLevelFails, WhenDrivenBadly) {
     const Failure f = GetParam();
+    const std::string how = f.how;
+    const char* reason = how == "the clock"            ? "Time is up: the train did not reach the station in time."
+                         : how == "a crossing train"   ? "You hit a crossing train: wait at its red signal."
+                                                       : "You ran into the buffer stop.";
     const Result r = RunLevel("Level" + std::to_string(f.level), "",
                               std::string(f.script) + "wait-active LF_PopUp " + std::to_string(f.within) + "\n"
+                              "expect-text LF_Reason \"" + reason + "\"\n"
                               "expect-inactive LC_PopUp\n"
                               "expect-key TotalCoins 1000\n"
                               "expect-no-key UnloackedLevelsCount\n"
                               "quit\n");
     ASSERT_EQ(r.status, 0) << r.output;
-    if (std::string(f.how) == "the clock") {
+    if (how == "the clock") {
         // It failed because the time ran out, not earlier.
         EXPECT_GE(Stat(r.output, "game_seconds"), ReadLevel(f.level).levelTime) << r.output;
     }
