@@ -193,7 +193,11 @@ MiniLevelParseResult ParseMiniLevelData(const std::string& text, const std::stri
         Reader reader(out, source);
         out.level = reader.Read(root);
     } catch (const Json::exception& e) {
-        out.error = source + ": not JSON (" + e.what() + ")";
+        // The parser's words end with what it read last, which may be a whole long
+        // text: they are cut to where, and at most 80 characters of that.
+        std::string what = e.what();
+        if (what.size() > 160) what = what.substr(0, 160) + "...";
+        out.error = source + ": not JSON (" + what + ")";
     } catch (const LevelDataError& e) {
         out.error = source + ": " + e.what();
     }

@@ -124,6 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"place past the end", R"({"lines": [)" LINE_A R"(], "spawns": [{"line": "A", "at": 12, "small": 5}]})",
                  "spawns[0].at"}));
 
+TEST(BadMiniLevelText, AHugeBrokenTextIsQuotedShort) {
+    const game::MiniLevelParseResult r = game::ParseMiniLevelData("{\"lines\": \"" + std::string(1'000'000, 'x'), "bad.json");
+    EXPECT_FALSE(r.level.has_value());
+    EXPECT_NE(r.error.find("not JSON"), std::string::npos) << r.error.substr(0, 200);
+    EXPECT_LT(r.error.size(), 200u);
+}
+
 /// A board of one line into a switch: route 1 turns left, route 2 runs on straight.
 class RailGuideTest : public ::testing::Test {
 protected:
