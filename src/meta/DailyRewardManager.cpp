@@ -14,6 +14,7 @@
 #include "platform/core/Transform.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -101,6 +102,11 @@ void DailyRewardManager::ShowReward() {
     const bool over = day > static_cast<int>(rewardBtn.size());
     const bool claimable = store->GetString(GameEnums::ClaimDone) == kNo && !over && day >= 1;
     if (engine::GameObject* claim = ClaimBtn.Get()) claim->SetActive(claimable);
+    if (engine::Text* note = nextGiftText.Get()) {
+        note->GetGameObject().SetActive(!claimable);
+        note->SetText(day >= static_cast<int>(rewardBtn.size()) ? std::string("All fourteen gifts are yours!")
+                                                                 : "Come back tomorrow for DAY " + std::to_string(day + 1));
+    }
     if (day >= 1 && !over) {
         if (engine::GameObject* button = rewardBtn[static_cast<size_t>(day - 1)].Get()) {
             if (!claimable) button->GetTransform().SetLocalScale(engine::Vec3(1.0f));

@@ -17,6 +17,7 @@ namespace engine {
 class GameObject;
 class Image;
 class KeyValueStore;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -39,6 +40,9 @@ public:
     /// One button per reward day in day order; each carries an animation component.
     std::vector<engine::Ref<engine::GameObject>> rewardBtn;
     engine::Ref<engine::GameObject> ClaimBtn;
+    /// Shown in the claim button's place while nothing waits: the next day to
+    /// come back for, or that every gift of the table is taken (may be empty).
+    engine::Ref<engine::Text> nextGiftText;
     /// The claimed stamp of each day's button, same order.
     std::vector<engine::Ref<engine::Image>> claimedStamp;
     /// When true, every start of the panel begins a new reward day.

@@ -9,6 +9,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 
 using engine::GameObject;
@@ -45,6 +46,8 @@ protected:
             }
             claim_ = scene.CreateObject("ClaimBtn");
             panel_->ClaimBtn = claim_;
+            next_ = engine::UiFactory::CreateText(scene, "NextGift", canvas, engine::RectLayout{}, "");
+            panel_->nextGiftText = next_;
         }
         Frames(1);
     }
@@ -66,6 +69,7 @@ protected:
 
     DailyRewardManager* panel_ = nullptr;
     GameObject* claim_ = nullptr;
+    engine::Text* next_ = nullptr;
     std::vector<GameObject*> buttons_;
     std::vector<engine::Image*> stamps_;
 };
@@ -217,6 +221,24 @@ TEST_F(DailyRewardTest, BeyondDayFourteenAllIsStampedAndNothingIsOffered) {
     OpenLater(24.0 * 30);
     EXPECT_EQ(Day(), 16);
     EXPECT_FALSE(claim_->ActiveSelf());
+}
+
+TEST_F(DailyRewardTest, WhileNothingWaitsThePanelSaysWhatComesNext) {
+    OpenPanel();
+    EXPECT_FALSE(next_->GetGameObject().ActiveSelf()) << "the claim button has the place";
+    panel_->ClaimReward();
+    EXPECT_TRUE(next_->GetGameObject().ActiveSelf());
+    EXPECT_EQ(next_->GetText(), "Come back tomorrow for DAY 2");
+    OpenLater(24.0);
+    EXPECT_FALSE(next_->GetGameObject().ActiveSelf());
+
+    store_->SetInt(GameEnums::RewardDay, 14);
+    OpenPanel();
+    panel_->ClaimReward();
+    EXPECT_EQ(next_->GetText(), "All fourteen gifts are yours!");
+    OpenLater(24.0);
+    EXPECT_TRUE(next_->GetGameObject().ActiveSelf());
+    EXPECT_EQ(next_->GetText(), "All fourteen gifts are yours!");
 }
 
 TEST_F(DailyRewardTest, PlayDateIsWrittenAsIsoLocalTime) {

@@ -163,6 +163,11 @@ DailyRewardManager& BuildDailyRewardPanel(Scene& scene, GameObject* canvas, cons
     Button* claim = kit::CardButton(scene, card.panel, "ClaimBtn", "CLAIM", Vec2(0.0f, 30.0f), Vec2(300.0f, 84.0f),
                                     Colours::kGreen, [manager](const std::string&) { manager->ClaimReward(); }, manager);
     manager->ClaimBtn = &claim->GetGameObject();
+    Text* next = Ink(scene, "NextGift", card.panel,
+                     RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 30.0f), Vec2(900.0f, 84.0f), Vec2(0.5f, 0.0f)), "",
+                     32.0f, TextAnchor::MiddleCenter, FontStyle::Bold);
+    next->GetGameObject().SetActive(false);
+    manager->nextGiftText = next;
     UiFactory::CreateButton(scene, "CloseReward", card.panel,
                             RectLayout::Anchored(Anchor::kTopRight, Vec2(-14.0f, -14.0f), Vec2(68.0f, 68.0f)), "X",
                             kit::Style(Colours::kRed, 30.0f, 34))
