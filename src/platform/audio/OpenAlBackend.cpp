@@ -366,6 +366,9 @@ std::unique_ptr<AudioBackend> MakeWithContext(ALCdevice* device, const ALCint* a
 }  // namespace
 
 std::unique_ptr<AudioBackend> MakeOpenAlBackend(std::string* error) {
+    // OpenAL Soft writes a page of its own errors to stderr when no device opens;
+    // the game says it once in its log instead (a log level set by the user still holds).
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) {
         if (error != nullptr) *error = "no audio device could be opened";

@@ -82,6 +82,8 @@ public:
     /// Went up this frame.
     bool GetKeyUp(Key key) const { return released_.count(key) != 0; }
     bool BackPressed() const { return GetKeyDown(Key::Back); }
+    /// True in the frame a key other than the back key (which phones have too) went down.
+    bool KeyboardUsed() const { return pressed_.size() > (BackPressed() ? 1u : 0u); }
     /// Takes this frame's press of `key` away from everything after the caller:
     /// GetKeyDown turns false and no binding runs for it. For an overlay that
     /// answers the key itself; call it from a system's PollInput.

@@ -47,6 +47,8 @@ public:
 
     /// Display name of locomotive `index` (0 … 8).
     static std::string Name(int index);
+    /// True for the steam locomotives (they whistle; the others sound a horn).
+    static bool IsSteam(int index) { return index == 0 || index == 5 || index == 8; }
     static Livery LiveryOf(int index);
     /// The locomotive's shell (vertex colours; draw with a white lit material).
     static engine::MeshPtr Locomotive(int index);

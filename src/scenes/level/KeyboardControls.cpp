@@ -14,6 +14,9 @@ using engine::Key;
 
 void KeyboardControls::Start() {
     engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
+    for (engine::GameObject* g : keyHelp) {
+        if (g != nullptr) g->SetActive(false);
+    }
     if (input == nullptr) return;
     auto onController = [](void (TrainController::*op)()) {
         return [op] {
@@ -34,6 +37,12 @@ void KeyboardControls::Update() {
     engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
     TrainController* c = TrainController::instance.Get();
     if (input == nullptr || c == nullptr) return;
+    if (!keyboardSeen_ && input->KeyboardUsed()) {
+        keyboardSeen_ = true;
+        for (engine::GameObject* g : keyHelp) {
+            if (g != nullptr) g->SetActive(true);
+        }
+    }
     const bool blocked = c->IsPopUpShown();
     const float up = input->GetKey(Key::W) || input->GetKey(Key::Up) ? 1.0f : 0.0f;
     const float down = input->GetKey(Key::S) || input->GetKey(Key::Down) ? 1.0f : 0.0f;

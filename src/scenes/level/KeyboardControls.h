@@ -5,7 +5,13 @@
 // C the camera view, 1 / 2 / 3 (and Q / E) choose left, straight on or right
 // for the next junction, and Escape (the back key) pauses or resumes.
 
+#include <vector>
+
 #include "platform/core/Component.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace game {
 
@@ -13,6 +19,9 @@ class KeyboardControls : public engine::Component {
 public:
     /// Lever travel per second while W/S is held (0–1 range).
     static constexpr float kLeverRate = 0.6f;
+
+    /// The key help on the screen: hidden until a keyboard is used (never on a touch screen).
+    std::vector<engine::GameObject*> keyHelp;
 
     void Start() override;
     void Update() override;
@@ -23,6 +32,7 @@ private:
 
     bool braking_ = false;
     bool horn_ = false;
+    bool keyboardSeen_ = false;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "level/SoundButton.h"
 #include "level/TrainController.h"
 #include "meta/FadeEffectHandler.h"
 #include "meta/ScaleEffectHandler.h"
@@ -44,7 +45,10 @@ void BuildPause(Scene& scene, GameObject* canvas, TrainController& c) {
     CardButton(scene, card.panel, "pResume", "RESUME", Vec2(0.0f, 350.0f), size, kGreen, c);
     CardButton(scene, card.panel, "pRestart", "RESTART", Vec2(0.0f, 262.0f), size, kOrange, c);
     CardButton(scene, card.panel, "pHome", "HOME", Vec2(0.0f, 174.0f), size, kBlue, c);
-    CardButton(scene, card.panel, "pSound", "SOUND", Vec2(0.0f, 86.0f), size, kGrey, c);
+    Button* sound = CardButton(scene, card.panel, "pSound", SoundButton::kOnText, Vec2(0.0f, 86.0f), size, kGrey, c);
+    auto* mute = sound->GetGameObject().AddComponent<SoundButton>();
+    mute->label = sound->GetGameObject().GetComponentInChildren<Text>(true);
+    sound->OnClick().AddListener([mute] { mute->Toggle(); }, mute);
     Text* keys = UiFactory::CreateText(scene, "PauseKeys", card.panel,
                                        RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 18.0f), Vec2(520.0f, 56.0f),
                                                             Vec2(0.5f, 0.0f)),

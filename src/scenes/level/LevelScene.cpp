@@ -1,5 +1,6 @@
 #include "scenes/level/LevelScene.h"
 
+#include "core/GameEnums.h"
 #include "core/LoadingScreen.h"
 #include "core/SceneIds.h"
 #include "core/SceneNames.h"
@@ -59,7 +60,10 @@ SoundManager* BuildSound(engine::Scene& scene) {
     sound->TrainIdle = AddSource(scene, g, "TrainIdle", engine::SynthClips::EngineIdle(), true, 0.15f);
     sound->TrainIdle->SetPlayOnAwake(true);
     sound->BrakeSource = AddSource(scene, g, "BrakeSource", engine::SynthClips::BrakeSqueal(), true, 0.5f);
-    sound->HornSource = AddSource(scene, g, "HornSource", engine::SynthClips::Horn(), true, 0.8f);
+    // Steam locomotives whistle; the others sound the two-tone horn.
+    const bool steam = LocomotiveLooks::IsSteam(GameEnums::i_CurrentTrainSelected);
+    sound->HornSource = AddSource(scene, g, "HornSource", steam ? engine::SynthClips::SteamWhistle() : engine::SynthClips::Horn(),
+                                  true, 0.8f);
     sound->GameOverSource = AddSource(scene, g, "GameOverSource", nullptr, false, 0.8f);
     return sound;
 }
@@ -101,6 +105,16 @@ void NameTheWay(engine::Scene& scene, const LevelData& level, const TrafficBuild
     if (auto* t = text->GetComponent<engine::Text>()) {
         t->SetText(std::string(way) + " for " + name + ": choose it before the junction.");
     }
+}
+
+/// Every button of the level's screens clicks when pressed.
+void AddButtonClicks(engine::Scene& scene) {
+    auto* click = scene.CreateObject("UiClick")->AddComponent<engine::AudioSource>();
+    click->SetVolume(0.6f);
+    const auto clip = engine::SynthClips::ButtonClick();
+    std::vector<engine::Button*> buttons;
+    scene.CollectObjectsOfType(buttons, true);
+    for (engine::Button* b : buttons) b->OnPressed().AddListener([click, clip] { click->PlayOneShot(clip); }, click);
 }
 
 /// What a level shows when its data cannot be read: the reason and a way home.
@@ -148,11 +162,13 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     GameObject* hud = BuildLevelHud(scene, *controller, *sound);
 
     GameObject* driver = scene.CreateObject("Driver");
-    driver->AddComponent<KeyboardControls>();
+    auto* keys = driver->AddComponent<KeyboardControls>();
+    keys->keyHelp = {scene.FindIncludingInactive("KeyHelp"), scene.FindIncludingInactive("KeyHelpPanel")};
     auto* autopilot = driver->AddComponent<Autopilot>();
     const TrackPath route = RouteToEndStation(path, built);
     StationStop* stop = BuildStationStop(scene, hud, level, built, route, 0.5f * spec.bodySize.z);
     BuildTurnChoice(scene, path, built.junctions);
+    AddButtonClicks(scene);
     NameTheWay(scene, level, built);
     const StationData& end = built.endBranch && traffic.EndStationJunction() != nullptr
                                  ? traffic.EndStationJunction()->station

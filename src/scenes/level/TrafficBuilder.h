@@ -24,7 +24,7 @@ class SignalManager;
 
 /// Names of the objects the traffic builder creates for others to find.
 namespace TrafficObjects {
-inline constexpr const char* kHintPanel = "HintPanel";
+inline constexpr const char* kHintPanel = "HelpCanvas";
 }  // namespace TrafficObjects
 
 struct TrafficContext {
