@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -146,6 +147,7 @@ struct ScriptFingers {
 
     // The running command.
     int stage = 0;
+    std::uint64_t shotAfter = 0;  ///< screenshot: the frame the command began in
     int finger = 0;
     Vec2 from{0.0f};
     Vec2 to{0.0f};
@@ -475,6 +477,16 @@ void RegisterInputCommands(ScriptRunner& runner, InputSystem& input, ScreenshotF
     runner.RegisterCommand("swipe", 5, 5, [s](const Command& c, Context& ctx) { return Swipe(*s, c, ctx); });
     runner.RegisterCommand("screenshot", 1, 1, [s](const Command& c, Context& ctx) {
         if (!s->screenshot) return ctx.Fail("screenshot: this run has no renderer (headless), so there is no picture to save");
+        // The picture is the next frame drawn after the command: a scene that has
+        // just become active (wait-scene) is on it, not the frame before it.
+        const std::uint64_t frame = ctx.engine.Clock().FrameCount();
+        if (s->stage == 0) {
+            s->stage = 1;
+            s->shotAfter = frame;
+            return Step::Continue;
+        }
+        if (frame <= s->shotAfter) return Step::Continue;
+        s->stage = 0;
         if (!s->screenshot(c.args[0])) return ctx.Fail("screenshot: could not write " + ScriptRunner::Cut(c.args[0]));
         return Step::Done;
     });

@@ -28,6 +28,7 @@
 #include "scenes/level/LevelHud.h"
 #include "scenes/level/LevelTrains.h"
 #include "scenes/level/LevelWorld.h"
+#include "scenes/level/PortraitCard.h"
 #include "scenes/level/StationStop.h"
 #include "scenes/level/TrafficBuilder.h"
 #include "scenes/level/TurnChoice.h"
@@ -169,6 +170,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     StationStop* stop = BuildStationStop(scene, hud, level, built, route, 0.5f * spec.bodySize.z);
     BuildTurnChoice(scene, path, built.junctions);
     AddButtonClicks(scene);
+    BuildPortraitCard(scene);
     NameTheWay(scene, level, built);
     const StationData& end = built.endBranch && traffic.EndStationJunction() != nullptr
                                  ? traffic.EndStationJunction()->station

@@ -81,12 +81,7 @@ void StationStop::Update() {
     front_ = route.Project(body->Position()) + locomotiveHalfLength;
     speed_ = glm::length(body->Velocity());
 
-    if (nextStation != nullptr) {
-        const auto next = std::find_if(plan.stations.begin(), plan.stations.end(),
-                                       [this](const StopPlan::Station& s) { return s.at > front_; });
-        const StopPlan::Station& s = next != plan.stations.end() ? *next : plan.stations.back();
-        nextStation->SetText(s.name + "  " + Metres(s.at - front_));
-    }
+    ShowNextStation();
 
     if (controls->isPanicBrakes && !panicTold_ && overspeedNotice != nullptr) {
         panicTold_ = true;
@@ -127,6 +122,14 @@ void StationStop::Update() {
     }
     // The driver let go far short of the mark and drives on: the hint may come again.
     if (hinted_ && !controls->isBraking && stop < plan.stopMark - 60.0f) hinted_ = false;
+}
+
+void StationStop::ShowNextStation() {
+    if (nextStation == nullptr || plan.stations.empty()) return;
+    const auto next = std::find_if(plan.stations.begin(), plan.stations.end(),
+                                   [this](const StopPlan::Station& s) { return s.at > front_; });
+    const StopPlan::Station& s = next != plan.stations.end() ? *next : plan.stations.back();
+    nextStation->SetText(s.name + "  " + Metres(s.at - front_));
 }
 
 float StationStop::SignalWarningDistance(float speed) const {
@@ -225,6 +228,8 @@ StationStop* BuildStationStop(Scene& scene, GameObject* hud, const LevelData& le
     stop->barText = kit::Label(scene, "StopBarText", barObject,
                                RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -4.0f), Vec2(width, 40.0f)), "", 24.0f);
     barObject->SetActive(false);
+    stop->front_ = level.trainFront;
+    stop->ShowNextStation();
     return stop;
 }
 

@@ -109,6 +109,9 @@ public:
 private:
     void ShowBrakeHint(bool shown);
     void UpdateSignalHint();
+    void ShowNextStation();
+    friend StationStop* BuildStationStop(engine::Scene&, engine::GameObject*, const LevelData&, const TrafficBuild&,
+                                         const TrackPath&, float);
 
     float front_ = 0.0f;
     float speed_ = 0.0f;

@@ -1,6 +1,7 @@
 // The driver's cab view of every locomotive: the eye sees the track ahead over
 // the locomotive's own boiler, hood or cab front, and the cab's desk and its
-// controls keep to the lowest third of the screen.
+// controls keep to the lowest third of the screen. A screen held upright shows
+// the "turn your phone" card instead of the controls.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include "core/SceneIds.h"
 #include "level/TrainController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/input/InputSystem.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Mesh.h"
 #include "platform/ui/RectTransform.h"
@@ -68,6 +71,26 @@ TEST_F(CabView, TheDashboardTakesAtMostAThirdOfTheScreen) {
         highest = std::max(highest, top(s->GetGameObject()));
     }
     EXPECT_LE(highest, screen / 3.0f + 1.0f);
+}
+
+TEST_F(CabView, AnUprightScreenShowsTheTurnYourPhoneCardOverTheControls) {
+    Load("Level1");
+    Run(0.1);
+    engine::Screen* screen = engine_.GetServices().Get<engine::Screen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(Find("TurnPhoneCard")->ActiveInHierarchy());
+    *screen = engine::Screen{720, 1280};
+    Run(0.1);
+    EXPECT_TRUE(Find("TurnPhoneCard")->ActiveInHierarchy());
+    // The card takes the touch: the brake below it is not pressed.
+    const engine::Vec2 brake = Find("BrakeBtn")->GetComponent<engine::Selectable>()->ScreenCentre();
+    input_->InjectTouch(12, engine::TouchAction::Down, brake);
+    Run(0.1);
+    EXPECT_FALSE(TrainController::instance->isBraking);
+    input_->InjectTouch(12, engine::TouchAction::Up, brake);
+    *screen = engine::Screen{1280, 720};
+    Run(0.1);
+    EXPECT_FALSE(Find("TurnPhoneCard")->ActiveInHierarchy());
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include "scenes/level/PortraitCard.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "scenes/kit/Hud.h"
+
+namespace game {
+
+using namespace engine;
+
+void PortraitCard::Update() {
+    const Screen* screen = GetEngine().GetServices().Get<Screen>();
+    const bool upright = screen != nullptr && screen->height > screen->width;
+    if (card != nullptr && card->ActiveSelf() != upright) card->SetActive(upright);
+}
+
+PortraitCard* BuildPortraitCard(Scene& scene) {
+    Canvas* canvas = UiFactory::CreateCanvas(scene, "TurnPhoneCanvas", 50);
+    GameObject* root = &canvas->GetGameObject();
+    // A plain full-screen shade: it takes every touch, so nothing below can be pressed.
+    Image* shade = UiFactory::CreateImage(scene, "TurnPhoneCard", root, RectLayout::Fill(), Vec4(0.05f, 0.08f, 0.13f, 1.0f));
+    GameObject* card = &shade->GetGameObject();
+    kit::Label(scene, "TurnPhoneTitle", card, RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 60.0f), Vec2(640.0f, 90.0f)),
+               "Turn your phone", 56.0f);
+    Text* line = kit::Label(scene, "TurnPhoneText", card,
+                            RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -40.0f), Vec2(640.0f, 120.0f)),
+                            "The train is driven with the phone held sideways.", 32.0f,
+                            TextAnchor::MiddleCenter, FontStyle::Regular);
+    line->SetWrap(true);
+    root->SetActive(false);
+    auto* guard = scene.CreateObject("PortraitCard")->AddComponent<PortraitCard>();
+    guard->card = root;
+    return guard;
+}
+
+}  // namespace game
