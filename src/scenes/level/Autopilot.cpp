@@ -41,6 +41,7 @@ void Autopilot::SetRoute(const LevelData& level, const TrackPath& path, float lo
     trainLength_ = trainLength;
     turns_.clear();
     stop_ = level.endStation.StopMark();
+    wantsLight_ = level.look.Lamps();
     limits_.clear();
     AddCurveLimits(level.segments, 0.0f);
     for (const SpeedLimitData& l : level.speedLimits) limits_.push_back({l.from, l.to + trainLength, l.speed / static_cast<float>(TrainManager::kSpeedFactor)});
@@ -126,6 +127,8 @@ void Autopilot::Update() {
     const float front = path_.Project(body->Position()) + halfLength_;
     const float speed = glm::length(body->Velocity());
     if (tapCooldown_ > 0) --tapCooldown_;
+    // After dark the headlight goes on, as a driver would switch it.
+    if (wantsLight_ && train->Light != nullptr && !train->Light->ActiveSelf() && tapCooldown_ == 0) Tap("LightBtn");
     for (const TurnPlan& t : turns_) {
         if (front >= t.from && front <= t.to) ChooseTurn(t.turn);
     }
@@ -181,10 +184,14 @@ void Autopilot::ChooseTurn(int wanted) {
     TrainController* c = TrainController::instance.Get();
     engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
     if (c == nullptr || input == nullptr || c->turnVal == wanted || tapCooldown_ > 0) return;
-    const char* name = wanted < 0 ? "TurnLeftBtn" : (wanted > 0 ? "TurnRightBtn" : "TurnNoneBtn");
+    Tap(wanted < 0 ? "TurnLeftBtn" : (wanted > 0 ? "TurnRightBtn" : "TurnNoneBtn"));
+}
+
+void Autopilot::Tap(const char* name) {
+    engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
     engine::GameObject* object = GetEngine().Scenes().Find(name);
     auto* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
-    if (button == nullptr || !button->IsInteractableInHierarchy()) return;
+    if (input == nullptr || button == nullptr || !button->IsInteractableInHierarchy()) return;
     // A tap: down now, up in the next frame, as a finger would.
     const engine::Vec2 at = button->ScreenCentre();
     input->InjectTouch(kTurnFinger, engine::TouchAction::Down, at);

@@ -1,8 +1,8 @@
 #pragma once
 // A driver for tests and demonstrations that uses only the player's controls:
 // it moves the visible throttle lever's handle value, holds the brake button and
-// taps the turn buttons with a finger (touches injected through the input
-// system). It knows the route from the level data: it accelerates, keeps under
+// taps the turn buttons (and, at dusk and night, the headlight's) with a finger
+// (touches injected through the input system). It knows the route from the level data: it accelerates, keeps under
 // the speed the curves and the level's speed limits allow, chooses the branch
 // the level wants before each junction, stops short of a red signal until it
 // turns green, and brakes so that the locomotive stops at the end station's
@@ -86,6 +86,8 @@ private:
     void HoldBrake(bool hold);
     /// Taps the turn button for `wanted` (−1, 0, +1) unless that is the choice already.
     void ChooseTurn(int wanted);
+    /// Taps the button `name` with the turn finger (then waits a few frames before the next tap).
+    void Tap(const char* name);
     /// Limits for the curves of `segments`, laid from `startAt` metres along the route.
     void AddCurveLimits(const std::vector<TrackSegment>& segments, float startAt);
 
@@ -105,6 +107,7 @@ private:
     /// The chosen locomotive's braking: a red signal is approached at speed and braked for late.
     BrakingModel brakes_;
     int tapCooldown_ = 0;
+    bool wantsLight_ = false;  ///< the level is at dusk or night: the headlight goes on
     float trainLength_ = 0.0f;
     std::vector<Limit> limits_;
     float stop_ = 0.0f;

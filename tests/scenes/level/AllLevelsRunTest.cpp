@@ -69,8 +69,9 @@ TEST_P(EveryLevel, TheAutopilotCompletesItWithinItsClockAndUnlocksTheNext) {
                               "expect-inactive LF_PopUp\n"
                               "expect-key TotalCoins 2000\n"
                               "expect-key UnloackedLevelsCount " + std::to_string(unlocked) + "\n"
-                              "expect-text LC_Score 1000\n"
-                              "quit\n",
+                              "expect-text LC_Score 1000\n" +
+                                  // After dark the driver has switched the headlight on.
+                                  (level.look.Lamps() ? "expect-active Headlight\n" : "") + "quit\n",
                               d.level > 1 ? d.level : 0);
     ASSERT_EQ(r.status, 0) << r.output;
     const double seconds = Stat(r.output, "game_seconds");
