@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/level/HintCanvasGuard.h"
+#include "scenes/level/HintDismissal.h"
 #include "scenes/level/HintPanelBindings.h"
 #include "scenes/level/TrafficBuilder.h"
 
@@ -74,6 +75,7 @@ HelpManager* BuildHintLayer(engine::Scene& scene, GameObject* canvas, bool panel
 
     GameObject* help = scene.CreateObject("HelpManager");
     auto* hints = help->AddComponent<HelpManager>();
+    help->AddComponent<HintDismissal>()->hints = hints;
     if (panel) {
         hints->HelpCanvas = root;
         root->SetActive(false);
@@ -84,7 +86,7 @@ HelpManager* BuildHintLayer(engine::Scene& scene, GameObject* canvas, bool panel
                         "Push the lever up to pull away; the higher, the faster.");
     hints->reverse = Card(scene, "ReverseHint", root, engine::Anchor::kRight, Vec2(-300, -260), "GEAR",
                           "Switch to reverse only while the train stands still.");
-    hints->horn = Card(scene, "HornHint", root, engine::Anchor::kLeft, Vec2(220, -100), "HORN",
+    hints->horn = Card(scene, "HornHint", root, engine::Anchor::kBottomLeft, Vec2(310, 250), "HORN",
                        "Hold the horn to warn people at crossings.");
     // Braking is urgent: over the speedometer, beside the brake button, clear of the view ahead.
     hints->brake = Card(scene, "BrakeHint", root, engine::Anchor::kBottomLeft, Vec2(310, 250), "BRAKE",

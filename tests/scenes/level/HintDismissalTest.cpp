@@ -1,0 +1,50 @@
+// Level1's hints go as soon as the driver does what they ask.
+
+#include <gtest/gtest.h>
+
+#include "level/HelpManager.h"
+#include "level/TrainController.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Scrollbar.h"
+#include "scenes/level/LevelSceneFixture.h"
+
+namespace {
+
+using namespace game;
+
+class HintDismissal : public level_test::LevelSceneFixture {};
+
+TEST_F(HintDismissal, EachHintGoesWhenTheDriverDoesWhatItAsks) {
+    Load("Level1");
+    Run(2.5);  // the panel is up with the throttle hint
+    HelpManager* hints = HelpManager::instance.Get();
+    TrainController* c = TrainController::instance.Get();
+    ASSERT_TRUE(hints != nullptr && c != nullptr);
+    ASSERT_TRUE(hints->speed->ActiveInHierarchy());
+    c->MoveLiveLever(0.5f);
+    Run(0.05);
+    EXPECT_FALSE(hints->speed->ActiveInHierarchy());
+
+    hints->OnCamEnable();
+    Run(0.5);
+    EXPECT_TRUE(hints->cam->ActiveInHierarchy());  // it waits for the driver
+    c->CameraCheck();
+    Run(0.05);
+    EXPECT_FALSE(hints->cam->ActiveInHierarchy());
+
+    hints->OnTurnEnable();
+    Run(0.5);
+    EXPECT_TRUE(hints->turn->ActiveInHierarchy());
+    c->TurnRight();
+    Run(0.05);
+    EXPECT_FALSE(hints->turn->ActiveInHierarchy());
+
+    hints->OnWarningEnable();
+    Run(0.5);
+    EXPECT_TRUE(hints->WarningText->ActiveInHierarchy());
+    c->BrakePressed();
+    Run(0.05);
+    EXPECT_FALSE(hints->WarningText->ActiveInHierarchy());
+}
+
+}  // namespace
