@@ -1,5 +1,8 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/ui/FontLibrary.h"
 
 namespace engine {
@@ -56,10 +59,26 @@ std::vector<std::vector<std::uint32_t>> Text::Lines(const Font& font, float widt
     return lines;
 }
 
+float Text::WidestLine(const Font& font) const {
+    float widest = 0.0f;
+    for (const auto& line : Lines(font, std::numeric_limits<float>::infinity())) {
+        widest = std::max(widest, LineWidth(font, line));
+    }
+    return widest;
+}
+
+float Text::DrawnSize(const Font& font, float width) const {
+    if (!shrinkToFit_ || width <= 0.0f) return fontSize_;
+    const float widest = WidestLine(font);
+    return widest > width ? fontSize_ * width / widest : fontSize_;
+}
+
 std::vector<Text::PlacedGlyph> Text::LayOut(const Font& font, const UiRect& rect) const {
     std::vector<PlacedGlyph> out;
-    const float k = UnitsPerFontPixel(font);
-    std::vector<std::vector<std::uint32_t>> lines = Lines(font, rect.Width());
+    // Widths measured at FontSize() scale by `shrink` to the drawn size.
+    const float shrink = DrawnSize(font, rect.Width()) / fontSize_;
+    const float k = UnitsPerFontPixel(font) * shrink;
+    std::vector<std::vector<std::uint32_t>> lines = Lines(font, rect.Width() / shrink);
     for (auto& line : lines) {
         while (!line.empty() && line.back() == ' ') line.pop_back();
     }
@@ -75,7 +94,7 @@ std::vector<Text::PlacedGlyph> Text::LayOut(const Font& font, const UiRect& rect
 
     float baseline = top - ascent;
     for (const auto& line : lines) {
-        const float width = LineWidth(font, line);
+        const float width = LineWidth(font, line) * shrink;
         float pen = rect.min.x;
         if (column == 1) pen = rect.Center().x - width * 0.5f;
         if (column == 2) pen = rect.max.x - width;
@@ -101,6 +120,13 @@ void Text::Emit(const UiSpace& space, float groupAlpha, UiDrawContext& ctx) {
     if (screenHeight < 0.5f) return;
     const Font* font = ctx.fonts.Get(style_, screenHeight);
     if (font == nullptr) return;
+    if (shrinkToFit_) {
+        // The atlas of the size it is drawn at, so a shrunk text stays sharp.
+        const float drawn = DrawnSize(*font, space.rect.Width());
+        if (drawn < fontSize_) {
+            if (const Font* smaller = ctx.fonts.Get(style_, screenHeight * drawn / fontSize_)) font = smaller;
+        }
+    }
     const std::vector<PlacedGlyph> glyphs = LayOut(*font, space.rect);
     const Vec4 colour = EffectiveColour(groupAlpha);
     if (shadow_) {

@@ -36,6 +36,13 @@ public:
     void SetWrap(bool on) { wrap_ = on; }
     float LineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float factor) { lineSpacing_ = factor; }
+    /// With shrink-to-fit a text whose widest line is wider than its rectangle is
+    /// drawn smaller, just enough to fit (a growing number in a fixed box).
+    bool ShrinkToFit() const { return shrinkToFit_; }
+    void SetShrinkToFit(bool on) { shrinkToFit_ = on; }
+    /// The size the text is drawn at in a rectangle `width` units wide with `font`:
+    /// FontSize(), or less with shrink-to-fit.
+    float DrawnSize(const Font& font, float width) const;
 
     bool HasShadow() const { return shadow_; }
     /// Shadow offset in canvas units (x right, y up).
@@ -58,6 +65,8 @@ public:
 
 private:
     float UnitsPerFontPixel(const Font& font) const { return fontSize_ / font.PixelHeight(); }
+    /// Widest line, unwrapped, at FontSize().
+    float WidestLine(const Font& font) const;
     float LineWidth(const Font& font, const std::vector<std::uint32_t>& line) const;
 
     std::string text_;
@@ -65,6 +74,7 @@ private:
     FontStyle style_ = FontStyle::Regular;
     TextAnchor alignment_ = TextAnchor::MiddleCenter;
     bool wrap_ = true;
+    bool shrinkToFit_ = false;
     float lineSpacing_ = 1.0f;
     bool shadow_ = false;
     Vec4 shadowColour_{0.0f, 0.0f, 0.0f, 0.55f};

@@ -104,6 +104,7 @@ void BuildTopBar(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
     g.totalCoins = kit::Label(scene, "totalCoins", c,
                               RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f), 84.0f, 0.0f, 76.0f, 0.0f), "0", 40.0f,
                               TextAnchor::MiddleRight);
+    g.totalCoins->SetShrinkToFit(true);  // a balance of many digits stays between the coin and the plus
     Image* plus = UiFactory::CreateImage(scene, "Plus", c, RectLayout::Anchored(Anchor::kRight, Vec2(-14.0f, 0.0f), Vec2(52.0f)),
                                          Colours::kGreen, UiShapes::Circle(128));
     plus->SetRaycastTarget(false);

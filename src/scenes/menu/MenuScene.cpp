@@ -151,6 +151,7 @@ void BuildTitleAndButtons(Scene& scene, GameObject* canvas, MenuManager& menu) {
     Text* coinsText = kit::Label(scene, "CoinsText", &coins->GetGameObject(),
                                  RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f), 80.0f, 0.0f, 20.0f, 0.0f), "0", 40.0f,
                                  TextAnchor::MiddleRight);
+    coinsText->SetShrinkToFit(true);  // a balance of many digits stays clear of the coin
     coins->GetGameObject().AddComponent<CoinBalance>()->coinsText = coinsText;
 
     MenuButton(scene, canvas, "Play", "PLAY",

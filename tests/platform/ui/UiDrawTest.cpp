@@ -199,6 +199,35 @@ TEST(TextLayout, WrapsAtWordsAndKeepsExplicitLineBreaks) {
     EXPECT_EQ(font.Find(0x263A), font.Find('?'));
 }
 
+TEST(TextLayout, ShrinkToFitDrawsAWideNumberSmallerWithinItsBoxAndLeavesAShortOneAlone) {
+    if (!FontsAvailable()) GTEST_SKIP() << "DejaVu fonts are not installed";
+    FontLibrary fonts;
+    const Font& font = *fonts.Get(FontStyle::Bold, 40);
+    const UiRect box{Vec2(100.0f, 0.0f), Vec2(260.0f, 60.0f)};
+    auto extent = [](const std::vector<Text::PlacedGlyph>& glyphs) {
+        UiRect r{Vec2(1e9f), Vec2(-1e9f)};
+        for (const auto& g : glyphs) {
+            r.min = glm::min(r.min, g.box.min);
+            r.max = glm::max(r.max, g.box.max);
+        }
+        return r;
+    };
+    Text text("1234567890", 40.0f, Vec4(1.0f), TextAnchor::MiddleRight, FontStyle::Bold);
+    text.SetWrap(false);
+    EXPECT_GT(extent(text.LayOut(font, box)).min.x, 0.0f);
+    EXPECT_LT(extent(text.LayOut(font, box)).min.x, box.min.x) << "too wide for the box as it is";
+
+    text.SetShrinkToFit(true);
+    const UiRect fitted = extent(text.LayOut(font, box));
+    EXPECT_GE(fitted.min.x, box.min.x - 0.5f);
+    EXPECT_LE(fitted.max.x, box.max.x + 0.5f);
+    EXPECT_GT(fitted.Width(), box.Width() * 0.9f) << "only as much smaller as it must be";
+    EXPECT_LT(text.DrawnSize(font, box.Width()), 40.0f);
+
+    text.SetText("1000");
+    EXPECT_EQ(text.DrawnSize(font, box.Width()), 40.0f);
+}
+
 // ---- decoded pictures -------------------------------------------------------------
 
 namespace {
