@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Scrollbar.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -47,12 +49,29 @@ void VolumeSettings::Start() {
     Apply(engine);
     if (engine::Scrollbar* music = musicSlider.Get()) {
         music->SetValueWithoutNotify(MusicVolume(engine));
-        music->OnValueChanged().AddListener([&engine](float v) { SetMusicVolume(engine, v); }, this);
+        music->OnValueChanged().AddListener(
+            [this, &engine](float v) {
+                SetMusicVolume(engine, v);
+                ShowVolumes();
+            },
+            this);
     }
     if (engine::Scrollbar* sfx = sfxSlider.Get()) {
         sfx->SetValueWithoutNotify(SfxVolume(engine));
-        sfx->OnValueChanged().AddListener([&engine](float v) { SetSfxVolume(engine, v); }, this);
+        sfx->OnValueChanged().AddListener(
+            [this, &engine](float v) {
+                SetSfxVolume(engine, v);
+                ShowVolumes();
+            },
+            this);
     }
+    ShowVolumes();
+}
+
+void VolumeSettings::ShowVolumes() {
+    const auto percent = [](float volume) { return std::to_string(static_cast<int>(std::lround(volume * 100.0f))) + " %"; };
+    if (engine::Text* t = musicText.Get()) t->SetText(percent(MusicVolume(GetEngine())));
+    if (engine::Text* t = sfxText.Get()) t->SetText(percent(SfxVolume(GetEngine())));
 }
 
 }  // namespace game

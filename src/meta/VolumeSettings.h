@@ -12,6 +12,7 @@
 namespace engine {
 class Engine;
 class Scrollbar;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -25,6 +26,9 @@ public:
     /// The settings panel's sliders (value 0 … 1).
     engine::Ref<engine::Scrollbar> musicSlider;
     engine::Ref<engine::Scrollbar> sfxSlider;
+    /// The read-outs beside the sliders, "40 %" (may be empty).
+    engine::Ref<engine::Text> musicText;
+    engine::Ref<engine::Text> sfxText;
 
     /// Stored volumes (0 … 1; full when never stored; out-of-range values clamped).
     static float MusicVolume(engine::Engine& engine);
@@ -35,8 +39,12 @@ public:
     /// Applies the stored volumes to the audio system's channels.
     static void Apply(engine::Engine& engine);
 
-    /// Puts the sliders at the stored volumes and listens to them.
+    /// Puts the sliders and read-outs at the stored volumes and listens to the sliders.
     void Start() override;
+
+private:
+    /// Writes the stored volumes on the read-outs.
+    void ShowVolumes();
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "meta/VolumeSettings.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Scrollbar.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 
 using engine::AudioChannel;
@@ -22,12 +23,18 @@ protected:
                                                     engine::ScrollbarDirection::LeftToRight);
         sfx_ = engine::UiFactory::CreateScrollbar(scene, "SfxVolume", canvas, engine::RectLayout{},
                                                   engine::ScrollbarDirection::LeftToRight);
+        musicText_ = engine::UiFactory::CreateText(scene, "MusicVolumePercent", canvas, engine::RectLayout{}, "");
+        sfxText_ = engine::UiFactory::CreateText(scene, "SfxVolumePercent", canvas, engine::RectLayout{}, "");
         auto* settings = scene.CreateObject("Settings")->AddComponent<VolumeSettings>();
         settings->musicSlider = music_;
         settings->sfxSlider = sfx_;
+        settings->musicText = musicText_;
+        settings->sfxText = sfxText_;
     }
     engine::Scrollbar* music_ = nullptr;
     engine::Scrollbar* sfx_ = nullptr;
+    engine::Text* musicText_ = nullptr;
+    engine::Text* sfxText_ = nullptr;
 };
 
 TEST_F(VolumeSettingsTest, FullVolumeUntilSetAndNothingStoredByLooking) {
@@ -50,6 +57,8 @@ TEST_F(VolumeSettingsTest, SlidersStoreAndApplyAtOnce) {
     sfx_->SetValue(0.0f);
     EXPECT_EQ(store_->GetInt(VolumeSettings::kSfxVolume), 0);
     EXPECT_EQ(Audio().ChannelVolume(AudioChannel::Effects), 0.0f);
+    EXPECT_EQ(musicText_->GetText(), "25 %") << "the read-outs follow the sliders";
+    EXPECT_EQ(sfxText_->GetText(), "0 %");
 }
 
 TEST_F(VolumeSettingsTest, StoredVolumesAreAppliedAtStartAndShownOnTheSliders) {
@@ -62,6 +71,8 @@ TEST_F(VolumeSettingsTest, StoredVolumesAreAppliedAtStartAndShownOnTheSliders) {
     Frames(1);
     EXPECT_FLOAT_EQ(music_->Value(), 0.4f);
     EXPECT_EQ(sfx_->Value(), 1.0f);
+    EXPECT_EQ(musicText_->GetText(), "40 %");
+    EXPECT_EQ(sfxText_->GetText(), "100 %");
     store_->SetInt(VolumeSettings::kMusicVolume, -3);
     EXPECT_EQ(VolumeSettings::MusicVolume(engine_), 0.0f);
 }

@@ -25,6 +25,11 @@ namespace Colours = kit::Colours;
 
 namespace {
 
+struct VolumeRowParts {
+    Scrollbar* slider = nullptr;
+    Text* percent = nullptr;
+};
+
 /// Pop-up cards grow in each time they are shown.
 void GrowIn(GameObject* panel) {
     auto* grow = panel->AddComponent<ScaleEffectHandler>();
@@ -37,12 +42,18 @@ Text* Ink(Scene& scene, const std::string& name, GameObject* parent, const RectL
     return UiFactory::CreateText(scene, name, parent, layout, text, size, Colours::kInk, align, style);
 }
 
-Scrollbar* VolumeRow(Scene& scene, GameObject* panel, const std::string& caption, const std::string& name, float y) {
+/// A caption, its slider and the slider's percent read-out, in one row `y` below the card's top.
+VolumeRowParts VolumeRow(Scene& scene, GameObject* panel, const std::string& caption, const std::string& name, float y) {
     Ink(scene, name + "Caption", panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, y), Vec2(260.0f, 56.0f)),
         caption, 32.0f, TextAnchor::MiddleLeft, FontStyle::Bold);
-    return UiFactory::CreateScrollbar(scene, name, panel,
-                                      RectLayout::Anchored(Anchor::kTopLeft, Vec2(320.0f, y), Vec2(520.0f, 56.0f)),
-                                      ScrollbarDirection::LeftToRight, 0.12f, 1.0f);
+    VolumeRowParts row;
+    row.slider = UiFactory::CreateScrollbar(scene, name, panel,
+                                            RectLayout::Anchored(Anchor::kTopLeft, Vec2(320.0f, y), Vec2(430.0f, 56.0f)),
+                                            ScrollbarDirection::LeftToRight, 0.12f, 1.0f);
+    row.percent = Ink(scene, name + "Percent", panel,
+                      RectLayout::Anchored(Anchor::kTopLeft, Vec2(760.0f, y), Vec2(110.0f, 56.0f)), "", 30.0f,
+                      TextAnchor::MiddleRight, FontStyle::Bold);
+    return row;
 }
 
 std::string PrizeText(const DailyRewardManager::Prize& prize) {
@@ -104,14 +115,18 @@ SettingsPanel BuildSettingsPanel(Scene& scene, GameObject* canvas, const MenuCli
     GrowIn(card.panel);
     SettingsPanel out;
     out.panel = card.shade;
-    out.music = VolumeRow(scene, card.panel, "Music", "MusicVolume", -130.0f);
-    out.sfx = VolumeRow(scene, card.panel, "Sound effects", "SfxVolume", -204.0f);
+    const VolumeRowParts music = VolumeRow(scene, card.panel, "Music", "MusicVolume", -130.0f);
+    const VolumeRowParts sfx = VolumeRow(scene, card.panel, "Sound effects", "SfxVolume", -204.0f);
+    out.music = music.slider;
+    out.musicPercent = music.percent;
+    out.sfx = sfx.slider;
+    out.sfxPercent = sfx.percent;
     Ink(scene, "ControlsTitle", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -282.0f), Vec2(800.0f, 44.0f)),
         "Driving", 32.0f, TextAnchor::MiddleLeft, FontStyle::Bold);
     Text* help = Ink(scene, "ControlsHelp", card.panel,
                      RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -328.0f), Vec2(810.0f, 150.0f)),
                      "Lever (W/S): speed   BRAKE (Space): stop   HORN (H)\n"
-                     "< | > : the branch at the next junction   GEAR (R)\n"
+                     "< | > (1/Q, 2, 3/E): the branch at the next junction   GEAR (R)\n"
                      "LIGHT (L)   CAMERA (C)   DOORS at the station   Esc: back",
                      24.0f, TextAnchor::UpperLeft);
     help->SetWrap(true);

@@ -11,6 +11,7 @@ class GameObject;
 class Image;
 class Scene;
 class Scrollbar;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -22,6 +23,8 @@ struct SettingsPanel {
     engine::GameObject* panel = nullptr;  ///< "Settings"
     engine::Scrollbar* music = nullptr;   ///< "MusicVolume"
     engine::Scrollbar* sfx = nullptr;     ///< "SfxVolume"
+    engine::Text* musicPercent = nullptr;  ///< "MusicVolumePercent", the music slider's read-out
+    engine::Text* sfxPercent = nullptr;    ///< "SfxVolumePercent"
 };
 
 /// "Settings": the music and sound-effect volume sliders, the controls of a

@@ -204,6 +204,8 @@ void BuildMenuScene(Scene& scene) {
     auto* volumes = managerObject->AddComponent<VolumeSettings>();
     volumes->musicSlider = settings.music;
     volumes->sfxSlider = settings.sfx;
+    volumes->musicText = settings.musicPercent;
+    volumes->sfxText = settings.sfxPercent;
     menu->DailyReward = &BuildDailyRewardPanel(scene, root, onClick).GetGameObject();
     const CrossPromoPanel promo = BuildCrossPromo(scene, root, onClick);
     menu->CrossPromo = promo.panel;
