@@ -259,7 +259,12 @@ GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const 
     AddPoint(scene, loco, ObjectNames::kCamPos, Vec3(0.0f, 3.0f, 0.0f));
     AddPoint(scene, loco, ObjectNames::kDriverPos,
              Vec3(0.0f, CabEyeHeight(index) - kCabCameraHeight, CabZ(index) + kCabCameraDistance));
-    AddPoint(scene, loco, ObjectNames::kSidePos, Vec3(-1.0f, 1.2f, 2.0f))->GetTransform().SetLocalEulerAngles(Vec3(0.0f, -90.0f, 0.0f));
+    // The side view looks across the train from the end station's platform side,
+    // 9 m out and below the canopy's roof, where the passengers walk out.
+    const float platformSide = level.endStation.side == TrackSide::Right ? 1.0f : -1.0f;
+    AddPoint(scene, loco, ObjectNames::kSidePos, Vec3(-platformSide, -0.5f, 2.0f))
+        ->GetTransform()
+        .SetLocalEulerAngles(Vec3(0.0f, -90.0f * platformSide, 0.0f));
     AddPoint(scene, loco, ObjectNames::kTopPos, Vec3(0.0f, 3.5f, 6.0f))->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
 
     auto* manager = loco->AddComponent<TrainManager>();
