@@ -68,7 +68,11 @@ public:
     WindowedPlatform(Engine& engine, std::unique_ptr<Window> window) : engine_(engine), window_(std::move(window)) {
         FrameSystemsOptions options;
         options.addRenderer = [this](Engine& e) -> RenderSystem& {
-            return e.AddSystem(std::make_unique<RenderSystem>(*window_));
+            // The game's one window lives as long as the process: its pictures need
+            // no copy of their own once they are on the GPU.
+            RenderOptions render;
+            render.releaseUploadedPixels = true;
+            return e.AddSystem(std::make_unique<RenderSystem>(*window_, render));
         };
         std::string audioError;
         options.audio = AudioSystem::CreateOpenAl(&audioError);

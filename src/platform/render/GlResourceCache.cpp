@@ -18,27 +18,45 @@ struct PackedVertex {
     std::uint8_t colour[4];
 };
 
-/// The next smaller level of an RGBA8 picture: each pixel the average of the 2×2
-/// (or, at an odd edge, 2×1 or 1×1) pixels it covers, as glGenerateMipmap makes
-/// them. Made here instead of by the driver: a software driver renders each level
-/// with shaders it first has to compile, slower than this loop.
-std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& rgba, int w, int h, int& nw, int& nh) {
+/// The next smaller level of a picture of `channels` bytes a pixel: each pixel
+/// the average of the 2×2 (or, at an odd edge, 2×1 or 1×1) pixels it covers, as
+/// glGenerateMipmap makes them. Made here instead of by the driver: a software
+/// driver renders each level with shaders it first has to compile, slower than
+/// this loop.
+std::vector<std::uint8_t> HalfSize(const std::uint8_t* px, int channels, int w, int h, int& nw, int& nh) {
     nw = std::max(1, w / 2);
     nh = std::max(1, h / 2);
-    std::vector<std::uint8_t> out(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+    const auto n = static_cast<size_t>(channels);
+    std::vector<std::uint8_t> out(static_cast<size_t>(nw) * static_cast<size_t>(nh) * n);
     for (int y = 0; y < nh; ++y) {
         const int y0 = std::min(2 * y, h - 1);
         const int y1 = std::min(2 * y + 1, h - 1);
         for (int x = 0; x < nw; ++x) {
             const int x0 = std::min(2 * x, w - 1);
             const int x1 = std::min(2 * x + 1, w - 1);
-            const size_t a = (static_cast<size_t>(y0) * w + x0) * 4, b = (static_cast<size_t>(y0) * w + x1) * 4;
-            const size_t c = (static_cast<size_t>(y1) * w + x0) * 4, d = (static_cast<size_t>(y1) * w + x1) * 4;
-            std::uint8_t* o = &out[(static_cast<size_t>(y) * nw + x) * 4];
-            for (int k = 0; k < 4; ++k) o[k] = static_cast<std::uint8_t>((rgba[a + k] + rgba[b + k] + rgba[c + k] + rgba[d + k] + 2) / 4);
+            const size_t a = (static_cast<size_t>(y0) * w + x0) * n, b = (static_cast<size_t>(y0) * w + x1) * n;
+            const size_t c = (static_cast<size_t>(y1) * w + x0) * n, d = (static_cast<size_t>(y1) * w + x1) * n;
+            std::uint8_t* o = &out[(static_cast<size_t>(y) * nw + x) * n];
+            for (size_t k = 0; k < n; ++k) o[k] = static_cast<std::uint8_t>((px[a + k] + px[b + k] + px[c + k] + px[d + k] + 2) / 4);
         }
     }
     return out;
+}
+
+/// The alpha channel alone when every pixel is white (font atlases, the UI's
+/// shapes: they are tinted by the quad's colour); empty otherwise.
+std::vector<std::uint8_t> AlphaOfWhite(const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> alpha;
+#ifndef __EMSCRIPTEN__  // WebGL has no texture swizzle to read one channel as white with alpha
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        if ((rgba[i] & rgba[i + 1] & rgba[i + 2]) != 255) return {};
+    }
+    alpha.resize(rgba.size() / 4);
+    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
+#else
+    (void)rgba;
+#endif
+    return alpha;
 }
 
 std::uint8_t ToByte(float v) {
@@ -125,36 +143,70 @@ unsigned int GlResourceCache::Texture(const TexturePtr& texture) {
         glGenTextures(1, &gpu.texture);
         gpu.source = texture;
     }
-    if (added || gpu.version != texture->Version() || gpu.smooth != texture->Smooth() ||
-        gpu.repeat != texture->Repeat()) {
+    if (added || gpu.version != texture->Version()) {
+        if (!texture->HasPixels()) {
+            // Released by another renderer's cache: nothing to upload from.
+            LogWarning("renderer: a texture's pixels were freed before this renderer uploaded them");
+            gpu.version = texture->Version();
+            return gpu.texture;
+        }
         Upload(gpu, *texture);
+        if (releasePixels_) texture->ReleasePixels();
+    } else if (gpu.smooth != texture->Smooth() || gpu.repeat != texture->Repeat()) {
+        glBindTexture(GL_TEXTURE_2D, gpu.texture);
+        ApplySampling(gpu, *texture);
     }
     return gpu.texture;
 }
 
 void GlResourceCache::Upload(GpuTexture& gpu, const engine::Texture& texture) {
     gpu.version = texture.Version();
-    gpu.smooth = texture.Smooth();
-    gpu.repeat = texture.Repeat();
+    gpu.mipmapped = false;
     glBindTexture(GL_TEXTURE_2D, gpu.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // A white picture goes up as its alpha alone (a quarter of the driver's
+    // memory), read back as white with that alpha.
+    const std::vector<std::uint8_t> alpha = AlphaOfWhite(texture.Pixels());
+    const bool alphaOnly = !alpha.empty();
+    const std::uint8_t* base = alphaOnly ? alpha.data() : texture.Pixels().data();
+    const int channels = alphaOnly ? 1 : 4;
+    const GLint internal = alphaOnly ? GL_R8 : GL_RGBA8;
+    const GLenum format = alphaOnly ? GL_RED : GL_RGBA;
+#ifndef __EMSCRIPTEN__
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, alphaOnly ? GL_ONE : GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, alphaOnly ? GL_ONE : GL_GREEN);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, alphaOnly ? GL_ONE : GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, alphaOnly ? GL_RED : GL_ALPHA);
+#endif
     // Rows go up top row first, so v = 0 samples the picture's top row.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture.Pixels().data());
+    int w = texture.Width();
+    int h = texture.Height();
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, base);
+    if (texture.Smooth()) {
+        std::vector<std::uint8_t> level;
+        for (int i = 1; w > 1 || h > 1; ++i) {
+            int nw = 0;
+            int nh = 0;
+            level = HalfSize(i == 1 ? base : level.data(), channels, w, h, nw, nh);
+            w = nw;
+            h = nh;
+            glTexImage2D(GL_TEXTURE_2D, i, internal, w, h, 0, format, GL_UNSIGNED_BYTE, level.data());
+        }
+        gpu.mipmapped = true;
+    }
+    ApplySampling(gpu, texture);
+}
+
+void GlResourceCache::ApplySampling(GpuTexture& gpu, const engine::Texture& texture) {
+    gpu.smooth = texture.Smooth();
+    gpu.repeat = texture.Repeat();
     const GLint wrap = gpu.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (gpu.smooth) {
-        int w = texture.Width();
-        int h = texture.Height();
-        std::vector<std::uint8_t> level = texture.Pixels();
-        for (int i = 1; w > 1 || h > 1; ++i) {
-            int nw = 0;
-            int nh = 0;
-            level = HalfSize(level, w, h, nw, nh);
-            w = nw;
-            h = nh;
-            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        if (!gpu.mipmapped) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            gpu.mipmapped = true;
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

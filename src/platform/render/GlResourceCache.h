@@ -24,6 +24,7 @@ struct GpuMesh {
 struct GpuTexture {
     unsigned int texture = 0;
     std::uint64_t version = 0;
+    bool mipmapped = false;
     bool smooth = true;
     bool repeat = false;
     std::weak_ptr<const Texture> source;
@@ -34,7 +35,9 @@ public:
     /// Attribute slot of the per-instance data (model matrix in 4 slots, then the colour).
     static constexpr unsigned int kInstanceSlot = 4;
 
-    GlResourceCache() = default;
+    /// With `releasePixels`, a texture's pixels are freed once uploaded (see
+    /// RenderOptions::releaseUploadedPixels).
+    explicit GlResourceCache(bool releasePixels = false) : releasePixels_(releasePixels) {}
     ~GlResourceCache();
     GlResourceCache(const GlResourceCache&) = delete;
     GlResourceCache& operator=(const GlResourceCache&) = delete;
@@ -51,10 +54,14 @@ public:
 private:
     void Upload(GpuMesh& gpu, const engine::Mesh& mesh);
     void Upload(GpuTexture& gpu, const engine::Texture& texture);
+    /// Wrapping and filtering as the texture asks (mipmaps made by the GPU when
+    /// they were not uploaded with the pixels).
+    void ApplySampling(GpuTexture& gpu, const engine::Texture& texture);
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     unsigned int white_ = 0;
+    bool releasePixels_ = false;
 };
 
 }  // namespace engine

@@ -49,7 +49,8 @@ struct RenderSystem::Impl {
         return options.samples;
     }
 
-    Impl(Window& w, const RenderOptions& o) : window(w), context(w.ContextToken()), options(o) {}
+    Impl(Window& w, const RenderOptions& o)
+        : window(w), context(w.ContextToken()), options(o), cache(o.releaseUploadedPixels) {}
 
     const RenderSettings& SettingsFor(const Camera& camera, Engine& engine) const {
         if (const auto* s = camera.GetGameObject().GetScene().FindExtension<RenderSettings>()) return *s;

@@ -36,4 +36,6 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     ++version_;
 }
 
+void Texture::ReleasePixels() { std::vector<std::uint8_t>().swap(rgba_); }
+
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // A picture in memory (RGBA, 8 bits a channel, rows from the top). The renderer
 // uploads it on first use and again whenever its version changes; sprites, UI
-// images and materials share it by pointer.
+// images and materials share it by pointer. A renderer told to free what it has
+// uploaded (the game's window) empties the pixels once they are on the GPU.
 
 #include <cstdint>
 #include <memory>
@@ -18,9 +19,15 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
+    /// Width × height × 4 bytes, or empty once released.
     const std::vector<std::uint8_t>& Pixels() const { return rgba_; }
     /// Replaces the pixels (same or new size) and bumps the version.
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    /// Frees the pixels (the GPU holds the only copy from then on). Size, version
+    /// and the sampling flags stay; SetPixels gives it pixels again.
+    void ReleasePixels();
+    /// False once released (a picture of no pixels has none to release).
+    bool HasPixels() const { return !rgba_.empty(); }
 
     /// Unique for the life of the process; the renderer's cache key.
     std::uint64_t Id() const { return id_; }

@@ -69,6 +69,7 @@ struct ScreenshotTest : ::testing::Test {
     RenderSystem* renderer = nullptr;
     Scene* scene = nullptr;
     std::shared_ptr<UiDrawList> ui = std::make_shared<UiDrawList>();
+    RenderOptions options;
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -78,7 +79,7 @@ struct ScreenshotTest : ::testing::Test {
         engine = std::make_unique<Engine>();
         engine->GetServices().Set<UiDrawList>(ui);
         engine->GetServices().Set<Screen>(std::make_shared<Screen>());
-        renderer = &engine->AddSystem(std::make_unique<RenderSystem>(*window));
+        renderer = &engine->AddSystem(std::make_unique<RenderSystem>(*window, options));
         ASSERT_TRUE(renderer->IsReady());
         engine->Scenes().Register("Test", [](Scene&) {});
         engine->Scenes().LoadScene("Test");
@@ -121,6 +122,11 @@ struct ScreenshotTest : ::testing::Test {
         EXPECT_TRUE(renderer->ReadLastFrame(rgba, w, h));
         return Picture(std::move(rgba), w, h);
     }
+};
+
+/// The game window's renderer: pictures give up their pixels once uploaded.
+struct ReleasingScreenshotTest : ScreenshotTest {
+    ReleasingScreenshotTest() { options.releaseUploadedPixels = true; }
 };
 
 }  // namespace
@@ -347,6 +353,7 @@ TEST_F(ScreenshotTest, TexturesShowTheirTopRowAtTheTopAndUnlitColoursStayExact) 
     EXPECT_TRUE(IsRed(pic.At(20, 30))) << Describe(pic.At(20, 30));
     EXPECT_TRUE(IsBlue(pic.At(20, 10))) << Describe(pic.At(20, 10));
     EXPECT_TRUE(IsRed(pic.At(100, 30))) << Describe(pic.At(100, 30));
+    EXPECT_EQ(picture->Pixels(), px);  // kept unless the renderer is told to free them
     const Pixel plain = pic.At(60, 10);
     EXPECT_EQ(plain.r, 0);
     EXPECT_EQ(plain.g, 255);
@@ -356,6 +363,74 @@ TEST_F(ScreenshotTest, TexturesShowTheirTopRowAtTheTopAndUnlitColoursStayExact) 
     EXPECT_NEAR(centre.r, 128, 2);
     EXPECT_NEAR(centre.g, 128, 2);
     EXPECT_NEAR(centre.b, 128, 2);
+}
+
+TEST_F(ScreenshotTest, WhitePicturesKeepTheirAlphaAndTakeTheQuadsColour) {
+    BuildField()->SetClearMode(CameraClear::SolidColour);
+    const Pixel background = Frame().At(20, 4);
+    // White, opaque in the top row and clear in the bottom one (how font atlases
+    // and the UI's shapes look), tinted red by its quad.
+    auto picture = std::make_shared<Texture>(1, 2, std::vector<std::uint8_t>{255, 255, 255, 255, 255, 255, 255, 0});
+    picture->SetSmooth(false);
+    UiQuad quad;
+    quad.rect = Vec4(0, 0, 40, 40);
+    quad.texture = picture;
+    quad.colour = Vec4(1, 0, 0, 1);
+    ui->quads.push_back(quad);
+    Picture pic = Frame();
+    const Pixel top = pic.At(20, 36);
+    EXPECT_EQ(top.r, 255);
+    EXPECT_EQ(top.g, 0);
+    EXPECT_EQ(top.b, 0);
+    const Pixel bottom = pic.At(20, 4);
+    EXPECT_EQ(bottom.r, background.r);
+    EXPECT_EQ(bottom.g, background.g);
+    EXPECT_EQ(bottom.b, background.b);
+
+    // Coloured pixels in the same picture show their colours again.
+    picture->SetPixels(1, 2, {0, 0, 255, 255, 0, 255, 0, 255});
+    ui->quads[0].colour = Vec4(1);
+    pic = Frame();
+    EXPECT_TRUE(IsBlue(pic.At(20, 36))) << Describe(pic.At(20, 36));
+    EXPECT_TRUE(IsGreen(pic.At(20, 4))) << Describe(pic.At(20, 4));
+}
+
+TEST_F(ReleasingScreenshotTest, UploadedPicturesFreeTheirPixelsAndKeepDrawing) {
+    BuildField()->SetClearMode(CameraClear::SolidColour);
+    // Red over blue (rows from the top), on two UI quads: one upload serves both.
+    auto picture = std::make_shared<Texture>(1, 2, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 255});
+    picture->SetSmooth(false);
+    UiQuad quad;
+    quad.rect = Vec4(0, 0, 40, 40);
+    quad.texture = picture;
+    ui->quads.push_back(quad);
+    quad.rect = Vec4(80, 0, 40, 40);
+    ui->quads.push_back(quad);
+    const auto expectRedOverBlue = [&](const Picture& pic, const std::string& when) {
+        for (int x : {20, 100}) {
+            EXPECT_TRUE(IsRed(pic.At(x, 36))) << when << ": " << Describe(pic.At(x, 36));
+            EXPECT_TRUE(IsBlue(pic.At(x, 4))) << when << ": " << Describe(pic.At(x, 4));
+        }
+    };
+
+    expectRedOverBlue(Frame(), "first frame");
+    EXPECT_FALSE(picture->HasPixels());
+    EXPECT_TRUE(picture->Pixels().empty());
+    EXPECT_EQ(picture->Width(), 1);
+    EXPECT_EQ(picture->Height(), 2);
+    expectRedOverBlue(Frame(), "from the GPU's copy");
+
+    // Sampling changed after the pixels went: filtering (with mipmaps) and wrap
+    // change on the GPU's copy.
+    picture->SetSmooth(true);
+    picture->SetRepeat(true);
+    expectRedOverBlue(Frame(), "smooth, repeating");
+
+    // New pixels go up and are freed in turn.
+    picture->SetPixels(1, 1, {0, 255, 0, 255});
+    const Picture green = Frame();
+    EXPECT_TRUE(IsGreen(green.At(20, 20))) << Describe(green.At(20, 20));
+    EXPECT_FALSE(picture->HasPixels());
 }
 
 TEST(ScreenshotGlesTest, TheSameScenesDrawOnOpenGlEs) {
