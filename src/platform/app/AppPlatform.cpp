@@ -68,10 +68,10 @@ public:
     WindowedPlatform(Engine& engine, std::unique_ptr<Window> window) : engine_(engine), window_(std::move(window)) {
         FrameSystemsOptions options;
         options.addRenderer = [this](Engine& e) -> RenderSystem& {
-            // The game's one window lives as long as the process: its pictures need
-            // no copy of their own once they are on the GPU.
+            // The game's one window lives as long as the process: its pictures and
+            // meshes need no copy of their own once they are on the GPU.
             RenderOptions render;
-            render.releaseUploadedPixels = true;
+            render.releaseUploaded = true;
             return e.AddSystem(std::make_unique<RenderSystem>(*window_, render));
         };
         std::string audioError;

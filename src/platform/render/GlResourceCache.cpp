@@ -79,7 +79,7 @@ GlResourceCache::~GlResourceCache() {
 }
 
 const GpuMesh* GlResourceCache::Mesh(const MeshPtr& mesh) {
-    if (!mesh || mesh->indices.empty()) return nullptr;
+    if (!mesh || (mesh->indices.empty() && !mesh->Released())) return nullptr;
     auto [it, added] = meshes_.try_emplace(mesh->Id());
     GpuMesh& gpu = it->second;
     if (added) {
@@ -88,7 +88,17 @@ const GpuMesh* GlResourceCache::Mesh(const MeshPtr& mesh) {
         glGenBuffers(1, &gpu.indexBuffer);
         gpu.source = mesh;
     }
-    if (added || gpu.version != mesh->Version()) Upload(gpu, *mesh);
+    if (added || gpu.version != mesh->Version()) {
+        if (mesh->Released()) {
+            // Edited without Finish() after its arrays went, or released by
+            // another renderer's cache: what is on the GPU (if anything) stays.
+            LogWarning("renderer: a mesh changed or was new after its arrays were freed (call Mesh::Finish after editing)");
+            gpu.version = mesh->Version();
+        } else {
+            Upload(gpu, *mesh);
+            if (releaseUploaded_ && gpu.indexCount > 0) mesh->ReleaseArrays();
+        }
+    }
     return gpu.indexCount > 0 ? &gpu : nullptr;
 }
 
@@ -151,7 +161,7 @@ unsigned int GlResourceCache::Texture(const TexturePtr& texture) {
             return gpu.texture;
         }
         Upload(gpu, *texture);
-        if (releasePixels_) texture->ReleasePixels();
+        if (releaseUploaded_) texture->ReleasePixels();
     } else if (gpu.smooth != texture->Smooth() || gpu.repeat != texture->Repeat()) {
         glBindTexture(GL_TEXTURE_2D, gpu.texture);
         ApplySampling(gpu, *texture);

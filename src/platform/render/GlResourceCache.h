@@ -35,9 +35,9 @@ public:
     /// Attribute slot of the per-instance data (model matrix in 4 slots, then the colour).
     static constexpr unsigned int kInstanceSlot = 4;
 
-    /// With `releasePixels`, a texture's pixels are freed once uploaded (see
-    /// RenderOptions::releaseUploadedPixels).
-    explicit GlResourceCache(bool releasePixels = false) : releasePixels_(releasePixels) {}
+    /// With `releaseUploaded`, a texture's pixels and a mesh's arrays are freed
+    /// once uploaded (see RenderOptions::releaseUploaded).
+    explicit GlResourceCache(bool releaseUploaded = false) : releaseUploaded_(releaseUploaded) {}
     ~GlResourceCache();
     GlResourceCache(const GlResourceCache&) = delete;
     GlResourceCache& operator=(const GlResourceCache&) = delete;
@@ -61,7 +61,7 @@ private:
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     unsigned int white_ = 0;
-    bool releasePixels_ = false;
+    bool releaseUploaded_ = false;
 };
 
 }  // namespace engine

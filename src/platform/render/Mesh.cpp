@@ -19,7 +19,18 @@ void Mesh::Finish() {
     uvs.resize(n, Vec2(0.0f));
     colours.resize(n, Vec4(1.0f));
     RecomputeBounds();
+    releasedTriangles_ = 0;
     ++version_;
+}
+
+void Mesh::ReleaseArrays() {
+    if (indices.size() < 3) return;
+    releasedTriangles_ = indices.size() / 3;
+    std::vector<Vec3>().swap(positions);
+    std::vector<Vec3>().swap(normals);
+    std::vector<Vec2>().swap(uvs);
+    std::vector<Vec4>().swap(colours);
+    std::vector<std::uint32_t>().swap(indices);
 }
 
 void Mesh::RecalculateNormals() {

@@ -2,7 +2,9 @@
 // Triangle geometry in memory: positions, normals, texture coordinates and
 // vertex colours, with 32-bit indices. Built by code (MeshBuilder) and shared by
 // pointer between renderers; the renderer uploads it on first use and again
-// whenever its version changes. Front faces wind counter-clockwise when seen
+// whenever its version changes. A renderer told to free what it has uploaded
+// (the game's window) empties the arrays once they are on the GPU; the bounds
+// stay. Front faces wind counter-clockwise when seen
 // from outside (their normal is cross(b - a, c - a)).
 
 #include <cstdint>
@@ -31,7 +33,8 @@ public:
     std::vector<std::uint32_t> indices;  ///< three per triangle
 
     size_t VertexCount() const { return positions.size(); }
-    size_t TriangleCount() const { return indices.size() / 3; }
+    /// Also the count before the arrays were released.
+    size_t TriangleCount() const { return Released() ? releasedTriangles_ : indices.size() / 3; }
 
     /// Fills missing normals, uvs and colours (smooth normals, zero uvs, white) so
     /// every attribute has one entry per position, and recomputes the bounds.
@@ -43,6 +46,13 @@ public:
     void MakeFlatShaded();
     /// Sets every vertex colour.
     void SetColour(const Vec4& colour);
+
+    /// Frees the arrays (the GPU holds the only copy from then on); the bounds,
+    /// version and triangle count stay. Filling the arrays and Finish() make it
+    /// an ordinary mesh again.
+    void ReleaseArrays();
+    /// True once ReleaseArrays() ran and until the next Finish().
+    bool Released() const { return releasedTriangles_ > 0; }
 
     /// Axis-aligned bounds of the positions as of the last Finish().
     const Bounds& GetBounds() const { return bounds_; }
@@ -59,6 +69,7 @@ private:
     Bounds bounds_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
+    size_t releasedTriangles_ = 0;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

@@ -50,7 +50,7 @@ struct RenderSystem::Impl {
     }
 
     Impl(Window& w, const RenderOptions& o)
-        : window(w), context(w.ContextToken()), options(o), cache(o.releaseUploadedPixels) {}
+        : window(w), context(w.ContextToken()), options(o), cache(o.releaseUploaded) {}
 
     const RenderSettings& SettingsFor(const Camera& camera, Engine& engine) const {
         if (const auto* s = camera.GetGameObject().GetScene().FindExtension<RenderSettings>()) return *s;

@@ -31,11 +31,12 @@ struct RenderOptions {
     /// Waits for the GPU at the end of each frame so LastFrameMs() is the full cost
     /// (benchmarks; software rendering finishes at the swap anyway).
     bool finishEachFrame = false;
-    /// Frees each texture's pixels once they are on the GPU, leaving the driver's
-    /// copy as the only one. Only for a process whose one window (and GL context)
-    /// lasts as long as the pictures do: pictures kept for the whole run (shared
-    /// shapes, icons, font atlases) could not be uploaded to a later window.
-    bool releaseUploadedPixels = false;
+    /// Frees each texture's pixels and each mesh's arrays once they are on the
+    /// GPU, leaving the driver's copy as the only one (bounds and sizes stay).
+    /// Only for a process whose one window (and GL context) lasts as long as the
+    /// pictures and meshes do: those kept for the whole run (shared shapes, icons,
+    /// font atlases) could not be uploaded to a later window.
+    bool releaseUploaded = false;
 };
 
 /// What the last frame drew.

@@ -124,9 +124,9 @@ struct ScreenshotTest : ::testing::Test {
     }
 };
 
-/// The game window's renderer: pictures give up their pixels once uploaded.
+/// The game window's renderer: pictures and meshes give up their arrays once uploaded.
 struct ReleasingScreenshotTest : ScreenshotTest {
-    ReleasingScreenshotTest() { options.releaseUploadedPixels = true; }
+    ReleasingScreenshotTest() { options.releaseUploaded = true; }
 };
 
 }  // namespace
@@ -431,6 +431,41 @@ TEST_F(ReleasingScreenshotTest, UploadedPicturesFreeTheirPixelsAndKeepDrawing) {
     const Picture green = Frame();
     EXPECT_TRUE(IsGreen(green.At(20, 20))) << Describe(green.At(20, 20));
     EXPECT_FALSE(picture->HasPixels());
+}
+
+TEST_F(ReleasingScreenshotTest, UploadedMeshesFreeTheirArraysAndKeepDrawing) {
+    const Camera* camera = BuildField();
+    MeshRenderer* box = AddBox("Red", {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+    const MeshPtr mesh = box->GetMesh();
+    const size_t triangles = mesh->TriangleCount();
+    const Bounds bounds = mesh->GetBounds();
+    const auto [cx, cy] = PixelOf(*camera, {0, 1, 0});
+    const auto [ex, ey] = PixelOf(*camera, {0.9f, 1, 0});  // beyond the 1 m box, within a 2 m one
+
+    Picture pic = Frame();
+    EXPECT_TRUE(IsRed(pic.At(cx, cy))) << Describe(pic.At(cx, cy));
+    EXPECT_FALSE(IsRed(pic.At(ex, ey))) << Describe(pic.At(ex, ey));
+    EXPECT_TRUE(mesh->Released());
+    EXPECT_TRUE(mesh->positions.empty());
+    EXPECT_TRUE(mesh->indices.empty());
+    EXPECT_EQ(mesh->TriangleCount(), triangles);
+    EXPECT_EQ(mesh->GetBounds().min, bounds.min);  // culling still knows where it is
+    EXPECT_EQ(mesh->GetBounds().max, bounds.max);
+    pic = Frame();
+    EXPECT_TRUE(IsRed(pic.At(cx, cy))) << "from the GPU's copy: " << Describe(pic.At(cx, cy));
+
+    // Filled again and finished, it is an ordinary mesh and goes up anew.
+    const MeshPtr bigger = MeshBuilder::Box({2, 2, 2});
+    mesh->positions = bigger->positions;
+    mesh->normals = bigger->normals;
+    mesh->uvs = bigger->uvs;
+    mesh->colours = bigger->colours;
+    mesh->indices = bigger->indices;
+    mesh->Finish();
+    EXPECT_FALSE(mesh->Released());
+    pic = Frame();
+    EXPECT_TRUE(IsRed(pic.At(ex, ey))) << Describe(pic.At(ex, ey));
+    EXPECT_TRUE(mesh->Released());
 }
 
 TEST(ScreenshotGlesTest, TheSameScenesDrawOnOpenGlEs) {
