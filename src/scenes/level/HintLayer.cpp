@@ -82,16 +82,19 @@ HelpManager* BuildHintLayer(engine::Scene& scene, GameObject* canvas, bool panel
         root->AddComponent<HintPanelBindings>()->hints = hints;
     }
     // Each card sits beside the control it explains (the level's controls on a 1280×720 screen).
-    hints->speed = Card(scene, "SpeedHint", root, engine::Anchor::kRight, Vec2(-160, 20), "THROTTLE",
-                        "Push the lever up to pull away; the higher, the faster.");
-    hints->reverse = Card(scene, "ReverseHint", root, engine::Anchor::kRight, Vec2(-300, -260), "GEAR",
-                          "Switch to reverse only while the train stands still.");
+    // Throttle and gear cards stand on the bottom edge like their controls, left of the lever and its caption.
+    const Vec2 bottomRight(1.0f, 0.0f);
+    hints->speed = Card(scene, "SpeedHint", root, engine::Anchor::kBottomRight, Vec2(-160, 300), "THROTTLE",
+                        "Push the lever up to pull away; the higher, the faster.", kHintPanel, bottomRight);
+    hints->reverse = Card(scene, "ReverseHint", root, engine::Anchor::kBottomRight, Vec2(-160, 186), "GEAR",
+                          "Switch to reverse only while the train stands still.", kHintPanel, bottomRight);
     hints->horn = Card(scene, "HornHint", root, engine::Anchor::kBottomLeft, Vec2(310, 250), "HORN",
                        "Hold the horn to warn people at crossings.");
     // Braking is urgent: over the speedometer, beside the brake button, clear of the view ahead.
     hints->brake = Card(scene, "BrakeHint", root, engine::Anchor::kBottomLeft, Vec2(310, 250), "BRAKE",
                         "Hold the brake now until the train stands at the board.", kWarning);
-    hints->cam = Card(scene, "CamHint", root, engine::Anchor::kTopRight, Vec2(-24, -120), "CAMERA",
+    // Under the door buttons, left of the throttle's caption.
+    hints->cam = Card(scene, "CamHint", root, engine::Anchor::kTopRight, Vec2(-190, -200), "CAMERA",
                       "Tap the camera button to change the view.", kHintPanel, Vec2(1.0f, 1.0f));
     hints->turn = Card(scene, "TurnHint", root, engine::Anchor::kLeft, Vec2(316, -8), "POINTS",
                        "Choose left, straight or right before the junction.");

@@ -1,5 +1,6 @@
 #include "scenes/level/LevelHud.h"
 
+#include <algorithm>
 #include <string>
 
 #include "level/InputAxisScrollbar.h"
@@ -126,7 +127,8 @@ void BuildSpeedometer(Scene& scene, GameObject* hud, TrainController& c) {
     dial->SetRaycastTarget(false);
     GameObject* d = &dial->GetGameObject();
     for (int s = 0; s <= 180; s += 30) {
-        const float a = (180.0f - static_cast<float>(s)) * kDegToRad;
+        // The end numbers sit a little inside the dial's ends, above the needle lying at 0 and at full speed.
+        const float a = std::clamp(180.0f - static_cast<float>(s), 14.0f, 166.0f) * kDegToRad;
         const Vec2 at(160.0f + std::cos(a) * 100.0f, 16.0f + std::sin(a) * 100.0f);
         Label(scene, "Mark" + std::to_string(s), d,
               RectLayout::Anchored(Vec2(0.0f), at, Vec2(60.0f, 30.0f), Vec2(0.5f, 0.5f)), std::to_string(s), 20.0f);
@@ -204,12 +206,12 @@ GameObject* BuildSharedControls(Scene& scene, GameObject* root, TrainController&
     BuildTurnControls(scene, hud, c);
     BuildSpeedometer(scene, hud, c);
     UiFactory::CreatePanel(scene, "KeyHelpPanel", hud,
-                           RectLayout::Anchored(Anchor::kBottomLeft, Vec2(622.0f, 10.0f), Vec2(356.0f, 76.0f)), kPanel, 14)
+                           RectLayout::Anchored(Anchor::kBottomLeft, Vec2(622.0f, 10.0f), Vec2(356.0f, 118.0f)), kPanel, 14)
         ->SetRaycastTarget(false);
     Text* help = Label(scene, "KeyHelp", hud,
-                       RectLayout::Anchored(Anchor::kBottomLeft, Vec2(630.0f, 12.0f), Vec2(340.0f, 72.0f)),
-                       "Keys  W/S, Up/Down: throttle  Space: brake\nH: horn  R: gear  L: light  C: camera\n1/Q left  2 straight  3/E right  Esc: pause",
-                       17.0f, TextAnchor::MiddleCenter, FontStyle::Regular);
+                       RectLayout::Anchored(Anchor::kBottomLeft, Vec2(630.0f, 14.0f), Vec2(340.0f, 110.0f)),
+                       "W/S, Up/Down: throttle\nSpace: brake  H: horn  R: gear\nL: light  C: camera  Esc: pause\n1/Q left  2 straight  3/E right",
+                       20.0f, TextAnchor::MiddleCenter, FontStyle::Regular);
     help->SetColour(Vec4(1.0f, 1.0f, 1.0f, 0.9f));
     return hud;
 }

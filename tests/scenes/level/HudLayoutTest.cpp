@@ -1,0 +1,89 @@
+// The driving HUD at the screens players use: hint cards beside their
+// controls, never over a button, the speedometer or a control's caption; the
+// speedometer's needle at rest clear of its numbers; the key help readable.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "level/TrainController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/FontLibrary.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "scenes/level/LevelSceneFixture.h"
+
+namespace {
+
+using game::TrainController;
+
+class HudLayout : public level_test::LevelSceneFixture {
+protected:
+    engine::UiRect Rect(const std::string& name) {
+        engine::GameObject* g = Find(name);
+        EXPECT_NE(g, nullptr) << name;
+        return g == nullptr ? engine::UiRect{} : g->GetComponent<engine::RectTransform>()->ScreenRect();
+    }
+};
+
+bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+const char* const kCards[] = {"SpeedHint", "ReverseHint", "HornHint", "BrakeHint",
+                              "CamHint",   "TurnHint",    "SignalHint", "WarningText"};
+
+TEST_F(HudLayout, HintCardsCoverNoControlCaptionOrSpeedometerOnWideNarrowAndSquareScreens) {
+    Load("Level1");
+    Run(0.1);
+    engine::Screen* screen = engine_.GetServices().Get<engine::Screen>();
+    ASSERT_NE(screen, nullptr);
+    for (const engine::Screen size : {engine::Screen{1280, 720}, engine::Screen{844, 390}, engine::Screen{1024, 768}}) {
+        *screen = size;
+        Run(0.05);
+        // What a card must leave uncovered: every control on the driving screen and what reads beside them.
+        std::vector<std::string> keep = {"Speedometer", "SpeedPanel", "scrollbarCaption", "Rev_DriveBtnCaption",
+                                         "TurnLeverCaption", "TurnLiver", "TimePanel", "NextStationPanel"};
+        for (engine::Selectable* s :
+             Find("LevelCanvas")->GetComponentsInChildren<engine::Selectable>(false)) {
+            keep.push_back(s->GetGameObject().Name());
+        }
+        for (const char* card : kCards) {
+            Find(card)->SetActive(true);
+            Run(0.02);
+            const engine::UiRect c = Rect(card);
+            EXPECT_GT(c.Width(), 100.0f) << card;
+            for (const std::string& other : keep) {
+                EXPECT_FALSE(Overlap(c, Rect(other)))
+                    << card << " covers " << other << " on " << size.width << "x" << size.height;
+            }
+            Find(card)->SetActive(false);
+        }
+    }
+}
+
+TEST_F(HudLayout, TheNeedleAtRestLiesClearOfEveryNumberAndTheKeyHelpIsReadable) {
+    Load("Level1");
+    Run(0.2);
+    const engine::UiRect needle = Rect("speedNeedle");
+    ASSERT_GT(needle.Width(), 50.0f);  // lying down: the train stands
+    for (int s = 0; s <= 180; s += 30) {
+        EXPECT_FALSE(Overlap(needle, Rect("Mark" + std::to_string(s)))) << "the needle lies over " << s;
+    }
+    const engine::Text* help = Find("KeyHelp")->GetComponent<engine::Text>();
+    EXPECT_GE(help->FontSize(), 20.0f);
+    // Each of its lines fits its box at that size: a copy that would shrink to fit keeps the size.
+    engine::FontLibrary fonts;
+    const engine::Font* font = fonts.Get(engine::FontStyle::Regular, 32);
+    if (font == nullptr) GTEST_SKIP() << "DejaVu fonts are not installed";
+    const float width = Find("KeyHelp")->GetComponent<engine::RectTransform>()->RectSize().x;
+    engine::Text fitted(help->GetText(), help->FontSize(), engine::Vec4(1.0f), help->Alignment(), help->Style());
+    fitted.SetShrinkToFit(true);
+    EXPECT_FLOAT_EQ(fitted.DrawnSize(*font, width), help->FontSize());
+}
+
+}  // namespace
