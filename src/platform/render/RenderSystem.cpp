@@ -94,10 +94,10 @@ RenderSystem::RenderSystem(Window& window, const RenderOptions& options)
         LogError("renderer: " + error);
         return;
     }
-    impl_->ready = impl_->target.Ensure(window.Width(), window.Height(), impl_->WantedSamples());
-    if (impl_->ready && impl_->target.Samples() > 1) {
-        LogInfo("renderer: " + std::to_string(impl_->target.Samples()) + "x multisampling");
-    }
+    // Without multisampling for now: the first frame makes the target the quality
+    // asks for, often set just after this (a 4× target made here would be thrown
+    // away at once, after the software driver had allocated ~30 MB for it).
+    impl_->ready = impl_->target.Ensure(window.Width(), window.Height(), 1);
 }
 
 RenderSystem::~RenderSystem() {
@@ -125,7 +125,13 @@ void RenderSystem::Render(Engine& engine) {
     Impl& im = *impl_;
     if (im.context.expired()) return;
     RenderFrameStats stats;
-    if (im.ready) im.ready = im.target.Ensure(im.window.Width(), im.window.Height(), im.WantedSamples());
+    if (im.ready) {
+        const int before = im.target.Samples();
+        im.ready = im.target.Ensure(im.window.Width(), im.window.Height(), im.WantedSamples());
+        if (im.ready && im.target.Samples() != before && im.target.Samples() > 1) {
+            LogInfo("renderer: " + std::to_string(im.target.Samples()) + "x multisampling");
+        }
+    }
     if (!im.ready) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, im.window.Width(), im.window.Height());
