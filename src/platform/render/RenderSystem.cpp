@@ -197,7 +197,8 @@ void RenderSystem::SetQuality(GraphicsQuality quality) {
     ScenePass::Limits limits;
     switch (quality) {
         case GraphicsQuality::Low:
-            limits.maxLamps = 0;
+            limits.maxLamps = 1;  // the headlight: at night the track ahead must show
+            limits.spotLampsOnly = true;
             limits.drawDistance = 250.0f;
             limits.blobShadows = false;
             limits.perVertexLight = true;

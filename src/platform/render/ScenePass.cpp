@@ -181,8 +181,27 @@ void ScenePass::Gather(const FrameObjects& objects, const Mat4& viewProjection, 
     }
 }
 
-void ScenePass::SetLights(const FrameObjects& objects, const RenderSettings& settings, const Vec3& cameraPosition,
-                          Vec3& sunDirection, Vec3& sunColour) {
+void ScenePass::ChooseLamps(const FrameObjects& objects, const Vec3& cameraPosition) {
+    struct Lamp {
+        const Light* light;
+        float distance;
+    };
+    std::vector<Lamp> lamps;
+    for (const Light* l : objects.lights) {
+        if (l->Type() == LightType::Directional || l->Range() <= 0.0f || l->Intensity() <= 0.0f) continue;
+        if (limits_.spotLampsOnly && l->Type() != LightType::Spot) continue;
+        const Vec3 p = l->GetTransform().Position();
+        if (!SphereVisible(planes_, p, l->Range())) continue;
+        lamps.push_back({l, glm::length(p - cameraPosition) - l->Range()});
+    }
+    std::stable_sort(lamps.begin(), lamps.end(), [](const Lamp& a, const Lamp& b) { return a.distance < b.distance; });
+    const int count = std::clamp(std::min(static_cast<int>(lamps.size()), limits_.maxLamps), 0, shaders::kMaxLights);
+    lamps_.clear();
+    for (int i = 0; i < count; ++i) lamps_.push_back(lamps[static_cast<size_t>(i)].light);
+}
+
+void ScenePass::SetLights(const FrameObjects& objects, const RenderSettings& settings, Vec3& sunDirection,
+                          Vec3& sunColour) {
     const Light* sun = settings.sun.Get();
     if (sun != nullptr && (!sun->IsActiveAndEnabled() || sun->Type() != LightType::Directional)) sun = nullptr;
     for (const Light* l : objects.lights) {
@@ -191,25 +210,12 @@ void ScenePass::SetLights(const FrameObjects& objects, const RenderSettings& set
     sunDirection = sun != nullptr ? sun->Direction() : Vec3(0.0f, -1.0f, 0.0f);
     sunColour = sun != nullptr ? sun->Colour() * sun->Intensity() : Vec3(0.0f);
 
-    // The lamps nearest to the camera (by the edge of their reach) that the view can see.
-    struct Lamp {
-        const Light* light;
-        float distance;
-    };
-    std::vector<Lamp> lamps;
-    for (const Light* l : objects.lights) {
-        if (l->Type() == LightType::Directional || l->Range() <= 0.0f || l->Intensity() <= 0.0f) continue;
-        const Vec3 p = l->GetTransform().Position();
-        if (!SphereVisible(planes_, p, l->Range())) continue;
-        lamps.push_back({l, glm::length(p - cameraPosition) - l->Range()});
-    }
-    std::stable_sort(lamps.begin(), lamps.end(), [](const Lamp& a, const Lamp& b) { return a.distance < b.distance; });
-    const int count = std::clamp(std::min(static_cast<int>(lamps.size()), limits_.maxLamps), 0, shaders::kMaxLights);
     Vec4 position[shaders::kMaxLights];
     Vec4 direction[shaders::kMaxLights];
     Vec4 colour[shaders::kMaxLights];
+    const int count = static_cast<int>(lamps_.size());
     for (int i = 0; i < count; ++i) {
-        const Light& l = *lamps[static_cast<size_t>(i)].light;
+        const Light& l = *lamps_[static_cast<size_t>(i)];
         const bool spot = l.Type() == LightType::Spot;
         position[i] = Vec4(l.GetTransform().Position(), spot ? 2.0f : 1.0f);
         direction[i] = Vec4(l.Direction(), std::cos(l.SpotAngle() * 0.5f * kDegToRad));
@@ -260,7 +266,6 @@ void ScenePass::Draw(const Camera& camera, const RenderSettings& settings, const
     const float aspect = viewportSize.y > 0.0f ? viewportSize.x / viewportSize.y : 1.0f;
     const Mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
     const Vec3 cameraPosition = camera.GetTransform().Position();
-    p_ = limits_.perVertexLight ? &perVertex_ : &perPixel_;
     Gather(objects, viewProjection, cameraPosition, counts);
     for (const MeshRenderer* r : objects.meshes) {
         if (!limits_.blobShadows) break;
@@ -301,8 +306,10 @@ void ScenePass::Draw(const Camera& camera, const RenderSettings& settings, const
 
     Vec3 sunDirection;
     Vec3 sunColour;
+    ChooseLamps(objects, cameraPosition);
+    p_ = limits_.perVertexLight && lamps_.empty() ? &perVertex_ : &perPixel_;
     p_->gl.Use();
-    SetLights(objects, settings, cameraPosition, sunDirection, sunColour);
+    SetLights(objects, settings, sunDirection, sunColour);
     const bool drawSky = camera.ClearMode() == CameraClear::Sky;
     if (frameInstances_.empty()) {
         if (drawSky) sky.Draw(viewProjection, cameraPosition, settings, sunDirection, sunColour);

@@ -43,6 +43,10 @@ public:
         float drawDistance = 0.0f;   ///< metres; meshes wholly beyond it are not drawn (0: no limit)
         bool blobShadows = true;
         bool perVertexLight = false;  ///< light the corners of each triangle, not each pixel
+        /// Only spot lamps (headlights) shade the frame; point lamps show as their
+        /// glowing bulbs. While one is in view the frame is lit per pixel, since a
+        /// headlight's cone lit at the corners of large ground triangles would not show.
+        bool spotLampsOnly = false;
     };
 
     bool Init(bool gles, std::string* error);
@@ -80,8 +84,9 @@ private:
     bool WithinDrawDistance(const Vec3& cameraPosition, const Vec3& centre, float radius) const;
     void AddInstance(const MeshPtr& mesh, const MaterialPtr& material, const Mat4& model, const Vec4& colour);
     void AddBlobShadow(const MeshRenderer& renderer, float strength);
-    void SetLights(const FrameObjects& objects, const RenderSettings& settings, const Vec3& cameraPosition,
-                   Vec3& sunDirection, Vec3& sunColour);
+    /// The lamps that shade this frame, nearest first (by the edge of their reach), within the limits.
+    void ChooseLamps(const FrameObjects& objects, const Vec3& cameraPosition);
+    void SetLights(const FrameObjects& objects, const RenderSettings& settings, Vec3& sunDirection, Vec3& sunColour);
     void DrawBatch(const Batch& batch, GlResourceCache& cache, RenderCounts& counts);
 
     /// The mesh shader and where its uniforms are (-1: not in this one).
@@ -96,6 +101,7 @@ private:
     Program perPixel_;   ///< lamps, light and fog worked out for every pixel
     Program perVertex_;  ///< sun and ambient light at the corners, fog by depth: the Low quality's
     Program* p_ = &perPixel_;
+    std::vector<const Light*> lamps_;  ///< this frame's lamps (ChooseLamps)
     unsigned int instanceBuffer_ = 0;
     std::unordered_map<BatchKey, Batch, BatchKeyHash> batches_;
     std::vector<Batch*> opaque_;

@@ -261,6 +261,40 @@ TEST_F(ScreenshotTest, LampsLightTheirSurroundingsOnlyWhenOn) {
     EXPECT_LT(dark.r, 40) << Describe(dark);
 }
 
+// At night at the lowest quality the headlight must still show the track ahead;
+// the point lamps beside it are left to their glowing bulbs there.
+TEST_F(ScreenshotTest, AtLowQualityTheHeadlightStillLightsTheWayAhead) {
+    Camera* camera = BuildField();
+    scene->Extension<RenderSettings>().ambientSky = Vec3(0.1f);
+    scene->Extension<RenderSettings>().ambientGround = Vec3(0.1f);
+    scene->FindIncludingInactive("Sun")->SetActive(false);
+    camera->SetClearMode(CameraClear::SolidColour);
+    camera->SetClearColour({0, 0, 0, 1});
+    GameObject* head = scene->CreateObject("Headlight");
+    head->GetTransform().SetPosition({0, 1.2f, -3});
+    head->GetTransform().SetEulerAngles({25, 0, 0});  // forward and down onto the ground ahead
+    auto* headlight = head->AddComponent<Light>(LightType::Spot);
+    headlight->SetColour({1.0f, 1.0f, 0.9f});
+    headlight->SetIntensity(2.0f);
+    headlight->SetRange(12.0f);
+    headlight->SetSpotAngle(50.0f);
+    GameObject* post = scene->CreateObject("Lamp");
+    post->GetTransform().SetPosition({-3, 1.2f, 4});
+    auto* lamp = post->AddComponent<Light>(LightType::Point);
+    lamp->SetColour({1.0f, 0.8f, 0.3f});
+    lamp->SetIntensity(2.0f);
+    lamp->SetRange(3.0f);
+
+    renderer->SetQuality(GraphicsQuality::Low);
+    const auto [hx, hy] = PixelOf(*camera, {0, 0, 0.5f});  // the ground in the headlight's cone
+    const auto [lx, ly] = PixelOf(*camera, {-3, 0, 4});    // the ground under the point lamp
+    const Picture lit = Frame();
+    headlight->SetOn(false);
+    const Picture dark = Frame();
+    EXPECT_GT(lit.At(hx, hy).r, dark.At(hx, hy).r + 40) << Describe(lit.At(hx, hy)) << " vs " << Describe(dark.At(hx, hy));
+    EXPECT_LT(lit.At(lx, ly).r, 40) << "a point lamp shaded the low-quality frame: " << Describe(lit.At(lx, ly));
+}
+
 TEST_F(ScreenshotTest, HigherDepthCamerasDrawOnTopInTheirViewportAndUiGoesOverAll) {
     BuildField();
     GameObject* overlay = scene->CreateObject("Overlay");
