@@ -62,11 +62,12 @@ void BuildOutcome(Scene& scene, GameObject* canvas, TrainController& c, bool com
     kit::Card card = MakeCard(scene, canvas, complete ? "LC_PopUp" : "LF_PopUp", complete ? "LEVEL COMPLETE" : "LEVEL FAILED",
                          complete ? kGreen : kRed,
                          Vec2(complete ? 640.0f : 660.0f, complete ? 520.0f : 570.0f));
-    // The shade fades in and the card grows each time the pop-up shows; after a
-    // failure a light shade comes a moment late, so the crash stays in view around the card.
+    // The shade fades in and the card grows each time the pop-up shows; the shade is
+    // light, so the arrival (passengers on the platform) or the crash stays in view
+    // around the card; after a failure it comes a moment late.
     auto* fade = card.shade->AddComponent<FadeEffectHandler>();
     fade->_fademode = FADETYPE::FadeIn;
-    fade->fadeAmount = complete ? kShade.a : 0.3f;
+    fade->fadeAmount = 0.3f;
     fade->fadeTime = 0.4f;
     fade->fadeDelay = complete ? 0.0f : kFailDelay;
     auto* grow = card.panel->AddComponent<ScaleEffectHandler>();

@@ -23,6 +23,7 @@
 #include "platform/ui/UiFactory.h"
 #include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/kit/TrackLooks.h"
+#include "scenes/level/ArrivalView.h"
 #include "scenes/level/Autopilot.h"
 #include "scenes/level/KeyboardControls.h"
 #include "scenes/level/LevelHud.h"
@@ -171,6 +172,10 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     BuildTurnChoice(scene, path, built.junctions);
     AddButtonClicks(scene);
     BuildPortraitCard(scene);
+    auto* arrival = driver->AddComponent<ArrivalView>();
+    arrival->card = scene.FindIncludingInactive("LC_PopUpPanel");
+    // The view from ahead looks back along the train: a platform on the train's left lies on the picture's right.
+    arrival->cardShift = level.endStation.side == TrackSide::Left ? -ArrivalView::kCardShift : ArrivalView::kCardShift;
     NameTheWay(scene, level, built);
     const StationData& end = built.endBranch && traffic.EndStationJunction() != nullptr
                                  ? traffic.EndStationJunction()->station

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "level/LevelManager.h"
 #include "level/TrainController.h"
+#include "platform/core/Transform.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Font.h"
@@ -84,6 +86,25 @@ TEST_F(HudLayout, TheNeedleAtRestLiesClearOfEveryNumberAndTheKeyHelpIsReadable) 
     engine::Text fitted(help->GetText(), help->FontSize(), engine::Vec4(1.0f), help->Alignment(), help->Style());
     fitted.SetShrinkToFit(true);
     EXPECT_FLOAT_EQ(fitted.DrawnSize(*font, width), help->FontSize());
+}
+
+TEST_F(HudLayout, AtTheArrivalThePassengersWalkOutInViewBesideTheCompleteCard) {
+    Load("Level1");
+    Run(0.2);
+    engine::GameObject* passenger = Find("Passenger1");
+    ASSERT_NE(passenger, nullptr);
+    const engine::Vec3 aboard = passenger->GetTransform().Position();
+    ASSERT_NE(game::LevelManager::instance.Get(), nullptr);
+    game::LevelManager::instance->OnLevelComplete();
+    Run(2.0);
+    ASSERT_TRUE(Find("LC_PopUp")->ActiveInHierarchy());
+    EXPECT_GT(glm::length(passenger->GetTransform().Position() - aboard), 0.5f) << "the doors opened, nobody came out";
+    // The view from ahead looks back along the train; Level1's platform is on the train's left,
+    // the picture's right: the card keeps to the left half.
+    EXPECT_EQ(TrainController::instance->camCount, 3);
+    const engine::UiRect card = Rect("LC_PopUpPanel");
+    EXPECT_GT(card.Width(), 500.0f);
+    EXPECT_LE(card.max.x, 640.0f + 1.0f);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#include "scenes/level/ArrivalView.h"
+
+#include "level/TrainController.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+
+namespace game {
+
+namespace {
+/// The view from ahead of the locomotive, looking back along the train and the platform.
+constexpr int kFrontView = 3;
+constexpr int kViews = 4;
+}  // namespace
+
+void ArrivalView::Update() {
+    TrainController* c = TrainController::instance.Get();
+    if (c == nullptr || c->LC_PopUp == nullptr) return;
+    const bool open = c->LC_PopUp->ActiveInHierarchy();
+    if (!open) {
+        shown_ = false;
+        return;
+    }
+    if (shown_) return;
+    shown_ = true;
+    c->OpenDoor();
+    // Step through the views as the camera button does, so the HUD follows.
+    for (int i = 0; i < kViews && c->camCount != kFrontView; ++i) c->CameraCheck();
+    if (card != nullptr) {
+        if (auto* rect = card->GetComponent<engine::RectTransform>()) {
+            rect->SetAnchoredPosition(rect->AnchoredPosition() + engine::Vec2(cardShift, 0.0f));
+            cardShift = 0.0f;  // once: the card stays where it went
+        }
+    }
+}
+
+}  // namespace game
