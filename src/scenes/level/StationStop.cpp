@@ -90,9 +90,10 @@ void StationStop::Update() {
         Invoke("HideOverspeed", kOverspeedSeconds, [notice] { notice->SetActive(false); });
     }
 
-    const bool near = front_ >= plan.stopMark - kShowFrom && front_ <= plan.stopMark + kShowPast;
-    if (bar != nullptr && bar->ActiveSelf() != near) bar->SetActive(near);
+    // Under a pop-up the bar goes: the arrival (or the crash) is in view around the card.
     const bool over = RunState::IsGameOver();
+    const bool near = !over && !controls->IsPopUpShown() && front_ >= plan.stopMark - kShowFrom && front_ <= plan.stopMark + kShowPast;
+    if (bar != nullptr && bar->ActiveSelf() != near) bar->SetActive(near);
     const float stop = PredictedStop(front_, speed_, controls->isPanicBrakes);
     if (near) {
         if (barTrain != nullptr) barTrain->SetAnchoredPosition(Vec2(BarX(front_), 0.0f));

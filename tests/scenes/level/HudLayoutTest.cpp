@@ -18,6 +18,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "scenes/level/LevelSceneFixture.h"
+#include "scenes/level/StationStop.h"
 
 namespace {
 
@@ -94,6 +95,10 @@ TEST_F(HudLayout, AtTheArrivalThePassengersWalkOutInViewBesideTheCompleteCard) {
     engine::GameObject* passenger = Find("Passenger1");
     ASSERT_NE(passenger, nullptr);
     const engine::Vec3 aboard = passenger->GetTransform().Position();
+    // A stop mark just ahead brings the stop bar up, as on the way into the station.
+    Find("StationStop")->GetComponent<game::StationStop>()->plan.stopMark = 100.0f;
+    Run(0.1);
+    ASSERT_TRUE(Find("StopBar")->ActiveInHierarchy());
     ASSERT_NE(game::LevelManager::instance.Get(), nullptr);
     game::LevelManager::instance->OnLevelComplete();
     Run(2.0);
@@ -105,6 +110,7 @@ TEST_F(HudLayout, AtTheArrivalThePassengersWalkOutInViewBesideTheCompleteCard) {
     const engine::UiRect card = Rect("LC_PopUpPanel");
     EXPECT_GT(card.Width(), 500.0f);
     EXPECT_LE(card.max.x, 640.0f + 1.0f);
+    EXPECT_FALSE(Find("StopBar")->ActiveInHierarchy()) << "the stop bar hides the platform";
 }
 
 }  // namespace
