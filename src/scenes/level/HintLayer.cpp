@@ -82,11 +82,12 @@ HelpManager* BuildHintLayer(engine::Scene& scene, GameObject* canvas, bool panel
         root->AddComponent<HintPanelBindings>()->hints = hints;
     }
     // Each card sits beside the control it explains (the level's controls on a 1280×720 screen).
-    // Throttle and gear cards stand on the bottom edge like their controls, left of the lever and its caption.
+    // Throttle and gear cards stand on the bottom edge like their controls, left of the lever and its
+    // caption (the gear card also clear of the cab desk's lower lever).
     const Vec2 bottomRight(1.0f, 0.0f);
     hints->speed = Card(scene, "SpeedHint", root, engine::Anchor::kBottomRight, Vec2(-160, 300), "THROTTLE",
                         "Push the lever up to pull away; the higher, the faster.", kHintPanel, bottomRight);
-    hints->reverse = Card(scene, "ReverseHint", root, engine::Anchor::kBottomRight, Vec2(-160, 186), "GEAR",
+    hints->reverse = Card(scene, "ReverseHint", root, engine::Anchor::kBottomRight, Vec2(-180, 186), "GEAR",
                           "Switch to reverse only while the train stands still.", kHintPanel, bottomRight);
     hints->horn = Card(scene, "HornHint", root, engine::Anchor::kBottomLeft, Vec2(310, 250), "HORN",
                        "Hold the horn to warn people at crossings.");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "level/LevelManager.h"
@@ -45,26 +46,36 @@ TEST_F(HudLayout, HintCardsCoverNoControlCaptionOrSpeedometerOnWideNarrowAndSqua
     Run(0.1);
     engine::Screen* screen = engine_.GetServices().Get<engine::Screen>();
     ASSERT_NE(screen, nullptr);
-    for (const engine::Screen size : {engine::Screen{1280, 720}, engine::Screen{844, 390}, engine::Screen{1024, 768}}) {
-        *screen = size;
-        Run(0.05);
-        // What a card must leave uncovered: every control on the driving screen and what reads beside them.
-        std::vector<std::string> keep = {"Speedometer", "SpeedPanel", "scrollbarCaption", "Rev_DriveBtnCaption",
-                                         "TurnLeverCaption", "TurnLiver", "TimePanel", "NextStationPanel"};
-        for (engine::Selectable* s :
-             Find("LevelCanvas")->GetComponentsInChildren<engine::Selectable>(false)) {
-            keep.push_back(s->GetGameObject().Name());
-        }
-        for (const char* card : kCards) {
-            Find(card)->SetActive(true);
-            Run(0.02);
-            const engine::UiRect c = Rect(card);
-            EXPECT_GT(c.Width(), 100.0f) << card;
-            for (const std::string& other : keep) {
-                EXPECT_FALSE(Overlap(c, Rect(other)))
-                    << card << " covers " << other << " on " << size.width << "x" << size.height;
+    for (const bool cab : {false, true}) {
+        if (cab) TrainController::instance->CameraCheck();  // the cab view and its dashboard
+        ASSERT_EQ(TrainController::instance->ShowsCab(), cab);
+        for (const engine::Screen size : {engine::Screen{1280, 720}, engine::Screen{844, 390}, engine::Screen{1024, 768}}) {
+            *screen = size;
+            Run(0.05);
+            // What a card must leave uncovered: every control on the driving screen and what reads beside them.
+            std::vector<std::pair<std::string, engine::UiRect>> keep;
+            for (const char* name : {"Speedometer", "SpeedPanel", "scrollbarCaption", "Rev_DriveBtnCaption",
+                                     "TurnLeverCaption", "TurnLiver", "TimePanel", "NextStationPanel",
+                                     "Dashboard_ScrollbarCaption", "Rev_DriveDashboardBtnCaption"}) {
+                if (Find(name)->ActiveInHierarchy()) keep.emplace_back(name, Rect(name));  // else the other layout's
             }
-            Find(card)->SetActive(false);
+            // Buttons and levers by their own rectangles: the two layouts share names (BrakeBtn, HornBtn).
+            for (engine::Selectable* s :
+                 Find("LevelCanvas")->GetComponentsInChildren<engine::Selectable>(false)) {
+                keep.emplace_back(s->GetGameObject().Name(),
+                                  s->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect());
+            }
+            for (const char* card : kCards) {
+                Find(card)->SetActive(true);
+                Run(0.02);
+                const engine::UiRect c = Rect(card);
+                EXPECT_GT(c.Width(), 100.0f) << card;
+                for (const auto& [other, rect] : keep) {
+                    EXPECT_FALSE(Overlap(c, rect))
+                        << card << " covers " << other << " on " << size.width << "x" << size.height << (cab ? " (cab)" : "");
+                }
+                Find(card)->SetActive(false);
+            }
         }
     }
 }
