@@ -7,6 +7,7 @@
 #include "platform/core/LaunchOptions.h"
 #include "scenes/bench/PhysicsBenchScene.h"
 #include "scenes/garage/GarageScene.h"
+#include "scenes/kit/PortraitCard.h"
 #include "scenes/level/Autopilot.h"
 #include "scenes/level/LevelScenes.h"
 #include "scenes/menu/MenuScenes.h"
@@ -23,6 +24,7 @@ void RegisterAllScenes(engine::Engine& engine) {
     RegisterGarageScene(engine);
     RegisterLevelScenes(engine);
     RegisterMiniGameScenes(engine);
+    engine.Scenes().AddCommonStep([](engine::Scene& scene) { kit::BuildPortraitCard(scene); });
 }
 
 void ConfigureGame(engine::Engine& engine, const engine::LaunchOptions& options) {

@@ -12,6 +12,10 @@ SceneManager::~SceneManager() { UnloadAll(); }
 
 void SceneManager::Register(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
 
+void SceneManager::AddCommonStep(SceneBuilder step) {
+    if (step) commonSteps_.push_back(std::move(step));
+}
+
 bool SceneManager::Has(std::string_view name) const { return builders_.find(name) != builders_.end(); }
 
 std::vector<std::string> SceneManager::RegisteredNames() const {
@@ -48,6 +52,7 @@ std::unique_ptr<Scene> SceneManager::Build(const std::string& name) {
     auto scene = std::make_unique<Scene>(engine_, name);
     const auto it = builders_.find(name);
     if (it != builders_.end() && it->second) it->second(*scene);
+    for (const SceneBuilder& step : commonSteps_) step(*scene);
     return scene;
 }
 

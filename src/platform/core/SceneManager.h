@@ -35,6 +35,9 @@ public:
     ~SceneManager();
 
     void Register(std::string name, SceneBuilder builder);
+    /// Adds a step that runs on every scene right after its own builder (things
+    /// every screen has, such as an overlay over all of its canvases).
+    void AddCommonStep(SceneBuilder step);
     bool Has(std::string_view name) const;
     std::vector<std::string> RegisteredNames() const;
 
@@ -84,6 +87,7 @@ private:
 
     Engine& engine_;
     std::map<std::string, SceneBuilder, std::less<>> builders_;
+    std::vector<SceneBuilder> commonSteps_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::string pendingName_;

@@ -29,7 +29,6 @@
 #include "scenes/level/LevelHud.h"
 #include "scenes/level/LevelTrains.h"
 #include "scenes/level/LevelWorld.h"
-#include "scenes/level/PortraitCard.h"
 #include "scenes/level/StationStop.h"
 #include "scenes/level/TrafficBuilder.h"
 #include "scenes/level/TurnChoice.h"
@@ -171,7 +170,6 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     StationStop* stop = BuildStationStop(scene, hud, level, built, route, 0.5f * spec.bodySize.z);
     BuildTurnChoice(scene, path, built.junctions);
     AddButtonClicks(scene);
-    BuildPortraitCard(scene);
     auto* arrival = driver->AddComponent<ArrivalView>();
     arrival->card = scene.FindIncludingInactive("LC_PopUpPanel");
     // The view from ahead looks back along the train: a platform on the train's left lies on the picture's right.

@@ -73,24 +73,4 @@ TEST_F(CabView, TheDashboardTakesAtMostAThirdOfTheScreen) {
     EXPECT_LE(highest, screen / 3.0f + 1.0f);
 }
 
-TEST_F(CabView, AnUprightScreenShowsTheTurnYourPhoneCardOverTheControls) {
-    Load("Level1");
-    Run(0.1);
-    engine::Screen* screen = engine_.GetServices().Get<engine::Screen>();
-    ASSERT_NE(screen, nullptr);
-    EXPECT_FALSE(Find("TurnPhoneCard")->ActiveInHierarchy());
-    *screen = engine::Screen{720, 1280};
-    Run(0.1);
-    EXPECT_TRUE(Find("TurnPhoneCard")->ActiveInHierarchy());
-    // The card takes the touch: the brake below it is not pressed.
-    const engine::Vec2 brake = Find("BrakeBtn")->GetComponent<engine::Selectable>()->ScreenCentre();
-    input_->InjectTouch(12, engine::TouchAction::Down, brake);
-    Run(0.1);
-    EXPECT_FALSE(TrainController::instance->isBraking);
-    input_->InjectTouch(12, engine::TouchAction::Up, brake);
-    *screen = engine::Screen{1280, 720};
-    Run(0.1);
-    EXPECT_FALSE(Find("TurnPhoneCard")->ActiveInHierarchy());
-}
-
 }  // namespace

@@ -1,4 +1,4 @@
-#include "scenes/level/PortraitCard.h"
+#include "scenes/kit/PortraitCard.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -10,33 +10,42 @@
 #include "platform/ui/UiFactory.h"
 #include "scenes/kit/Hud.h"
 
-namespace game {
+namespace game::kit {
 
 using namespace engine;
 
+namespace {
+
+bool Upright(Engine& engine) {
+    const Screen* screen = engine.GetServices().Get<Screen>();
+    return screen != nullptr && screen->height > screen->width;
+}
+
+}  // namespace
+
 void PortraitCard::Update() {
-    const Screen* screen = GetEngine().GetServices().Get<Screen>();
-    const bool upright = screen != nullptr && screen->height > screen->width;
+    const bool upright = Upright(GetEngine());
     if (card != nullptr && card->ActiveSelf() != upright) card->SetActive(upright);
 }
 
 PortraitCard* BuildPortraitCard(Scene& scene) {
-    Canvas* canvas = UiFactory::CreateCanvas(scene, "TurnPhoneCanvas", 50);
+    Canvas* canvas = UiFactory::CreateCanvas(scene, "TurnPhoneCanvas", PortraitCard::kSortOrder);
     GameObject* root = &canvas->GetGameObject();
     // A plain full-screen shade: it takes every touch, so nothing below can be pressed.
     Image* shade = UiFactory::CreateImage(scene, "TurnPhoneCard", root, RectLayout::Fill(), Vec4(0.05f, 0.08f, 0.13f, 1.0f));
     GameObject* card = &shade->GetGameObject();
-    kit::Label(scene, "TurnPhoneTitle", card, RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 60.0f), Vec2(640.0f, 90.0f)),
+    Label(scene, "TurnPhoneTitle", card, RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 60.0f), Vec2(640.0f, 90.0f)),
                "Turn your phone", 56.0f);
-    Text* line = kit::Label(scene, "TurnPhoneText", card,
+    Text* line = Label(scene, "TurnPhoneText", card,
                             RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -40.0f), Vec2(640.0f, 120.0f)),
-                            "The train is driven with the phone held sideways.", 32.0f,
+                            "The game is played with the phone held sideways.", 32.0f,
                             TextAnchor::MiddleCenter, FontStyle::Regular);
     line->SetWrap(true);
-    root->SetActive(false);
+    // Right from the first frame: a scene opened upright never takes a touch meant for the card.
+    root->SetActive(Upright(scene.GetEngine()));
     auto* guard = scene.CreateObject("PortraitCard")->AddComponent<PortraitCard>();
     guard->card = root;
     return guard;
 }
 
-}  // namespace game
+}  // namespace game::kit
