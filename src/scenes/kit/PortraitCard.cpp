@@ -34,11 +34,12 @@ PortraitCard* BuildPortraitCard(Scene& scene) {
     // A plain full-screen shade: it takes every touch, so nothing below can be pressed.
     Image* shade = UiFactory::CreateImage(scene, "TurnPhoneCard", root, RectLayout::Fill(), Vec4(0.05f, 0.08f, 0.13f, 1.0f));
     GameObject* card = &shade->GetGameObject();
-    Label(scene, "TurnPhoneTitle", card, RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 60.0f), Vec2(640.0f, 90.0f)),
-               "Turn your phone", 56.0f);
+    // Sizes in the 1280-unit-wide canvas: an upright phone shows it at about a third of that.
+    Label(scene, "TurnPhoneTitle", card, RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 130.0f), Vec2(1160.0f, 180.0f)),
+          "Turn your phone", 128.0f);
     Text* line = Label(scene, "TurnPhoneText", card,
-                            RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -40.0f), Vec2(640.0f, 120.0f)),
-                            "The game is played with the phone held sideways.", 32.0f,
+                            RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -90.0f), Vec2(1160.0f, 220.0f)),
+                            "The game is played with the phone held sideways.", 72.0f,
                             TextAnchor::MiddleCenter, FontStyle::Regular);
     line->SetWrap(true);
     // Right from the first frame: a scene opened upright never takes a touch meant for the card.
