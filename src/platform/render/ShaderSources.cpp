@@ -1,8 +1,14 @@
 #include "platform/render/ShaderSources.h"
 
+#include <string>
+
 namespace engine::shaders {
 
-const char* const kMeshVertex = R"(
+namespace {
+
+// What both mesh vertex shaders read: the vertex's attributes and its copy's
+// model matrix and colour (the slots GlResourceCache fills).
+const char* const kMeshVertexInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -13,6 +19,18 @@ layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec4 aInstanceColour;
 
+mat4 InstanceModel() { return mat4(aModel0, aModel1, aModel2, aModel3); }
+
+// The normal in the world. Inverse-transpose of a rotation-and-scale matrix:
+// divide by the squared scales.
+vec3 InstanceNormal(mat4 model) {
+    vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+    return mat3(model) * (aNormal / max(scale2, vec3(1e-10)));
+}
+)";
+
+const std::string kMeshVertexSource = std::string(kMeshVertexInputs) + R"(
+
 uniform mat4 uViewProjection;
 uniform vec4 uMaterialColour;
 
@@ -22,17 +40,19 @@ out vec2 vUv;
 out vec4 vColour;
 
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat4 model = InstanceModel();
     vec4 world = model * vec4(aPosition, 1.0);
-    // Inverse-transpose of a rotation-and-scale matrix: divide by the squared scales.
-    vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-10)));
+    vNormal = InstanceNormal(model);
     vWorldPosition = world.xyz;
     vUv = aUv;
     vColour = aColour * aInstanceColour * uMaterialColour;
     gl_Position = uViewProjection * world;
 }
 )";
+
+}  // namespace
+
+const char* const kMeshVertex = kMeshVertexSource.c_str();
 
 const char* const kMeshFragment = R"(
 in vec3 vWorldPosition;
@@ -107,16 +127,8 @@ void main() {
 }
 )";
 
-const char* const kMeshVertexLit = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColour;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
-layout(location = 8) in vec4 aInstanceColour;
+namespace {
+const std::string kMeshVertexLitSource = std::string(kMeshVertexInputs) + R"(
 
 uniform mat4 uViewProjection;
 uniform vec4 uMaterialColour;
@@ -132,10 +144,9 @@ out vec3 vLight;
 out float vDepth;  // distance in front of the camera (affine across a triangle: exact per pixel)
 
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat4 model = InstanceModel();
     vec4 world = model * vec4(aPosition, 1.0);
-    vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-    vec3 n = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-10))));
+    vec3 n = normalize(InstanceNormal(model));
     vLight = vec3(1.0);
     if (uLit == 1) {
         vLight = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColour * max(dot(n, -uSunDirection), 0.0);
@@ -146,6 +157,9 @@ void main() {
     vDepth = gl_Position.w;
 }
 )";
+}  // namespace
+
+const char* const kMeshVertexLit = kMeshVertexLitSource.c_str();
 
 const char* const kMeshFragmentVertexLit = R"(
 in vec2 vUv;
