@@ -4,40 +4,29 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "support/GameProcess.h"
-
-namespace fs = std::filesystem;
+#include "support/TempFolder.h"
 
 namespace {
 
 using Result = test_support::GameResult;
 
-/// A profile folder of its own for one test, removed with it.
+/// A profile folder of its own for one test, removed with it; house ads play for one second.
 struct Profile {
-    Profile() {
-        static int made = 0;
-        folder = fs::temp_directory_path() /
-                 ("trainsim-garage-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        std::ofstream(folder / "settings.json") << R"({ "house_ads_seconds": 1 })";
-    }
-    ~Profile() { fs::remove_all(folder); }
-    fs::path folder;
+    Profile() { std::ofstream(folder.File("settings.json")) << R"({ "house_ads_seconds": 1 })"; }
+    test_support::TempFolder folder{"trainsim-garage"};
 };
 
 /// Runs `script` in `profile`, starting in `scene`; house ads play for one second.
 Result RunIn(const Profile& profile, const std::string& script, const std::string& scene = "TrainSelection") {
     if (test_support::GameBinary().empty()) return {-1, "TRAINSIM_BINARY is not set"};
-    std::ofstream(profile.folder / "run.txt") << script;
-    return test_support::RunGame("--headless --profile '" + profile.folder.string() + "' --scene " + scene +
-                                 " --settings '" + (profile.folder / "settings.json").string() + "' --script '" +
-                                 (profile.folder / "run.txt").string() + "'");
+    std::ofstream(profile.folder.File("run.txt")) << script;
+    return test_support::RunGame("--headless --profile '" + profile.folder.Path().string() + "' --scene " + scene +
+                                 " --settings '" + profile.folder.File("settings.json") + "' --script '" +
+                                 profile.folder.File("run.txt") + "'");
 }
 
 /// Runs `script` in a fresh profile.

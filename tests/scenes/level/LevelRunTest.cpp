@@ -5,14 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "support/GameProcess.h"
-
-namespace fs = std::filesystem;
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -20,17 +17,10 @@ using Result = test_support::GameResult;
 
 Result RunGame(const std::string& arguments, const std::string& script, const std::string& scene = "Level1") {
     if (test_support::GameBinary().empty()) return {-1, "TRAINSIM_BINARY is not set"};
-    static int run = 0;
-    const fs::path folder = fs::temp_directory_path() / ("trainsim-level-" + std::to_string(::getpid()) + "-" +
-                                                         std::to_string(++run));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const fs::path file = folder / "run.txt";
-    std::ofstream(file) << script;
-    Result result = test_support::RunGame("--headless --profile '" + folder.string() + "' --scene " + scene + " " +
-                                          arguments + " --script '" + file.string() + "'");
-    fs::remove_all(folder);
-    return result;
+    const test_support::TempFolder folder("trainsim-level");
+    std::ofstream(folder.File("run.txt")) << script;
+    return test_support::RunGame("--headless --profile '" + folder.Path().string() + "' --scene " + scene + " " +
+                                 arguments + " --script '" + folder.File("run.txt") + "'");
 }
 
 class AutopilotRun : public ::testing::TestWithParam<int> {};

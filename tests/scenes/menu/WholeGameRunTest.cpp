@@ -5,14 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "support/GameProcess.h"
-
-namespace fs = std::filesystem;
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -21,25 +18,17 @@ using test_support::GameResult;
 /// A fresh profile folder for one test, removed with it.
 class Profile {
 public:
-    explicit Profile(const std::string& name)
-        : folder_(fs::temp_directory_path() / ("trainsim-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    ~Profile() { fs::remove_all(folder_); }
-    Profile(const Profile&) = delete;
-    Profile& operator=(const Profile&) = delete;
+    explicit Profile(const std::string& name) : folder_("trainsim-" + name) {}
 
     /// Runs the game on this profile with `script` and `arguments`.
     GameResult Run(const std::string& script, const std::string& arguments = "--no-ads") const {
-        const fs::path file = folder_ / "script.txt";
-        std::ofstream(file) << script;
-        return test_support::RunGame("--headless --profile '" + folder_.string() + "' " + arguments + " --script '" +
-                                     file.string() + "'");
+        std::ofstream(folder_.File("script.txt")) << script;
+        return test_support::RunGame("--headless --profile '" + folder_.Path().string() + "' " + arguments +
+                                     " --script '" + folder_.File("script.txt") + "'");
     }
 
 private:
-    fs::path folder_;
+    test_support::TempFolder folder_;
 };
 
 /// Waits through a loading screen that must stay up at least 4 s, into `scene`.
