@@ -1,7 +1,9 @@
 // Loading a driving level: reading its file and building its scene, for each
 // shipped level (Level1 … Level11, the median of five loads each) and for the largest level the reader takes (every list full,
 // the longest lines). The reader's limits are meant to keep the second well
-// under a second.
+// under a second. Also leaving the largest level for an empty scene: tearing
+// the level down should cost about what building it did, not grow with the
+// square of its objects.
 
 #include <benchmark/benchmark.h>
 
@@ -63,5 +65,35 @@ BENCHMARK(BM_LoadLevel)
 
 void BM_LoadLargestAcceptedLevel(benchmark::State& state) { LoadLevel(state, test_support::LargestLevelJson()); }
 BENCHMARK(BM_LoadLargestAcceptedLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// Times switching from the largest level (built, one frame run) to an empty
+/// scene: every object's OnDisable/OnDestroy and freeing them all.
+void BM_UnloadLargestAcceptedLevel(benchmark::State& state) {
+    const game::LevelParseResult parsed = game::ParseLevelData(test_support::LargestLevelJson(), "bench.json");
+    if (!parsed.level) {
+        state.SkipWithError(parsed.error.c_str());
+        return;
+    }
+    const game::LevelData level = *parsed.level;
+    size_t objects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<engine::Engine>();
+        engine::AddHeadlessSystems(*engine);
+        engine->Scenes().Register("Level1", [&level](engine::Scene& scene) { game::BuildLevelScene(scene, level); });
+        engine->Scenes().Register("Empty", [](engine::Scene&) {});
+        engine->Scenes().LoadScene("Level1");
+        engine->Frame(1.0 / 60.0);
+        objects = engine->Scenes().ActiveScene()->ObjectCount();
+        state.ResumeTiming();
+        engine->Scenes().LoadScene("Empty");
+        benchmark::DoNotOptimize(engine->ComponentCount());
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_UnloadLargestAcceptedLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -184,6 +184,19 @@ void Engine::DestroyObjectNow(GameObject& object) {
     // `owned` goes out of scope here: the object and its components are freed.
 }
 
+void Engine::RunTeardownHooks(GameObject& object) {
+    object.destroying_ = true;
+    object.tornDown_ = true;
+    for (size_t i = 0; i < object.components_.size(); ++i) DestroyComponentNow(*object.components_[i]);
+    // A hook may destroy a later child at once.
+    std::vector<Ref<GameObject>> children;
+    children.reserve(object.GetTransform().ChildCount());
+    for (Transform* t : object.GetTransform().Children()) children.emplace_back(&t->GetGameObject());
+    for (const Ref<GameObject>& child : children) {
+        if (GameObject* g = child.Get(); g != nullptr && !g->tornDown_) RunTeardownHooks(*g);
+    }
+}
+
 void Engine::RemoveComponentNow(Component& c) {
     GameObject& g = c.GetGameObject();
     DestroyComponentNow(c);

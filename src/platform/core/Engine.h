@@ -101,6 +101,10 @@ private:
     void OnActivationChanged(Component& c, bool nowActive);
     void OnEnabledChanged(Component& c);
     void DestroyObjectNow(GameObject& object);
+    /// A scene's teardown: the OnDisable/OnDestroy calls DestroyObjectNow makes, in
+    /// the same order, but the objects stay linked and owned by their scene, which
+    /// frees them all together afterwards.
+    void RunTeardownHooks(GameObject& object);
     void DestroyComponentNow(Component& c);
     void RemoveComponentNow(Component& c);
     /// Outside a frame, a builder and a component's Awake, Destroy acts at once.

@@ -142,6 +142,11 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
+    bool tornDown_ = false;  // its scene's teardown has called its hooks
+    // Where the owning scene keeps this object: its place in the scene's list of
+    // owned objects, and (while it is a root) in the scene's roots.
+    size_t sceneSlot_ = 0;
+    size_t rootSlot_ = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "platform/core/Scene.h"
 
-#include <algorithm>
-
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -18,13 +16,13 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     }
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject* g = owned.get();
-    objects_.push_back(std::move(owned));
+    Adopt(std::move(owned));
     if (parent != nullptr) {
         g->transform_.parent_ = &parent->GetTransform();
         parent->GetTransform().children_.push_back(&g->transform_);
         g->activeInHierarchy_ = parent->ActiveInHierarchy();
     } else {
-        roots_.push_back(g);
+        AddRoot(*g);
     }
     return g;
 }
@@ -40,51 +38,92 @@ GameObject* FindIn(const GameObject& g, std::string_view name, bool includeInact
 }
 }  // namespace
 
+const std::vector<GameObject*>& Scene::RootObjects() const {
+    if (rootHoles_ > 0) {
+        size_t out = 0;
+        for (GameObject* r : roots_) {
+            if (r == nullptr) continue;
+            r->rootSlot_ = out;
+            roots_[out++] = r;
+        }
+        roots_.resize(out);
+        rootHoles_ = 0;
+    }
+    return roots_;
+}
+
 GameObject* Scene::Find(std::string_view name) const {
-    for (GameObject* r : roots_) {
+    for (GameObject* r : RootObjects()) {
         if (GameObject* f = FindIn(*r, name, false)) return f;
     }
     return nullptr;
 }
 
 GameObject* Scene::FindIncludingInactive(std::string_view name) const {
-    for (GameObject* r : roots_) {
+    for (GameObject* r : RootObjects()) {
         if (GameObject* f = FindIn(*r, name, true)) return f;
     }
     return nullptr;
 }
 
 std::unique_ptr<GameObject> Scene::Take(GameObject& object) {
-    for (auto it = objects_.begin(); it != objects_.end(); ++it) {
-        if (it->get() == &object) {
-            std::unique_ptr<GameObject> out = std::move(*it);
-            objects_.erase(it);
-            return out;
-        }
+    const size_t slot = object.sceneSlot_;
+    if (slot >= objects_.size() || objects_[slot].get() != &object) return nullptr;
+    std::unique_ptr<GameObject> out = std::move(objects_[slot]);
+    if (slot + 1 < objects_.size()) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->sceneSlot_ = slot;
     }
-    return nullptr;
+    objects_.pop_back();
+    return out;
 }
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) {
-    if (object) objects_.push_back(std::move(object));
+    if (!object) return;
+    object->sceneSlot_ = objects_.size();
+    objects_.push_back(std::move(object));
+}
+
+bool Scene::IsRoot(const GameObject& object) const {
+    return object.rootSlot_ < roots_.size() && roots_[object.rootSlot_] == &object;
 }
 
 void Scene::AddRoot(GameObject& object) {
-    if (std::find(roots_.begin(), roots_.end(), &object) == roots_.end()) roots_.push_back(&object);
+    if (IsRoot(object)) return;
+    object.rootSlot_ = roots_.size();
+    roots_.push_back(&object);
 }
 
-void Scene::RemoveRoot(GameObject& object) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end()); }
+void Scene::RemoveRoot(GameObject& object) {
+    if (!IsRoot(object)) return;
+    roots_[object.rootSlot_] = nullptr;
+    ++rootHoles_;
+}
 
 void Scene::DestroyAll() {
     engine_->NotifySceneUnloading(*this);
-    // Roots one by one, newest last; a hook may create objects while this runs,
-    // so loop until nothing is left.
-    for (int guard = 0; guard < 1000 && !roots_.empty(); ++guard) {
-        const std::vector<GameObject*> roots = roots_;
-        for (GameObject* r : roots) engine_->DestroyObjectNow(*r);
+    // Hooks root by root, newest last, each tree depth first. Everything stays in
+    // place until the last hook has run, then goes at once. A hook may create
+    // objects (a later round reaches them) or destroy one at once.
+    for (int guard = 0; guard < 1000; ++guard) {
+        std::vector<Ref<GameObject>> pending;
+        for (GameObject* r : RootObjects()) {
+            if (!r->tornDown_) pending.emplace_back(r);
+        }
+        if (pending.empty()) {
+            // Objects a hook made under an object whose hooks had already run.
+            for (const auto& o : objects_) {
+                if (!o->tornDown_) pending.emplace_back(o.get());
+            }
+        }
+        if (pending.empty()) break;
+        for (const Ref<GameObject>& r : pending) {
+            if (GameObject* g = r.Get()) engine_->RunTeardownHooks(*g);
+        }
     }
     objects_.clear();
     roots_.clear();
+    rootHoles_ = 0;
     extensions_.clear();
 }
 

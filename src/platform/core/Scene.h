@@ -37,7 +37,8 @@ public:
     /// when the build ends.
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
 
-    const std::vector<GameObject*>& RootObjects() const { return roots_; }
+    /// The objects without a parent, in the order they became roots.
+    const std::vector<GameObject*>& RootObjects() const;
     size_t ObjectCount() const { return objects_.size(); }
 
     /// First active object with this name, depth-first in creation order; null if none.
@@ -47,7 +48,7 @@ public:
 
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (GameObject* root : roots_) {
+        for (GameObject* root : RootObjects()) {
             if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
         }
         return nullptr;
@@ -55,7 +56,7 @@ public:
 
     template <typename T>
     void CollectObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
-        for (GameObject* root : roots_) {
+        for (GameObject* root : RootObjects()) {
             for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
         }
     }
@@ -78,17 +79,26 @@ private:
     friend class GameObject;
     friend class SceneManager;
 
+    /// Gives up ownership of `object` (null when this scene does not own it).
+    /// Constant time: the list of owned objects keeps no order.
     std::unique_ptr<GameObject> Take(GameObject& object);
     void Adopt(std::unique_ptr<GameObject> object);
+    /// Constant time; a removed root leaves a hole that the next read of the
+    /// roots closes, so taking many roots away costs one pass, not one each.
     void AddRoot(GameObject& object);
     void RemoveRoot(GameObject& object);
-    /// Destroys every object at once (OnDisable, OnDestroy), then the extensions.
+    bool IsRoot(const GameObject& object) const;
+    /// Destroys every object at once (OnDisable, OnDestroy in the order Destroy
+    /// would call them, root by root), then the extensions. While the hooks run,
+    /// objects whose hooks are done stay in the tree, marked as being destroyed.
     void DestroyAll();
 
     Engine* engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<GameObject*> roots_;
+    // Holes (null) are left by RemoveRoot and closed by RootObjects().
+    mutable std::vector<GameObject*> roots_;
+    mutable size_t rootHoles_ = 0;
     std::map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
 };
 

@@ -32,9 +32,13 @@ public:
     }
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
+    void OnDestroy() override {
+        Note("OnDestroy");
+        if (onDestroy) onDestroy();
+    }
 
     std::function<void()> onUpdate;
+    std::function<void()> onDestroy;
     /// Off by default: frames of 1/60 s run a fixed step now and then.
     bool recordFixedSteps = false;
 
@@ -169,6 +173,63 @@ TEST_F(LifecycleTest, SceneSwitchKeepsObjectsMarkedToSurvive) {
     EXPECT_EQ(engine.Scenes().Find("local"), nullptr);
     EXPECT_NE(engine.Scenes().Find("other"), nullptr);
     EXPECT_EQ(Frame(), (Log{"keeper.Update", "keeper.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, LeavingASceneDestroysRootByRootInOrderAfterObjectsCameAndWent) {
+    Scene& scene = LoadEmptyScene();
+    for (const char* name : {"a", "b", "c", "d", "e"}) Spawn(name);
+    GameObject* b = scene.Find("b");
+    scene.CreateObject("b1", b)->AddComponent<Recorder>(log);
+    scene.CreateObject("b2", b)->AddComponent<Recorder>(log);
+    Frame();
+    // Take objects away from the front and the middle, move a root under another
+    // and back out, and keep one across the switch.
+    engine.DestroyImmediate(*scene.Find("a"));
+    engine.DestroyImmediate(*scene.Find("c"));
+    scene.Find("d")->GetTransform().SetParent(&b->GetTransform(), false);
+    scene.Find("d")->GetTransform().SetParent(nullptr, false);
+    DontDestroyOnLoad(scene.Find("e"));
+    Spawn("f");
+    std::vector<std::string> roots;
+    for (const GameObject* r : scene.RootObjects()) roots.push_back(r->Name());
+    EXPECT_EQ(roots, (Log{"b", "d", "f"}));
+    EXPECT_EQ(scene.ObjectCount(), 5u);
+
+    engine.Scenes().Register("Next", [](Scene&) {});
+    log.clear();
+    engine.Scenes().LoadScene("Next");
+    EXPECT_EQ(log, (Log{"b.OnDisable", "b.OnDestroy", "b1.OnDisable", "b1.OnDestroy", "b2.OnDisable", "b2.OnDestroy",
+                        "d.OnDisable", "d.OnDestroy", "f.OnDisable", "f.OnDestroy"}));
+    ASSERT_NE(engine.Scenes().Find("e"), nullptr);
+    EXPECT_EQ(engine.Scenes().PersistentScene().ObjectCount(), 1u);
+    EXPECT_EQ(Frame(), (Log{"e.Update", "e.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, HookDuringTeardownSeesLaterRootsAndMayDestroyThemAtOnce) {
+    LoadEmptyScene();
+    Recorder* x = Spawn("x");
+    Spawn("y");
+    Recorder* z = Spawn("z");
+    bool sawY = false;
+    x->onDestroy = [&] {
+        // The scene being left is no longer the active one; its own finders still work.
+        Scene& leaving = x->GetGameObject().GetScene();
+        GameObject* y = leaving.Find("y");
+        sawY = y != nullptr;
+        if (y != nullptr) engine.DestroyImmediate(*y);
+        leaving.CreateObject("late")->AddComponent<Recorder>(log);
+    };
+    // Made under an object whose hooks have already run: it still gets its own.
+    GameObject* xObject = &x->GetGameObject();
+    z->onDestroy = [&] { xObject->GetScene().CreateObject("orphan", xObject)->AddComponent<Recorder>(log); };
+    engine.Scenes().Register("Next", [](Scene&) {});
+    log.clear();
+    engine.Scenes().LoadScene("Next");
+    EXPECT_TRUE(sawY);
+    EXPECT_EQ(log, (Log{"x.OnDisable", "x.OnDestroy", "y.OnDisable", "y.OnDestroy", "late.Awake", "late.OnEnable",
+                        "z.OnDisable", "z.OnDestroy", "orphan.Awake", "orphan.OnEnable", "late.OnDisable",
+                        "late.OnDestroy", "orphan.OnDisable", "orphan.OnDestroy"}));
+    EXPECT_EQ(engine.ComponentCount(), 0u);
 }
 
 TEST_F(LifecycleTest, LoadRequestedDuringAFrameSwitchesAtItsEnd) {
