@@ -23,6 +23,7 @@
 #include "platform/clock/DeviceClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/PositionHash.h"
 #include "platform/core/QuitRequest.h"
 #include "platform/core/RunReport.h"
 #include "platform/render/RenderSystem.h"
@@ -73,7 +74,10 @@ void PrintStats(const Engine& engine, const FrameSamples& samples, double wallSe
     const double gamePerWall = wallSeconds > 0.0 ? engine.Clock().Time() / wallSeconds : 0.0;
     std::cout << " game_seconds_per_wall_second=" << FormatFigure(gamePerWall)
               << " scene_load_ms=" << FormatFigure(samples.sceneLoadMs)
-              << " first_frame_ms=" << FormatFigure(samples.firstFrameMs) << "\n";
+              << " first_frame_ms=" << FormatFigure(samples.firstFrameMs);
+    const std::vector<Scene*> loaded = engine.Scenes().LoadedScenes();
+    const std::vector<const Scene*> scenes(loaded.begin(), loaded.end());
+    std::cout << " position_hash=" << HashText(PositionHash(scenes)) << "\n";
 }
 
 void PrintReport(const RunReport& report) {

@@ -31,7 +31,7 @@ std::string UsageText() {
            "  --script FILE   run an automation script; exit 0 when it ran to its end, 1 otherwise\n"
            "  --autopilot     in a driving level, let the autopilot drive\n"
            "  --dump-store    at exit, print every stored key as key=value, sorted by key\n"
-           "  --stats         at exit, print frame and timing figures as name=value\n"
+           "  --stats         at exit, print frame and timing figures and a position hash as name=value\n"
            "  --seconds S     end after S seconds of unscaled game time\n"
            "  --width W, --height H   window size in pixels (default 1280x720)\n"
            "  --settings FILE settings file (JSON)\n"

@@ -1,12 +1,12 @@
 // The same driving level driven twice by the autopilot comes out the same:
 // in-process, the train is at the same place at every second and the store ends
-// the same; as two runs of the game, --dump-store prints the same.
+// the same; as two runs of the game, --dump-store prints the same and --stats
+// the same position_hash (where every object of the scenes ended).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -20,6 +20,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LaunchOptions.h"
+#include "platform/core/PositionHash.h"
 #include "platform/core/ProcessState.h"
 #include "platform/core/Settings.h"
 #include "platform/store/MemoryStore.h"
@@ -34,18 +35,10 @@ namespace {
 constexpr int kFramesPerSecond = 60;
 constexpr int kMaxSeconds = 120;
 
-/// FNV-1a over the bytes of the floats given.
 std::uint64_t Hash(std::initializer_list<float> values) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (const float v : values) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        for (int i = 0; i < 4; ++i) {
-            h ^= (bits >> (8 * i)) & 0xffu;
-            h *= 1099511628211ull;
-        }
-    }
-    return h;
+    engine::Fnv1a h;
+    for (const float v : values) h.Add(v);
+    return h.Value();
 }
 
 struct Drive {
@@ -94,21 +87,31 @@ Drive DriveLevel(const std::string& level) {
     return drive;
 }
 
-/// The key=value lines --dump-store printed (log lines start with '[').
+/// The key=value lines --dump-store printed (log lines start with '[', the
+/// --stats line with "frames=").
 std::vector<std::string> DumpedKeys(const std::string& output) {
     std::vector<std::string> keys;
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line[0] != '[' && line.find('=') != std::string::npos) keys.push_back(line);
+        if (!line.empty() && line[0] != '[' && !line.starts_with("frames=") && line.find('=') != std::string::npos) {
+            keys.push_back(line);
+        }
     }
     return keys;
+}
+
+/// The position_hash --stats printed, or "" when there is none.
+std::string PositionHashOf(const std::string& output) {
+    const std::string name = "position_hash=";
+    const size_t at = output.find(name);
+    return at == std::string::npos ? std::string() : output.substr(at + name.size(), 16);
 }
 
 test_support::GameResult RunLevel(const std::string& level) {
     const test_support::TempFolder profile("trainsim-determinism");
     const std::string script = profile.File("run.txt");
     std::ofstream(script) << "wait-active LC_PopUp " << kMaxSeconds << "\nwait 1\n";
-    return test_support::RunGame("--headless --no-ads --autopilot --dump-store --profile '" + profile.Path().string() +
+    return test_support::RunGame("--headless --no-ads --autopilot --dump-store --stats --profile '" + profile.Path().string() +
                                  "' --scene " + level + " --script '" + script + "'");
 }
 
@@ -135,6 +138,9 @@ TEST_P(Determinism, TwoRunsOfTheGameDumpTheSameStore) {
     const std::vector<std::string> keys = DumpedKeys(first.output);
     EXPECT_NE(std::find(keys.begin(), keys.end(), "TotalCoins=2000"), keys.end()) << first.output;
     EXPECT_EQ(keys, DumpedKeys(second.output));
+    const std::string hash = PositionHashOf(first.output);
+    EXPECT_EQ(hash.size(), 16u) << first.output;
+    EXPECT_EQ(hash, PositionHashOf(second.output));
 }
 
 INSTANTIATE_TEST_SUITE_P(DrivingLevels, Determinism, ::testing::Values("Level1", "Level2"));
