@@ -1,5 +1,5 @@
-// Cost of one fixed step (0.02 s of game time: the physics world's three
-// substeps, its events and the components' fixed and frame updates), as the
+// Cost of one fixed step (0.02 s of game time: the physics world's step, its
+// events and the components' fixed and frame updates), as the
 // median and 99th percentile over a minute of game time.
 //
 //   LevelStep:        a level-sized scene: the reference train with four coaches

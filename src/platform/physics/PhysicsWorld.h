@@ -2,14 +2,20 @@
 // The physics world of one scene (a scene extension, made when the scene's first
 // collider, body or joint is enabled). PhysicsSystem steps it once per fixed step.
 //
-// A step of dt seconds: bring structure and code-set poses up to date, run three
-// internal substeps of dt / 3 (forces act during all of them; angular speed is
-// limited after each), apply drag, write the bodies' poses to their transforms,
-// then find trigger overlaps and contacts, compare them with the previous step's
-// and dispatch the enter / stay / exit hooks. Trigger overlaps are tested in the
-// last substep only. Static colliders of several shapes (a compound of wall
-// boxes) place each shape as an object of its own. No game code runs inside the
-// physics library.
+// A step of dt seconds: bring structure and code-set poses up to date, run
+// kSubsteps internal steps of dt / kSubsteps (one: forces act during all of them;
+// angular speed is limited after each), apply drag, write the bodies' poses to
+// their transforms, then find trigger overlaps and contacts, compare them with
+// the previous step's and dispatch the enter / stay / exit hooks. Trigger
+// overlaps are tested in the last substep only. Static colliders of several
+// shapes (a compound of wall boxes) place each shape as an object of its own.
+//
+// Static boxes laid end to end act as one smooth surface: a contact on a box
+// face that lies inside a neighbouring static box is taken on the box's nearest
+// open face, so that a wheel or a guide shoe sliding along a wall of boxes never
+// catches on the seams. Cylinders (wheels) against static boxes get a cheap
+// face contact instead of the general convex solver. No game code runs inside
+// the physics library.
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +37,7 @@ struct WorldImpl;
 
 class PhysicsWorld : public SceneExtension {
 public:
-    static constexpr int kSubsteps = 3;
+    static constexpr int kSubsteps = 1;
 
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;

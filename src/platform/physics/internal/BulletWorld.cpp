@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -21,7 +20,7 @@ namespace {
 constexpr btScalar kSleepLinear = 0.05f;
 constexpr btScalar kSleepAngular = 0.05f;
 
-constexpr int kSolverIterations = 6;
+constexpr int kSolverIterations = 10;
 
 /// Friction of the collider behind one side of a new contact point.
 btScalar FrictionOf(const btCollisionObjectWrapper* w, int index) {
@@ -33,11 +32,81 @@ btScalar FrictionOf(const btCollisionObjectWrapper* w, int index) {
     return o->getFriction();
 }
 
-/// Bodies made of colliders with different frictions: each contact point takes the
-/// frictions of the two colliders it joins. Runs inside Bullet; touches no game state.
+/// A contact of `other` with a static box on a face that lies inside a
+/// neighbouring box (the seam between two wall boxes laid end to end) is taken
+/// on the box's nearest open face instead: the boxes act as one smooth wall, and
+/// a wheel pressed into a curved wall slides along it instead of catching on the
+/// next box's end. `normal` points from the box towards `other`; returns false
+/// when the contact is on open faces only and stays as it is.
+bool MoveOffCoveredFaces(btManifoldPoint& cp, const btCollisionObjectWrapper* box, const btCollisionObjectWrapper* other,
+                         bool boxIsB) {
+    const int covered = CoveredFacesOf(box->getCollisionObject());
+    if (covered == 0 || !other->getCollisionShape()->isConvex()) return false;
+    const btTransform& boxPose = box->getWorldTransform();
+    const btBoxShape& shape = *static_cast<const btBoxShape*>(box->getCollisionShape());
+    const btVector3 worldNormal = boxIsB ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    btVector3 n = boxPose.getBasis().transpose() * worldNormal;
+    bool moved = false;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (n[axis] != 0.0f && (covered & CoveredFaceBit(axis, n[axis] > 0.0f)) != 0) {
+            n[axis] = 0.0f;
+            moved = true;
+        }
+    }
+    if (!moved) return false;
+    if (n.length2() < 0.1f) {
+        // Straight into a covered face: take the open face that the other shape's
+        // centre lies furthest beyond.
+        const btVector3 c = boxPose.invXform(other->getWorldTransform().getOrigin());
+        const btVector3 half = shape.getHalfExtentsWithMargin();
+        btScalar best = -BT_LARGE_FLOAT;
+        for (int axis = 0; axis < 3; ++axis) {
+            for (bool positive : {false, true}) {
+                if ((covered & CoveredFaceBit(axis, positive)) != 0) continue;
+                const btScalar beyond = (positive ? c[axis] : -c[axis]) - half[axis];
+                if (beyond > best) {
+                    best = beyond;
+                    n = btVector3(0, 0, 0);
+                    n[axis] = positive ? 1.0f : -1.0f;
+                }
+            }
+        }
+        if (best == -BT_LARGE_FLOAT) return false;
+    }
+    n.normalize();
+    const btVector3 nWorld = boxPose.getBasis() * n;
+    // Depth along the new normal: the other shape's deepest point against the box's face plane.
+    const btTransform& otherPose = other->getWorldTransform();
+    const auto& convex = *static_cast<const btConvexShape*>(other->getCollisionShape());
+    const btVector3 onOther = otherPose(convex.localGetSupportingVertex(otherPose.getBasis().transpose() * -nWorld));
+    const btVector3 onBox = boxPose(shape.localGetSupportingVertex(n));
+    const btScalar distance = (onOther - onBox).dot(nWorld);
+    const btVector3 onBoxFace = onOther - nWorld * distance;
+    cp.m_distance1 = distance;
+    if (boxIsB) {
+        cp.m_normalWorldOnB = nWorld;
+        cp.m_positionWorldOnA = onOther;
+        cp.m_positionWorldOnB = onBoxFace;
+    } else {
+        cp.m_normalWorldOnB = -nWorld;
+        cp.m_positionWorldOnA = onBoxFace;
+        cp.m_positionWorldOnB = onOther;
+    }
+    const btCollisionObject* a = boxIsB ? other->getCollisionObject() : box->getCollisionObject();
+    const btCollisionObject* b = boxIsB ? box->getCollisionObject() : other->getCollisionObject();
+    cp.m_localPointA = a->getWorldTransform().invXform(cp.m_positionWorldOnA);
+    cp.m_localPointB = b->getWorldTransform().invXform(cp.m_positionWorldOnB);
+    return true;
+}
+
+/// Each new or refreshed contact point: the frictions of the two colliders it
+/// joins (bodies made of colliders with different frictions), and contacts on
+/// covered faces of wall boxes moved to open faces. Runs inside Bullet; touches
+/// no game state.
 bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                   const btCollisionObjectWrapper* w1, int, int index1) {
     cp.m_combinedFriction = std::min<btScalar>(10.0f, FrictionOf(w0, index0) * FrictionOf(w1, index1));
+    if (!MoveOffCoveredFaces(cp, w1, w0, true)) MoveOffCoveredFaces(cp, w0, w1, false);
     return true;
 }
 
@@ -106,6 +175,9 @@ WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairCallback);
     world.setInternalTickCallback(&TickCallback, this, false);
+    gContactAddedCallback = &ContactAdded;
+    dispatcher.registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &cylinderBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE, &cylinderBox);
     // Only moving objects refresh their bounds each substep; static geometry is
     // refreshed when its transform changes (PushPoses).
     world.setForceUpdateAllAabbs(false);
@@ -113,9 +185,10 @@ WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
     // runs into a wall stops there instead of rebounding.
     world.getSolverInfo().m_splitImpulse = 1;
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
-    // Six passes of the solver per substep hold the train on its wheels and in
-    // its guide walls at top speed (Bullet's default is ten).
-    world.getSolverInfo().m_numIterations = std::getenv("TS_ITER") ? std::atoi(std::getenv("TS_ITER")) : kSolverIterations;
+    // Ten passes of the solver a step (Bullet's default): with fewer, a train of
+    // five cars on their hinged wheels does not settle and creeps on at half a
+    // metre a second when it should come to rest.
+    world.getSolverInfo().m_numIterations = kSolverIterations;
 }
 
 WorldImpl::~WorldImpl() {
@@ -278,6 +351,7 @@ void WorldImpl::Prepare() {
     }
     if (jointsDirty) CreateJoints();
     PushPoses();
+    UpdateCoveredFaces();
     Dispatch(events);
 }
 
@@ -314,7 +388,10 @@ void WorldImpl::Place(ColliderRecord& r) {
 
 void WorldImpl::Unplace(ColliderRecord& r, std::vector<PhysicsEvent>& events) {
     EndPairsOf(r.id, events);
-    for (auto& o : r.objects) world.removeCollisionObject(o.object.get());
+    for (auto& o : r.objects) {
+        NoteStaticChange(*o.object);
+        world.removeCollisionObject(o.object.get());
+    }
     r.objects.clear();
     if (r.ownCompound) retiredCompounds.push_back(std::move(r.ownCompound));
     if (r.body != nullptr) {
@@ -405,7 +482,10 @@ void WorldImpl::BuildParts(ColliderRecord& r) {
 }
 
 void WorldImpl::RebuildOwnObject(ColliderRecord& r) {
-    for (auto& o : r.objects) world.removeCollisionObject(o.object.get());
+    for (auto& o : r.objects) {
+        NoteStaticChange(*o.object);
+        world.removeCollisionObject(o.object.get());
+    }
     r.objects.clear();
     if (r.ownCompound) retiredCompounds.push_back(std::move(r.ownCompound));
     if (r.parts.empty()) return;
@@ -435,6 +515,7 @@ void WorldImpl::RebuildOwnObject(ColliderRecord& r) {
         int mask = 0;
         FilterFor(r.trigger, r.body != nullptr, false, !r.trigger, group, mask);
         world.addCollisionObject(o.object.get(), group, mask);
+        NoteStaticChange(*o.object);
         r.objects.push_back(std::move(o));
     };
     if (r.parts.size() == 1 || !r.trigger) {
@@ -533,7 +614,6 @@ void WorldImpl::ApplyBodyProperties(BodyRecord& b) {
     bool mixed = false;
     for (const ColliderRecord* s : b.solids) mixed = mixed || s->collider->Friction() != first->Friction();
     if (mixed) {
-        gContactAddedCallback = &ContactAdded;
         body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     } else {
         body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
@@ -636,12 +716,105 @@ void WorldImpl::PushPoses() {
         if (!HasFinitePose(t)) continue;  // stays where it was
         const btTransform pose = PoseOf(t);
         for (auto& o : r.objects) {
+            NoteStaticChange(*o.object);
             o.object->setWorldTransform(pose * o.offset);
             world.updateSingleAabb(o.object.get());
+            NoteStaticChange(*o.object);
         }
         if (r.body == nullptr) seen.push_back(&t);
     }
     for (Transform* t : seen) t->ClearHasChanged();
+}
+
+namespace {
+
+bool IsStaticSolid(const btCollisionObject& o) {
+    return o.isStaticObject() && (o.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0 &&
+           o.getUserIndex() == kKindCollider;
+}
+
+bool IsStaticBox(const btCollisionObject& o) {
+    return IsStaticSolid(o) && o.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
+/// The static boxes whose bounds overlap a region.
+struct StaticBoxesIn : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (IsStaticBox(*o)) found.push_back(const_cast<btCollisionObject*>(o));
+        return true;
+    }
+    std::vector<btCollisionObject*> found;
+};
+
+bool InsideBox(const btCollisionObject& box, const btVector3& point, btScalar slack) {
+    const btVector3 p = box.getWorldTransform().invXform(point);
+    const btVector3 half = static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
+    return std::fabs(p.x()) <= half.x() + slack && std::fabs(p.y()) <= half.y() + slack &&
+           std::fabs(p.z()) <= half.z() + slack;
+}
+
+/// Faces of a static box that lie inside other static boxes: the middle and four
+/// points near the corners of the face each inside one of them.
+int CoveredFaces(btBroadphaseInterface& broadphase, const btCollisionObject& box) {
+    constexpr btScalar kSlack = 0.001f;   // metres
+    constexpr btScalar kCorner = 0.9f;    // how far towards its corners a face is tested
+    const btTransform& pose = box.getWorldTransform();
+    const btVector3 half = static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
+    int covered = 0;
+    StaticBoxesIn near;
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3;
+        const int v = (axis + 2) % 3;
+        for (bool positive : {false, true}) {
+            btVector3 centre(0, 0, 0);
+            centre[axis] = positive ? half[axis] : -half[axis];
+            bool inside = true;
+            for (int k = 0; k < 5 && inside; ++k) {
+                btVector3 local = centre;
+                if (k > 0) {
+                    local[u] = kCorner * ((k & 1) != 0 ? half[u] : -half[u]);
+                    local[v] = kCorner * ((k & 2) != 0 ? half[v] : -half[v]);
+                }
+                const btVector3 p = pose(local);
+                const btVector3 reach(kSlack, kSlack, kSlack);
+                near.found.clear();
+                broadphase.aabbTest(p - reach, p + reach, near);
+                inside = std::any_of(near.found.begin(), near.found.end(), [&](const btCollisionObject* other) {
+                    return other != &box && InsideBox(*other, p, kSlack);
+                });
+            }
+            if (inside) covered |= CoveredFaceBit(axis, positive);
+        }
+    }
+    return covered;
+}
+
+}  // namespace
+
+void WorldImpl::NoteStaticChange(const btCollisionObject& o) {
+    if (!IsStaticSolid(o)) return;
+    btVector3 lo;
+    btVector3 hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    staticChanges.emplace_back(lo, hi);
+}
+
+void WorldImpl::UpdateCoveredFaces() {
+    if (staticChanges.empty()) return;
+    StaticBoxesIn near;
+    const btVector3 reach(0.01f, 0.01f, 0.01f);
+    for (const auto& [lo, hi] : staticChanges) broadphase.aabbTest(lo - reach, hi + reach, near);
+    staticChanges.clear();
+    std::sort(near.found.begin(), near.found.end());
+    near.found.erase(std::unique(near.found.begin(), near.found.end()), near.found.end());
+    for (btCollisionObject* box : near.found) {
+        const int covered = CoveredFaces(broadphase, *box);
+        box->setUserIndex2(covered);
+        const int flags = box->getCollisionFlags();
+        box->setCollisionFlags(covered != 0 ? flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK
+                                            : flags & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    }
 }
 
 void WorldImpl::SortBodies() {
@@ -656,16 +829,15 @@ void WorldImpl::SortBodies() {
 
 // ---- stepping -----------------------------------------------------------------
 
-static int Subs() { static int n = std::getenv("TS_SUB") ? std::atoi(std::getenv("TS_SUB")) : 3; return n; }
 void WorldImpl::Step(double dt) {
     ++step;
     Prepare();
-    const btScalar h = static_cast<btScalar>(dt / Subs());
+    const btScalar h = static_cast<btScalar>(dt / PhysicsWorld::kSubsteps);
     for (auto& b : bodies) {
         if (b->inWorld) b->velocityBefore = FromBt(b->body->getLinearVelocity());
     }
-    for (substep = 0; substep < Subs(); ++substep) {
-        const btScalar f = static_cast<btScalar>(substep + 1) / Subs();
+    for (substep = 0; substep < PhysicsWorld::kSubsteps; ++substep) {
+        const btScalar f = static_cast<btScalar>(substep + 1) / PhysicsWorld::kSubsteps;
         for (auto& bp : bodies) {
             BodyRecord& b = *bp;
             if (!b.inWorld) continue;
@@ -679,7 +851,7 @@ void WorldImpl::Step(double dt) {
                 if (substep == 0) b.body->activate();
             }
         }
-        dispatcher.skipTriggers = substep + 1 < Subs();
+        dispatcher.skipTriggers = substep + 1 < PhysicsWorld::kSubsteps;
         world.stepSimulation(h, 0, h);
     }
     dispatcher.skipTriggers = false;

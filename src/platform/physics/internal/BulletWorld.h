@@ -14,6 +14,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/internal/CylinderBoxContact.h"
 
 namespace engine {
 class Collider;
@@ -43,6 +44,15 @@ enum FilterGroup : int {
 };
 
 struct BodyRecord;
+
+/// Bit of one face of a box (axis 0..2, positive or negative side) in the
+/// covered-face mask a static box object keeps in its second user index.
+inline int CoveredFaceBit(int axis, bool positive) { return 1 << (axis * 2 + (positive ? 1 : 0)); }
+
+/// The covered faces of a static box object (see WorldImpl::UpdateCoveredFaces), or 0.
+inline int CoveredFacesOf(const btCollisionObject* o) {
+    return o->getUserIndex() == kKindCollider && o->getUserIndex2() > 0 ? o->getUserIndex2() : 0;
+}
 
 /// One primitive shape of a collider, with its pose in the collider object's frame (scale applied).
 struct ShapeInstance {
@@ -156,6 +166,8 @@ struct WorldImpl {
     PhysicsWorld& owner;
     Scene& scene;
     btDefaultCollisionConfiguration configuration;
+    CylinderBoxAlgorithm::CreateFunc cylinderBox{
+        configuration.getCollisionAlgorithmCreateFunc(CYLINDER_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)};
     StepDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -178,6 +190,10 @@ struct WorldImpl {
 
     btManifoldArray triggerManifolds;      ///< scratch space of GatherTriggers
     std::vector<PhysicsEvent> stepEvents;  ///< the events of a step (kept to reuse its storage)
+
+    /// Bounds of static objects added, moved or removed since their boxes'
+    /// covered faces were last worked out.
+    std::vector<std::pair<btVector3, btVector3>> staticChanges;
 
     std::map<PairKey, TriggerPair> triggerPairs;
     std::map<PairKey, ContactPair> contactPairs;
@@ -204,6 +220,11 @@ struct WorldImpl {
     void CreateJoints();
     void PushPoses();
     void SortBodies();
+    /// Notes a static object's bounds (before a move or removal, after an addition or move).
+    void NoteStaticChange(const btCollisionObject& o);
+    /// Works out again which faces of the static boxes near the noted changes lie
+    /// inside neighbouring static boxes.
+    void UpdateCoveredFaces();
 
     // ---- stepping (BulletWorld.cpp)
     void Step(double dt);

@@ -1,0 +1,50 @@
+#pragma once
+// Private to the physics area: contacts of a cylinder (a wheel) with a static
+// box (a guide wall, a deck), worked out against the box's faces instead of by
+// Bullet's general convex solver. A wheel rolling along a wall of boxes touches
+// one face at a time; the face test is a handful of support-point lookups where
+// the general solver runs GJK and EPA. Cases that are not plainly a face contact
+// (near an edge or a corner, a moving box) go to the general solver.
+
+#include <btBulletCollisionCommon.h>
+
+namespace engine::detail {
+
+class CylinderBoxAlgorithm : public btActivatingCollisionAlgorithm {
+public:
+    CylinderBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                         const btCollisionObjectWrapper* body1, btCollisionAlgorithmCreateFunc* general);
+    ~CylinderBoxAlgorithm() override;
+    CylinderBoxAlgorithm(const CylinderBoxAlgorithm&) = delete;
+    CylinderBoxAlgorithm& operator=(const CylinderBoxAlgorithm&) = delete;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override;
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1.0f;
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override;
+
+    /// Makes the algorithm for cylinder–box pairs; `general` is the creator it
+    /// hands the other cases to (Bullet's convex–convex one).
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        explicit CreateFunc(btCollisionAlgorithmCreateFunc* generalFunc) : general(generalFunc) {}
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override;
+        btCollisionAlgorithmCreateFunc* general;
+    };
+
+private:
+    /// Adds the contact of a plain face case; false when the general solver must decide.
+    bool FaceContact(const btCollisionObjectWrapper* cylinder, const btCollisionObjectWrapper* box, bool boxIsBody1,
+                     btManifoldResult& result);
+
+    btPersistentManifold* manifold_ = nullptr;
+    bool ownManifold_ = false;
+    btCollisionAlgorithmCreateFunc* generalFunc_;
+    btCollisionAlgorithm* general_ = nullptr;  ///< made on first use, shares the manifold
+};
+
+}  // namespace engine::detail
