@@ -172,6 +172,7 @@ std::shared_ptr<KeyValueStore> InstallServices(Engine& engine, const RunInputs& 
     // Headless runs never start a browser: they record the links in the log.
     if (!in.options.headless) services.browser = std::make_shared<SdlBrowser>();
     services.clock = std::make_shared<DeviceClock>();
+    if (in.options.clock) services.clock->Set(*in.options.clock);
     // Downloads go to the network in every run; with no hosts set nothing is sent.
     services.http = MakeNetworkHttpClient(in.settings.tls_ca_file);
     // Custom events go to the profile's analytics log, stamped with the device clock.
@@ -256,6 +257,7 @@ public:
     /// the script ended, the window closed, --seconds of unscaled time have
     /// passed or the game asked to quit.
     bool Frame() {
+        RunClockOn();
         if (scripted_) {
             runner_.RunFrame(engine_, lastDelta_);
             if (runner_.Finished()) return false;
@@ -300,6 +302,16 @@ public:
     AppPlatform& Platform() { return *platform_; }
 
 private:
+    /// A clock set by --clock runs on from there with the unscaled game time, in
+    /// whole seconds (a headless run's frames make it repeatable).
+    void RunClockOn() {
+        if (!in_.options.clock) return;
+        DeviceClock* clock = engine_.GetServices().Get<DeviceClock>();
+        if (clock == nullptr) return;
+        const auto elapsed = static_cast<int64_t>(std::floor(engine_.Clock().UnscaledTime() + 1e-9));
+        clock->Set(in_.options.clock->Plus(elapsed));
+    }
+
     // Copies: in a browser the run outlives the call that started it.
     const RunInputs in_;
     const AppHooks hooks_;

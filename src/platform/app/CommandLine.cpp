@@ -24,7 +24,7 @@ bool ParseInt(const std::string& text, int& out) {
 std::string UsageText() {
     return "usage: trainsim [--headless] [--profile DIR] [--scene NAME] [--script FILE]\n"
            "                [--autopilot] [--dump-store] [--stats] [--seconds S] [--width W --height H]\n"
-           "                [--settings FILE] [--no-ads] [--train N]\n"
+           "                [--settings FILE] [--no-ads] [--train N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
            "  --headless      no window and no sound device; fixed 1/60 s frames as fast as the CPU allows\n"
            "  --profile DIR   folder of the save store, the analytics log and the game log\n"
            "  --scene NAME    start in that scene instead of \"Menu\"\n"
@@ -36,7 +36,9 @@ std::string UsageText() {
            "  --width W, --height H   window size in pixels (default 1280x720)\n"
            "  --settings FILE settings file (JSON)\n"
            "  --no-ads        use the ads backend that is never ready\n"
-           "  --train N       drive locomotive N (0-8)\n";
+           "  --train N       drive locomotive N (0-8)\n"
+           "  --clock T       the device's local date and time at the start (2026-12-24T09:15:00);\n"
+           "                  it runs on with the game's unscaled time\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -104,6 +106,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                 return false;
             }
             out.train = n;
+        } else if (a == "--clock") {
+            if (!value(v)) return false;
+            std::string reason;
+            out.clock = LocalDateTime::FromIsoText(v, &reason);
+            if (!out.clock) {
+                error = "--clock needs a local date and time such as 2026-12-24T09:15:00, not '" + v + "' (" + reason + ")";
+                return false;
+            }
         } else {
             error = "unknown option '" + a + "'";
             return false;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/LocalDateTime.h"
+
 namespace engine {
 
 struct CommandLine {
@@ -21,6 +23,7 @@ struct CommandLine {
     std::string settings;      ///< settings file (JSON)
     bool noAds = false;
     std::optional<int> train;  ///< locomotive index chosen on the command line
+    std::optional<LocalDateTime> clock;  ///< the device clock's local time at the start
     bool help = false;
 };
 

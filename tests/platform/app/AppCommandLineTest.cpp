@@ -65,6 +65,8 @@ TEST_F(AppCommandLine, UsageAndStartUpErrorsExitWithTwo) {
         {"--headless --script /no/such/script.txt", "cannot read the script"},
         {"--headless --settings " + WriteFile("bad.json", "{\"game_id\": 5,"), "not valid JSON"},
         {"--profile", "--profile"},
+        {"--headless --clock 2026-02-30T09:15:00", "--clock needs a local date and time"},
+        {"--headless --clock 2026-12-24", "--clock needs a local date and time"},
     };
     for (const Case& c : cases) {
         const GameResult r = RunGame(c.args + " " + (c.args == "--profile" ? "" : Profile()));

@@ -1,7 +1,8 @@
 // The game from outside, headless, by taps only: from the title screen through
 // the loading screens, the garage and level selection into Level1 and back to
-// the garage; the lock rule; the daily reward on a fresh profile and again on
-// the same day; the title screen's widgets, 3D tap, back key and links.
+// the garage; the lock rule; the daily reward on a fresh profile, again on
+// the same day and, on a clock given to the game, the next day; the title
+// screen's widgets, 3D tap, back key and links.
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,43 @@ TEST(WholeGameRun, DailyRewardPaysAThousandOnceAndOffersNothingMoreThatDay) {
         "expect-key TotalCoins 2000\n"
         "quit\n");
     EXPECT_EQ(second.status, 0) << second.output;
+}
+
+TEST(WholeGameRun, OnTheClockGivenTheNextGiftWaitsForADayAndThenPaysDayTwo) {
+    const Profile profile("reward-days");
+    const std::string firstDay = "--no-ads --clock 2026-12-24T09:15:00";
+    const GameResult first = profile.Run(
+        "wait-scene Menu 5\n"
+        "wait-active DailyReward 2\n"
+        "wait 0.6\n"
+        "expect-key PlayDate 2026-12-24T09:15:00\n"
+        "tap ClaimBtn\n"
+        "expect-key TotalCoins 2000\n"
+        "quit\n",
+        firstDay);
+    ASSERT_EQ(first.status, 0) << first.output;
+    // 23 h 59 min later: still the same reward day.
+    const GameResult sameDay = profile.Run(
+        "wait-scene Menu 5\n"
+        "wait 0.5\n"
+        "expect-inactive DailyReward\n"
+        "expect-key RewardDay 1\n"
+        "quit\n",
+        "--no-ads --clock 2026-12-25T09:14:00");
+    ASSERT_EQ(sameDay.status, 0) << sameDay.output;
+    const GameResult nextDay = profile.Run(
+        "wait-scene Menu 5\n"
+        "wait-active DailyReward 2\n"
+        "wait 0.6\n"
+        "expect-key RewardDay 2\n"
+        "expect-key PlayDate 2026-12-25T09:16:00\n"
+        "expect-active ClaimBtn\n"
+        "tap ClaimBtn\n"
+        "expect-key TotalCoins 4000\n"
+        "expect-key RewardCount 2\n"
+        "quit\n",
+        "--no-ads --clock 2026-12-25T09:16:00");
+    EXPECT_EQ(nextDay.status, 0) << nextDay.output;
 }
 
 TEST(WholeGameRun, SettingsRememberTheVolumesAndTheBackKeyAsksBeforeQuitting) {

@@ -1,7 +1,8 @@
 // Whole-game runs of the toy-train mini-game, headless, driven from outside:
 // the autopilot completes every mini-level and stores its stars, a game left
 // alone fails with a crash, "Next" walks through the five and back to the first,
-// a scripted player wins level 1 by tapping, and the HUD's buttons work by touch.
+// a scripted player wins level 1 by tapping, and the HUD's buttons work by touch;
+// on a clock given to the game, its analytics stamps repeat from run to run.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,23 @@ TEST_P(MiniAutopilotRun, CompletesTheMiniLevelWithThreeStarsAndPaysTheBonus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MiniLevels, MiniAutopilotRun, ::testing::Values(1, 2, 3, 4, 5));
+
+TEST(MiniGameRun, OnAGivenClockTheLevelsEventIsStampedWhenItEndsTheSameInTwoRuns) {
+    const std::string arguments = "--autopilot --clock 2026-12-24T09:15:00 --scene " + Scene(1);
+    const GameRun first = PlayGame(arguments, "wait-active Next 200\n");
+    const GameRun second = PlayGame(arguments, "wait-active Next 200\n");
+    ASSERT_EQ(first.result.status, 0) << first.result.output;
+    ASSERT_EQ(second.result.status, 0) << second.result.output;
+    // The clock runs on from the time given with the game's time: the level takes
+    // half a minute or so.
+    const std::string key = "\"time\":\"";
+    const size_t at = first.analytics.find(key);
+    ASSERT_NE(at, std::string::npos) << first.analytics;
+    const std::string stamp = first.analytics.substr(at + key.size(), 19);
+    EXPECT_GT(stamp, "2026-12-24T09:15:05") << first.analytics;
+    EXPECT_LT(stamp, "2026-12-24T09:18:00") << first.analytics;
+    EXPECT_EQ(first.analytics, second.analytics);
+}
 
 class LeftAlone : public ::testing::TestWithParam<int> {};
 

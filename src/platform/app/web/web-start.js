@@ -1,7 +1,7 @@
 // Start-up of the web page: turns the page's query into the game's command
 // line, keeps the save store in the browser's persistent storage, shows the
 // loading progress, and asks for full screen on the first tap.
-//   ?scene=Level1&autopilot=1&train=4&seconds=90&stats=1&dump-store=1&no-ads=1&headless=1&script=<url>
+//   ?scene=Level1&autopilot=1&train=4&seconds=90&clock=2026-12-24T09:15:00&stats=1&dump-store=1&no-ads=1&headless=1&script=<url>
 //   &config_host=HOST[:PORT]&counter_host=HOST[:PORT]   (the settings of those names)
 (function () {
   'use strict';
@@ -9,7 +9,7 @@
   var flag = function (name) { var v = query.get(name); return v !== null && v !== '0' && v !== 'false'; };
 
   var args = ['--profile', '/profile'];
-  ['scene', 'train', 'seconds'].forEach(function (name) {
+  ['scene', 'train', 'seconds', 'clock'].forEach(function (name) {
     var v = query.get(name);
     if (v !== null && v !== '') args.push('--' + name, v);
   });
