@@ -10,9 +10,11 @@
 // OnDestroy once, when it or its object is destroyed.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Operations.h"
 #include "platform/core/Ref.h"
@@ -79,7 +81,30 @@ public:
     void StopAllCoroutines();
 
     bool IsAwake() const { return awake_; }
+    /// Start has run. A component whose type has none of Start, FixedUpdate,
+    /// Update and LateUpdate is never started: it takes no part in the frame.
     bool IsStarted() const { return started_; }
+
+    /// The frame hooks a component's type overrides; the engine walks only the
+    /// components that have a hook when it calls that hook.
+    enum FrameHook : std::uint8_t {
+        kStartHook = 1,
+        kFixedUpdateHook = 2,
+        kUpdateHook = 4,
+        kLateUpdateHook = 8,
+        kAllFrameHooks = 15,
+    };
+    /// The hooks of type T (one that cannot be told, say a private override, counts as overridden).
+    template <typename T>
+    static constexpr std::uint8_t FrameHooksOf() {
+        using Hook = void (Component::*)();
+        std::uint8_t hooks = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Start), Hook>; }) hooks |= kStartHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Hook>; }) hooks |= kFixedUpdateHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Hook>; }) hooks |= kUpdateHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Hook>; }) hooks |= kLateUpdateHook;
+        return hooks;
+    }
     bool IsDestroying() const { return destroying_; }
 
 private:
@@ -93,6 +118,8 @@ private:
     bool destroying_ = false;
     bool destroyed_ = false;
     size_t slot_ = 0;  ///< index in the engine's list of awake components
+    std::uint8_t frameHooks_ = kAllFrameHooks;
+    size_t hookSlots_[3] = {0, 0, 0};  ///< indices in the engine's lists of FixedUpdate, Update and LateUpdate
 };
 
 }  // namespace engine

@@ -11,6 +11,14 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 
+// The engine's lists of components by frame hook (Engine::hooked_).
+constexpr int kFixedUpdateList = 0;
+constexpr int kUpdateList = 1;
+constexpr int kLateUpdateList = 2;
+constexpr int kHookedLists = 3;
+constexpr std::uint8_t kHookOfList[kHookedLists] = {Component::kFixedUpdateHook, Component::kUpdateHook,
+                                                    Component::kLateUpdateHook};
+
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 }  // namespace
 
@@ -46,6 +54,12 @@ void Engine::WakeIfReady(Component& c) {
     c.awake_ = true;
     c.slot_ = behaviours_.size();
     behaviours_.push_back(&c);
+    for (int k = 0; k < kHookedLists; ++k) {
+        if ((c.frameHooks_ & kHookOfList[k]) == 0) continue;
+        c.hookSlots_[k] = hooked_[k].size();
+        hooked_[k].push_back(&c);
+    }
+    if (c.frameHooks_ != 0) unstarted_.emplace_back(&c);
     // A component may destroy its own object from Awake (a second copy of a
     // run-long object): that waits until the code that created it is done.
     ++callbackDepth_;
@@ -98,24 +112,29 @@ void Engine::EndBuild() {
 }
 
 void Engine::RunStarts() {
-    const size_t n = behaviours_.size();
+    // Components woken during the loop are appended and wait for the next frame.
+    const size_t n = unstarted_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
+        Component* c = unstarted_[i].Get();
         if (c != nullptr && !c->started_ && c->IsActiveAndEnabled() && !c->destroying_ &&
             !c->GetGameObject().IsDestroying()) {
             c->started_ = true;
             c->Start();
         }
     }
+    std::erase_if(unstarted_, [](const Ref<Component>& r) {
+        const Component* c = r.Get();
+        return c == nullptr || c->started_ || c->destroyed_;
+    });
 }
 
 template <typename Fn>
-void Engine::ForEachRunning(Fn&& fn) {
+void Engine::ForEachRunning(const std::vector<Component*>& list, Fn&& fn) {
     // Components woken during the loop are appended and wait for their Start.
-    const size_t n = behaviours_.size();
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (c != nullptr && c->started_ && c->IsActiveAndEnabled()) fn(*c);
+        Component* c = list[i];
+        if (c != nullptr && c->started_ && c->enabledCalled_ && !c->destroyed_) fn(*c);
     }
 }
 
@@ -165,6 +184,10 @@ void Engine::DestroyComponentNow(Component& c) {
     if (c.awake_ && c.slot_ < behaviours_.size() && behaviours_[c.slot_] == &c) {
         behaviours_[c.slot_] = nullptr;
         behavioursHaveHoles_ = true;
+    }
+    for (int k = 0; k < kHookedLists; ++k) {
+        std::vector<Component*>& list = hooked_[k];
+        if (c.awake_ && c.hookSlots_[k] < list.size() && list[c.hookSlots_[k]] == &c) list[c.hookSlots_[k]] = nullptr;
     }
     c.MarkDead();
 }
@@ -243,16 +266,16 @@ void Engine::Frame(double realSeconds) {
 
     for (int i = 0; i < steps; ++i) {
         clock_.EnterFixedStep();
-        ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        ForEachRunning(hooked_[kFixedUpdateList], [](Component& c) { c.FixedUpdate(); });
         for (auto& s : systems_) s->FixedStep(*this, FrameClock::kFixedDeltaTime);
         clock_.LeaveFixedStep();
     }
 
     for (auto& s : systems_) s->DispatchTaps(*this);
-    ForEachRunning([](Component& c) { c.Update(); });
+    ForEachRunning(hooked_[kUpdateList], [](Component& c) { c.Update(); });
     scheduler_.Run();
     for (auto& s : systems_) s->AfterRoutines(*this, clock_.DeltaTime());
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    ForEachRunning(hooked_[kLateUpdateList], [](Component& c) { c.LateUpdate(); });
 
     RunDeferredDestruction();
     scenes_.EndOfFrame();
@@ -265,6 +288,16 @@ void Engine::Frame(double realSeconds) {
             behaviours_[out++] = c;
         }
         behaviours_.resize(out);
+        for (int k = 0; k < kHookedLists; ++k) {
+            std::vector<Component*>& list = hooked_[k];
+            size_t kept = 0;
+            for (Component* c : list) {
+                if (c == nullptr) continue;
+                c->hookSlots_[k] = kept;
+                list[kept++] = c;
+            }
+            list.resize(kept);
+        }
         behavioursHaveHoles_ = false;
     }
     const auto t1 = Clock::now();

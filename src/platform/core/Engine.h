@@ -114,8 +114,9 @@ private:
     void RunDeferredDestruction();
     void NotifySceneUnloading(Scene& scene);
 
+    /// Calls `fn` on the started, active and enabled components of `list` that were there when it began.
     template <typename Fn>
-    void ForEachRunning(Fn&& fn);
+    static void ForEachRunning(const std::vector<Component*>& list, Fn&& fn);
 
     FrameClock clock_;
     Scheduler scheduler_;
@@ -126,6 +127,11 @@ private:
 
     std::vector<Component*> behaviours_;  ///< awake components in wake order; null holes
     bool behavioursHaveHoles_ = false;
+    /// The awake components with FixedUpdate, Update and LateUpdate, each in wake
+    /// order with null holes (a component's slots are Component::hookSlots_).
+    std::vector<Component*> hooked_[3];
+    /// Awake components with a frame hook whose Start has not run yet, in wake order.
+    std::vector<Ref<Component>> unstarted_;
     std::vector<Ref<Component>> pendingWake_;
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;

@@ -22,6 +22,8 @@ Engine& GameObject::GetEngine() const { return scene_->GetEngine(); }
 
 bool GameObject::IsRemoved(const Component& c) { return c.destroyed_; }
 
+void GameObject::SetFrameHooks(Component& c, std::uint8_t hooks) { c.frameHooks_ = hooks; }
+
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;

@@ -2,6 +2,7 @@
 // A scene object: a name, a tag, a transform, an active flag and components.
 // Objects are created by a Scene (Scene::CreateObject) and owned by it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        SetFrameHooks(*raw, T::template FrameHooksOf<T>());
         AttachComponent(std::move(owned));
         return raw;
     }
@@ -122,6 +124,7 @@ private:
     GameObject(Scene& scene, std::string name);
 
     void AttachComponent(std::unique_ptr<Component> component);
+    static void SetFrameHooks(Component& c, std::uint8_t hooks);
     static bool IsRemoved(const Component& c);
     void ChangeParent(Transform* parent, bool worldPositionStays);
     void RefreshActiveInHierarchy();

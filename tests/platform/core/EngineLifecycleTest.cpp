@@ -303,6 +303,54 @@ TEST_F(LifecycleTest, ObjectDestroyedFromItsOwnAwakeGoesSafelyAndNeverStarts) {
     EXPECT_EQ(SelfRemoving::starts, 0);
 }
 
+/// Components that each have only some of the frame hooks, one of them private.
+class LateOnly : public Component {
+public:
+    explicit LateOnly(std::vector<std::string>& log) : log_(log) {}
+    void LateUpdate() override { log_.push_back(Name() + ".LateUpdate"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class PrivateUpdate : public Component {
+public:
+    explicit PrivateUpdate(std::vector<std::string>& log) : log_(log) {}
+
+private:
+    void Update() override { log_.push_back(Name() + ".Update"); }
+    std::vector<std::string>& log_;
+};
+
+class NoFrameHooks : public Component {
+public:
+    void OnEnable() override { ++enables; }
+    int enables = 0;
+};
+
+TEST_F(LifecycleTest, EachHookReachesTheComponentsThatHaveItInWakeOrder) {
+    static_assert(Component::FrameHooksOf<LateOnly>() == Component::kLateUpdateHook);
+    static_assert(Component::FrameHooksOf<Recorder>() == Component::kAllFrameHooks);
+    static_assert(Component::FrameHooksOf<NoFrameHooks>() == 0);
+    Scene& scene = LoadEmptyScene();
+    scene.CreateObject("late")->AddComponent<LateOnly>(log);
+    auto* quiet = scene.CreateObject("quiet")->AddComponent<NoFrameHooks>();
+    scene.CreateObject("hidden")->AddComponent<PrivateUpdate>(log);
+    Recorder* gone = Spawn("gone");
+    Recorder* all = Spawn("all");
+    EXPECT_EQ(Frame(), (Log{"gone.Start", "all.Start", "hidden.Update", "gone.Update", "all.Update", "late.LateUpdate",
+                            "gone.LateUpdate", "all.LateUpdate"}));
+    // A component destroyed in an update goes at the end of the frame; the others keep their order.
+    all->onUpdate = [gone] { Destroy(&gone->GetGameObject()); };
+    EXPECT_EQ(Frame(), (Log{"hidden.Update", "gone.Update", "all.Update", "late.LateUpdate", "gone.LateUpdate",
+                            "all.LateUpdate", "gone.OnDisable", "gone.OnDestroy"}));
+    all->onUpdate = nullptr;
+    EXPECT_EQ(Frame(), (Log{"hidden.Update", "all.Update", "late.LateUpdate", "all.LateUpdate"}));
+    // A component without frame hooks still hears OnEnable but never starts.
+    EXPECT_EQ(quiet->enables, 1);
+    EXPECT_FALSE(quiet->IsStarted());
+}
+
 TEST(TransformTest, ReparentingKeepsWorldOrLocalValues) {
     Engine engine;
     engine.Scenes().Register("T", [](Scene&) {});
