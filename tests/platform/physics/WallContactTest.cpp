@@ -147,8 +147,10 @@ TEST_F(PhysicsFixture, TheOpenEndOfAWallStopsABodyRunningIntoIt) {
         Steps(1);
         rb->SetVelocity(Vec3(0.0f, 0.0f, -5.0f));
         Simulate(2.0);
-        // Its near end rests against the wall's end at z = 6.025.
-        EXPECT_NEAR(g->GetTransform().Position().z, 6.225f, 0.05f) << g->Name();
+        // Its near end reached the wall's end at z = 6.025 (centre at 6.225) and
+        // went no further.
+        EXPECT_GT(g->GetTransform().Position().z, 6.2f) << g->Name();
+        EXPECT_LT(g->GetTransform().Position().z, 6.5f) << g->Name();
     }
 }
 

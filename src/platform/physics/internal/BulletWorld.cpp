@@ -20,7 +20,7 @@ namespace {
 constexpr btScalar kSleepLinear = 0.05f;
 constexpr btScalar kSleepAngular = 0.05f;
 
-constexpr int kSolverIterations = 10;
+constexpr int kSolverIterations = 6;
 
 /// Friction of the collider behind one side of a new contact point.
 btScalar FrictionOf(const btCollisionObjectWrapper* w, int index) {
@@ -178,6 +178,8 @@ WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
     gContactAddedCallback = &ContactAdded;
     dispatcher.registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &cylinderBox);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE, &cylinderBox);
+    dispatcher.registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &cylinderPlane);
+    dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE, &cylinderPlane);
     // Only moving objects refresh their bounds each substep; static geometry is
     // refreshed when its transform changes (PushPoses).
     world.setForceUpdateAllAabbs(false);
@@ -185,9 +187,11 @@ WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
     // runs into a wall stops there instead of rebounding.
     world.getSolverInfo().m_splitImpulse = 1;
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
-    // Ten passes of the solver a step (Bullet's default): with fewer, a train of
-    // five cars on their hinged wheels does not settle and creeps on at half a
-    // metre a second when it should come to rest.
+    // The solver takes the constraints in a shuffled order (the same from run to
+    // run): in a fixed order a train of five cars on hinged wheels does not
+    // settle but creeps on at half a metre a second when it should come to rest.
+    // Six passes a step then hold it on its wheels and in its guide walls.
+    world.getSolverInfo().m_solverMode |= SOLVER_RANDMIZE_ORDER;
     world.getSolverInfo().m_numIterations = kSolverIterations;
 }
 

@@ -14,7 +14,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "platform/physics/internal/CylinderBoxContact.h"
+#include "platform/physics/internal/CylinderContacts.h"
 
 namespace engine {
 class Collider;
@@ -168,6 +168,7 @@ struct WorldImpl {
     btDefaultCollisionConfiguration configuration;
     CylinderBoxAlgorithm::CreateFunc cylinderBox{
         configuration.getCollisionAlgorithmCreateFunc(CYLINDER_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)};
+    CylinderPlaneAlgorithm::CreateFunc cylinderPlane;
     StepDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

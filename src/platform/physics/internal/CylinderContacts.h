@@ -1,10 +1,17 @@
 #pragma once
-// Private to the physics area: contacts of a cylinder (a wheel) with a static
-// box (a guide wall, a deck), worked out against the box's faces instead of by
-// Bullet's general convex solver. A wheel rolling along a wall of boxes touches
-// one face at a time; the face test is a handful of support-point lookups where
-// the general solver runs GJK and EPA. Cases that are not plainly a face contact
-// (near an edge or a corner, a moving box) go to the general solver.
+// Private to the physics area: contacts of cylinders (wheels).
+//
+// With a static box (a guide wall, a deck) the contact is worked out against the
+// box's faces instead of by Bullet's general convex solver. A wheel rolling
+// along a wall of boxes touches one face at a time; the face test is a handful
+// of support-point lookups where the general solver runs GJK and EPA. Cases that
+// are not plainly a face contact (near an edge or a corner, a moving box) go to
+// the general solver.
+//
+// With a plane (the rail bed) a wheel touches at one point, the lowest of its
+// rim, and keeps that one point only: the points of earlier steps turn with the
+// wheel, and left in the contact they push a rolling wheel on (a train would
+// creep on at half a metre a second when it should come to rest).
 
 #include <btBulletCollisionCommon.h>
 
@@ -45,6 +52,33 @@ private:
     bool ownManifold_ = false;
     btCollisionAlgorithmCreateFunc* generalFunc_;
     btCollisionAlgorithm* general_ = nullptr;  ///< made on first use, shares the manifold
+};
+
+class CylinderPlaneAlgorithm : public btActivatingCollisionAlgorithm {
+public:
+    CylinderPlaneAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                           const btCollisionObjectWrapper* body1);
+    ~CylinderPlaneAlgorithm() override;
+    CylinderPlaneAlgorithm(const CylinderPlaneAlgorithm&) = delete;
+    CylinderPlaneAlgorithm& operator=(const CylinderPlaneAlgorithm&) = delete;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override;
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1.0f;
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override;
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override;
+    };
+
+private:
+    btPersistentManifold* manifold_ = nullptr;
+    bool ownManifold_ = false;
 };
 
 }  // namespace engine::detail

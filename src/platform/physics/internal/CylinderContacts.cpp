@@ -1,4 +1,4 @@
-#include "platform/physics/internal/CylinderBoxContact.h"
+#include "platform/physics/internal/CylinderContacts.h"
 
 #include <cmath>
 
@@ -128,6 +128,75 @@ btCollisionAlgorithm* CylinderBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm
                                                                                  const btCollisionObjectWrapper* body1) {
     void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CylinderBoxAlgorithm));
     return new (memory) CylinderBoxAlgorithm(ci, body0, body1, general);
+}
+
+CylinderPlaneAlgorithm::CylinderPlaneAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                                               const btCollisionObjectWrapper* body0,
+                                               const btCollisionObjectWrapper* body1)
+    : btActivatingCollisionAlgorithm(ci, body0, body1), manifold_(ci.m_manifold) {
+    if (manifold_ == nullptr) {
+        manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
+        ownManifold_ = true;
+    }
+}
+
+CylinderPlaneAlgorithm::~CylinderPlaneAlgorithm() {
+    if (ownManifold_) m_dispatcher->releaseManifold(manifold_);
+}
+
+void CylinderPlaneAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
+    if (ownManifold_) manifolds.push_back(manifold_);
+}
+
+void CylinderPlaneAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
+                                              const btCollisionObjectWrapper* body1, const btDispatcherInfo&,
+                                              btManifoldResult* result) {
+    result->setPersistentManifold(manifold_);
+    const bool planeIsBody1 = body1->getCollisionShape()->getShapeType() == STATIC_PLANE_PROXYTYPE;
+    const btCollisionObjectWrapper* cylinderWrap = planeIsBody1 ? body0 : body1;
+    const btCollisionObjectWrapper* planeWrap = planeIsBody1 ? body1 : body0;
+    const auto& cylinder = *static_cast<const btConvexShape*>(cylinderWrap->getCollisionShape());
+    const auto& plane = *static_cast<const btStaticPlaneShape*>(planeWrap->getCollisionShape());
+    const btTransform& cylinderPose = cylinderWrap->getWorldTransform();
+    const btTransform& planePose = planeWrap->getWorldTransform();
+    const btVector3 n = planePose.getBasis() * plane.getPlaneNormal();
+    const btVector3 lowest = cylinderPose(cylinder.localGetSupportingVertex(cylinderPose.getBasis().transpose() * -n));
+    const btScalar distance = (lowest - planePose(plane.getPlaneNormal() * plane.getPlaneConstant())).dot(n);
+    if (distance < manifold_->getContactBreakingThreshold()) {
+        const btVector3 onPlane = lowest - n * distance;
+        // Keep only the point of an earlier step nearest to this one (it is
+        // refreshed, with the impulse it carried) and drop the others.
+        const btVector3 onCylinder = cylinderWrap->getCollisionObject()->getWorldTransform().invXform(lowest);
+        const bool cylinderIsA = manifold_->getBody0() == cylinderWrap->getCollisionObject();
+        int keep = -1;
+        btScalar nearest = BT_LARGE_FLOAT;
+        for (int i = 0; i < manifold_->getNumContacts(); ++i) {
+            const btManifoldPoint& cp = manifold_->getContactPoint(i);
+            const btScalar d2 = ((cylinderIsA ? cp.m_localPointA : cp.m_localPointB) - onCylinder).length2();
+            if (d2 < nearest) {
+                nearest = d2;
+                keep = i;
+            }
+        }
+        for (int i = manifold_->getNumContacts() - 1; i >= 0; --i) {
+            if (i != keep) manifold_->removeContactPoint(i);
+        }
+        if (planeIsBody1) {
+            result->addContactPoint(n, onPlane, distance);
+        } else {
+            result->addContactPoint(-n, lowest, distance);
+        }
+    } else {
+        manifold_->clearManifold();
+    }
+    if (ownManifold_) result->refreshContactPoints();
+}
+
+btCollisionAlgorithm* CylinderPlaneAlgorithm::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1) {
+    void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CylinderPlaneAlgorithm));
+    return new (memory) CylinderPlaneAlgorithm(ci, body0, body1);
 }
 
 }  // namespace engine::detail
