@@ -35,6 +35,15 @@ void LayWall(Scene& scene, int chords, float turnDegrees) {
     }
 }
 
+/// A wheel's shape: a cylinder about the object's x axis.
+CylinderCollider* AddWheel(GameObject& g, float radius, float width) {
+    auto* cyl = g.AddComponent<CylinderCollider>();
+    cyl->SetDirection(0);
+    cyl->SetRadius(radius);
+    cyl->SetHeight(width);
+    return cyl;
+}
+
 /// Pushes its body towards the wall with `push` m/s² and keeps it square to
 /// the wall, as a train's body holds its wheels: along +z on a straight, along
 /// the curve round `centre` on a curve.
@@ -77,11 +86,7 @@ TEST_P(WallSlideTest, KeepsItsSpeedAlongAWallOfBoxes) {
     LayWall(GetScene(), 40, c.turnDegrees);
     GameObject* g = Create("Slider", Vec3(0.55f, 0.25f, 3.0f));
     if (c.slider == Slider::Wheel) {
-        auto* cyl = g->AddComponent<CylinderCollider>();
-        cyl->SetDirection(0);
-        cyl->SetRadius(0.4f);
-        cyl->SetHeight(0.2f);
-        cyl->SetFriction(0.0f);
+        AddWheel(*g, 0.4f, 0.2f)->SetFriction(0.0f);
     } else {
         auto* box = g->AddComponent<BoxCollider>();
         box->SetSize(Vec3(0.2f, 0.3f, 0.4f));
@@ -134,10 +139,7 @@ TEST_F(PhysicsFixture, TheOpenEndOfAWallStopsABodyRunningIntoIt) {
         }
         GameObject* g = Create(wheel ? "Wheel" : "Box", Vec3(x, 0.25f, 10.0f));
         if (wheel) {
-            auto* cyl = g->AddComponent<CylinderCollider>();
-            cyl->SetDirection(0);
-            cyl->SetRadius(0.2f);
-            cyl->SetHeight(0.05f);
+            AddWheel(*g, 0.2f, 0.05f);
         } else {
             g->AddComponent<BoxCollider>()->SetSize(Vec3(0.05f, 0.2f, 0.4f));
         }
@@ -162,10 +164,7 @@ TEST_F(PhysicsFixture, AWheelRollsOverTheSeamsOfADeckOfBoxes) {
         g->AddComponent<BoxCollider>()->SetSize(Vec3(2.0f, 1.0f, kChord + 0.05f));
     }
     GameObject* g = Create("Wheel", Vec3(0.0f, 0.4f, 1.0f));
-    auto* cyl = g->AddComponent<CylinderCollider>();
-    cyl->SetDirection(0);
-    cyl->SetRadius(0.4f);
-    cyl->SetHeight(0.2f);
+    AddWheel(*g, 0.4f, 0.2f);
     auto* rb = g->AddComponent<Rigidbody>();
     rb->SetMass(40.0f);
     Simulate(0.5);

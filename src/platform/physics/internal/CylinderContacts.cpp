@@ -17,26 +17,33 @@ constexpr btScalar kFlatEnd = 0.999f;
 
 }  // namespace
 
-CylinderBoxAlgorithm::CylinderBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
-                                           const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                                           btCollisionAlgorithmCreateFunc* general)
-    : btActivatingCollisionAlgorithm(ci, body0, body1), manifold_(ci.m_manifold), generalFunc_(general) {
+ManifoldAlgorithm::ManifoldAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                                     const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1)
+    : btActivatingCollisionAlgorithm(ci, body0, body1), manifold_(ci.m_manifold) {
     if (manifold_ == nullptr) {
         manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
         ownManifold_ = true;
     }
 }
 
+ManifoldAlgorithm::~ManifoldAlgorithm() {
+    if (ownManifold_) m_dispatcher->releaseManifold(manifold_);
+}
+
+void ManifoldAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
+    if (ownManifold_) manifolds.push_back(manifold_);
+}
+
+CylinderBoxAlgorithm::CylinderBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                                           const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                                           btCollisionAlgorithmCreateFunc* general)
+    : ManifoldAlgorithm(ci, body0, body1), generalFunc_(general) {}
+
 CylinderBoxAlgorithm::~CylinderBoxAlgorithm() {
     if (general_ != nullptr) {
         general_->~btCollisionAlgorithm();
         m_dispatcher->freeCollisionAlgorithm(general_);
     }
-    if (ownManifold_) m_dispatcher->releaseManifold(manifold_);
-}
-
-void CylinderBoxAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    if (ownManifold_) manifolds.push_back(manifold_);
 }
 
 void CylinderBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
@@ -128,24 +135,6 @@ btCollisionAlgorithm* CylinderBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm
                                                                                  const btCollisionObjectWrapper* body1) {
     void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CylinderBoxAlgorithm));
     return new (memory) CylinderBoxAlgorithm(ci, body0, body1, general);
-}
-
-CylinderPlaneAlgorithm::CylinderPlaneAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
-                                               const btCollisionObjectWrapper* body0,
-                                               const btCollisionObjectWrapper* body1)
-    : btActivatingCollisionAlgorithm(ci, body0, body1), manifold_(ci.m_manifold) {
-    if (manifold_ == nullptr) {
-        manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
-        ownManifold_ = true;
-    }
-}
-
-CylinderPlaneAlgorithm::~CylinderPlaneAlgorithm() {
-    if (ownManifold_) m_dispatcher->releaseManifold(manifold_);
-}
-
-void CylinderPlaneAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    if (ownManifold_) manifolds.push_back(manifold_);
 }
 
 void CylinderPlaneAlgorithm::processCollision(const btCollisionObjectWrapper* body0,

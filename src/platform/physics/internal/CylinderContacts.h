@@ -17,7 +17,28 @@
 
 namespace engine::detail {
 
-class CylinderBoxAlgorithm : public btActivatingCollisionAlgorithm {
+/// What the two algorithms share: the contact manifold (their own, or the one
+/// of the compound shape they work for).
+class ManifoldAlgorithm : public btActivatingCollisionAlgorithm {
+public:
+    ManifoldAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                      const btCollisionObjectWrapper* body1);
+    ~ManifoldAlgorithm() override;
+    ManifoldAlgorithm(const ManifoldAlgorithm&) = delete;
+    ManifoldAlgorithm& operator=(const ManifoldAlgorithm&) = delete;
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1.0f;
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override;
+
+protected:
+    btPersistentManifold* manifold_ = nullptr;
+    bool ownManifold_ = false;
+};
+
+class CylinderBoxAlgorithm : public ManifoldAlgorithm {
 public:
     CylinderBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
                          const btCollisionObjectWrapper* body1, btCollisionAlgorithmCreateFunc* general);
@@ -27,11 +48,6 @@ public:
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo& info, btManifoldResult* result) override;
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return 1.0f;
-    }
-    void getAllContactManifolds(btManifoldArray& manifolds) override;
 
     /// Makes the algorithm for cylinder–box pairs; `general` is the creator it
     /// hands the other cases to (Bullet's convex–convex one).
@@ -48,37 +64,22 @@ private:
     bool FaceContact(const btCollisionObjectWrapper* cylinder, const btCollisionObjectWrapper* box, bool boxIsBody1,
                      btManifoldResult& result);
 
-    btPersistentManifold* manifold_ = nullptr;
-    bool ownManifold_ = false;
     btCollisionAlgorithmCreateFunc* generalFunc_;
     btCollisionAlgorithm* general_ = nullptr;  ///< made on first use, shares the manifold
 };
 
-class CylinderPlaneAlgorithm : public btActivatingCollisionAlgorithm {
+class CylinderPlaneAlgorithm : public ManifoldAlgorithm {
 public:
-    CylinderPlaneAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
-                           const btCollisionObjectWrapper* body1);
-    ~CylinderPlaneAlgorithm() override;
-    CylinderPlaneAlgorithm(const CylinderPlaneAlgorithm&) = delete;
-    CylinderPlaneAlgorithm& operator=(const CylinderPlaneAlgorithm&) = delete;
+    using ManifoldAlgorithm::ManifoldAlgorithm;
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo& info, btManifoldResult* result) override;
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return 1.0f;
-    }
-    void getAllContactManifolds(btManifoldArray& manifolds) override;
 
     struct CreateFunc : btCollisionAlgorithmCreateFunc {
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                        const btCollisionObjectWrapper* body0,
                                                        const btCollisionObjectWrapper* body1) override;
     };
-
-private:
-    btPersistentManifold* manifold_ = nullptr;
-    bool ownManifold_ = false;
 };
 
 }  // namespace engine::detail
