@@ -85,26 +85,50 @@ public:
     /// Update and LateUpdate is never started: it takes no part in the frame.
     bool IsStarted() const { return started_; }
 
-    /// The frame hooks a component's type overrides; the engine walks only the
-    /// components that have a hook when it calls that hook.
-    enum FrameHook : std::uint8_t {
-        kStartHook = 1,
-        kFixedUpdateHook = 2,
-        kUpdateHook = 4,
-        kLateUpdateHook = 8,
-        kAllFrameHooks = 15,
+    /// The hooks a component's type overrides. The engine walks only the components
+    /// that have a frame hook when it calls that hook, and builds no physics event
+    /// that no component has a hook for.
+    enum Hook : std::uint16_t {
+        kStartHook = 1 << 0,
+        kFixedUpdateHook = 1 << 1,
+        kUpdateHook = 1 << 2,
+        kLateUpdateHook = 1 << 3,
+        kTriggerEnterHook = 1 << 4,
+        kTriggerStayHook = 1 << 5,
+        kTriggerExitHook = 1 << 6,
+        kCollisionEnterHook = 1 << 7,
+        kCollisionStayHook = 1 << 8,
+        kCollisionExitHook = 1 << 9,
+        kFrameHooks = kStartHook | kFixedUpdateHook | kUpdateHook | kLateUpdateHook,
+        kAllHooks = (1 << 10) - 1,
     };
+    static constexpr int kHookCount = 10;
     /// The hooks of type T (one that cannot be told, say a private override, counts as overridden).
     template <typename T>
-    static constexpr std::uint8_t FrameHooksOf() {
-        using Hook = void (Component::*)();
-        std::uint8_t hooks = 0;
-        if constexpr (!requires { requires std::is_same_v<decltype(&T::Start), Hook>; }) hooks |= kStartHook;
-        if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Hook>; }) hooks |= kFixedUpdateHook;
-        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Hook>; }) hooks |= kUpdateHook;
-        if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Hook>; }) hooks |= kLateUpdateHook;
+    static constexpr std::uint16_t HooksOf() {
+        using Frame = void (Component::*)();
+        using Trigger = void (Component::*)(Collider&);
+        using Contact = void (Component::*)(const Collision&);
+        std::uint16_t hooks = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Start), Frame>; }) hooks |= kStartHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Frame>; }) hooks |= kFixedUpdateHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Frame>; }) hooks |= kUpdateHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Frame>; }) hooks |= kLateUpdateHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), Trigger>; }) hooks |= kTriggerEnterHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerStay), Trigger>; }) hooks |= kTriggerStayHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerExit), Trigger>; }) hooks |= kTriggerExitHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnCollisionEnter), Contact>; }) {
+            hooks |= kCollisionEnterHook;
+        }
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnCollisionStay), Contact>; }) {
+            hooks |= kCollisionStayHook;
+        }
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnCollisionExit), Contact>; }) {
+            hooks |= kCollisionExitHook;
+        }
         return hooks;
     }
+    std::uint16_t Hooks() const { return hooks_; }
     bool IsDestroying() const { return destroying_; }
 
 private:
@@ -118,7 +142,7 @@ private:
     bool destroying_ = false;
     bool destroyed_ = false;
     size_t slot_ = 0;  ///< index in the engine's list of awake components
-    std::uint8_t frameHooks_ = kAllFrameHooks;
+    std::uint16_t hooks_ = kAllHooks;
     size_t hookSlots_[3] = {0, 0, 0};  ///< indices in the engine's lists of FixedUpdate, Update and LateUpdate
 };
 

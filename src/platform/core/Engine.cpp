@@ -16,7 +16,7 @@ constexpr int kFixedUpdateList = 0;
 constexpr int kUpdateList = 1;
 constexpr int kLateUpdateList = 2;
 constexpr int kHookedLists = 3;
-constexpr std::uint8_t kHookOfList[kHookedLists] = {Component::kFixedUpdateHook, Component::kUpdateHook,
+constexpr std::uint16_t kHookOfList[kHookedLists] = {Component::kFixedUpdateHook, Component::kUpdateHook,
                                                     Component::kLateUpdateHook};
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -32,6 +32,13 @@ Engine::~Engine() {
 }
 
 Engine* Engine::Current() { return g_current; }
+
+bool Engine::AnyComponentHas(std::uint16_t hooks) const {
+    for (int bit = 0; bit < Component::kHookCount; ++bit) {
+        if ((hooks & (1u << bit)) != 0 && hookCounts_[bit] > 0) return true;
+    }
+    return false;
+}
 
 size_t Engine::ComponentCount() const {
     size_t n = 0;
@@ -55,11 +62,12 @@ void Engine::WakeIfReady(Component& c) {
     c.slot_ = behaviours_.size();
     behaviours_.push_back(&c);
     for (int k = 0; k < kHookedLists; ++k) {
-        if ((c.frameHooks_ & kHookOfList[k]) == 0) continue;
+        if ((c.hooks_ & kHookOfList[k]) == 0) continue;
         c.hookSlots_[k] = hooked_[k].size();
         hooked_[k].push_back(&c);
     }
-    if (c.frameHooks_ != 0) unstarted_.emplace_back(&c);
+    if ((c.hooks_ & Component::kFrameHooks) != 0) unstarted_.emplace_back(&c);
+    CountHooks(c, 1);
     // A component may destroy its own object from Awake (a second copy of a
     // run-long object): that waits until the code that created it is done.
     ++callbackDepth_;
@@ -69,6 +77,12 @@ void Engine::WakeIfReady(Component& c) {
         c.OnEnable();
     }
     --callbackDepth_;
+}
+
+void Engine::CountHooks(const Component& c, int change) {
+    for (int bit = 0; bit < Component::kHookCount; ++bit) {
+        if ((c.hooks_ & (1u << bit)) != 0) hookCounts_[bit] += change;
+    }
 }
 
 void Engine::OnActivationChanged(Component& c, bool nowActive) {
@@ -189,6 +203,7 @@ void Engine::DestroyComponentNow(Component& c) {
         std::vector<Component*>& list = hooked_[k];
         if (c.awake_ && c.hookSlots_[k] < list.size() && list[c.hookSlots_[k]] == &c) list[c.hookSlots_[k]] = nullptr;
     }
+    if (c.awake_) CountHooks(c, -1);
     c.MarkDead();
 }
 

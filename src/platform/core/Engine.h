@@ -3,6 +3,7 @@
 // One Engine per run of the game (or per test); Engine::Current() is the one that
 // was created last and is still alive.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,8 @@ public:
 
     /// Number of components that take part in the frame (awake and not destroyed).
     size_t ComponentCount() const;
+    /// Whether an awake component has one of `hooks` (Component::Hook bits) in its type.
+    bool AnyComponentHas(std::uint16_t hooks) const;
 
 private:
     friend class Component;
@@ -114,6 +117,7 @@ private:
     void RunDeferredDestruction();
     void NotifySceneUnloading(Scene& scene);
 
+    void CountHooks(const Component& c, int change);
     /// Calls `fn` on the started, active and enabled components of `list` that were there when it began.
     template <typename Fn>
     static void ForEachRunning(const std::vector<Component*>& list, Fn&& fn);
@@ -132,6 +136,7 @@ private:
     std::vector<Component*> hooked_[3];
     /// Awake components with a frame hook whose Start has not run yet, in wake order.
     std::vector<Ref<Component>> unstarted_;
+    int hookCounts_[16] = {};  ///< awake components with each Component::Hook bit
     std::vector<Ref<Component>> pendingWake_;
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;

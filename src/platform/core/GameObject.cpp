@@ -22,7 +22,7 @@ Engine& GameObject::GetEngine() const { return scene_->GetEngine(); }
 
 bool GameObject::IsRemoved(const Component& c) { return c.destroyed_; }
 
-void GameObject::SetFrameHooks(Component& c, std::uint8_t hooks) { c.frameHooks_ = hooks; }
+void GameObject::SetHooks(Component& c, std::uint16_t hooks) { c.hooks_ = hooks; }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;

@@ -54,7 +54,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        SetFrameHooks(*raw, T::template FrameHooksOf<T>());
+        SetHooks(*raw, T::template HooksOf<T>());
         AttachComponent(std::move(owned));
         return raw;
     }
@@ -124,7 +124,7 @@ private:
     GameObject(Scene& scene, std::string name);
 
     void AttachComponent(std::unique_ptr<Component> component);
-    static void SetFrameHooks(Component& c, std::uint8_t hooks);
+    static void SetHooks(Component& c, std::uint16_t hooks);
     static bool IsRemoved(const Component& c);
     void ChangeParent(Transform* parent, bool worldPositionStays);
     void RefreshActiveInHierarchy();

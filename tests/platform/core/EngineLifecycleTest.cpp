@@ -329,9 +329,9 @@ public:
 };
 
 TEST_F(LifecycleTest, EachHookReachesTheComponentsThatHaveItInWakeOrder) {
-    static_assert(Component::FrameHooksOf<LateOnly>() == Component::kLateUpdateHook);
-    static_assert(Component::FrameHooksOf<Recorder>() == Component::kAllFrameHooks);
-    static_assert(Component::FrameHooksOf<NoFrameHooks>() == 0);
+    static_assert(Component::HooksOf<LateOnly>() == Component::kLateUpdateHook);
+    static_assert(Component::HooksOf<Recorder>() == Component::kFrameHooks);
+    static_assert(Component::HooksOf<NoFrameHooks>() == 0);
     Scene& scene = LoadEmptyScene();
     scene.CreateObject("late")->AddComponent<LateOnly>(log);
     auto* quiet = scene.CreateObject("quiet")->AddComponent<NoFrameHooks>();

@@ -127,6 +127,26 @@ TEST_F(TriggerTest, KinematicBodyMovedByCodeTriggersToo) {
     EXPECT_EQ(volumeLog->Folded(), (Lines{"TriggerEnter:Ball", "TriggerStay:Ball", "TriggerExit:Ball"}));
 }
 
+/// Hears trigger exits only.
+class ExitLog : public Component {
+public:
+    void OnTriggerExit(Collider& other) override { lines.push_back("TriggerExit:" + other.GetGameObject().Name()); }
+    std::vector<std::string> lines;
+};
+
+TEST_F(TriggerTest, AListenerAddedDuringAnOverlapHearsItsStayAndExitButNoEnter) {
+    // Nobody on either side hears triggers at first: the overlap is still followed.
+    Destroy(volumeLog);
+    Destroy(ballLog);
+    auto* exits = volume->AddComponent<ExitLog>();
+    Simulate(0.6);  // well inside
+    EXPECT_TRUE(exits->lines.empty());
+    auto* late = volume->AddComponent<EventLog>();
+    Simulate(1.4);
+    EXPECT_EQ(late->Folded(), (Lines{"TriggerStay:Ball", "TriggerExit:Ball"}));
+    EXPECT_EQ(exits->lines, (Lines{"TriggerExit:Ball"}));
+}
+
 class ContactTest : public PhysicsFixture {};
 
 TEST_F(ContactTest, TouchingAndPartingGivesBeginStayEnd) {

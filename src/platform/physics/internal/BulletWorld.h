@@ -233,6 +233,8 @@ struct WorldImpl {
     void ApplyDragAndWriteBack(double dt);
 
     // ---- events (PhysicsEvents.cpp)
+    /// Whether an awake component has `hook` (a Component::Hook): events nobody hears are not made.
+    bool Heard(std::uint16_t hook) const;
     void GatherEvents(std::vector<PhysicsEvent>& events);
     void GatherTriggers(std::vector<PhysicsEvent>& events);
     void GatherContacts(std::vector<PhysicsEvent>& events);

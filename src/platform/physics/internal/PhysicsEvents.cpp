@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
@@ -51,18 +53,20 @@ PhysicsEvent ExitEvent(const PairKey& key, const ContactPair& pair) {
     return e;
 }
 
-/// Ends (with its exit event) every pair of `pairs` for which `ends(key, pair)` holds.
+/// Ends every pair of `pairs` for which `ends(key, pair)` holds, with its exit event when `heard`.
 template <typename Pairs, typename Ends>
-void EndPairs(Pairs& pairs, Ends&& ends, std::vector<PhysicsEvent>& events) {
+void EndPairs(Pairs& pairs, Ends&& ends, bool heard, std::vector<PhysicsEvent>& events) {
     for (auto it = pairs.begin(); it != pairs.end();) {
         if (!ends(it->first, it->second)) {
             ++it;
             continue;
         }
-        events.push_back(ExitEvent(it->first, it->second));
+        if (heard) events.push_back(ExitEvent(it->first, it->second));
         it = pairs.erase(it);
     }
 }
+
+using Hook = Component::Hook;
 
 }  // namespace
 
@@ -88,12 +92,18 @@ Vec3 WorldImpl::VelocityOf(const Collider* c) {
     return r->body->velocityBefore;
 }
 
+bool WorldImpl::Heard(std::uint16_t hook) const { return scene.GetEngine().AnyComponentHas(hook); }
+
 void WorldImpl::GatherEvents(std::vector<PhysicsEvent>& events) {
     GatherTriggers(events);
     GatherContacts(events);
 }
 
 void WorldImpl::GatherTriggers(std::vector<PhysicsEvent>& events) {
+    // Pairs are kept either way; an event is made only when some component has its hook
+    // (one woken while this step's events are delivered hears from the next step on).
+    const bool enterHeard = Heard(Hook::kTriggerEnterHook);
+    const bool stayHeard = Heard(Hook::kTriggerStayHook);
     btManifoldArray& manifolds = triggerManifolds;
     btOverlappingPairCache* worldPairs = world.getPairCache();
     for (auto& cp : colliders) {
@@ -126,6 +136,7 @@ void WorldImpl::GatherTriggers(std::vector<PhysicsEvent>& events) {
                     auto [it, inserted] = triggerPairs.try_emplace(key);
                     if (!inserted && it->second.lastSeen == step) continue;
                     it->second = TriggerPair{r.collider, oc, step};
+                    if (!(inserted ? enterHeard : stayHeard)) continue;
                     PhysicsEvent e;
                     e.type = inserted ? PhysicsEvent::Type::TriggerEnter : PhysicsEvent::Type::TriggerStay;
                     e.key = key;
@@ -137,10 +148,13 @@ void WorldImpl::GatherTriggers(std::vector<PhysicsEvent>& events) {
         }
     }
     // Overlaps not found again in this step have ended.
-    EndPairs(triggerPairs, [this](const PairKey&, const TriggerPair& p) { return p.lastSeen != step; }, events);
+    EndPairs(triggerPairs, [this](const PairKey&, const TriggerPair& p) { return p.lastSeen != step; },
+             Heard(Hook::kTriggerExitHook), events);
 }
 
 void WorldImpl::GatherContacts(std::vector<PhysicsEvent>& events) {
+    const bool enterHeard = Heard(Hook::kCollisionEnterHook);
+    const bool stayHeard = Heard(Hook::kCollisionStayHook);
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(i);
@@ -178,6 +192,7 @@ void WorldImpl::GatherContacts(std::vector<PhysicsEvent>& events) {
         cp.normalOnA = c0IsA ? normalOn0 : -normalOn0;
         cp.velocityA = VelocityOf(cp.a);
         cp.velocityB = VelocityOf(cp.b);
+        if (!(inserted ? enterHeard : stayHeard)) continue;
         PhysicsEvent e;
         e.type = inserted ? PhysicsEvent::Type::CollisionEnter : PhysicsEvent::Type::CollisionStay;
         e.key = key;
@@ -189,13 +204,14 @@ void WorldImpl::GatherContacts(std::vector<PhysicsEvent>& events) {
         e.velocityB = cp.velocityB;
         events.push_back(std::move(e));
     }
-    EndPairs(contactPairs, [this](const PairKey&, const ContactPair& p) { return p.lastSeen != step; }, events);
+    EndPairs(contactPairs, [this](const PairKey&, const ContactPair& p) { return p.lastSeen != step; },
+             Heard(Hook::kCollisionExitHook), events);
 }
 
 void WorldImpl::EndPairsOf(std::uint64_t id, std::vector<PhysicsEvent>& events) {
     const auto involves = [id](const PairKey& key, const auto&) { return key.first == id || key.second == id; };
-    EndPairs(triggerPairs, involves, events);
-    EndPairs(contactPairs, involves, events);
+    EndPairs(triggerPairs, involves, Heard(Hook::kTriggerExitHook), events);
+    EndPairs(contactPairs, involves, Heard(Hook::kCollisionExitHook), events);
 }
 
 void WorldImpl::Dispatch(std::vector<PhysicsEvent>& events) {
@@ -220,14 +236,15 @@ struct Listeners {
     int count = 0;
 };
 
+/// Calls `fn` on the components of `self`'s listeners whose type has `hook`.
 template <typename Fn>
-void Notify(Collider& self, Fn&& fn) {
+void Notify(Collider& self, Hook hook, Fn&& fn) {
     for (const Ref<GameObject>& ref : Listeners(self)) {
         GameObject* g = ref.Get();
         if (g == nullptr || !g->ActiveInHierarchy() || g->IsDestroying()) continue;
         for (size_t i = 0; ref.Get() != nullptr && i < g->Components().size(); ++i) {
             Component* c = g->Components()[i].get();
-            if (!c->IsActiveAndEnabled() || c->IsDestroying()) continue;
+            if ((c->Hooks() & hook) == 0 || !c->IsActiveAndEnabled() || c->IsDestroying()) continue;
             fn(*c);
         }
     }
@@ -248,16 +265,16 @@ void WorldImpl::Deliver(const PhysicsEvent& e) {
     }
     switch (e.type) {
         case T::TriggerEnter:
-            Notify(*a, [b](Component& c) { c.OnTriggerEnter(*b); });
-            if (e.b.Get() && e.a.Get()) Notify(*b, [a](Component& c) { c.OnTriggerEnter(*a); });
+            Notify(*a, Hook::kTriggerEnterHook, [b](Component& c) { c.OnTriggerEnter(*b); });
+            if (e.b.Get() && e.a.Get()) Notify(*b, Hook::kTriggerEnterHook, [a](Component& c) { c.OnTriggerEnter(*a); });
             return;
         case T::TriggerStay:
-            Notify(*a, [b](Component& c) { c.OnTriggerStay(*b); });
-            if (e.b.Get() && e.a.Get()) Notify(*b, [a](Component& c) { c.OnTriggerStay(*a); });
+            Notify(*a, Hook::kTriggerStayHook, [b](Component& c) { c.OnTriggerStay(*b); });
+            if (e.b.Get() && e.a.Get()) Notify(*b, Hook::kTriggerStayHook, [a](Component& c) { c.OnTriggerStay(*a); });
             return;
         case T::TriggerExit:
-            Notify(*a, [b](Component& c) { c.OnTriggerExit(*b); });
-            if (e.b.Get() && e.a.Get()) Notify(*b, [a](Component& c) { c.OnTriggerExit(*a); });
+            Notify(*a, Hook::kTriggerExitHook, [b](Component& c) { c.OnTriggerExit(*b); });
+            if (e.b.Get() && e.a.Get()) Notify(*b, Hook::kTriggerExitHook, [a](Component& c) { c.OnTriggerExit(*a); });
             return;
         default:
             break;
@@ -266,16 +283,16 @@ void WorldImpl::Deliver(const PhysicsEvent& e) {
     Collision forB{&a->GetGameObject(), a, a->AttachedRigidbody(), e.point, -e.normalOnA, e.velocityA - e.velocityB};
     switch (e.type) {
         case T::CollisionEnter:
-            Notify(*a, [&forA](Component& c) { c.OnCollisionEnter(forA); });
-            if (e.b.Get() && e.a.Get()) Notify(*b, [&forB](Component& c) { c.OnCollisionEnter(forB); });
+            Notify(*a, Hook::kCollisionEnterHook, [&forA](Component& c) { c.OnCollisionEnter(forA); });
+            if (e.b.Get() && e.a.Get()) Notify(*b, Hook::kCollisionEnterHook, [&forB](Component& c) { c.OnCollisionEnter(forB); });
             return;
         case T::CollisionStay:
-            Notify(*a, [&forA](Component& c) { c.OnCollisionStay(forA); });
-            if (e.b.Get() && e.a.Get()) Notify(*b, [&forB](Component& c) { c.OnCollisionStay(forB); });
+            Notify(*a, Hook::kCollisionStayHook, [&forA](Component& c) { c.OnCollisionStay(forA); });
+            if (e.b.Get() && e.a.Get()) Notify(*b, Hook::kCollisionStayHook, [&forB](Component& c) { c.OnCollisionStay(forB); });
             return;
         case T::CollisionExit:
-            Notify(*a, [&forA](Component& c) { c.OnCollisionExit(forA); });
-            if (e.b.Get() && e.a.Get()) Notify(*b, [&forB](Component& c) { c.OnCollisionExit(forB); });
+            Notify(*a, Hook::kCollisionExitHook, [&forA](Component& c) { c.OnCollisionExit(forA); });
+            if (e.b.Get() && e.a.Get()) Notify(*b, Hook::kCollisionExitHook, [&forB](Component& c) { c.OnCollisionExit(forB); });
             return;
         default:
             return;
