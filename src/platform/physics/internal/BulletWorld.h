@@ -97,7 +97,12 @@ struct BodyRecord {
     Rigidbody* rb = nullptr;
     std::uint64_t id = 0;
     std::unique_ptr<btRigidBody> body;
+    /// The body's shapes; null when the body is one shape at its origin, which is
+    /// then the body's shape itself (see BareBodyNearCallback).
     std::unique_ptr<btCompoundShape> compound;
+    btTransform bareLocal = btTransform::getIdentity();  ///< that one shape's pose in the body (identity within rounding)
+    bool bareAtOrigin = true;                            ///< bareLocal is exactly the identity
+    btVector3 bareMin{0, 0, 0}, bareMax{0, 0, 0};        ///< that shape's bounds in the body's frame
     KinematicMotionState motion;
     std::vector<ColliderRecord*> solids;
     std::vector<Collider*> childOwner;  ///< compound child index → its collider
@@ -157,6 +162,7 @@ class StepDispatcher : public btCollisionDispatcher {
 public:
     explicit StepDispatcher(btCollisionConfiguration* configuration);
     bool skipTriggers = false;
+    btManifoldArray manifolds;  ///< scratch space of the near callback
 };
 
 struct WorldImpl {
