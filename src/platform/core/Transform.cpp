@@ -48,11 +48,21 @@ const Mat4& Transform::LocalToWorld() const {
             worldRotation_ = localRotation_;
         }
         dirty_ = false;
+        inverseValid_ = false;
     }
     return worldMatrix_;
 }
 
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+const Mat4& Transform::WorldToLocal() const {
+    // Kept until the world matrix changes: children placed in world space (bodies
+    // written back by the physics each step) all read their parent's inverse.
+    const Mat4& world = LocalToWorld();
+    if (!inverseValid_) {
+        inverseWorld_ = glm::inverse(world);
+        inverseValid_ = true;
+    }
+    return inverseWorld_;
+}
 
 Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
 

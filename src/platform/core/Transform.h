@@ -49,7 +49,7 @@ public:
     Vec3 Up() const;       ///< +y
 
     const Mat4& LocalToWorld() const;
-    Mat4 WorldToLocal() const;
+    const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const;
@@ -96,6 +96,8 @@ private:
     Quat localRotation_ = QuatIdentity();
     Vec3 localScale_{1.0f};
     mutable Mat4 worldMatrix_{1.0f};
+    mutable Mat4 inverseWorld_{1.0f};  ///< inverse of worldMatrix_ while inverseValid_
+    mutable bool inverseValid_ = false;
     mutable Quat worldRotation_ = QuatIdentity();
     mutable bool dirty_ = true;
     bool hasChanged_ = true;

@@ -388,6 +388,7 @@ ColliderRecord* WorldImpl::AddCollider(Collider& c) {
     ColliderRecord* raw = r.get();
     colliders.push_back(std::move(r));
     structureDirty = true;
+    triggersDirty = true;
     return raw;
 }
 
@@ -401,6 +402,7 @@ void WorldImpl::RemoveCollider(Collider& c) {
     colliders[i]->index = i;
     // Keep the parts alive until the owning body has been rebuilt.
     colliders.pop_back();
+    triggersDirty = true;
     c.record_ = nullptr;
     c.world_ = nullptr;
     Dispatch(events);
@@ -532,6 +534,7 @@ void WorldImpl::ResolveOwners(std::vector<PhysicsEvent>& events) {
 void WorldImpl::Place(ColliderRecord& r) {
     r.placed = true;
     r.trigger = r.collider->IsTrigger();
+    triggersDirty = true;
     if (r.body != nullptr && !r.trigger) {
         r.body->solids.push_back(&r);
         r.body->shapeDirty = true;

@@ -196,6 +196,8 @@ struct WorldImpl {
     int substep = 0;
 
     btManifoldArray triggerManifolds;      ///< scratch space of GatherTriggers
+    std::vector<ColliderRecord*> triggerRecords;  ///< the trigger colliders, in the order of `colliders`
+    bool triggersDirty = true;                    ///< triggerRecords needs making again
     std::vector<PhysicsEvent> stepEvents;  ///< the events of a step (kept to reuse its storage)
 
     /// Bounds of static objects added, moved or removed since their boxes'

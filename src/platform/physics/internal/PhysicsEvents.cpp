@@ -106,8 +106,15 @@ void WorldImpl::GatherTriggers(std::vector<PhysicsEvent>& events) {
     const bool stayHeard = Heard(Hook::kTriggerStayHook);
     btManifoldArray& manifolds = triggerManifolds;
     btOverlappingPairCache* worldPairs = world.getPairCache();
-    for (auto& cp : colliders) {
-        ColliderRecord& r = *cp;
+    if (triggersDirty) {
+        triggerRecords.clear();
+        for (auto& cp : colliders) {
+            if (cp->trigger) triggerRecords.push_back(cp.get());
+        }
+        triggersDirty = false;
+    }
+    for (ColliderRecord* rp : triggerRecords) {
+        ColliderRecord& r = *rp;
         if (!r.trigger || !r.HasObjects()) continue;
         auto* ghost = static_cast<btPairCachingGhostObject*>(r.objects.front().object.get());
         btBroadphasePairArray& pairs = ghost->getOverlappingPairCache()->getOverlappingPairArray();
