@@ -47,6 +47,7 @@ public:
     static constexpr const char* kCrossingTrainReason = "You hit a crossing train: wait at its red signal.";
     static constexpr const char* kCarReason = "You hit a car at the level crossing.";
     static constexpr const char* kObstacleReason = "You hit an obstacle on the line.";
+    static constexpr const char* kDerailedReason = "The train left the rails.";
 
     /// The reason for a contact with `obstacle` (an object tagged "Obstacle" or a part of one):
     /// another train (it or a parent moves by AITrainMovement), a car with alarm lamps, a buffer
@@ -58,7 +59,7 @@ public:
     /// The train has stopped in the end station: pays 1000 coins, shows the
     /// complete pop-up and its read-outs, stops the train sounds, offers an ad 2 s later.
     void OnLevelComplete();
-    /// The level failed (obstacle, coach contact, time-out): shows the failed
+    /// The level failed (obstacle, coach contact, derailment, time-out): shows the failed
     /// pop-up and its read-outs, stops the train sounds, offers an ad 2 s later.
     void OnLevelFail();
     /// Shows a full-screen ad when one is ready.

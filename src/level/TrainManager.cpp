@@ -170,9 +170,16 @@ void TrainManager::OnCollisionEnter(const engine::Collision& collision) {
     FailOnObstacle(*collision.gameObject);
 }
 
-void TrainManager::FailOnObstacle(const engine::GameObject& obstacle) {
+void TrainManager::FailOnObstacle(const engine::GameObject& obstacle) { Crash(LevelManager::FailReasonFor(obstacle)); }
+
+void TrainManager::OnDerailed() {
+    if (isDummyAI || RunState::IsGameOver()) return;
+    Crash(LevelManager::kDerailedReason);
+}
+
+void TrainManager::Crash(const std::string& reason) {
     if (LevelManager* level = LevelManager::instance.Get()) {
-        level->failReason = LevelManager::FailReasonFor(obstacle);
+        level->failReason = reason;
         level->OnLevelFail();
     }
     isHit = true;

@@ -89,8 +89,12 @@ public:
     /// Creates a copy of `_blastEffect` at `position` (world) as a child of the train.
     void BlastEffect(engine::Vec3 position);
 
-    /// The train has hit an obstacle.
+    /// The train has crashed: hit an obstacle or left the rails.
     bool IsHit() const { return isHit; }
+
+    /// The train has left the rails (DerailWatch): unless the level is over already,
+    /// it fails as after an obstacle, with the derailment's reason on the failed pop-up.
+    void OnDerailed();
 
     /// BlastEffect(3-vector).
     const engine::OperationTable* Operations() const override;
@@ -109,6 +113,8 @@ private:
     void UpdateSpeedReadout();
     void CompleteAtEndStation();
     void FailOnObstacle(const engine::GameObject& obstacle);
+    /// Fails the level for `reason` (the failed pop-up's line) and lets the crash play out.
+    void Crash(const std::string& reason);
     /// Calls a hint operation on the level's hint layer, when the level has one.
     void ShowHint(const char* operation);
 

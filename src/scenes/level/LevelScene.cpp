@@ -4,11 +4,13 @@
 #include "core/LoadingScreen.h"
 #include "core/SceneIds.h"
 #include "core/SceneNames.h"
+#include "level/DerailWatch.h"
 #include "level/LevelManager.h"
 #include "level/Orbit.h"
 #include "level/SoundManager.h"
 #include "level/SpecialEffectCamera.h"
 #include "level/TrainController.h"
+#include "level/TrainManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SynthClips.h"
 #include "platform/core/Engine.h"
@@ -108,6 +110,25 @@ void NameTheWay(engine::Scene& scene, const LevelData& level, const TrafficBuild
     }
 }
 
+/// Every train watches whether it has left the rails: its cars are measured from
+/// the main line, its lead-in and every branch (`lines`), whichever is nearest.
+void WatchForDerailment(const std::vector<GameObject*>& trains, std::vector<TrackPath> lines) {
+    auto rails = std::make_shared<const std::vector<TrackPath>>(std::move(lines));
+    const auto offset = [rails](const Vec3& point, float reach) {
+        float nearest = reach;
+        // Only lines within reach are measured, so the far ones cost next to nothing.
+        for (const TrackPath& line : *rails) {
+            if (line.IsWithin(point, nearest)) nearest = line.DistanceTo(point);
+        }
+        return nearest;
+    };
+    for (GameObject* train : trains) {
+        if (auto* manager = train->GetComponentInChildren<TrainManager>(true)) {
+            manager->GetGameObject().AddComponent<DerailWatch>()->railOffset = offset;
+        }
+    }
+}
+
 /// Every button of the level's screens clicks when pressed.
 void AddButtonClicks(engine::Scene& scene) {
     auto* click = scene.CreateObject("UiClick")->AddComponent<engine::AudioSource>();
@@ -159,6 +180,9 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     SoundManager* sound = BuildSound(scene);
     auto* controller = scene.CreateObject("TrainController")->AddComponent<TrainController>();
     controller->trains = BuildLevelTrains(scene, level, path);
+    std::vector<TrackPath> rails = BranchLines(traffic, path);
+    rails.insert(rails.begin(), {path, LeadIn(path)});
+    WatchForDerailment(controller->trains, std::move(rails));
     BuildCameras(scene, level, path, *manager);
     GameObject* hud = BuildLevelHud(scene, *controller, *sound);
 

@@ -50,14 +50,6 @@ void BuildGround(engine::Scene& scene, const LevelData& level, const TrackPath& 
     BuildHorizon(scene, level, centre, 0.5f * std::max(hi.x - lo.x, hi.z - lo.z) + 420.0f, path);
 }
 
-/// The line the train stands on before the level's track starts, heading away behind it.
-TrackPath LeadIn(const TrackPath& path) {
-    const TrackPose start = path.PoseAt(0.0f);
-    TrackPath stub(TrackPose{start.position, start.heading + engine::kPi});
-    stub.Straight(kLeadInLength);
-    return stub;
-}
-
 void BuildTrack(engine::Scene& scene, const TrackPath& path) {
     TrackBuilder builder(scene);
     builder.RailBed();
@@ -292,6 +284,13 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
 }
 
 }  // namespace
+
+TrackPath LeadIn(const TrackPath& path) {
+    const TrackPose start = path.PoseAt(0.0f);
+    TrackPath stub(TrackPose{start.position, start.heading + engine::kPi});
+    stub.Straight(kLeadInLength);
+    return stub;
+}
 
 GameObject* AddBufferStop(engine::Scene& scene, GameObject* parent, const std::string& name, const TrackPose& pose) {
     ObstacleData stop;

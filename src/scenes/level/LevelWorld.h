@@ -29,6 +29,10 @@ inline constexpr const char* kBufferStop = "BufferStop";
 engine::GameObject* AddBufferStop(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                   const TrackPose& pose);
 
+/// The line behind the start of `path` (the main line), heading away from it,
+/// on which the train's rear stands when the level starts; a buffer stop ends it.
+TrackPath LeadIn(const TrackPath& path);
+
 /// A point `side` of the line at `distance` along it, `offset` metres out, `height` up.
 engine::Vec3 BesideTrack(const TrackPath& path, float distance, TrackSide side, float offset, float height = 0.0f);
 

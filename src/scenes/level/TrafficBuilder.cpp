@@ -271,7 +271,7 @@ TrackPath RouteToEndStation(const TrackPath& mainLine, const TrafficBuild& build
     return TrackPath::FromChords(chords);
 }
 
-std::vector<TrackPath> TrafficLines(const TrafficData& data, const TrackPath& mainLine) {
+std::vector<TrackPath> BranchLines(const TrafficData& data, const TrackPath& mainLine) {
     std::vector<TrackPath> lines;
     for (const JunctionData& j : data.junctions) {
         const size_t first = mainLine.ChordAt(j.at);
@@ -279,6 +279,11 @@ std::vector<TrackPath> TrafficLines(const TrafficData& data, const TrackPath& ma
         const TrackChord& c = mainLine.Chords()[first];
         lines.push_back(TrackPath::Laid(TrackPose{c.start, c.heading}, j.segments));
     }
+    return lines;
+}
+
+std::vector<TrackPath> TrafficLines(const TrafficData& data, const TrackPath& mainLine) {
+    std::vector<TrackPath> lines = BranchLines(data, mainLine);
     for (const AITrainData& t : data.traffic) {
         const std::vector<Vec3> points = RoutePoints(t, mainLine);
         for (size_t i = 0; i + 1 < points.size(); ++i) {

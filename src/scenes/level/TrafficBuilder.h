@@ -87,6 +87,9 @@ struct TrafficBuild {
 /// branch holds the end station.
 TrackPath RouteToEndStation(const TrackPath& mainLine, const TrafficBuild& build);
 
+/// Centre lines of every junction's branch, each from where it leaves `mainLine`.
+std::vector<TrackPath> BranchLines(const TrafficData& data, const TrackPath& mainLine);
+
 /// Centre lines of every branch and of every other train's route, for scenery to keep clear of.
 std::vector<TrackPath> TrafficLines(const TrafficData& data, const TrackPath& mainLine);
 
