@@ -3,7 +3,9 @@
 // the longest lines). The reader's limits are meant to keep the second well
 // under a second. Also leaving the largest level for an empty scene: tearing
 // the level down should cost about what building it did, not grow with the
-// square of its objects.
+// square of its objects. And the derailment watch's look at the player's train
+// in one physics step, which runs fifty times a game second and should cost a
+// few microseconds at most.
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "level/DerailWatch.h"
+#include "level/TrainManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/systems/EngineSystems.h"
 #include "scenes/kit/LevelData.h"
 #include "scenes/level/LevelScene.h"
@@ -95,5 +100,35 @@ void BM_UnloadLargestAcceptedLevel(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_UnloadLargestAcceptedLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// Argument: the level's number, or 0 for the largest level the reader takes (its
+/// twenty branches are as many lines to measure from). The train stands on its
+/// line, its every car looked at in each step.
+void BM_DerailWatchStep(benchmark::State& state) {
+    const int number = static_cast<int>(state.range(0));
+    const game::LevelParseResult parsed =
+        game::ParseLevelData(number == 0 ? test_support::LargestLevelJson() : LevelJson(number), "bench.json");
+    if (!parsed.level) {
+        state.SkipWithError(parsed.error.c_str());
+        return;
+    }
+    const game::LevelData level = *parsed.level;
+    auto engine = std::make_unique<engine::Engine>();
+    engine::AddHeadlessSystems(*engine);
+    engine->Scenes().Register("Level1", [&level](engine::Scene& scene) { game::BuildLevelScene(scene, level); });
+    engine->Scenes().LoadScene("Level1");
+    for (int i = 0; i < 30; ++i) engine->Frame(1.0 / 60.0);
+    game::TrainManager* train = game::TrainManager::instance.Get();
+    game::DerailWatch* watch = train != nullptr ? train->GetGameObject().GetComponent<game::DerailWatch>() : nullptr;
+    if (watch == nullptr) {
+        state.SkipWithError("no derailment watch on the player's train");
+        return;
+    }
+    for (auto _ : state) {
+        watch->FixedUpdate();
+        benchmark::DoNotOptimize(watch->OffFor());
+    }
+}
+BENCHMARK(BM_DerailWatchStep)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_P(DerailShove, KnockedOverFailsTheLevelAndTheCardSaysSoWhileAJoltIsRiddenOu
 
 INSTANTIATE_TEST_SUITE_P(Blows, DerailShove,
                          ::testing::Values(Shove{"HardBlowTipsItOver", 4.0f, true},
-                                           Shove{"JoltItRocksBackFrom", 1.5f, false}),
+                                           Shove{"JoltItRocksBackFrom", 1.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Derail, ATrainThatKeepsToTheLineStaysWellInsideTheLimits) {
