@@ -10,7 +10,11 @@
 
 namespace game {
 
-engine::Rigidbody* WheelManager::Body() const { return GetGameObject().GetComponent<engine::Rigidbody>(); }
+engine::Rigidbody* WheelManager::Body() {
+    if (engine::Rigidbody* body = body_.Get()) return body;
+    body_ = GetGameObject().GetComponent<engine::Rigidbody>();
+    return body_.Get();
+}
 
 void WheelManager::Awake() {
     if (engine::Rigidbody* body = Body()) {

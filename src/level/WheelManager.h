@@ -4,6 +4,7 @@
 // the brake control is held, harder once the panic brakes are set.
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class Rigidbody;
@@ -27,7 +28,10 @@ public:
     void Update() override;
 
 private:
-    engine::Rigidbody* Body() const;
+    /// The object's Rigidbody (looked up again only once the one found is gone).
+    engine::Rigidbody* Body();
+
+    engine::Ref<engine::Rigidbody> body_;
 };
 
 }  // namespace game
