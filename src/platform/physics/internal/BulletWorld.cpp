@@ -389,6 +389,7 @@ ColliderRecord* WorldImpl::AddCollider(Collider& c) {
     colliders.push_back(std::move(r));
     structureDirty = true;
     triggersDirty = true;
+    ownObjectsDirty = true;
     return raw;
 }
 
@@ -403,6 +404,7 @@ void WorldImpl::RemoveCollider(Collider& c) {
     // Keep the parts alive until the owning body has been rebuilt.
     colliders.pop_back();
     triggersDirty = true;
+    ownObjectsDirty = true;
     c.record_ = nullptr;
     c.world_ = nullptr;
     Dispatch(events);
@@ -545,6 +547,7 @@ void WorldImpl::Place(ColliderRecord& r) {
 
 void WorldImpl::Unplace(ColliderRecord& r, std::vector<PhysicsEvent>& events) {
     EndPairsOf(r.id, events);
+    ownObjectsDirty = true;
     for (auto& o : r.objects) {
         NoteStaticChange(*o.object);
         world.removeCollisionObject(o.object.get());
@@ -639,6 +642,7 @@ void WorldImpl::BuildParts(ColliderRecord& r) {
 }
 
 void WorldImpl::RebuildOwnObject(ColliderRecord& r) {
+    ownObjectsDirty = true;
     for (auto& o : r.objects) {
         NoteStaticChange(*o.object);
         world.removeCollisionObject(o.object.get());
@@ -856,7 +860,8 @@ void WorldImpl::CreateJoints() {
 }
 
 void WorldImpl::PushPoses() {
-    std::vector<Transform*> seen;
+    std::vector<Transform*>& seen = touchedPoses;
+    seen.clear();
     for (auto& bp : bodies) {
         BodyRecord& b = *bp;
         if (!b.inWorld) continue;
@@ -878,10 +883,16 @@ void WorldImpl::PushPoses() {
         }
         seen.push_back(&t);
     }
-    for (auto& cp : colliders) {
-        ColliderRecord& r = *cp;
-        if (!r.HasObjects()) continue;
-        Transform& t = r.collider->GetTransform();
+    if (ownObjectsDirty) {
+        ownObjectRecords.clear();
+        for (auto& cp : colliders) {
+            if (cp->HasObjects()) ownObjectRecords.emplace_back(cp.get(), &cp->collider->GetTransform());
+        }
+        ownObjectsDirty = false;
+    }
+    for (const auto& [record, transform] : ownObjectRecords) {
+        ColliderRecord& r = *record;
+        Transform& t = *transform;
         if (r.body == nullptr && !t.HasChanged()) continue;
         if (!HasFinitePose(t)) continue;  // stays where it was
         const btTransform pose = PoseOf(t);
@@ -1052,7 +1063,8 @@ void WorldImpl::AfterSubstep(btScalar /*h*/) {
 }
 
 void WorldImpl::ApplyDragAndWriteBack(double dt) {
-    std::vector<Transform*> written;
+    std::vector<Transform*>& written = touchedPoses;
+    written.clear();
     for (auto& bp : bodies) {
         BodyRecord& b = *bp;
         if (!b.inWorld) continue;

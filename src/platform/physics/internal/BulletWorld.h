@@ -21,6 +21,7 @@ class Collider;
 class Joint;
 class Rigidbody;
 class Scene;
+class Transform;
 class PhysicsWorld;
 }  // namespace engine
 
@@ -197,6 +198,10 @@ struct WorldImpl {
 
     btManifoldArray triggerManifolds;      ///< scratch space of GatherTriggers
     std::vector<ColliderRecord*> triggerRecords;  ///< the trigger colliders, in the order of `colliders`
+    /// The colliders with collision objects of their own and their transforms, in the order of `colliders`.
+    std::vector<std::pair<ColliderRecord*, Transform*>> ownObjectRecords;
+    bool ownObjectsDirty = true;            ///< ownObjectRecords needs making again
+    std::vector<Transform*> touchedPoses;  ///< scratch space of PushPoses and ApplyDragAndWriteBack
     bool triggersDirty = true;                    ///< triggerRecords needs making again
     std::vector<PhysicsEvent> stepEvents;  ///< the events of a step (kept to reuse its storage)
 
