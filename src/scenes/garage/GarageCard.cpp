@@ -22,8 +22,8 @@ void GarageCard::Update() {
 void GarageCard::Show() {
     shown_ = GameEnums::i_CurrentTrainSelected;
     if (engine::Text* t = trainName.Get()) t->SetText(LocomotiveLooks::Name(shown_));
-    if (engine::Text* t = topSpeed.Get()) t->SetText(GarageCatalogue::TopSpeedText());
-    if (engine::Text* t = pulling.Get()) t->SetText(GarageCatalogue::PullingText());
+    if (engine::Text* t = topSpeed.Get()) t->SetText(GarageCatalogue::TopSpeedText(shown_));
+    if (engine::Text* t = pulling.Get()) t->SetText(GarageCatalogue::PullingText(shown_));
 }
 
 }  // namespace game

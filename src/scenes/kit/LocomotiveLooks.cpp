@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/MeshBuilder.h"
+#include "scenes/kit/LocomotiveTuning.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/kit/Paint.h"
 
@@ -321,16 +322,18 @@ engine::GameObject* LocomotiveLooks::AddShell(engine::Scene& scene, engine::Game
 engine::GameObject* LocomotiveLooks::BuildModel(engine::Scene& scene, engine::GameObject* parent, int index,
                                                 int coaches, const std::string& name) {
     engine::GameObject* root = scene.CreateObject(name, parent);
-    const MeshPtr wheel = Wheel(kWheelRadius);
+    // The wheels are the ones the locomotive drives on: its size, its axles.
+    const LocomotiveTuning tuning = TuningOf(index);
+    const MeshPtr wheel = Wheel(tuning.wheelRadius);
     for (int car = 0; car <= coaches; ++car) {
         engine::GameObject* body = scene.CreateObject(car == 0 ? "Locomotive" : "Coach" + std::to_string(car), root);
         body->GetTransform().SetLocalPosition(
             Vec3(0.0f, kBodyCentreHeight, -static_cast<float>(car) * (kCarLength + kCarGap)));
         AddShell(scene, body, car == 0 ? Locomotive(index) : Coach(index));
-        for (float z : {kAxleOffset, -kAxleOffset}) {
+        for (float z : AxlePositions(kAxleOffset, car == 0 ? tuning.drivenAxles : 2)) {
             for (float x : {-kWheelOffsetX, kWheelOffsetX}) {
                 engine::GameObject* w = scene.CreateObject("Wheel", body);
-                w->GetTransform().SetLocalPosition(Vec3(x, kWheelRadius - kBodyCentreHeight, z));
+                w->GetTransform().SetLocalPosition(Vec3(x, tuning.wheelRadius - kBodyCentreHeight, z));
                 w->AddComponent<engine::MeshRenderer>(wheel, kit::Paint());
             }
         }

@@ -40,8 +40,8 @@ public:
     static constexpr float kCarWidth = 2.7f;
     /// Gap between two cars' shells, metres.
     static constexpr float kCarGap = 0.6f;
-    /// Wheels: radius, the car's centre to each axle, the centre line to each wheel (metres).
-    static constexpr float kWheelRadius = 0.4f;
+    /// Wheels: the car's centre to each end axle, the centre line to each wheel
+    /// (metres). Their size and the locomotive's axles are its tuning's.
     static constexpr float kAxleOffset = 3.2f;
     static constexpr float kWheelOffsetX = 0.55f;
 
@@ -63,7 +63,7 @@ public:
     /// or Coach mesh) with its blob shadow.
     static engine::GameObject* AddShell(engine::Scene& scene, engine::GameObject* parent, engine::MeshPtr mesh);
     /// A still model of locomotive `index` and `coaches` coaches behind it (shells
-    /// "Shell" and four wheels "Wheel" a car, no physics) on a new object `name`
+    /// "Shell" and a "Wheel" each side of every axle, no physics) on a new object `name`
     /// under `parent`: its origin on the rails under the locomotive's centre, its
     /// front towards +z, the coaches "Coach1" … kCarLength + kCarGap apart behind.
     /// The locomotive's shell object is "Locomotive". Returns the new object.

@@ -7,6 +7,7 @@
 #include "platform/physics/CylinderCollider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
+#include "scenes/kit/LocomotiveTuning.h"
 
 namespace game {
 
@@ -77,7 +78,7 @@ Train BuildReferenceTrain(engine::Scene& scene, const TrackPath& path, float fro
             coupling->SetConnectedBody(train.cars[static_cast<size_t>(c) - 1]);
         }
         const float wheelMass = loco ? spec.driveWheelMass : spec.coachWheelMass;
-        for (float z : {spec.axleOffsetZ, -spec.axleOffsetZ}) {
+        for (float z : AxlePositions(spec.axleOffsetZ, loco ? spec.locomotiveAxles : 2)) {
             for (float x : {-spec.wheelOffsetX, spec.wheelOffsetX}) {
                 engine::Rigidbody* w = AddWheel(scene, train.root, *rb, pose, Vec3(x, 0.0f, z), wheelMass, spec);
                 train.wheels.push_back(w);

@@ -1,13 +1,16 @@
 #pragma once
-// A reference train for tests and tuning: a locomotive body on four driven
-// wheels, and coaches on four free wheels each, coupled by ball joints. Wheels
-// are cylinders on hinges about the car's x axis rolling on the rail bed. Each
-// car carries a low box "guide shoe" at each axle, a little wider than the
-// wheels, that slides between the guide walls: the walls never touch the
-// spinning wheels (a spinning cylinder's side contact with a wall kicks it up).
+// A reference train for tests and tuning: a locomotive body on driven wheels
+// (two axles unless the spec asks for more), and coaches on four free wheels
+// each, coupled by ball joints. Wheels are cylinders on hinges about the car's
+// x axis rolling on the rail bed. Each car carries a low box "guide shoe" at
+// each end axle, a little wider than the wheels, that slides between the guide
+// walls: the walls never touch the spinning wheels (a spinning cylinder's side
+// contact with a wall kicks it up).
 //
-// Tuning. The speed read-out is 5 × the first wheel's speed (m/s) and wheels are
-// limited to 80 rad/s, so a 0.4 m wheel gives a top speed of 32 m/s (read-out 160).
+// Tuning (the defaults, which are the first garage locomotive's; the others'
+// are in LocomotiveTuning.h). The speed read-out is 5 × the first wheel's speed
+// (m/s) and wheels are limited to 80 rad/s, so a 0.4 m wheel gives a top speed
+// of 32 m/s (read-out 160).
 // The lever sets the locomotive's drag to 1 − lever against a torque of
 // lever × 20000 N·m on each driven wheel, added once per 60 Hz frame: over the
 // 50 Hz fixed steps that is 1.2 × 4 × 20000 / 0.4 = 240 kN at full lever (with a
@@ -45,7 +48,8 @@ struct TrainSpec {
     engine::Vec3 bodySize{1.2f, 0.6f, 3.2f};
     float bodyHeight = 0.9f;     ///< height of the body's centre
     float wheelOffsetX = 0.55f;  ///< axle half-width to the wheel's centre
-    float axleOffsetZ = 1.0f;    ///< car centre to each axle
+    float axleOffsetZ = 1.0f;    ///< car centre to each end axle
+    int locomotiveAxles = 2;     ///< driven axles, spread evenly between the end ones (coaches have two)
     float carSpacing = 4.0f;     ///< centre to centre
     engine::Vec3 shoeSize{1.34f, 0.3f, 0.4f};  ///< guide shoe: 3 cm play each side between 0.75 m walls
     float shoeHeight = 0.3f;                   ///< height of the shoe's centre (clear of the bed, below the wall tops)

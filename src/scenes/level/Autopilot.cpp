@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/kit/LocomotiveTuning.h"
 
 namespace game {
 
@@ -29,8 +30,17 @@ const engine::ProcessReset kResetRequest([] { Autopilot::requested = false; });
 namespace {
 
 /// Lever that holds `speed` m/s on level track: the body's drag (1 − lever)
-/// against the wheels' pull gives a terminal speed of about 8.3 · L / (1 − L).
-float LeverForSpeed(float speed) { return speed <= 0.0f ? 0.0f : speed / (8.33f + speed); }
+/// against the wheels' pull gives a terminal speed of about gain · L / (1 − L),
+/// the gain 8.33 m/s for the first locomotive.
+float LeverForSpeed(float speed, float gain) { return speed <= 0.0f ? 0.0f : speed / (gain + speed); }
+
+/// The lever gain of locomotive `index`: the terminal speed grows with the pull
+/// over the mass of the body that carries the drag.
+float LeverGain(int index) {
+    const LocomotiveTuning mine = TuningOf(index);
+    const LocomotiveTuning first = TuningOf(0);
+    return 8.33f * ((mine.Pull() / mine.bodyMass) / (first.Pull() / first.bodyMass));
+}
 
 }  // namespace
 
@@ -88,7 +98,10 @@ std::optional<float> Autopilot::RedSignalStop(float distance) const {
     return stop;
 }
 
-void Autopilot::Start() { brakes_ = LocomotiveBraking(GameEnums::i_CurrentTrainSelected); }
+void Autopilot::Start() {
+    brakes_ = LocomotiveBraking(GameEnums::i_CurrentTrainSelected);
+    leverGain_ = LeverGain(GameEnums::i_CurrentTrainSelected);
+}
 
 float Autopilot::TargetSpeed(float distance) const {
     auto reachable = [](float speed, float metres) {
@@ -141,7 +154,7 @@ void Autopilot::Update() {
         return;
     }
     // Pull towards the target, let the lever's own drag slow the train, and brake when well too fast.
-    const float lever = std::clamp(LeverForSpeed(target) + 0.08f * (target - speed), 0.0f, 1.0f);
+    const float lever = std::clamp(LeverForSpeed(target, leverGain_) + 0.08f * (target - speed), 0.0f, 1.0f);
     SetLever(speed > target + 1.0f ? 0.0f : lever);
     // A red signal is braked for in earnest; elsewhere the lever's drag does most of it.
     HoldBrake(speed > target + (red ? 0.5f : 4.0f));

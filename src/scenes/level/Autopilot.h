@@ -106,6 +106,7 @@ private:
     std::vector<SignalPlan> signals_;
     /// The chosen locomotive's braking: a red signal is approached at speed and braked for late.
     BrakingModel brakes_;
+    float leverGain_ = 8.33f;  ///< the chosen locomotive's terminal speed per L / (1 − L), m/s
     int tapCooldown_ = 0;
     bool wantsLight_ = false;  ///< the level is at dusk or night: the headlight goes on
     float trainLength_ = 0.0f;

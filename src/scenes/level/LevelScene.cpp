@@ -168,7 +168,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     world.otherLines = TrafficLines(traffic, path);
     BuildLevelWorld(scene, level, path, world);
     TrafficContext context;
-    const TrainSpec spec = LevelTrainSpec();
+    // The crossing trains' timed starts are set for the chosen locomotive's top speed.
+    const TrainSpec spec = LevelTrainSpec(GameEnums::i_CurrentTrainSelected);
     context.topSpeed = spec.wheelMaxAngularVelocity * spec.wheelRadius;
     if (GameObject* walls = scene.FindIncludingInactive("GuideWalls")) {
         context.mainLineWalls = walls->GetComponent<engine::CompoundBoxCollider>();

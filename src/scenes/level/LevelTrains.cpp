@@ -20,6 +20,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/kit/LocomotiveLooks.h"
+#include "scenes/kit/LocomotiveTuning.h"
 #include "scenes/kit/Paint.h"
 #include "scenes/level/ExplosionEffect.h"
 #include "waypoints/PathManager.h"
@@ -213,27 +214,34 @@ engine::Animator* AddDoors(engine::Scene& scene, GameObject* root, const std::ve
 }  // namespace
 
 BrakingModel LocomotiveBraking(int index) {
-    // Metres per m/s measured from 8, 12 and 32 m/s (brake; panic brake). The
-    // nine locomotives share the level train's physics, so they brake alike.
+    // Metres per m/s measured from a slow, a middling and the top speed (brake;
+    // panic brake from the top speed). The body's share of the train's mass
+    // carries the idle drag and the wheels' share the brakes, so the heavy
+    // locomotives with many wheels stop in the shortest way.
     static const BrakingModel kMeasured[LocomotiveLooks::kCount] = {
-        {1.90f, 1.18f}, {1.90f, 1.18f}, {1.90f, 1.18f}, {1.90f, 1.18f}, {1.90f, 1.18f},
-        {1.90f, 1.18f}, {1.90f, 1.18f}, {1.90f, 1.18f}, {1.90f, 1.18f}};
+        {1.90f, 1.18f}, {1.82f, 1.09f}, {1.83f, 1.10f}, {1.86f, 1.11f}, {1.81f, 1.07f},
+        {1.83f, 1.08f}, {1.84f, 1.09f}, {1.87f, 1.10f}, {1.88f, 1.11f}};
     return index >= 0 && index < LocomotiveLooks::kCount ? kMeasured[index] : BrakingModel{};
 }
 
-TrainSpec LevelTrainSpec() {
+TrainSpec LevelTrainSpec(int index) {
     TrainSpec spec;
     spec.coaches = kCoaches;
     spec.bodySize = Vec3(1.2f, 0.6f, 9.0f);
     spec.carSpacing = LocomotiveLooks::kCarLength + LocomotiveLooks::kCarGap;
     spec.axleOffsetZ = LocomotiveLooks::kAxleOffset;
-    spec.wheelRadius = LocomotiveLooks::kWheelRadius;
     spec.wheelOffsetX = LocomotiveLooks::kWheelOffsetX;
+    const LocomotiveTuning tuning = TuningOf(index);
+    spec.wheelRadius = tuning.wheelRadius;
+    spec.locomotiveAxles = tuning.drivenAxles;
+    spec.locomotiveMass = tuning.bodyMass;
+    spec.driveWheelMass = tuning.wheelMass;
+    spec.wheelFriction = tuning.wheelFriction;
     return spec;
 }
 
 GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const TrackPath& path, int index) {
-    const TrainSpec spec = LevelTrainSpec();
+    const TrainSpec spec = LevelTrainSpec(index);
     Train train = BuildReferenceTrain(scene, path, level.trainFront, spec, "Train_" + std::to_string(index + 1));
     GameObject* loco = &train.locomotive->GetGameObject();
     loco->SetName(ObjectNames::kTrainEngine);

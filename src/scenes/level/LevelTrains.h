@@ -19,15 +19,16 @@ class Scene;
 
 namespace game {
 
-/// The physics of every level train: the track kit's tuning on cars of full length.
-TrainSpec LevelTrainSpec();
+/// The physics of the level train of locomotive `index` (0 … 8): the track
+/// kit's train on cars of full length with that locomotive's tuning.
+TrainSpec LevelTrainSpec(int index);
 
 /// How a level train brakes. Measured on level track with the level's physics
 /// (full brake, or the brake with the panic flag set, from a steady speed): the
 /// body's drag of 1 at lever 0 and the wheels' drag slow it about exponentially,
 /// so the way to a stand is nearly proportional to the speed at which braking
 /// starts. Re-measure (StopPredictorTest prints the figures) when the physics
-/// step changes.
+/// step or a locomotive's tuning changes.
 struct BrakingModel {
     /// Metres to a stand per m/s of speed, brake held.
     float brakeSeconds = 1.9f;

@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "core/GameEnums.h"
 #include "core/GameManager.h"
 #include "level/TrainManager.h"
+#include "level/WheelManager.h"
 #include "meta/SelectionTrainScript.h"
 #include "meta/TrainSelectionCamera.h"
 #include "meta/TrainSelectionHandler.h"
@@ -28,7 +31,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/garage/GarageCatalogue.h"
 #include "scenes/garage/GarageScene.h"
-#include "scenes/kit/ReferenceTrain.h"
+#include "scenes/kit/LocomotiveTuning.h"
 
 namespace {
 
@@ -126,26 +129,63 @@ TEST_F(GarageScene, PricesRiseAndTheSecondLocomotiveTakesTwoLevels) {
 }
 
 TEST_F(GarageScene, TheCardReadsTheDrivingPhysics) {
-    // A locomotive's top speed on the read-out is the wheel limit; its pull is
-    // every driven wheel's torque at full lever over the wheel's radius.
-    const game::TrainSpec spec;
-    EXPECT_EQ(game::GarageCatalogue::TopSpeedReadout(),
-              static_cast<int>(game::TrainManager::kSpeedFactor * spec.wheelRadius * spec.wheelMaxAngularVelocity + 0.5f));
-    EXPECT_EQ(game::GarageCatalogue::PullingKiloNewtons(),
-              static_cast<int>(4 * game::TrainManager::kForwardTorque / spec.wheelRadius / 1000.0f + 0.5f));
+    // A locomotive's top speed on the read-out is its wheels' spin limit; its pull
+    // is every driven wheel's torque at full lever over the wheels' radius. The
+    // first one's are the figures the level clocks were set by.
+    EXPECT_EQ(game::GarageCatalogue::TopSpeedText(0), "TOP SPEED 160");
+    EXPECT_EQ(game::GarageCatalogue::PullingText(0), "PULLING 200 kN");
+    for (int i = 0; i < game::GarageCatalogue::kCount; ++i) {
+        SCOPED_TRACE("locomotive " + std::to_string(i));
+        const game::LocomotiveTuning tuning = game::TuningOf(i);
+        // The whole m/s at the spin limit, in the read-out's steps of 5.
+        const float topSpeed = tuning.wheelRadius * game::WheelManager::kMaxAngularVelocity;
+        const int readout = game::GarageCatalogue::TopSpeedReadout(i);
+        EXPECT_EQ(readout % game::TrainManager::kSpeedFactor, 0) << readout;
+        EXPECT_LE(static_cast<float>(readout / game::TrainManager::kSpeedFactor), topSpeed + 0.01f);
+        EXPECT_GT(static_cast<float>(readout / game::TrainManager::kSpeedFactor), topSpeed - 1.0f);
+        EXPECT_EQ(game::GarageCatalogue::PullingKiloNewtons(i),
+                  static_cast<int>(static_cast<float>(tuning.DrivenWheels()) * game::TrainManager::kForwardTorque /
+                                       tuning.wheelRadius / 1000.0f + 0.5f));
+    }
     Open();
     auto text = [this](const char* name) { return Find(name)->GetComponent<engine::Text>()->GetText(); };
     EXPECT_EQ(text("trainName"), "Black Prince");
-    EXPECT_EQ(text("TopSpeed"), game::GarageCatalogue::TopSpeedText());
-    EXPECT_EQ(text("Pulling"), game::GarageCatalogue::PullingText());
+    EXPECT_EQ(text("TopSpeed"), game::GarageCatalogue::TopSpeedText(0));
+    EXPECT_EQ(text("Pulling"), game::GarageCatalogue::PullingText(0));
     EXPECT_NE(Active("OwnedMark"), nullptr);
     EXPECT_EQ(Active("PriceRow"), nullptr);
     garage_->OnClick("rightArrow");
     Run(0.4);
     EXPECT_EQ(text("trainName"), "Prairie Hauler");
+    EXPECT_EQ(text("TopSpeed"), game::GarageCatalogue::TopSpeedText(1));
+    EXPECT_EQ(text("Pulling"), game::GarageCatalogue::PullingText(1));
     EXPECT_EQ(Active("OwnedMark"), nullptr);
     EXPECT_NE(Active("PriceRow"), nullptr);
     EXPECT_EQ(text("trainCost"), std::to_string(game::GarageCatalogue::Price(1)));
+}
+
+TEST_F(GarageScene, EachDearerLocomotiveIsFasterAndEveryOnePullsHarderThanTheFirst) {
+    // Browsing to each locomotive shows its own figures; no two cards read alike.
+    Open();
+    auto text = [this](const char* name) { return Find(name)->GetComponent<engine::Text>()->GetText(); };
+    std::set<std::pair<std::string, std::string>> cards;
+    for (int i = 0; i < game::GarageCatalogue::kCount; ++i) {
+        SCOPED_TRACE("locomotive " + std::to_string(i));
+        while (GameEnums::i_CurrentTrainSelected < i) {
+            garage_->OnClick("rightArrow");
+            Run(0.3);
+        }
+        ASSERT_EQ(GameEnums::i_CurrentTrainSelected, i);
+        EXPECT_EQ(text("TopSpeed"), game::GarageCatalogue::TopSpeedText(i));
+        EXPECT_EQ(text("Pulling"), game::GarageCatalogue::PullingText(i));
+        cards.insert({text("TopSpeed"), text("Pulling")});
+        if (i > 0) {
+            // The dearer, the faster; bigger wheels pull less each, so more of them are driven.
+            EXPECT_GT(game::GarageCatalogue::TopSpeedReadout(i), game::GarageCatalogue::TopSpeedReadout(i - 1));
+            EXPECT_GT(game::GarageCatalogue::PullingKiloNewtons(i), game::GarageCatalogue::PullingKiloNewtons(0));
+        }
+    }
+    EXPECT_EQ(cards.size(), static_cast<size_t>(game::GarageCatalogue::kCount)) << "each card reads its own figures";
 }
 
 TEST_F(GarageScene, TheCameraGlidesToTheSelectedLocomotiveAndFacesIt) {

@@ -18,6 +18,7 @@
 #include "platform/ui/UiTestScene.h"
 #include "scenes/kit/Hud.h"
 #include "scenes/kit/LocomotiveLooks.h"
+#include "scenes/kit/LocomotiveTuning.h"
 #include "scenes/kit/Paint.h"
 #include "scenes/kit/TrackLooks.h"
 
@@ -63,13 +64,16 @@ TEST(LocomotiveModel, EveryLocomotiveStandsOnItsWheelsWithItsCoachesBehind) {
                 // Shells are built about the body's centre: nothing reaches below the rails.
                 EXPECT_GE(b.min.y + LocomotiveLooks::kBodyCentreHeight, -0.05f);
                 EXPECT_GT(b.Size().z, 0.8f * LocomotiveLooks::kCarLength);
+                // The wheels the locomotive drives on: its own size, a wheel each side of each of its axles.
+                const game::LocomotiveTuning tuning = game::TuningOf(index);
                 int wheels = 0;
                 for (engine::Transform* child : body->Children()) {
                     if (child->GetGameObject().Name() != "Wheel") continue;
                     ++wheels;
-                    EXPECT_NEAR(child->Position().y, LocomotiveLooks::kWheelRadius, 1e-4f);  // on the rails
+                    EXPECT_NEAR(child->Position().y, tuning.wheelRadius, 1e-4f);  // on the rails
+                    EXPECT_NEAR(MeshBounds(child->GetGameObject()).Size().y, 2.0f * tuning.wheelRadius, 0.02f * tuning.wheelRadius);
                 }
-                EXPECT_EQ(wheels, 4);
+                EXPECT_EQ(wheels, car == 0 ? tuning.DrivenWheels() : 4);
             }
         }
     }

@@ -51,7 +51,7 @@ double Stat(const std::string& output, const std::string& name) {
 
 struct Drive {
     int level;
-    int train;  ///< the locomotives take turns; all nine share their physics
+    int train;  ///< the locomotives take turns: the first, a middling one and the dearest
 };
 
 void PrintTo(const Drive& d, std::ostream* out) { *out << "Level" << d.level << " with locomotive " << d.train; }

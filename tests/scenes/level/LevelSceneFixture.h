@@ -13,9 +13,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ProcessState.h"
+#include "platform/core/Scene.h"
 #include "platform/input/InputSystem.h"
 #include "platform/systems/EngineSystems.h"
+#include "scenes/kit/LevelData.h"
 #include "scenes/level/Autopilot.h"
+#include "scenes/level/LevelScene.h"
 #include "scenes/level/LevelScenes.h"
 #include "support/TestAssets.h"
 
@@ -43,6 +46,21 @@ protected:
         for (int i = 0; i < frames; ++i) engine_.Frame(1.0 / 60.0);
     }
     engine::GameObject* Find(const std::string& name) { return engine_.Scenes().FindIncludingInactive(name); }
+
+    /// Loads "Straight", 4 km of level, straight line with the end station at its
+    /// far end, driven by locomotive `locomotive`.
+    void LoadStraight(int locomotive) {
+        static const char* kStraight = R"({"name": "Straight", "levelTime": 900,
+          "track": {"start": {"position": [0, 0, 0], "heading": 0}, "segments": [{"straight": 4000}]},
+          "train": {"front": 60},
+          "endStation": {"at": 3900, "length": 100, "side": "left", "name": "Far"}})";
+        game::GameEnums::i_CurrentTrainSelected = locomotive;
+        const game::LevelParseResult parsed = game::ParseLevelData(kStraight, "Straight.json");
+        ASSERT_TRUE(parsed.level) << parsed.error;
+        const game::LevelData level = *parsed.level;
+        engine_.Scenes().Register("Straight", [level](engine::Scene& s) { game::BuildLevelScene(s, level); });
+        ASSERT_TRUE(engine_.Scenes().LoadScene("Straight"));
+    }
 
     engine::Engine engine_;
     engine::InputSystem* input_ = nullptr;

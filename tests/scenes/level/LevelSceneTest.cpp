@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CylinderCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/InstancedMeshRenderer.h"
 #include "platform/script/ScriptRunner.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "scenes/kit/LevelData.h"
+#include "scenes/kit/LocomotiveTuning.h"
 #include "scenes/level/LevelWorld.h"
 
 namespace level_test {
@@ -73,7 +75,16 @@ TEST_F(LevelSceneFixture, TheChosenLocomotiveOfNineRunsAndTheOthersStayInactive)
     ASSERT_NE(train, nullptr);
     EXPECT_TRUE(train->GetTransform().IsChildOf(c->trains[5]->GetTransform()));
     EXPECT_EQ(train->GetGameObject().Tag(), "Engine");
-    EXPECT_EQ(train->wheelBody.size(), 4u);
+    // The chosen locomotive's own tuning: its driven wheels, their size and the masses.
+    const game::LocomotiveTuning tuning = game::TuningOf(5);
+    ASSERT_EQ(train->wheelBody.size(), static_cast<size_t>(tuning.DrivenWheels()));
+    EXPECT_GT(tuning.DrivenWheels(), 4) << "more driven wheels than the first locomotive";
+    for (engine::Rigidbody* wheel : train->wheelBody) {
+        EXPECT_FLOAT_EQ(wheel->Mass(), tuning.wheelMass);
+        EXPECT_FLOAT_EQ(wheel->GetGameObject().GetComponent<engine::CylinderCollider>()->Radius(), tuning.wheelRadius);
+        EXPECT_NEAR(wheel->Position().y, tuning.wheelRadius, 0.02f) << "on the rails";
+    }
+    EXPECT_FLOAT_EQ(train->GetGameObject().GetComponent<engine::Rigidbody>()->Mass(), tuning.bodyMass);
     EXPECT_EQ(train->_walkers.size(), 6u);
     EXPECT_NE(train->Light, nullptr);
     EXPECT_FALSE(train->Light->ActiveSelf());

@@ -1,28 +1,24 @@
 // The stop bar's marker of where the train would stand if the brake were held
-// from now on, against where the train really stands: three locomotives, three
-// speeds, and the panic brakes, on a long straight level through the physics.
+// from now on, against where the train really stands: every locomotive from
+// three speeds, and with the panic brakes, on a long straight level through the
+// physics.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "core/GameEnums.h"
 #include "level/TrainController.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Scrollbar.h"
-#include "scenes/level/LevelScene.h"
+#include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/level/LevelSceneFixture.h"
 #include "scenes/level/StationStop.h"
 
 namespace {
 
 using namespace game;
-
-const char* kStraight = R"({"name": "Brake", "levelTime": 900,
-  "track": {"start": {"position": [0, 0, 0], "heading": 0}, "segments": [{"straight": 4000}]},
-  "train": {"front": 60},
-  "endStation": {"at": 3900, "length": 100, "side": "left", "name": "Far"}})";
 
 struct BrakeCase {
     int locomotive;
@@ -34,12 +30,7 @@ class StopPredictor : public level_test::LevelSceneFixture, public ::testing::Wi
 
 TEST_P(StopPredictor, TheMarkerShowsWhereTheTrainStands) {
     const BrakeCase c = GetParam();
-    GameEnums::i_CurrentTrainSelected = c.locomotive;
-    const LevelParseResult parsed = ParseLevelData(kStraight, "Brake.json");
-    ASSERT_TRUE(parsed.level) << parsed.error;
-    const LevelData level = *parsed.level;
-    engine_.Scenes().Register("Brake", [level](engine::Scene& s) { BuildLevelScene(s, level); });
-    ASSERT_TRUE(engine_.Scenes().LoadScene("Brake"));
+    LoadStraight(c.locomotive);
     Run(0.5);
     TrainController* controls = TrainController::instance.Get();
     const auto stops = engine_.Scenes().FindObjectsOfType<StationStop>(true);
@@ -59,14 +50,21 @@ TEST_P(StopPredictor, TheMarkerShowsWhereTheTrainStands) {
     std::printf("locomotive %d from %.2f m/s%s: stood after %.1f m (%.3f m per m/s); marker off by %.1f m\n",
                 c.locomotive, speed, c.panic ? " (panic)" : "", stood - from, (stood - from) / speed, marker - stood);
     EXPECT_GT(speed, 6.0f);
-    EXPECT_NEAR(marker, stood, 10.0f) << "from " << speed << " m/s";
+    EXPECT_NEAR(marker, stood, 1.5f) << "from " << speed << " m/s";
 }
 
-INSTANTIATE_TEST_SUITE_P(Locomotives, StopPredictor,
-                         ::testing::Values(BrakeCase{0, 0.6f, false}, BrakeCase{0, 0.75f, false}, BrakeCase{0, 0.95f, false},
-                                           BrakeCase{1, 0.6f, false}, BrakeCase{1, 0.75f, false}, BrakeCase{1, 0.95f, false},
-                                           BrakeCase{4, 0.6f, false}, BrakeCase{4, 0.75f, false}, BrakeCase{4, 0.95f, false},
-                                           BrakeCase{8, 0.95f, true}, BrakeCase{8, 0.75f, true}),
+/// Every locomotive from a slow, a middling and its top speed, and with the panic brakes from its top speed.
+std::vector<BrakeCase> EveryLocomotive() {
+    std::vector<BrakeCase> cases;
+    for (int locomotive = 0; locomotive < LocomotiveLooks::kCount; ++locomotive) {
+        for (float lever : {0.6f, 0.75f, 0.95f}) cases.push_back({locomotive, lever, false});
+        cases.push_back({locomotive, 0.95f, true});
+    }
+    cases.push_back({8, 0.75f, true});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Locomotives, StopPredictor, ::testing::ValuesIn(EveryLocomotive()),
                          [](const ::testing::TestParamInfo<BrakeCase>& info) {
                              return "Locomotive" + std::to_string(info.param.locomotive) + "Lever" +
                                     std::to_string(static_cast<int>(info.param.lever * 100.0f + 0.5f)) +

@@ -1,0 +1,39 @@
+#pragma once
+// How each garage locomotive is built for driving: the parts of its train's
+// physics that belong to the locomotive — the wheels' size, how many axles it
+// drives, its masses and its wheels' grip. The torque on a driven wheel, the
+// drags and the wheels' spin limit belong to the driving code and are the same
+// for every train, so a locomotive's top speed and pull follow from these:
+// bigger wheels reach a higher speed at the spin limit but pull less each,
+// more driven axles pull more, a lighter train gets away quicker, and the body's
+// share of the train's mass decides how hard the lever's idle drag slows it.
+
+#include <vector>
+
+namespace game {
+
+struct LocomotiveTuning {
+    float wheelRadius = 0.4f;        ///< m, every wheel of the train (coaches' too)
+    int drivenAxles = 2;             ///< the locomotive's axles, each a driven wheel each side
+    float bodyMass = 36000.0f;       ///< kg, the locomotive's body
+    float wheelMass = 3000.0f;       ///< kg, each of its wheels
+    float wheelFriction = 0.9f;
+
+    int DrivenWheels() const { return 2 * drivenAxles; }
+    /// m/s with every wheel at its spin limit.
+    float TopSpeed() const;
+    /// N at full lever in forward gear: every driven wheel's torque over its radius.
+    float Pull() const;
+    /// kg: the body and its wheels.
+    float Mass() const { return bodyMass + static_cast<float>(DrivenWheels()) * wheelMass; }
+};
+
+/// Where a car's `axles` axles sit along it, front first: metres ahead of the
+/// car's centre, the end ones `endAxle` ahead and behind, the others spread
+/// evenly between them.
+std::vector<float> AxlePositions(float endAxle, int axles);
+
+/// The tuning of locomotive `index` (0 … 8, garage order); the first one's for anything else.
+LocomotiveTuning TuningOf(int index);
+
+}  // namespace game
