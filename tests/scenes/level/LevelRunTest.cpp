@@ -51,6 +51,7 @@ struct ObeyCase {
     const char* lever;
     const char* turn;  ///< the turn button the level needs, or "" for none
     bool meetsRed;     ///< this fast, the train comes to the crossing signal while it is red
+    int train = 4;     ///< the locomotive
 };
 
 class ObeyingTheHints : public ::testing::TestWithParam<ObeyCase> {};
@@ -79,7 +80,7 @@ TEST_P(ObeyingTheHints, StopsOnThePlatform) {
               "wait-inactive BrakeHint 1\n"
               "wait-active LC_PopUp 30\n"
               "expect-inactive LF_PopUp\n";
-    const Result r = RunGame("--no-ads --train 4", script, c.level);
+    const Result r = RunGame("--no-ads --train " + std::to_string(c.train), script, c.level);
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
@@ -87,11 +88,17 @@ INSTANTIATE_TEST_SUITE_P(Levels, ObeyingTheHints,
                          ::testing::Values(ObeyCase{"Level1", "0.7", "", false}, ObeyCase{"Level1", "0.85", "", true},
                                            ObeyCase{"Level1", "0.95", "", true},
                                            ObeyCase{"Level2", "0.85", "TurnRightBtn", true},
-                                           ObeyCase{"Level2", "0.95", "TurnRightBtn", true}),
+                                           ObeyCase{"Level2", "0.95", "TurnRightBtn", true},
+                                           // The first and the dearest locomotive brake their own ways.
+                                           ObeyCase{"Level1", "0.7", "", false, 0},
+                                           ObeyCase{"Level1", "0.7", "", false, 8},
+                                           ObeyCase{"Level1", "0.95", "", true, 8},
+                                           ObeyCase{"Level2", "0.85", "TurnRightBtn", true, 8}),
                          [](const ::testing::TestParamInfo<ObeyCase>& info) {
                              std::string lever = info.param.lever;
                              lever.erase(lever.find('.'), 1);
-                             return std::string(info.param.level) + "Lever" + lever;
+                             const std::string train = info.param.train == 4 ? "" : "Locomotive" + std::to_string(info.param.train);
+                             return std::string(info.param.level) + "Lever" + lever + train;
                          });
 
 TEST(LevelRun, ATrainLeftStandingFailsWhenTheClockRunsOut) {
