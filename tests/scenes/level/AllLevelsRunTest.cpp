@@ -109,6 +109,7 @@ struct Failure {
     const char* how;
     const char* script;  ///< must fail the level before `within` seconds
     int within;
+    int train = 0;  ///< the locomotive
 };
 
 void PrintTo(const Failure& f, std::ostream* out) { *out << "Level" << f.level << ": " << f.how; }
@@ -121,7 +122,7 @@ TEST_P(EveryLevelFails, WhenDrivenBadly) {
     const char* reason = how == "the clock"            ? "Time is up: the train did not reach the station in time."
                          : how == "a crossing train"   ? "You hit a crossing train: wait at its red signal."
                                                        : "You ran into the buffer stop.";
-    const Result r = RunLevel("Level" + std::to_string(f.level), "",
+    const Result r = RunLevel("Level" + std::to_string(f.level), "--train " + std::to_string(f.train),
                               std::string(f.script) + "wait-active LF_PopUp " + std::to_string(f.within) + "\n"
                               "expect-text LF_Reason \"" + reason + "\"\n"
                               "expect-inactive LC_PopUp\n"
@@ -151,7 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{8, "the clock", kCrawl, 240},
         Failure{9, "the wrong junction", "wait 0.5\ntap TurnRightBtn\nslide scrollbar 0.5\n", 80},
         Failure{10, "the wrong junction", "wait 0.5\ntap TurnRightBtn\nslide scrollbar 0.5\n", 80},
-        Failure{11, "a crossing train", kFullSpeed, 42}),
-    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+        Failure{11, "a crossing train", kFullSpeed, 42},
+        // The dearest locomotive, faster at full lever, meets the crossing trains too.
+        Failure{5, "a crossing train", kFullSpeed, 35, 8},
+        Failure{11, "a crossing train", kFullSpeed, 42, 8}),
+    [](const auto& info) {
+        const std::string train = info.param.train == 0 ? "" : "Locomotive" + std::to_string(info.param.train);
+        return "Level" + std::to_string(info.param.level) + train;
+    });
 
 }  // namespace
