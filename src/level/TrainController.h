@@ -33,6 +33,8 @@ class TrainController : public engine::Component {
 public:
     /// Coins paid for one completed rewarded video.
     static constexpr std::int32_t kVideoReward = 1000;
+    /// The speedometer's highest reading, where the needle stops.
+    static constexpr std::int32_t kDialTop = 180;
     /// Game seconds between showing the pause pop-up and freezing the game.
     static constexpr double kPauseDelay = 0.1;
 

@@ -40,12 +40,13 @@ TEST_F(TrainControllerTest, StartActivatesOnlyTheChosenLocomotiveAndEnablesTheCa
     EXPECT_TRUE(level_.orbit->Enabled());
 }
 
+// Up to the dial's top (180) the needle turns to 180 − speed; faster, it stays pegged at the top.
 TEST_F(TrainControllerTest, NeedleTurnsTo180MinusSpeedInWholeDegrees) {
     Level& l = StartLevel();
     const struct {
         float wheelSpeed;
         float degrees;
-    } cases[] = {{0.0f, 180.0f}, {12.9f, 120.0f}, {36.0f, 0.0f}, {2.5f, 170.0f}};
+    } cases[] = {{0.0f, 180.0f}, {12.9f, 120.0f}, {36.0f, 0.0f}, {2.5f, 170.0f}, {40.0f, 0.0f}, {39.0f, 0.0f}};
     for (const auto& c : cases) {
         SetWheelSpeed(c.wheelSpeed);
         Frames(2);  // the needle follows in the next fixed step
