@@ -36,8 +36,8 @@ btScalar FrictionOf(const btCollisionObjectWrapper* w, int index) {
 /// neighbouring box (the seam between two wall boxes laid end to end) is taken
 /// on the box's nearest open face instead: the boxes act as one smooth wall, and
 /// a wheel pressed into a curved wall slides along it instead of catching on the
-/// next box's end. `normal` points from the box towards `other`; returns false
-/// when the contact is on open faces only and stays as it is.
+/// next box's end. `boxIsB` says which side of the contact point the box is;
+/// returns false when the contact is on open faces only and stays as it is.
 bool MoveOffCoveredFaces(btManifoldPoint& cp, const btCollisionObjectWrapper* box, const btCollisionObjectWrapper* other,
                          bool boxIsB) {
     const int covered = CoveredFacesOf(box->getCollisionObject());
