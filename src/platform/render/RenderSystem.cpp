@@ -43,7 +43,7 @@ struct RenderSystem::Impl {
     int WantedSamples() const {
         switch (quality) {
             case GraphicsQuality::Low: return 1;
-            case GraphicsQuality::Medium: return std::min(options.samples, 2);
+            case GraphicsQuality::Medium: return 1;  // multisampling only at High
             case GraphicsQuality::High: break;
         }
         return options.samples;

@@ -82,8 +82,10 @@ public:
 
     /// Low: no multisampling, no lamps, no blob shadows, 250 m of draw distance,
     /// light worked out at the vertices;
-    /// Medium: 2× multisampling, 4 lamps, 500 m; High: the options' multisampling,
-    /// 8 lamps, no distance limit (the default).
+    /// Medium: 4 lamps, blob shadows, 500 m, no multisampling (on a software
+    /// renderer, where medium is as high as the chooser goes, multisampled buffers
+    /// cost some 30 MB); High: the options' multisampling, 8 lamps, no distance
+    /// limit (the default).
     void SetQuality(GraphicsQuality quality);
     GraphicsQuality Quality() const;
 

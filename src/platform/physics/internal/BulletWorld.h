@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -45,6 +46,19 @@ enum FilterGroup : int {
 };
 
 struct BodyRecord;
+
+/// Bullet's collision pools for one world. A level needs a few hundred contact
+/// manifolds and pair algorithms; pools of a thousand hold them (past that
+/// Bullet takes more from the heap) where its default of 4096 each sits on
+/// about 4 MB. The pool's slots must also fit this area's own algorithms.
+inline btDefaultCollisionConstructionInfo CollisionConstruction() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    info.m_customCollisionAlgorithmMaxElementSize =
+        static_cast<int>(std::max(sizeof(CylinderBoxAlgorithm), sizeof(CylinderPlaneAlgorithm)));
+    return info;
+}
 
 /// Bit of one face of a box (axis 0..2, positive or negative side) in the
 /// covered-face mask a static box object keeps in its second user index.
@@ -172,7 +186,7 @@ struct WorldImpl {
 
     PhysicsWorld& owner;
     Scene& scene;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{CollisionConstruction()};
     CylinderBoxAlgorithm::CreateFunc cylinderBox{
         configuration.getCollisionAlgorithmCreateFunc(CYLINDER_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)};
     CylinderPlaneAlgorithm::CreateFunc cylinderPlane;
