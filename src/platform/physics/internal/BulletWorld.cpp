@@ -76,9 +76,7 @@ bool MoveOffCoveredFaces(btManifoldPoint& cp, const btCollisionObjectWrapper* bo
     n.normalize();
     const btVector3 nWorld = boxPose.getBasis() * n;
     // Depth along the new normal: the other shape's deepest point against the box's face plane.
-    const btTransform& otherPose = other->getWorldTransform();
-    const auto& convex = *static_cast<const btConvexShape*>(other->getCollisionShape());
-    const btVector3 onOther = otherPose(convex.localGetSupportingVertex(otherPose.getBasis().transpose() * -nWorld));
+    const btVector3 onOther = DeepestPoint(*other, nWorld);
     const btVector3 onBox = boxPose(shape.localGetSupportingVertex(n));
     const btScalar distance = (onOther - onBox).dot(nWorld);
     const btVector3 onBoxFace = onOther - nWorld * distance;
@@ -942,8 +940,16 @@ int CoveredFaces(btBroadphaseInterface& broadphase, const btCollisionObject& box
     constexpr btScalar kCorner = 0.9f;    // how far towards its corners a face is tested
     const btTransform& pose = box.getWorldTransform();
     const btVector3 half = static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
-    int covered = 0;
+    // Every box that can hold a point of this one's faces touches its bounds.
     StaticBoxesIn near;
+    btVector3 lo;
+    btVector3 hi;
+    box.getCollisionShape()->getAabb(pose, lo, hi);
+    const btVector3 reach(kSlack, kSlack, kSlack);
+    broadphase.aabbTest(lo - reach, hi + reach, near);
+    std::erase(near.found, &box);
+    if (near.found.empty()) return 0;
+    int covered = 0;
     for (int axis = 0; axis < 3; ++axis) {
         const int u = (axis + 1) % 3;
         const int v = (axis + 2) % 3;
@@ -958,12 +964,8 @@ int CoveredFaces(btBroadphaseInterface& broadphase, const btCollisionObject& box
                     local[v] = kCorner * ((k & 2) != 0 ? half[v] : -half[v]);
                 }
                 const btVector3 p = pose(local);
-                const btVector3 reach(kSlack, kSlack, kSlack);
-                near.found.clear();
-                broadphase.aabbTest(p - reach, p + reach, near);
-                inside = std::any_of(near.found.begin(), near.found.end(), [&](const btCollisionObject* other) {
-                    return other != &box && InsideBox(*other, p, kSlack);
-                });
+                inside = std::any_of(near.found.begin(), near.found.end(),
+                                     [&](const btCollisionObject* other) { return InsideBox(*other, p, kSlack); });
             }
             if (inside) covered |= CoveredFaceBit(axis, positive);
         }

@@ -84,8 +84,7 @@ bool CylinderBoxAlgorithm::FaceContact(const btCollisionObjectWrapper* cylinderW
         for (bool positive : {false, true}) {
             if ((covered & CoveredFaceBit(axis, positive)) != 0) continue;
             const btVector3 n = positive ? faceNormal : -faceNormal;
-            const btVector3 deepest =
-                cylinderPose(cylinder.localGetSupportingVertex(cylinderPose.getBasis().transpose() * -n));
+            const btVector3 deepest = DeepestPoint(*cylinderWrap, n);
             const btScalar distance = (deepest - boxPose.getOrigin()).dot(n) - half[axis];
             if (distance > best) {
                 best = distance;
@@ -144,12 +143,10 @@ void CylinderPlaneAlgorithm::processCollision(const btCollisionObjectWrapper* bo
     const bool planeIsBody1 = body1->getCollisionShape()->getShapeType() == STATIC_PLANE_PROXYTYPE;
     const btCollisionObjectWrapper* cylinderWrap = planeIsBody1 ? body0 : body1;
     const btCollisionObjectWrapper* planeWrap = planeIsBody1 ? body1 : body0;
-    const auto& cylinder = *static_cast<const btConvexShape*>(cylinderWrap->getCollisionShape());
     const auto& plane = *static_cast<const btStaticPlaneShape*>(planeWrap->getCollisionShape());
-    const btTransform& cylinderPose = cylinderWrap->getWorldTransform();
     const btTransform& planePose = planeWrap->getWorldTransform();
     const btVector3 n = planePose.getBasis() * plane.getPlaneNormal();
-    const btVector3 lowest = cylinderPose(cylinder.localGetSupportingVertex(cylinderPose.getBasis().transpose() * -n));
+    const btVector3 lowest = DeepestPoint(*cylinderWrap, n);
     const btScalar distance = (lowest - planePose(plane.getPlaneNormal() * plane.getPlaneConstant())).dot(n);
     if (distance < manifold_->getContactBreakingThreshold()) {
         const btVector3 onPlane = lowest - n * distance;

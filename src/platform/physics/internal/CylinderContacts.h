@@ -17,6 +17,15 @@
 
 namespace engine::detail {
 
+/// The point of a convex shape (with its margin) that reaches furthest against
+/// `normal`, in world space: where it presses deepest into a face whose outward
+/// normal that is.
+inline btVector3 DeepestPoint(const btCollisionObjectWrapper& convex, const btVector3& normal) {
+    const btTransform& pose = convex.getWorldTransform();
+    const auto& shape = *static_cast<const btConvexShape*>(convex.getCollisionShape());
+    return pose(shape.localGetSupportingVertex(pose.getBasis().transpose() * -normal));
+}
+
 /// What the two algorithms share: the contact manifold (their own, or the one
 /// of the compound shape they work for).
 class ManifoldAlgorithm : public btActivatingCollisionAlgorithm {
