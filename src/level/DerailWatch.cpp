@@ -16,7 +16,6 @@ namespace game {
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
 /// Offsets are measured out to this many times kMaxOffset, no further.
 constexpr float kOffsetReach = 2.0f;
 /// The report is brought up to date when a figure has grown by this much.
@@ -44,7 +43,7 @@ bool DerailWatch::Sample() {
         const engine::Rigidbody* body = car.body.Get();
         if (body == nullptr) continue;
         const float up = (body->Rotation() * engine::Vec3(0.0f, 1.0f, 0.0f)).y;
-        const float tilt = std::acos(std::clamp(up, -1.0f, 1.0f)) * kDegreesPerRadian;
+        const float tilt = glm::degrees(std::acos(std::clamp(up, -1.0f, 1.0f)));
         const engine::Vec3 at = body->Position();
         float offset = std::min(std::fabs(at.y - car.height), reach);
         if (railOffset) offset = std::max(offset, std::min(railOffset(at, reach), reach));
