@@ -114,10 +114,10 @@ void LevelManager::ChooseEngineSound() {
 
 std::string LevelManager::DistanceText() {
     const TrainManager* train = TrainManager::instance.Get();
-    const float dist = train != nullptr ? train->dist : 0.0f;
+    const float driven = train != nullptr ? train->driven : 0.0f;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(dist / kUnitsPerKm));
-    return std::string(buffer) + " Km";
+    std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(driven / kUnitsPerKm));
+    return std::string(buffer) + " km";
 }
 
 void LevelManager::OnLevelComplete() {

@@ -24,8 +24,8 @@ public:
     static constexpr std::int32_t kLevelReward = 1000;
     /// Game seconds from the outcome's pop-up to the full-screen ad.
     static constexpr double kAdDelay = 2.0;
-    /// World units per kilometre of the distance read-out.
-    static constexpr float kUnitsPerKm = 500.0f;
+    /// World units (metres) per kilometre of the distance read-out.
+    static constexpr float kUnitsPerKm = 1000.0f;
     /// Shown speed above which the fast engine sound plays.
     static constexpr std::int32_t kFastSpeed = 64;
 
@@ -80,7 +80,8 @@ private:
     void RunClock();
     void ShowTime();
     void ChooseEngineSound();
-    /// The distance read-out: dist / 500 with two decimals and " Km".
+    /// The distance read-out: the metres the train really drove, in kilometres
+    /// with two decimals and " km" ("1.22 km").
     static std::string DistanceText();
 
     std::int32_t temp_time = 0;

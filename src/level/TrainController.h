@@ -91,6 +91,10 @@ public:
     bool isBraking = false;
     /// Set when the train passes an overspeed point too fast; the wheels then brake harder.
     bool isPanicBrakes = false;
+    /// The emergency brake is on: set with the panic brakes at an overspeed point,
+    /// it brakes every wheel at the panic drag and holds the lever at idle, brake
+    /// held or not, until the train stands (then the train clears it).
+    bool isEmergencyBraking = false;
     /// The driver's choice at the next junction: −1 left, 0 straight on, +1 right.
     std::int32_t turnVal = 0;
     /// Camera view: 0 chase, 1 driver's cab, 2 side, 3 top.

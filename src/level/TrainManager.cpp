@@ -10,6 +10,7 @@
 #include "core/SceneIds.h"
 #include "level/LevelManager.h"
 #include "level/Orbit.h"
+#include "level/RunRecord.h"
 #include "level/TrainController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -61,6 +62,8 @@ void TrainManager::Start() {
     instance = this;
     RunState::SetGameOver(false);
     startPos = GetTransform().LocalPosition();
+    lastPos_ = startPos;
+    driven = 0.0f;
     if (wheelBody.empty() || wheelBody.front() == nullptr) {
         engine::LogError("TrainManager on '" + Name() + "' has no driven wheel");
     }
@@ -68,12 +71,17 @@ void TrainManager::Start() {
 
 void TrainManager::Update() {
     if (isDummyAI) return;
-    dist = glm::length(GetTransform().LocalPosition() - startPos);
-    const TrainController* controls = TrainController::instance.Get();
+    const engine::Vec3 position = GetTransform().LocalPosition();
+    dist = glm::length(position - startPos);
+    driven += glm::length(position - lastPos_);
+    lastPos_ = position;
+    TrainController* controls = TrainController::instance.Get();
     if (controls == nullptr) return;
+    // The emergency brake holds until the train stands (the read-out of the last frame shows 0).
+    if (controls->isEmergencyBraking && speed == 0) controls->isEmergencyBraking = false;
     speedSlider = controls->scrollbar != nullptr ? controls->scrollbar->Value() : 0.0f;
     if (engine::Rigidbody* body = Body()) body->SetDrag(1.0f - speedSlider);
-    if (controls->isBraking) {
+    if (controls->isBraking || controls->isEmergencyBraking) {
         SetLever(controls->scrollbar, 0.0f);
         SetLever(controls->Dashboard_Scrollbar, 0.0f);
     }
@@ -126,7 +134,7 @@ void TrainManager::OnTriggerEnter(engine::Collider& other) {
     if (name == TriggerNames::kCam) ShowHint("OnCamEnable");
     if (name == TriggerNames::kStation) ShowHint("OnWarningEnable");
     if (name == TriggerNames::kTurn) ShowHint("OnTurnEnable");
-    if (name == TriggerNames::kOverspeed && speed > kOverspeedLimit && controls != nullptr) controls->isPanicBrakes = true;
+    if (name == TriggerNames::kOverspeed && controls != nullptr) PassOverspeedPoint(*controls);
     if (name == TriggerNames::kCamEffect) {
         if (const LevelManager* level = LevelManager::instance.Get(); level != nullptr && level->CameraEffect != nullptr) {
             level->CameraEffect->SetActive(true);
@@ -141,6 +149,14 @@ void TrainManager::OnTriggerEnter(engine::Collider& other) {
             level->CameraEffect->SetActive(false);
         }
     }
+}
+
+void TrainManager::PassOverspeedPoint(TrainController& controls) {
+    if (speed <= kOverspeedLimit) return;
+    controls.isPanicBrakes = true;
+    if (controls.isEmergencyBraking || RunState::IsGameOver()) return;
+    controls.isEmergencyBraking = true;
+    if (RunRecord* record = RunRecord::instance.Get()) ++record->emergencyBrakes;
 }
 
 void TrainManager::OnTriggerStay(engine::Collider& other) {

@@ -31,6 +31,7 @@ class Rigidbody;
 
 namespace game {
 
+class TrainController;
 class WaypointWalker;
 
 class TrainManager : public engine::Component {
@@ -79,6 +80,9 @@ public:
     float dist = 0.0f;
     /// The train's local position when the level started.
     engine::Vec3 startPos{0.0f};
+    /// Metres the train has driven since the level started: the length of the
+    /// way its body went, frame by frame, forward and back alike.
+    float driven = 0.0f;
     /// Reverse gear, set by the gear toggles.
     bool isReverse = false;
     /// Speed shown to the player: 5 × the first wheel's speed truncated, so a multiple of 5.
@@ -117,6 +121,10 @@ private:
     void Crash(const std::string& reason);
     /// Calls a hint operation on the level's hint layer, when the level has one.
     void ShowHint(const char* operation);
+    /// The overspeed point: above the limit it sets the panic brakes and applies the emergency brake.
+    void PassOverspeedPoint(TrainController& controls);
+
+    engine::Vec3 lastPos_{0.0f};
 
     bool isHit = false;
 };

@@ -32,6 +32,8 @@ void WheelManager::Update() {
 
     const auto dt = static_cast<float>(GetEngine().Clock().DeltaTime());
     if (controls->isPanicBrakes) body->SetDrag(engine::Lerp(body->Drag(), kPanicDrag, dt * dragspeed * 2.0f));
+    // The emergency brake holds the panic drag, brake held or not, until the train stands.
+    if (controls->isEmergencyBraking) return;
     if (controls->isBraking) {
         body->SetDrag(engine::Lerp(body->Drag(), kBrakeDrag, dt * dragspeed));
     } else {

@@ -1,7 +1,8 @@
 #pragma once
 // A wheel of the player's train (on the wheel's own object, beside its
 // Rigidbody): limits the wheel's spin and brakes it by raising its drag while
-// the brake control is held, harder once the panic brakes are set.
+// the brake control is held, harder once the panic brakes are set, and at the
+// panic drag whatever the brake does while the emergency brake is on.
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

@@ -104,7 +104,7 @@ TEST_F(LevelManagerTest, CompletedLevelPaysAThousandAndNeverTimesOut) {
     EXPECT_TRUE(l.controls->LC_PopUp->ActiveSelf());
     EXPECT_EQ(Wallet().totalCoins, before + 1000);
     EXPECT_EQ(store_->GetInt("TotalCoins"), before + 1000);
-    EXPECT_EQ(l.controls->LC_Distance->GetText(), "1.47 Km");
+    EXPECT_EQ(l.controls->LC_Distance->GetText(), "0.74 km");
     EXPECT_EQ(l.controls->LC_Score->GetText(), "1000");
     EXPECT_EQ(l.controls->LC_TotalScore->GetText(), std::to_string(before + 1000));
 
@@ -115,12 +115,17 @@ TEST_F(LevelManagerTest, CompletedLevelPaysAThousandAndNeverTimesOut) {
     EXPECT_EQ(Wallet().totalCoins, before + 1000);
 }
 
-TEST_F(LevelManagerTest, DistanceReadOutIsTheStraightLineInKilometres) {
+TEST_F(LevelManagerTest, DistanceReadOutIsTheWayReallyDrivenInKilometres) {
+    // Each case moves the train on from where the one before left it.
     Level& l = StartLevel();
     const struct {
-        Vec3 offset;
+        Vec3 offset;  ///< from the start position
         const char* text;
-    } cases[] = {{{0.0f, 0.0f, 0.0f}, "0.00 Km"}, {{300.0f, 0.0f, 400.0f}, "1.00 Km"}, {{0.0f, 0.0f, -2.0f}, "0.00 Km"}};
+    } cases[] = {{{0.0f, 0.0f, 0.0f}, "0.00 km"},
+                 {{300.0f, 0.0f, 400.0f}, "0.50 km"},
+                 {{0.0f, 0.0f, 0.0f}, "1.00 km"},  // out and back: driven, though the start is near
+                 {{0.0f, 0.0f, -4.0f}, "1.00 km"},
+                 {{0.0f, 0.0f, 1216.0f}, "2.22 km"}};
     for (const auto& c : cases) {
         l.trainObject->GetTransform().SetLocalPosition(l.train->startPos + c.offset);
         Frames(1);

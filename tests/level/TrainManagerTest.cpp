@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "level/LevelRulesFixture.h"
+#include "level/RunRecord.h"
 #include "platform/core/FrameClock.h"
 #include "platform/physics/CylinderCollider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -101,6 +102,52 @@ TEST_F(TrainManagerTest, OverspeedPointSetsThePanicBrakesOnlyAbove150) {
     SetWheelSpeed(0.0f);
     l.train->OnTriggerEnter(Volume("OverspeedTrigger"));
     EXPECT_TRUE(l.controls->isPanicBrakes);  // it stays set
+}
+
+TEST_F(TrainManagerTest, TheEmergencyBrakeHoldsTheLeverAtIdleUntilTheTrainStands) {
+    Level& l = StartLevel();
+    auto* record = Scene().CreateObject("RunRecord")->AddComponent<game::RunRecord>();
+    l.controls->scrollbar->SetValue(1.0f);
+    SetWheelSpeed(31.2f);  // speed 155
+    l.train->OnTriggerEnter(Volume("OverspeedTrigger"));
+    EXPECT_TRUE(l.controls->isEmergencyBraking);
+    Frames(1);
+    EXPECT_FLOAT_EQ(l.controls->scrollbar->Value(), 0.0f);
+    // Pushing the lever or letting go of the brake while it brakes changes nothing.
+    l.controls->BrakePressed();
+    l.controls->BrakeReleased();
+    l.controls->scrollbar->SetValue(0.8f);
+    SetWheelSpeed(10.0f);
+    EXPECT_TRUE(l.controls->isEmergencyBraking);
+    EXPECT_FLOAT_EQ(l.controls->scrollbar->Value(), 0.0f);
+    // A second overspeed point while it brakes is the same emergency brake.
+    SetWheelSpeed(31.2f);
+    l.train->OnTriggerEnter(Volume("OverspeedTrigger"));
+    EXPECT_EQ(record->emergencyBrakes, 1);
+    // Standing, the train is the driver's again.
+    SetWheelSpeed(0.0f);
+    Frames(1);
+    EXPECT_FALSE(l.controls->isEmergencyBraking);
+    l.controls->scrollbar->SetValue(0.6f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(l.controls->scrollbar->Value(), 0.6f);
+    EXPECT_TRUE(l.controls->isPanicBrakes);
+    // The next overspeed point applies it again.
+    SetWheelSpeed(31.2f);
+    l.train->OnTriggerEnter(Volume("OverspeedTrigger"));
+    EXPECT_TRUE(l.controls->isEmergencyBraking);
+    EXPECT_EQ(record->emergencyBrakes, 2);
+}
+
+TEST_F(TrainManagerTest, DrivenDistanceAddsUpTheWayForwardAndBack) {
+    Level& l = StartLevel();
+    const Vec3 start = l.trainObject->GetTransform().LocalPosition();
+    for (const Vec3& step : {Vec3(30.0f, 0.0f, 40.0f), Vec3(0.0f), Vec3(0.0f, 0.0f, -10.0f)}) {
+        l.trainObject->GetTransform().SetLocalPosition(start + step);
+        Frames(1);
+    }
+    EXPECT_FLOAT_EQ(l.train->driven, 110.0f);
+    EXPECT_FLOAT_EQ(l.train->dist, 10.0f);
 }
 
 TEST_F(TrainManagerTest, CameraEffectVolumesSwitchTheEffectAndLeaveTheCab) {

@@ -40,6 +40,23 @@ TEST_F(WheelManagerTest, PanicBrakesSettleNear7Point7) {
     for (engine::Rigidbody* wheel : l.wheels) EXPECT_NEAR(wheel->Drag(), 7.7f, 0.05f);
 }
 
+TEST_F(WheelManagerTest, TheEmergencyBrakeBrakesWhetherTheBrakeIsHeldOrNot) {
+    Level& l = StartLevel();
+    SetWheelSpeed(20.0f);  // it brakes until the train stands
+    l.controls->isPanicBrakes = true;
+    l.controls->isEmergencyBraking = true;
+    Run(120.0);
+    for (engine::Rigidbody* wheel : l.wheels) EXPECT_NEAR(wheel->Drag(), 10.0f, 0.05f);
+    l.controls->BrakePressed();
+    l.controls->BrakeReleased();
+    Frames(1);
+    EXPECT_NEAR(l.wheels.front()->Drag(), 10.0f, 0.05f);
+    // Once it is off, a released brake rolls freely again.
+    l.controls->isEmergencyBraking = false;
+    Frames(1);
+    EXPECT_FLOAT_EQ(l.wheels.front()->Drag(), 0.0f);
+}
+
 TEST_F(WheelManagerTest, DragspeedSetsTheRate) {
     Level& l = StartLevel();
     for (game::WheelManager* w : l.wheelManagers) w->dragspeed = 0.6f;

@@ -7,6 +7,7 @@
 #include "level/DerailWatch.h"
 #include "level/LevelManager.h"
 #include "level/Orbit.h"
+#include "level/RunRecord.h"
 #include "level/SoundManager.h"
 #include "level/SpecialEffectCamera.h"
 #include "level/TrainController.h"
@@ -176,6 +177,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     }
     const TrafficBuild built = BuildTraffic(scene, traffic, path, context);
 
+    scene.CreateObject("RunRecord")->AddComponent<RunRecord>();
     auto* manager = scene.CreateObject("LevelManager")->AddComponent<LevelManager>();
     manager->LevelTime = level.levelTime;
     SoundManager* sound = BuildSound(scene);

@@ -83,12 +83,15 @@ void StationStop::Update() {
 
     ShowNextStation();
 
-    if (controls->isPanicBrakes && !panicTold_ && overspeedNotice != nullptr) {
-        panicTold_ = true;
-        overspeedNotice->SetActive(true);
-        engine::GameObject* notice = overspeedNotice;
-        Invoke("HideOverspeed", kOverspeedSeconds, [notice] { notice->SetActive(false); });
+    // The notice comes with each emergency brake and stays while it brakes, at least kOverspeedSeconds.
+    if (controls->isEmergencyBraking && !emergencyTold_) {
+        emergencyTold_ = true;
+        noticeHeld_ = true;
+        Invoke("HideOverspeed", kOverspeedSeconds, [this] { noticeHeld_ = false; });
     }
+    if (!controls->isEmergencyBraking) emergencyTold_ = false;
+    const bool notice = noticeHeld_ || controls->isEmergencyBraking;
+    if (overspeedNotice != nullptr && overspeedNotice->ActiveSelf() != notice) overspeedNotice->SetActive(notice);
 
     // Under a pop-up the bar goes: the arrival (or the crash) is in view around the card.
     const bool over = RunState::IsGameOver();

@@ -10,8 +10,8 @@
 // - the brake hint of the hint layer (OnBrakeEnable) at the moment when holding
 //   the brake brings the train to a stand a little short of the stop mark, and
 //   its hiding (OnBrakeDisable) as soon as the driver brakes;
-// - "Overspeed! Emergency brake" ("OverspeedNotice") for kOverspeedSeconds
-//   once the overspeed point has set the panic brakes;
+// - "Overspeed! Emergency brake" ("OverspeedNotice") while each emergency brake
+//   an overspeed point applies is on, and at least kOverspeedSeconds;
 // - the signal hint ("SignalHint") while a red signal is near ahead (within the
 //   way the train needs to stop, and some), until it turns green or is passed.
 //
@@ -116,7 +116,8 @@ private:
     float front_ = 0.0f;
     float speed_ = 0.0f;
     bool hinted_ = false;
-    bool panicTold_ = false;
+    bool emergencyTold_ = false;
+    bool noticeHeld_ = false;
 };
 
 /// The stop bar and the next-station label on `hud`, with the component that

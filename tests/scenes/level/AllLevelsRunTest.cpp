@@ -139,6 +139,9 @@ TEST_P(EveryLevelFails, WhenDrivenBadly) {
 // A full lever meets the crossing train long before the line's end; the wrong
 // turn ends at a siding's buffer stop; a crawl runs out of time.
 constexpr const char* kFullSpeed = "wait 0.5\nslide scrollbar 1\n";
+// Full lever, and on again at full lever after the overspeed point's emergency brake.
+constexpr const char* kFullSpeedOnAfterTheEmergencyBrake =
+    "wait 0.5\nslide scrollbar 1\nwait-active OverspeedNotice 60\nwait-inactive OverspeedNotice 30\nslide scrollbar 1\n";
 constexpr const char* kCrawl = "wait 0.5\nslide scrollbar 0.2\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,10 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{8, "the clock", kCrawl, 240},
         Failure{9, "the wrong junction", "wait 0.5\ntap TurnRightBtn\nslide scrollbar 0.5\n", 80},
         Failure{10, "the wrong junction", "wait 0.5\ntap TurnRightBtn\nslide scrollbar 0.5\n", 80},
-        Failure{11, "a crossing train", kFullSpeed, 42},
+        Failure{11, "a crossing train", kFullSpeedOnAfterTheEmergencyBrake, 120},
         // The dearest locomotive, faster at full lever, meets the crossing trains too.
         Failure{5, "a crossing train", kFullSpeed, 35, 8},
-        Failure{11, "a crossing train", kFullSpeed, 42, 8}),
+        Failure{11, "a crossing train", kFullSpeedOnAfterTheEmergencyBrake, 120, 8}),
     [](const auto& info) {
         const std::string train = info.param.train == 0 ? "" : "Locomotive" + std::to_string(info.param.train);
         return "Level" + std::to_string(info.param.level) + train;

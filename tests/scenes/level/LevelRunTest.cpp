@@ -52,6 +52,7 @@ struct ObeyCase {
     const char* turn;  ///< the turn button the level needs, or "" for none
     bool meetsRed;     ///< this fast, the train comes to the crossing signal while it is red
     int train = 4;     ///< the locomotive
+    bool overspeeds = false;  ///< this fast, the overspeed point's emergency brake stops the train
 };
 
 class ObeyingTheHints : public ::testing::TestWithParam<ObeyCase> {};
@@ -64,6 +65,8 @@ TEST_P(ObeyingTheHints, StopsOnThePlatform) {
     const std::string lever = c.lever;
     std::string script = "wait 1\nslide scrollbar " + lever + "\n";
     if (*c.turn != '\0') script += "wait 6\ntap " + std::string(c.turn) + "\n";
+    // Stopped by the emergency brake, the driver goes on once its notice has gone.
+    if (c.overspeeds) script += "wait-active OverspeedNotice 60\nwait-inactive OverspeedNotice 30\nslide scrollbar " + lever + "\n";
     if (c.meetsRed) {
         script += "wait-active SignalHint 100\n"
                   "press BrakeBtn\n"
@@ -86,13 +89,13 @@ TEST_P(ObeyingTheHints, StopsOnThePlatform) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, ObeyingTheHints,
                          ::testing::Values(ObeyCase{"Level1", "0.7", "", false}, ObeyCase{"Level1", "0.85", "", true},
-                                           ObeyCase{"Level1", "0.95", "", true},
+                                           ObeyCase{"Level1", "0.95", "", true, 4, true},
                                            ObeyCase{"Level2", "0.85", "TurnRightBtn", true},
                                            ObeyCase{"Level2", "0.95", "TurnRightBtn", true},
                                            // The first and the dearest locomotive brake their own ways.
                                            ObeyCase{"Level1", "0.7", "", false, 0},
                                            ObeyCase{"Level1", "0.7", "", false, 8},
-                                           ObeyCase{"Level1", "0.95", "", true, 8},
+                                           ObeyCase{"Level1", "0.95", "", true, 8, true},
                                            ObeyCase{"Level2", "0.85", "TurnRightBtn", true, 8}),
                          [](const ::testing::TestParamInfo<ObeyCase>& info) {
                              std::string lever = info.param.lever;
@@ -169,6 +172,13 @@ TEST(LevelRun, EachWatchedVideoPaysOnce) {
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
+/// Full lever, brought to a stand by the emergency brake at the overspeed point, then full lever again.
+constexpr const char* kFullSpeedOnAfterTheEmergencyBrake =
+    "slide scrollbar 1\n"
+    "wait-active OverspeedNotice 60\n"
+    "wait-inactive OverspeedNotice 30\n"
+    "slide scrollbar 1\n";
+
 struct FailCase {
     const char* name;
     const char* script;  ///< after the level has started
@@ -190,31 +200,41 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"Sidings", "tap TurnLeftBtn\nslide scrollbar 0.7\n", "You ran into the buffer stop."},
                       // Late enough for a green signal, and no brake at the station.
                       FailCase{"ThroughTheStation", "slide scrollbar 0.7\n", "You ran into the buffer stop."},
-                      // Full speed all the way meets the crossing train on the crossing.
-                      FailCase{"CrossingTrain", "slide scrollbar 1\n",
+                      // Full speed all the way (on again after the overspeed point's emergency
+                      // brake) meets the crossing train on the crossing.
+                      FailCase{"CrossingTrain", kFullSpeedOnAfterTheEmergencyBrake,
                                "You hit a crossing train: wait at its red signal."}),
     [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
 
-TEST(LevelRun, OverspeedPanicBrakingIsToldOnTheHud) {
-    // Level1's overspeed point at 620 m, passed at full lever, sets the panic brakes.
-    const Result r = RunGame("--no-ads",
+TEST(LevelRun, TheOverspeedPointsEmergencyBrakeStopsTheTrainAndTheHudSaysSo) {
+    // Level1's overspeed point at 620 m, passed at full lever, applies the emergency
+    // brake: though the lever was left at full, the speed falls to a stand while
+    // the notice shows, and then the train is the driver's again.
+    const Result r = RunGame("--no-ads --train 0",
                              "wait 0.5\n"
                              "expect-inactive OverspeedNotice\n"
                              "slide scrollbar 1\n"
                              "wait-active OverspeedNotice 40\n"
                              "expect-text OverspeedText \"Overspeed! Emergency brake\"\n"
-                             "wait-inactive OverspeedNotice 5\n");
+                             "expect-text Speed_text \"Speed: 155\"\n"
+                             "wait 1.5\n"
+                             "expect-active OverspeedNotice\n"
+                             "wait-inactive OverspeedNotice 20\n"
+                             "expect-text Speed_text \"Speed: 0\"\n"
+                             "slide scrollbar 1\n"
+                             "wait 3\n"
+                             "expect-inactive OverspeedNotice\n"
+                             "expect-inactive LF_PopUp\n");
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
 TEST(LevelRun, RunningThroughTheStationHitsTheBufferStop) {
     const Result r = RunGame("",
-                             "wait 0.5\n"
-                             "slide scrollbar 1\n"
-                             "wait-active LF_PopUp 120\n"
-                             "expect-inactive LC_PopUp\n"
-                             "expect-key TotalCoins 1000\n"
-                             "expect-no-key UnloackedLevelsCount\n");
+                             std::string("wait 0.5\n") + kFullSpeedOnAfterTheEmergencyBrake +
+                                 "wait-active LF_PopUp 120\n"
+                                 "expect-inactive LC_PopUp\n"
+                                 "expect-key TotalCoins 1000\n"
+                                 "expect-no-key UnloackedLevelsCount\n");
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
