@@ -12,9 +12,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "scenes/level/HintCanvasGuard.h"
-#include "scenes/level/HintDismissal.h"
-#include "scenes/level/HintPanelBindings.h"
+#include "level/HintCanvasGuard.h"
+#include "level/HintDismissal.h"
+#include "level/HintPanelBindings.h"
 #include "scenes/level/TrafficBuilder.h"
 
 namespace game {

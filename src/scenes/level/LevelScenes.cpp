@@ -12,7 +12,7 @@
 #include "platform/core/LaunchOptions.h"
 #include "platform/core/Log.h"
 #include "scenes/level/Autopilot.h"
-#include "scenes/level/ExplosionEffect.h"
+#include "level/ExplosionEffect.h"
 #include "scenes/level/LevelScene.h"
 
 namespace game {

@@ -22,7 +22,7 @@
 #include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/kit/LocomotiveTuning.h"
 #include "scenes/kit/Paint.h"
-#include "scenes/level/ExplosionEffect.h"
+#include "level/ExplosionEffect.h"
 #include "waypoints/PathManager.h"
 #include "waypoints/WaypointWalker.h"
 

@@ -10,7 +10,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/kit/Paint.h"
-#include "scenes/level/LampGlow.h"
+#include "level/LampGlow.h"
 
 namespace game::TrafficLooks {
 

@@ -1,4 +1,4 @@
-#include "scenes/level/ExplosionEffect.h"
+#include "level/ExplosionEffect.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "scenes/level/HintDismissal.h"
+#include "level/HintDismissal.h"
 
 #include "level/HelpManager.h"
 #include "level/TrainController.h"

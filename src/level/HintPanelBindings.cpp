@@ -1,4 +1,4 @@
-#include "scenes/level/HintPanelBindings.h"
+#include "level/HintPanelBindings.h"
 
 #include "level/HelpManager.h"
 #include "platform/core/Engine.h"

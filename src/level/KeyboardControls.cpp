@@ -1,4 +1,4 @@
-#include "scenes/level/KeyboardControls.h"
+#include "level/KeyboardControls.h"
 
 #include "level/SoundManager.h"
 #include "level/TrainController.h"

@@ -1,4 +1,4 @@
-#include "scenes/level/LampGlow.h"
+#include "level/LampGlow.h"
 
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"

@@ -1,4 +1,4 @@
-#include "scenes/level/HintCanvasGuard.h"
+#include "level/HintCanvasGuard.h"
 
 #include "level/TrainController.h"
 #include "platform/core/Engine.h"

@@ -1,4 +1,4 @@
-#include "scenes/level/ArrivalView.h"
+#include "level/ArrivalView.h"
 
 #include "level/TrainController.h"
 #include "platform/core/GameObject.h"
