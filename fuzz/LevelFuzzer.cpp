@@ -6,7 +6,7 @@
 #include <string>
 
 #include "scenes/kit/LevelData.h"
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

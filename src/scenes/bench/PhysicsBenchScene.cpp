@@ -12,7 +12,7 @@
 #include "platform/physics/PlaneCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/bench/PhysicsBenchMonitor.h"
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "level/TrainManager.h"
-#include "scenes/kit/LocomotiveTuning.h"
+#include "level/LocomotiveTuning.h"
 
 namespace game::GarageCatalogue {
 

@@ -13,7 +13,7 @@
 #include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/kit/Paint.h"
 #include "scenes/kit/TrackLooks.h"
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 
 namespace game {
 

@@ -97,7 +97,7 @@
 
 #include "level/TurnManager.h"
 #include "platform/core/Math.h"
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/MeshBuilder.h"
-#include "scenes/kit/LocomotiveTuning.h"
+#include "level/LocomotiveTuning.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/kit/Paint.h"
 

@@ -7,7 +7,7 @@
 #include "platform/physics/CylinderCollider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
-#include "scenes/kit/LocomotiveTuning.h"
+#include "level/LocomotiveTuning.h"
 
 namespace game {
 

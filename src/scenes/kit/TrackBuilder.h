@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 
 namespace engine {
 class CompoundBoxCollider;

@@ -9,7 +9,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/MeshBuilder.h"
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 
 namespace engine {
 class GameObject;

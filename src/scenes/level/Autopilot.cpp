@@ -17,7 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Toggle.h"
-#include "scenes/kit/LocomotiveTuning.h"
+#include "level/LocomotiveTuning.h"
 
 namespace game {
 

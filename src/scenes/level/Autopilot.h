@@ -18,7 +18,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "scenes/kit/LevelData.h"
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 #include "scenes/level/LevelTrains.h"
 #include "scenes/level/TrafficBuilder.h"
 

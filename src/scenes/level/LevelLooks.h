@@ -10,7 +10,7 @@
 #include "platform/core/Math.h"
 #include "scenes/kit/LevelData.h"
 #include "scenes/kit/Paint.h"
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 
 namespace engine {
 class GameObject;

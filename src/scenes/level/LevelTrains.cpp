@@ -20,7 +20,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/kit/LocomotiveLooks.h"
-#include "scenes/kit/LocomotiveTuning.h"
+#include "level/LocomotiveTuning.h"
 #include "scenes/kit/Paint.h"
 #include "level/ExplosionEffect.h"
 #include "waypoints/PathManager.h"

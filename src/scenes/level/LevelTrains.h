@@ -10,7 +10,7 @@
 
 #include "scenes/kit/LevelData.h"
 #include "scenes/kit/ReferenceTrain.h"
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 
 namespace engine {
 class GameObject;

@@ -9,7 +9,7 @@
 #include "scenes/kit/LevelData.h"
 #include <vector>
 
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 
 namespace engine {
 class GameObject;

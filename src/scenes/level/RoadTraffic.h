@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "scenes/kit/LevelData.h"
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 
 namespace engine {
 class GameObject;

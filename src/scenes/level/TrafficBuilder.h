@@ -8,7 +8,7 @@
 
 #include "scenes/kit/LevelData.h"
 #include "scenes/kit/TrackBuilder.h"
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 
 namespace engine {
 class CompoundBoxCollider;

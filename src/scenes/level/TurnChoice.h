@@ -10,7 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 #include "scenes/level/TrafficBuilder.h"
 
 namespace engine {

@@ -27,7 +27,7 @@
 #include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/kit/Paint.h"
 #include "scenes/kit/TrackLooks.h"
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 #include "scenes/menu/CoinBalance.h"
 #include "scenes/menu/GameTitle.h"
 #include "scenes/menu/MenuCameraDrift.h"

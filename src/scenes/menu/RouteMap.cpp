@@ -6,7 +6,7 @@
 
 #include "platform/render/Texture.h"
 #include "scenes/kit/LevelData.h"
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 #include "scenes/menu/PictureCanvas.h"
 
 namespace game {

@@ -13,7 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/systems/EngineSystems.h"
 #include "scenes/bench/PhysicsBenchScene.h"
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/garage/GarageCatalogue.h"
 #include "scenes/garage/GarageScene.h"
-#include "scenes/kit/LocomotiveTuning.h"
+#include "level/LocomotiveTuning.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "scenes/kit/LevelData.h"
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 #include "support/LargestLevel.h"
 
 namespace {

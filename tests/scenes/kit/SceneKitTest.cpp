@@ -18,7 +18,7 @@
 #include "platform/ui/UiTestScene.h"
 #include "scenes/kit/Hud.h"
 #include "scenes/kit/LocomotiveLooks.h"
-#include "scenes/kit/LocomotiveTuning.h"
+#include "level/LocomotiveTuning.h"
 #include "scenes/kit/Paint.h"
 #include "scenes/kit/TrackLooks.h"
 

@@ -12,7 +12,7 @@
 #include "scenes/kit/ReferenceDriver.h"
 #include "scenes/kit/ReferenceTrain.h"
 #include "scenes/kit/TrackBuilder.h"
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 
 namespace track_test {
 

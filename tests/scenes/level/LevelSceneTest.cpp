@@ -22,7 +22,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "scenes/kit/LevelData.h"
-#include "scenes/kit/LocomotiveTuning.h"
+#include "level/LocomotiveTuning.h"
 #include "scenes/level/LevelWorld.h"
 
 namespace level_test {

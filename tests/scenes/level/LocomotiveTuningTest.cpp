@@ -11,7 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Scrollbar.h"
 #include "scenes/kit/LocomotiveLooks.h"
-#include "scenes/kit/LocomotiveTuning.h"
+#include "level/LocomotiveTuning.h"
 #include "scenes/level/LevelSceneFixture.h"
 #include "scenes/level/StationStop.h"
 

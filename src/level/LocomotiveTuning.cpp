@@ -1,4 +1,4 @@
-#include "scenes/kit/LocomotiveTuning.h"
+#include "level/LocomotiveTuning.h"
 
 #include <iterator>
 

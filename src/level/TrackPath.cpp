@@ -1,4 +1,4 @@
-#include "scenes/kit/TrackPath.h"
+#include "level/TrackPath.h"
 
 #include <algorithm>
 #include <cmath>
