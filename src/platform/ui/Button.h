@@ -1,6 +1,7 @@
 #pragma once
 // A push button. Events, in order: pressed when a finger goes down on it,
-// released when that finger lifts or is cancelled (wherever it is then), and
+// released when that finger lifts or is cancelled (wherever it is then) or when
+// the button goes away under it (deactivated or disabled while held), and
 // clicked after the release when the finger lifted inside the touch area. A
 // finger that slides off and lifts elsewhere releases without a click. A button
 // that is not interactable still takes the touch but fires nothing.
@@ -30,6 +31,9 @@ public:
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
     void OnPointerCancel(const PointerEvent& e) override;
+
+protected:
+    void ReleaseHeld() override { releasedEvent_.Invoke(); }
 
 private:
     UiEvent<> pressedEvent_;

@@ -54,6 +54,9 @@ public:
     void OnPointerUp(const PointerEvent& e) override;
     void OnPointerCancel(const PointerEvent& e) override;
 
+protected:
+    void ReleaseHeld() override { releasedEvent_.Invoke(); }
+
 private:
     float Quantise(float value) const;
     std::optional<UiSpace> TrackSpace() const;

@@ -63,9 +63,11 @@ void Selectable::OnPointerCancel(const PointerEvent& /*e*/) {
 }
 
 void Selectable::OnDisable() {
+    const bool held = pressActive_ && pressed_;
     pressed_ = false;
     pointerInside_ = false;
     pressActive_ = false;
+    if (held && !IsDestroying() && !GetGameObject().IsDestroying()) ReleaseHeld();
 }
 
 }  // namespace engine

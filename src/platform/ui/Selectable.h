@@ -54,9 +54,15 @@ public:
     virtual void OnPointerUp(const PointerEvent& e);
     virtual void OnPointerCancel(const PointerEvent& e);
 
+    /// A control that goes away while held (it or a parent deactivated or
+    /// disabled) lets go as if its finger had lifted off it: the release fires
+    /// (ReleaseHeld), the click does not. Not while it is being destroyed.
     void OnDisable() override;
 
 protected:
+    /// Fires the control's released event for a press that ended without its finger.
+    virtual void ReleaseHeld() {}
+
     bool pressed_ = false;
     bool pointerInside_ = false;
     /// The press started while the control was interactable (its events fire).

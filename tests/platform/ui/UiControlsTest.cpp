@@ -110,13 +110,38 @@ TEST(ButtonEvents, NotInteractableTakesTheTouchButFiresNothing) {
     }
 }
 
-TEST(ButtonEvents, HiddenWhileHeldEndsThePressSilently) {
-    ButtonRig rig;
-    rig.t.ui->PointerDown(rig.t.engine, 1, kIn);
-    rig.button->GetGameObject().SetActive(false);
-    rig.t.ui->PointerUp(rig.t.engine, 1, kIn);
-    EXPECT_EQ(rig.Log(), "pressed");
-    EXPECT_FALSE(rig.button->IsPressed());
+TEST(ButtonEvents, GoneWhileHeldLetsGoWithoutAClick) {
+    // A held button whose layout goes away (hidden, a parent hidden, or switched
+    // off) is released at once; the finger that lifts later does nothing more.
+    struct Case {
+        const char* name;
+        void (*takeAway)(Button&);
+    } cases[] = {
+        {"hidden", [](Button& b) { b.GetGameObject().SetActive(false); }},
+        {"parent hidden", [](Button& b) { b.GetTransform().Parent()->GetGameObject().SetActive(false); }},
+        {"switched off", [](Button& b) { b.SetEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ButtonRig rig;
+        rig.t.ui->PointerDown(rig.t.engine, 1, kIn);
+        c.takeAway(*rig.button);
+        EXPECT_EQ(rig.Log(), "pressed released");
+        rig.t.ui->PointerUp(rig.t.engine, 1, kIn);
+        EXPECT_EQ(rig.Log(), "pressed released");
+        EXPECT_FALSE(rig.button->IsPressed());
+    }
+}
+
+TEST(ButtonEvents, HiddenWhenNotHeldOrDestroyedWhileHeldFiresNothing) {
+    ButtonRig idle;
+    idle.button->GetGameObject().SetActive(false);
+    EXPECT_EQ(idle.Log(), "");
+
+    ButtonRig held;
+    held.t.ui->PointerDown(held.t.engine, 1, kIn);
+    held.t.engine.Destroy(held.button->GetGameObject());
+    EXPECT_EQ(held.Log(), "pressed");
 }
 
 TEST(ButtonEvents, BindingEndsWithItsOwner) {
@@ -271,6 +296,15 @@ TEST(ScrollbarValue, ALeverThatSpringsBackOnRelease) {
     EXPECT_FLOAT_EQ(rig.bar->Value(), 0.5f);
     ASSERT_EQ(rig.values.size(), 2u);
     EXPECT_FLOAT_EQ(rig.values.back(), 0.5f);
+}
+
+TEST(ScrollbarValue, ALeverHiddenWhileHeldIsLetGo) {
+    ScrollRig rig;
+    rig.t.ui->PointerDown(rig.t.engine, 1, rig.Along(200));
+    rig.bar->GetGameObject().SetActive(false);
+    EXPECT_EQ(rig.released, 1);
+    rig.t.ui->PointerUp(rig.t.engine, 1, rig.Along(200));
+    EXPECT_EQ(rig.released, 1);
 }
 
 // ---- toggle --------------------------------------------------------------------
