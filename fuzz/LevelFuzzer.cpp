@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "scenes/kit/LevelData.h"
+#include "scenes/kit/LevelFile.h"
 #include "level/TrackPath.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scenes/kit/LevelData.h"
+#include "scenes/kit/LevelFile.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/systems/EngineSystems.h"
-#include "scenes/kit/LevelData.h"
+#include "scenes/kit/LevelFile.h"
 #include "scenes/level/LevelScene.h"
 #include "support/LargestLevel.h"
 

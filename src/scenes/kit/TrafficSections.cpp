@@ -266,18 +266,6 @@ float ReadStopBoard(const LevelJsonReader& r, const LevelJsonReader::Json& stati
     return board;
 }
 
-int JunctionData::WantedTurn() const {
-    if (!take) return 0;
-    return turn == turnmode::RIGHT ? 1 : turn == turnmode::LEFT ? -1 : 0;
-}
-
-const JunctionData* TrafficData::EndStationJunction() const {
-    for (const JunctionData& j : junctions) {
-        if (j.leadsTo == JunctionData::LeadsTo::EndStation) return &j;
-    }
-    return nullptr;
-}
-
 void ReadTrafficSections(std::vector<std::string>& warnings, const std::string& source, const Json& root,
                          float trackLength, TrafficData& d) {
     const Reader r(warnings, source, trackLength);

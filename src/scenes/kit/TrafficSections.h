@@ -3,7 +3,7 @@
 // alarm cars, road vehicles, hints); the level reader calls it once the main
 // line is known.
 
-#include "scenes/kit/LevelData.h"
+#include "level/LevelData.h"
 #include "scenes/kit/LevelJsonReader.h"
 
 namespace game {

@@ -17,7 +17,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "scenes/kit/LevelData.h"
+#include "level/LevelData.h"
 #include "level/TrackPath.h"
 #include "scenes/level/LevelTrains.h"
 #include "scenes/level/TrafficBuilder.h"

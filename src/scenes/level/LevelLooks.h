@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "scenes/kit/LevelData.h"
+#include "level/LevelData.h"
 #include "scenes/kit/Paint.h"
 #include "level/TrackPath.h"
 

@@ -24,6 +24,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "scenes/kit/LevelFile.h"
 #include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/kit/TrackLooks.h"
 #include "level/ArrivalView.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "scenes/kit/LevelData.h"
+#include "level/LevelData.h"
 
 namespace engine {
 class Scene;

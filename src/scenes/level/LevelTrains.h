@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "scenes/kit/LevelData.h"
+#include "level/LevelData.h"
 #include "scenes/kit/ReferenceTrain.h"
 #include "level/TrackPath.h"
 

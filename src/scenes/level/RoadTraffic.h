@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "scenes/kit/LevelData.h"
+#include "level/LevelData.h"
 #include "level/TrackPath.h"
 
 namespace engine {

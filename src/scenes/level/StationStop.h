@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "scenes/kit/LevelData.h"
+#include "level/LevelData.h"
 #include "level/TrackPath.h"
 #include "scenes/level/LevelTrains.h"
 #include "scenes/level/TrafficBuilder.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/kit/LevelData.h"
+#include "level/LevelData.h"
 #include "scenes/kit/TrackBuilder.h"
 #include "level/TrackPath.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/render/Texture.h"
-#include "scenes/kit/LevelData.h"
+#include "scenes/kit/LevelFile.h"
 #include "level/TrackPath.h"
 #include "scenes/menu/PictureCanvas.h"
 

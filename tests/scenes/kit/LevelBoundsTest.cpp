@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "scenes/kit/LevelData.h"
+#include "scenes/kit/LevelFile.h"
 #include "level/TrackPath.h"
 #include "support/LargestLevel.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "scenes/kit/LevelData.h"
+#include "scenes/kit/LevelFile.h"
 #include "support/TestAssets.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "TrafficLevelText.h"
-#include "scenes/kit/LevelData.h"
+#include "scenes/kit/LevelFile.h"
 
 namespace {
 

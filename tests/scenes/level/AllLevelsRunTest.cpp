@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/store/SqliteStore.h"
-#include "scenes/kit/LevelData.h"
+#include "scenes/kit/LevelFile.h"
 #include "support/GameProcess.h"
 #include "support/TempFolder.h"
 #include "support/TestAssets.h"

@@ -13,7 +13,7 @@
 #include "level/TrainController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "scenes/kit/LevelData.h"
+#include "scenes/kit/LevelFile.h"
 #include "scenes/level/LevelScene.h"
 #include "scenes/level/LevelSceneFixture.h"
 #include "scenes/level/StationStop.h"

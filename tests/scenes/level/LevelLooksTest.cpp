@@ -12,7 +12,7 @@
 #include "LevelSceneFixture.h"
 #include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/Light.h"
-#include "scenes/kit/LevelData.h"
+#include "scenes/kit/LevelFile.h"
 #include "scenes/level/LevelLooks.h"
 #include "scenes/level/LevelScene.h"
 

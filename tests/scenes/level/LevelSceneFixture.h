@@ -16,7 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/input/InputSystem.h"
 #include "platform/systems/EngineSystems.h"
-#include "scenes/kit/LevelData.h"
+#include "scenes/kit/LevelFile.h"
 #include "scenes/level/Autopilot.h"
 #include "scenes/level/LevelScene.h"
 #include "scenes/level/LevelScenes.h"

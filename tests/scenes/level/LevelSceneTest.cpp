@@ -21,7 +21,7 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "scenes/kit/LevelData.h"
+#include "scenes/kit/LevelFile.h"
 #include "level/LocomotiveTuning.h"
 #include "scenes/level/LevelWorld.h"
 

@@ -22,7 +22,7 @@
 #include "platform/render/Light.h"
 #include "platform/systems/EngineSystems.h"
 #include "platform/ui/Canvas.h"
-#include "scenes/kit/LevelData.h"
+#include "scenes/kit/LevelFile.h"
 #include "scenes/kit/ReferenceDriver.h"
 #include "scenes/kit/ReferenceTrain.h"
 #include "scenes/kit/TrackBuilder.h"

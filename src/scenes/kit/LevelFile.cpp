@@ -1,4 +1,4 @@
-#include "scenes/kit/LevelData.h"
+#include "scenes/kit/LevelFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -292,23 +292,6 @@ void ReadScenery(const Reader& r, const Json& root, LevelData& level) {
 }
 
 }  // namespace
-
-float LevelData::TrackLength() const {
-    float total = 0.0f;
-    for (const TrackSegment& s : segments) total += s.Length();
-    return total;
-}
-
-const StructureData* LevelData::Valley() const {
-    for (const StructureData& s : structures) {
-        if (s.Spans()) return &s;
-    }
-    return nullptr;
-}
-
-TrackPath LevelData::MainLine() const {
-    return TrackPath::Laid(TrackPose{startPosition, startHeading * engine::kDegToRad}, segments);
-}
 
 LevelParseResult ParseLevelData(const std::string& text, const std::string& source) {
     LevelParseResult result;
