@@ -1,6 +1,18 @@
 #pragma once
 // Private to the physics area: the world's state on top of Bullet. Only the
-// physics .cpp files include this header.
+// physics .cpp files include this header. The world's work is spread over
+// files of its own:
+//
+//   BulletWorld.cpp       Bullet's parts put together, its callbacks, teardown
+//   ColliderRegistry.cpp  records, owners, the objects of static geometry and triggers
+//   Shapes.cpp            Bullet shapes from shape descriptions
+//   Bodies.cpp            rigid bodies: compound shape, mass, friction, kinematic state
+//   Joints.cpp            joints and their constraints
+//   Stepper.cpp           poses in, substeps, velocity limit, drag, poses out
+//   StaticSeams.cpp       the covered faces of static boxes laid end to end
+//   NarrowPhase.cpp       the near callback (bodies of one bare shape, trigger skipping)
+//   CylinderContacts.cpp  wheel contacts with static boxes and the plane
+//   PhysicsEvents.cpp     trigger and contact events
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -15,7 +27,11 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/internal/BulletTypes.h"
 #include "platform/physics/internal/CylinderContacts.h"
+#include "platform/physics/internal/NarrowPhase.h"
+#include "platform/physics/internal/Shapes.h"
+#include "platform/physics/internal/StaticSeams.h"
 
 namespace engine {
 class Collider;
@@ -27,23 +43,6 @@ class PhysicsWorld;
 }  // namespace engine
 
 namespace engine::detail {
-
-inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
-
-/// What a Bullet collision object's user index says its user pointer is.
-enum ObjectKind : int { kKindNone = 0, kKindCollider = 1, kKindBody = 2 };
-
-/// Broadphase groups: which kinds of object may pair up.
-enum FilterGroup : int {
-    kGroupDynamic = 1,
-    kGroupStatic = 2,
-    kGroupTrigger = 4,
-    kGroupKinematic = 8,
-};
 
 struct BodyRecord;
 
@@ -59,24 +58,6 @@ inline btDefaultCollisionConstructionInfo CollisionConstruction() {
         static_cast<int>(std::max(sizeof(CylinderBoxAlgorithm), sizeof(CylinderPlaneAlgorithm)));
     return info;
 }
-
-/// Bit of one face of a box (axis 0..2, positive or negative side) in the
-/// covered-face mask a static box object keeps in its second user index.
-inline int CoveredFaceBit(int axis, bool positive) { return 1 << (axis * 2 + (positive ? 1 : 0)); }
-
-/// The covered faces of a static box object (see WorldImpl::UpdateCoveredFaces), or 0.
-inline int CoveredFacesOf(const btCollisionObject* o) {
-    return o->getUserIndex() == kKindCollider && o->getUserIndex2() > 0 ? o->getUserIndex2() : 0;
-}
-
-/// One primitive shape of a collider, with its pose in the collider object's frame (scale applied).
-struct ShapeInstance {
-    std::unique_ptr<btCollisionShape> shape;
-    btTransform local;
-    std::unique_ptr<btTriangleIndexVertexArray> meshData;  ///< for triangle meshes
-    std::vector<int> meshIndices;
-    std::vector<btScalar> meshVertices;
-};
 
 struct ColliderRecord {
     Collider* collider = nullptr;
@@ -171,15 +152,6 @@ struct PhysicsEvent {
     Vec3 velocityB{0.0f};
 };
 
-/// The narrow phase, able to leave trigger pairs out of all but the last substep
-/// of a step: overlaps are read once per step, so finding them more often is waste.
-class StepDispatcher : public btCollisionDispatcher {
-public:
-    explicit StepDispatcher(btCollisionConfiguration* configuration);
-    bool skipTriggers = false;
-    btManifoldArray manifolds;  ///< scratch space of the near callback
-};
-
 struct WorldImpl {
     explicit WorldImpl(PhysicsWorld& owner, Scene& scene);
     ~WorldImpl();
@@ -219,21 +191,16 @@ struct WorldImpl {
     bool triggersDirty = true;                    ///< triggerRecords needs making again
     std::vector<PhysicsEvent> stepEvents;  ///< the events of a step (kept to reuse its storage)
 
-    /// Bounds of static objects added, moved or removed since their boxes'
-    /// covered faces were last worked out.
-    std::vector<std::pair<btVector3, btVector3>> staticChanges;
+    StaticSeams seams;  ///< the covered faces of the static boxes
 
     std::map<PairKey, TriggerPair> triggerPairs;
     std::map<PairKey, ContactPair> contactPairs;
 
-    // ---- structure (BulletWorld.cpp)
+    // ---- structure (ColliderRegistry.cpp)
     ColliderRecord* AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
     BodyRecord* AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
-    JointRecord* AddJoint(Joint& j);
-    void RemoveJoint(Joint& j);
-    void DestroyConstraint(JointRecord& j);
 
     /// Brings the Bullet world up to date with the scene: ownership, shapes, joints, code-set poses.
     void Prepare();
@@ -243,18 +210,20 @@ struct WorldImpl {
     void Unplace(ColliderRecord& r, std::vector<PhysicsEvent>& events);
     void BuildParts(ColliderRecord& r);
     void RebuildOwnObject(ColliderRecord& r);
+    void SortBodies();
+
+    // ---- bodies (Bodies.cpp)
     void RebuildBody(BodyRecord& b);
     void ApplyBodyProperties(BodyRecord& b);
-    void CreateJoints();
-    void PushPoses();
-    void SortBodies();
-    /// Notes a static object's bounds (before a move or removal, after an addition or move).
-    void NoteStaticChange(const btCollisionObject& o);
-    /// Works out again which faces of the static boxes near the noted changes lie
-    /// inside neighbouring static boxes.
-    void UpdateCoveredFaces();
 
-    // ---- stepping (BulletWorld.cpp)
+    // ---- joints (Joints.cpp)
+    JointRecord* AddJoint(Joint& j);
+    void RemoveJoint(Joint& j);
+    void DestroyConstraint(JointRecord& j);
+    void CreateJoints();
+
+    // ---- stepping (Stepper.cpp)
+    void PushPoses();
     void Step(double dt);
     void AfterSubstep(btScalar h);
     void ApplyDragAndWriteBack(double dt);
@@ -275,21 +244,9 @@ struct WorldImpl {
     static Vec3 VelocityOf(const Collider* c);
 };
 
-/// Groups and masks for the broadphase.
-inline void FilterFor(bool trigger, bool onBody, bool kinematic, bool isStatic, int& group, int& mask) {
-    if (trigger) {
-        group = kGroupTrigger;
-        mask = kGroupDynamic | kGroupKinematic | (onBody ? kGroupStatic : 0);
-    } else if (isStatic) {
-        group = kGroupStatic;
-        mask = kGroupDynamic | kGroupTrigger;
-    } else if (kinematic) {
-        group = kGroupKinematic;
-        mask = kGroupDynamic | kGroupTrigger;
-    } else {
-        group = kGroupDynamic;
-        mask = kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupTrigger;
-    }
-}
+bool HasFinitePose(const Transform& t);
+/// The transform's pose for Bullet; a pose that is not finite (logged) is the
+/// origin instead, so no NaN ever reaches the world.
+btTransform PoseOf(const Transform& t);
 
 }  // namespace engine::detail

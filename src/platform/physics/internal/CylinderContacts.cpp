@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/physics/internal/BulletWorld.h"
+#include "platform/physics/internal/StaticSeams.h"
 
 namespace engine::detail {
 
