@@ -101,6 +101,48 @@ void BM_UnloadLargestAcceptedLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_UnloadLargestAcceptedLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+/// A plain level of `pieces` lengths of 1995 m of main line (a straight and a
+/// gentle curve each) with its end station near the far end.
+std::string LineOfPieces(int pieces) {
+    std::string j = R"({"name": "Line", "levelTime": 36000, "track": {"start": {"position": [0, 0, 0], "heading": 0},
+      "segments": [)";
+    for (int i = 0; i < pieces; ++i) {
+        j += std::string(i ? "," : "") + R"({"straight": 1900}, {"curve": {"radius": 1000, "degrees": )" +
+             (i % 2 ? std::string("-5.4") : std::string("5.4")) + "}}";
+    }
+    j += R"(]}, "train": {"front": 60}, "endStation": {"at": )" + std::to_string(pieces * 1995 - 300) +
+         R"(, "length": 140, "name": "End"}})";
+    return j;
+}
+
+/// The first physics step after a level of `pieces` × 2 km has been built
+/// (argument: pieces, or 0 for the largest level the reader takes): the world
+/// takes in every collider then.
+void BM_FirstPhysicsStep(benchmark::State& state) {
+    const int pieces = static_cast<int>(state.range(0));
+    const game::LevelParseResult parsed =
+        game::ParseLevelData(pieces == 0 ? test_support::LargestLevelJson() : LineOfPieces(pieces), "bench.json");
+    if (!parsed.level) {
+        state.SkipWithError(parsed.error.c_str());
+        return;
+    }
+    const game::LevelData level = *parsed.level;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<engine::Engine>();
+        engine::AddHeadlessSystems(*engine);
+        engine->Scenes().Register("Level1", [&level](engine::Scene& scene) { game::BuildLevelScene(scene, level); });
+        engine->Scenes().LoadScene("Level1");
+        engine->Frame(1.0 / 60.0);
+        state.ResumeTiming();
+        engine->Frame(1.0 / 60.0);
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstPhysicsStep)->Arg(0)->Arg(1)->Arg(3)->Arg(6)->Arg(11)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 /// Argument: the level's number, or 0 for the largest level the reader takes (its
 /// twenty branches are as many lines to measure from). The train stands on its
 /// line, its every car looked at in each step.
