@@ -6,11 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "platform/ads/AdsBackends.h"
 #include "platform/analytics/FileAnalytics.h"
@@ -22,6 +20,7 @@
 #include "platform/net/NetworkHttpClient.h"
 #include "platform/clock/DeviceClock.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/PositionHash.h"
 #include "platform/core/QuitRequest.h"
@@ -48,15 +47,6 @@ struct FrameSamples {
     double sceneLoadMs = 0.0;   ///< building the first scene
     double firstFrameMs = 0.0;  ///< from the run's start to the end of its first frame (shown, when windowed)
 };
-
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 std::string FormatFigure(double v) {
     char buf[64];
@@ -149,8 +139,8 @@ std::optional<int> ReadRunInputs(const std::vector<std::string>& args, RunInputs
         std::cerr << "trainsim: cannot use the profile folder '" << in.profile << "'\n";
         return kExitUsage;
     }
-    if (!in.options.script.empty() && !ReadFile(in.options.script, in.scriptText)) {
-        std::cerr << "trainsim: cannot read the script '" << in.options.script << "'\n";
+    if (!in.options.script.empty() && !ReadFileCapped(in.options.script, FileCaps::kScript, in.scriptText, &error)) {
+        std::cerr << "trainsim: cannot read the script: " << error << "\n";
         return kExitUsage;
     }
     return std::nullopt;

@@ -2,10 +2,11 @@
 
 #include <cctype>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/core/FileRead.h"
 
 namespace engine {
 
@@ -223,14 +224,13 @@ bool ParseSettings(const std::string& json, Settings& out, std::string& error, s
 }
 
 bool LoadSettingsFile(const std::string& path, Settings& out, std::string& error, std::vector<std::string>& warnings) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the settings file '" + path + "'";
+    std::string text;
+    std::string why;
+    if (!ReadFileCapped(path, FileCaps::kSettings, text, &why)) {
+        error = "cannot read the settings file: " + why;
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (!ParseSettings(ss.str(), out, error, warnings)) {
+    if (!ParseSettings(text, out, error, warnings)) {
         error = path + ": " + error;
         return false;
     }

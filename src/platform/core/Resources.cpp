@@ -1,10 +1,9 @@
 #include "platform/core/Resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -21,11 +20,13 @@ std::optional<std::string> Resources::LoadText(std::string_view name) const {
     for (const auto& part : relative) {
         if (part == "..") return std::nullopt;  // names stay inside the assets folder
     }
-    std::ifstream in(fs::path(assetsFolder_) / relative, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text;
+    std::string error;
+    if (!ReadFileCapped((fs::path(assetsFolder_) / relative).string(), FileCaps::kAsset, text, &error)) {
+        if (fs::exists(fs::path(assetsFolder_) / relative)) LogError("resources: " + error);
+        return std::nullopt;
+    }
+    return text;
 }
 
 void Resources::RegisterTemplate(std::string name, TemplateBuilder builder) {

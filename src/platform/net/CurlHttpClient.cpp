@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 #include "platform/net/NetworkHttpClient.h"
 
@@ -18,15 +17,6 @@ namespace {
 void GlobalInitOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return static_cast<bool>(in) || in.eof();
 }
 
 long Milliseconds(double seconds) {
@@ -62,13 +52,17 @@ CurlHttpClient::CurlHttpClient(const std::string& extraCaFile) {
     if (multi_ == nullptr) LogError("http: cannot create the transfer set; every request will fail");
     if (extraCaFile.empty()) return;
     std::string extra;
-    if (!ReadWholeFile(extraCaFile, extra) || extra.empty()) {
-        LogWarning("http: cannot read the CA file '" + extraCaFile + "'; only the system's CAs are trusted");
+    std::string error;
+    if (!ReadFileCapped(extraCaFile, FileCaps::kCaFile, extra, &error) || extra.empty()) {
+        LogWarning("http: cannot use the CA file (" + (error.empty() ? "'" + extraCaFile + "' is empty" : error) +
+                   "); only the system's CAs are trusted");
         return;
     }
     const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
     std::string system;
-    if (info != nullptr && info->cainfo != nullptr) ReadWholeFile(info->cainfo, system);
+    if (info != nullptr && info->cainfo != nullptr && !ReadFileCapped(info->cainfo, FileCaps::kCaFile, system, &error)) {
+        LogWarning("http: cannot read the system's CA bundle (" + error + ")");
+    }
     caBundle_ = system + "\n" + extra;
 }
 

@@ -1,8 +1,8 @@
 #include "platform/ui/FontLibrary.h"
 
-#include <fstream>
-#include <iterator>
+#include <string>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -34,8 +34,8 @@ const Font* FontLibrary::Get(FontStyle style, float screenPixelHeight) {
     Face& face = FaceOf(style);
     if (face.failed) return nullptr;
     if (!face.loaded) {
-        std::ifstream in(face.path, std::ios::binary);
-        face.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string bytes;
+        if (ReadFileCapped(face.path, FileCaps::kFont, bytes)) face.data.assign(bytes.begin(), bytes.end());
         face.loaded = true;
         if (face.data.empty()) {
             face.failed = true;

@@ -2,13 +2,13 @@
 
 #include <climits>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include <stb/stb_image.h>
+
+#include "platform/core/FileRead.h"
 
 namespace engine {
 
@@ -134,10 +134,10 @@ TexturePtr TextureDecoder::Decode(const std::uint8_t* data, std::size_t size, st
 }
 
 TexturePtr TextureDecoder::LoadFile(const std::string& path, std::string* error, int maxDimension) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Failed(error, "cannot open " + path);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Decode(bytes.data(), bytes.size(), error, maxDimension);
+    std::string bytes;
+    std::string why;
+    if (!ReadFileCapped(path, FileCaps::kPicture, bytes, &why)) return Failed(error, why);
+    return Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error, maxDimension);
 }
 
 }  // namespace engine

@@ -63,6 +63,8 @@ TEST_F(AppCommandLine, UsageAndStartUpErrorsExitWithTwo) {
         {"--headless --seconds abc", "--seconds"},
         {"--headless --scene NoSuchScene", "no scene named 'NoSuchScene'"},
         {"--headless --script /no/such/script.txt", "cannot read the script"},
+        {"--headless --script /dev/zero", "cannot read the script: '/dev/zero' is larger than 4 MiB"},
+        {"--headless --settings /dev/zero", "cannot read the settings file: '/dev/zero' is larger than 1 MiB"},
         {"--headless --settings " + WriteFile("bad.json", "{\"game_id\": 5,"), "not valid JSON"},
         {"--profile", "--profile"},
         {"--headless --clock 2026-02-30T09:15:00", "--clock needs a local date and time"},

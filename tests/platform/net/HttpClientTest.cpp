@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/Log.h"
 #include "platform/net/CurlHttpClient.h"
 #include "support/LoopbackServer.h"
 #include "support/TestCertificate.h"
@@ -206,6 +207,19 @@ TEST(HttpClientAddresses, AClosedPortFailsQuickly) {
     EXPECT_FALSE(request->Response().ok);
     EXPECT_EQ(request->Response().status, 0);
     EXPECT_FALSE(request->Response().error.empty());
+}
+
+TEST_F(HttpClientTest, ACaFileThatNeverEndsIsLeftOutAndTheServerStaysUntrusted) {
+    engine::LogCapture log;
+    CurlHttpClient client("/dev/zero");
+    EXPECT_EQ(log.Count("cannot use the CA file ('/dev/zero' is larger than 4 MiB)"), 1);
+    HttpRequestPtr plain = client.Get(http_.Url("/hello"), ShortOptions());
+    HttpRequestPtr secure = client.Get(https_.Url("/hello"), ShortOptions());
+    RunUntilDone(client, plain);
+    RunUntilDone(client, secure);
+    EXPECT_TRUE(plain->Response().ok) << plain->Response().error;
+    ASSERT_TRUE(secure->IsDone());
+    EXPECT_FALSE(secure->Response().ok);  // the test CA was never added
 }
 
 TEST_F(HttpClientTest, RequestsStillRunningEndAsCancelledWithTheClient) {
