@@ -38,10 +38,17 @@ Routine HitURL::WaitForRequest(HttpRequestPtr request) {
 }
 
 std::string HitURL::LoggedReply(const std::string& reply) {
-    std::string out = reply.substr(0, kLoggedReply);
-    for (char& c : out) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : reply.substr(0, kLoggedReply)) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) c = '?';
+        if (u >= 0x80) {
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xf];
+        } else {
+            out += u < 0x20 || u == 0x7f ? '?' : c;
+        }
     }
     return out;
 }

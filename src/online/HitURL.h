@@ -4,7 +4,7 @@
 // "/counterapp/api/api/clickcount/zelkor5". "UniqueUser" is stored in the same
 // step the request is sent, so the ping is never sent again on this device,
 // whatever its outcome; the outcome goes to the log only ("WWW Ok!: " with the
-// first 200 characters of the reply, or "WWW Error: " with the error). With no
+// first 200 bytes of the reply in ASCII, or "WWW Error: " with the error). With no
 // counter host nothing is sent and nothing is stored, so a later build that
 // has a host still counts the device once.
 
@@ -33,7 +33,9 @@ public:
     /// Waits for `request` to end and logs its outcome.
     engine::Routine WaitForRequest(engine::HttpRequestPtr request);
 
-    /// The reply as logged: its first 200 characters, control characters as '?'.
+    /// The reply as logged: its first 200 bytes, control characters as '?' and
+    /// bytes of 0x80 and above as "\xNN", so the log holds plain ASCII whatever
+    /// the server sends.
     static std::string LoggedReply(const std::string& reply);
 };
 

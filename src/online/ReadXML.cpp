@@ -80,17 +80,21 @@ Routine ReadXML::LoadXMLData() {
     co_await request->Wait();
 
     const HttpResponse& reply = request->Response();
+    auto served = std::make_shared<XmlDocument>();
+    std::string error;
+    const bool usable = reply.ok && served->Parse(reply.body, &error);
     if (!reply.ok) {
         LogWarning("ReadXML: the configuration could not be fetched: " + reply.error);
+    } else if (!usable) {
+        LogWarning("ReadXML: the configuration is not well-formed XML: " + error);
+    }
+    if (usable) {
+        xmlDoc = std::move(served);
+    } else {
+        // A document that cannot be used counts as no document: the one read
+        // before in this run, or else the local copy, is read instead.
         SetActive(LoadingPopUp, false);
         if (xmlDoc == nullptr || xmlDoc->Empty()) LoadLocalXML();
-    } else {
-        xmlDoc = std::make_shared<XmlDocument>();
-        std::string error;
-        if (!xmlDoc->Parse(reply.body, &error)) {
-            LogWarning("ReadXML: the configuration is not well-formed XML: " + error);
-            co_return;
-        }
     }
     StartCoroutine(loadImg());
     StartCoroutine(loadImgDownloadNow());

@@ -8,9 +8,10 @@
 // it closes when that picture request ends, when the fetch fails, or at 15 s,
 // when the menu music is also brought to full volume.
 //
-// Offline first: when the fetch fails (no host, no network, an error status)
-// and no document has been read in this run, the local copy "zelkor" is read
-// instead, so the rate text and the links work without a network. Downloads are
+// Offline first: when the fetch fails (no host, no network, an error status,
+// a reply that is not well-formed XML) the document read before in this run is
+// read again, or, when there is none, the local copy "zelkor", so the rate text
+// and the links work without a network. Downloads are
 // capped in size and time; links and picture addresses other than http and
 // https are refused (logged, never fetched or opened).
 

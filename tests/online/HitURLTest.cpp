@@ -107,6 +107,8 @@ TEST(HitURLTest, TheOutcomeIsLoggedWithTheReplyCutTo200Characters) {
     const std::string longReply = std::string(150, 'a') + "\n" + std::string(5000, 'b');
     const Case cases[] = {
         {{200, longReply, "", 0.0}, "WWW Ok!: " + std::string(150, 'a') + "?" + std::string(49, 'b')},
+        // Bytes of 0x80 and above (not UTF-8 here, or a terminal's escape codes) are spelled out.
+        {{200, "caf\xc3\xa9 \x9b" "31m\xff", "", 0.0}, "WWW Ok!: caf\\xc3\\xa9 \\x9b" "31m\\xff"},
         {{404, "missing", "", 0.0}, "WWW Error: HTTP status 404"},
         {{0, "", "could not reach the server", 0.0}, "WWW Error: could not reach the server"},
     };

@@ -91,11 +91,7 @@ TEST_P(ReadingRules, FillTheFieldsAsTheTableSays) {
     EXPECT_EQ(ReadXML::downloadNow_gotolink.value_or("<none>"), c.gotoLink);
     // The loaders asked for exactly the picture addresses that were read.
     std::vector<std::string> pictures(scripted_->Requested().begin() + 1, scripted_->Requested().end());
-    if (std::string(c.name) == "Malformed") {
-        EXPECT_TRUE(pictures.empty());
-    } else {
-        EXPECT_EQ(pictures, (std::vector<std::string>{c.crossPromoImage, c.downloadnowLink}));
-    }
+    EXPECT_EQ(pictures, (std::vector<std::string>{c.crossPromoImage, c.downloadnowLink}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,17 +124,31 @@ INSTANTIATE_TEST_SUITE_P(
                     "https://old.test/link", "old text", "old id", "", "https://old.test/goto"}),
     [](const ::testing::TestParamInfo<ReadingCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ReadXMLTest, AMalformedDocumentLeavesTheLoadingPopUpUntil15Seconds) {
+TEST_F(ReadXMLTest, AMalformedDocumentIsReadLikeAFailedFetch) {
+    engine_.GetResources().RegisterText(ReadXML::kLocalCopy,
+                                        "<zelkor gameid=\"1\"><g5 imagel=\"\" linkto=\"\" ratetext=\"Local\"/></zelkor>");
     ServeDocument("<zelkor gameid=\"5\"");
     OpenMenu();
-    RunUntil(14.9);
-    EXPECT_TRUE(LoadingPopUpOpen());
-    ASSERT_NE(ReadXML::xmlDoc, nullptr);
-    EXPECT_TRUE(ReadXML::xmlDoc->Empty());
-    RunUntil(15.1);
-    EXPECT_FALSE(LoadingPopUpOpen());
+    Frames(5);
+    EXPECT_FALSE(LoadingPopUpOpen());  // at once, not at 15 s
+    EXPECT_EQ(ReadXML::rateme_text.value_or(""), "Local");  // nothing read before: the local copy
+    RunUntil(16.0);
     EXPECT_FALSE(CrossPopUpOpen());
-    EXPECT_EQ(scripted_->Requested().size(), 1u);
+
+    // Once a document has been read, a malformed one leaves it in use.
+    ServeDocument(Document("7"));
+    engine_.Scenes().LoadScene("Other");
+    Frames(2);
+    OpenMenu();
+    Frames(5);
+    ServeDocument("<zelkor");
+    engine_.Scenes().LoadScene("Other");
+    Frames(2);
+    ReadXML::rateme_text = "changed meanwhile";
+    OpenMenu();
+    Frames(5);
+    EXPECT_EQ(ReadXML::rateme_text.value_or(""), "Rate the trains!");
+    EXPECT_FALSE(ReadXML::xmlDoc->Empty());
 }
 
 // ---- Pop-ups and timing -------------------------------------------------
