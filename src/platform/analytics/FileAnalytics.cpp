@@ -5,11 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace engine {
 
-FileAnalytics::FileAnalytics(std::string path, TimeSource now) : path_(std::move(path)), now_(std::move(now)) {}
+FileAnalytics::FileAnalytics(std::string path, TimeSource now, std::size_t maxBytes)
+    : path_(std::move(path)), now_(std::move(now)), maxBytes_(maxBytes) {}
 
 std::string FileAnalytics::EventLine(const std::string& name, const std::string& time, int level) {
     nlohmann::ordered_json line;
@@ -22,6 +24,7 @@ std::string FileAnalytics::EventLine(const std::string& name, const std::string&
 
 void FileAnalytics::CustomEvent(const std::string& name, int level) {
     const std::string line = EventLine(name, now_ ? now_() : std::string(), level);
+    RotateWhenFull(path_, maxBytes_);
     std::ofstream out(path_, std::ios::app | std::ios::binary);
     if (out) out << line << '\n';
     if (!out && !warned_) {

@@ -13,6 +13,7 @@
 #include "platform/ads/AdsBackends.h"
 #include "platform/analytics/FileAnalytics.h"
 #include "platform/app/AppPlatform.h"
+#include "platform/app/FrameTimeHistogram.h"
 #include "platform/app/QualityChooser.h"
 #include "platform/app/SettingsFile.h"
 #include "platform/app/WebPage.h"
@@ -20,7 +21,7 @@
 #include "platform/net/NetworkHttpClient.h"
 #include "platform/clock/DeviceClock.h"
 #include "platform/core/Engine.h"
-#include "platform/core/FileRead.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/PositionHash.h"
 #include "platform/core/QuitRequest.h"
@@ -42,8 +43,8 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 struct FrameSamples {
-    std::vector<double> updateMs;
-    std::vector<double> renderMs;
+    FrameTimeHistogram updateMs;
+    FrameTimeHistogram renderMs;
     double sceneLoadMs = 0.0;   ///< building the first scene
     double firstFrameMs = 0.0;  ///< from the run's start to the end of its first frame (shown, when windowed)
 };
@@ -57,10 +58,10 @@ std::string FormatFigure(double v) {
 void PrintStats(const Engine& engine, const FrameSamples& samples, double wallSeconds) {
     std::cout << "frames=" << engine.Clock().FrameCount() << " game_seconds=" << FormatFigure(engine.Clock().Time())
               << " wall_seconds=" << FormatFigure(wallSeconds)
-              << " update_ms_p50=" << FormatFigure(Percentile(samples.updateMs, 50))
-              << " update_ms_p99=" << FormatFigure(Percentile(samples.updateMs, 99))
-              << " render_ms_p50=" << FormatFigure(Percentile(samples.renderMs, 50))
-              << " render_ms_p99=" << FormatFigure(Percentile(samples.renderMs, 99));
+              << " update_ms_p50=" << FormatFigure(samples.updateMs.Percentile(50))
+              << " update_ms_p99=" << FormatFigure(samples.updateMs.Percentile(99))
+              << " render_ms_p50=" << FormatFigure(samples.renderMs.Percentile(50))
+              << " render_ms_p99=" << FormatFigure(samples.renderMs.Percentile(99));
     const double gamePerWall = wallSeconds > 0.0 ? engine.Clock().Time() / wallSeconds : 0.0;
     std::cout << " game_seconds_per_wall_second=" << FormatFigure(gamePerWall)
               << " scene_load_ms=" << FormatFigure(samples.sceneLoadMs)
@@ -79,14 +80,6 @@ void DumpStore(const KeyValueStore& store) {
 }
 
 }  // namespace
-
-double Percentile(std::vector<double> values, double percent) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const double rank = std::ceil(percent / 100.0 * static_cast<double>(values.size()));
-    const size_t index = static_cast<size_t>(std::clamp(rank, 1.0, static_cast<double>(values.size()))) - 1;
-    return values[index];
-}
 
 std::string DefaultProfileFolder() {
     namespace fs = std::filesystem;
@@ -264,9 +257,10 @@ public:
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - in_.started).count();
         }
         lastDelta_ = delta;
-        samples_.updateMs.push_back(engine_.LastFrameCost().updateSeconds * 1000.0);
-        samples_.renderMs.push_back(engine_.LastFrameCost().renderSeconds * 1000.0);
-        if (quality_) quality_->OnFrame(web_page::InBrowser() ? BrowserFrameMs(delta) : samples_.renderMs.back());
+        const double renderMs = engine_.LastFrameCost().renderSeconds * 1000.0;
+        samples_.updateMs.Add(engine_.LastFrameCost().updateSeconds * 1000.0);
+        samples_.renderMs.Add(renderMs);
+        if (quality_) quality_->OnFrame(web_page::InBrowser() ? BrowserFrameMs(delta) : renderMs);
         const std::optional<double>& seconds = in_.options.seconds;
         if (seconds && engine_.Clock().UnscaledTime() + 1e-9 >= *seconds) return false;
         if (const QuitRequest* quit = engine_.GetServices().Get<QuitRequest>(); quit && quit->Requested()) return false;

@@ -39,7 +39,4 @@ int RunApp(const std::vector<std::string>& args, const AppHooks& hooks);
 /// The per-user data folder used when --profile is not given.
 std::string DefaultProfileFolder();
 
-/// Nearest-rank percentile (0–100) of `values` (copied and sorted); 0 for none.
-double Percentile(std::vector<double> values, double percent);
-
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/core/FileRead.h"
+#include "platform/core/Files.h"
 
 namespace engine {
 

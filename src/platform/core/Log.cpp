@@ -17,17 +17,29 @@ const char* LevelName(LogLevel level) {
 
 Logger::~Logger() { CloseFile(); }
 
-bool Logger::OpenFile(const std::string& path) {
+bool Logger::OpenFile(const std::string& path, std::size_t maxBytes) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (file_ != nullptr) std::fclose(file_);
-    file_ = std::fopen(path.c_str(), "a");
-    return file_ != nullptr;
+    path_ = path;
+    maxBytes_ = maxBytes;
+    return OpenLocked();
+}
+
+bool Logger::OpenLocked() {
+    RotateWhenFull(path_, maxBytes_);
+    file_ = std::fopen(path_.c_str(), "a");
+    if (file_ == nullptr) return false;
+    std::fseek(file_, 0, SEEK_END);
+    const long at = std::ftell(file_);
+    written_ = at > 0 ? static_cast<std::size_t>(at) : 0;
+    return true;
 }
 
 void Logger::CloseFile() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
+    path_.clear();
 }
 
 void Logger::Write(LogLevel level, std::string_view message) {
@@ -39,8 +51,13 @@ void Logger::Write(LogLevel level, std::string_view message) {
             std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
         }
         if (file_ != nullptr) {
-            std::fprintf(file_, "[%s] %s\n", LevelName(level), text.c_str());
+            const int n = std::fprintf(file_, "[%s] %s\n", LevelName(level), text.c_str());
             std::fflush(file_);
+            written_ += n > 0 ? static_cast<std::size_t>(n) : 0;
+            if (written_ >= maxBytes_) {
+                std::fclose(file_);
+                OpenLocked();
+            }
         }
         for (const auto& [id, fn] : listeners_) listeners.push_back(fn);
     }

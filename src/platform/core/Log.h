@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Files.h"
+
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
@@ -22,8 +24,9 @@ public:
     Logger& operator=(const Logger&) = delete;
 
     /// Appends to `path` from now on; returns false (and keeps logging to standard
-    /// error) when the file cannot be opened.
-    bool OpenFile(const std::string& path);
+    /// error) when the file cannot be opened. Once the file holds `maxBytes` it
+    /// is kept as "`path`.1" and a new one is started.
+    bool OpenFile(const std::string& path, std::size_t maxBytes = kLogFileCap);
     void CloseFile();
     /// Lines below this level are not written to standard error (the file gets all).
     void SetConsoleLevel(LogLevel level) { consoleLevel_ = level; }
@@ -36,8 +39,14 @@ public:
     void RemoveListener(int id);
 
 private:
+    /// Opens `path_` for appending, first moving a full one aside; `mutex_` held.
+    bool OpenLocked();
+
     std::mutex mutex_;
     std::FILE* file_ = nullptr;
+    std::string path_;
+    std::size_t maxBytes_ = kLogFileCap;
+    std::size_t written_ = 0;  ///< bytes in the file
     LogLevel consoleLevel_ = LogLevel::Info;
     bool consoleEnabled_ = true;
     int nextListener_ = 1;

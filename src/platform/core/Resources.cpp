@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/Engine.h"
-#include "platform/core/FileRead.h"
+#include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 

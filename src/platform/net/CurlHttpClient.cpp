@@ -6,7 +6,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "platform/core/FileRead.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/net/NetworkHttpClient.h"
 

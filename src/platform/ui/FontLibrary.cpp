@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/FileRead.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace engine {

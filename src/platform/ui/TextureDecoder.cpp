@@ -8,7 +8,7 @@
 
 #include <stb/stb_image.h>
 
-#include "platform/core/FileRead.h"
+#include "platform/core/Files.h"
 
 namespace engine {
 

@@ -62,6 +62,26 @@ TEST_F(AnalyticsLog, EachEventIsOneJsonLineAppendedInOrder) {
     EXPECT_EQ(second["level"], 0);
 }
 
+TEST_F(AnalyticsLog, AFullLogIsKeptAsTheOneBeforeAndANewOneBegins) {
+    const fs::path file = dir_ / "analytics.jsonl";
+    const std::size_t cap = 1000;
+    engine::FileAnalytics log(file.string(), [] { return "2026-12-24T09:00:00"; }, cap);
+    const int events = 100;  // about 60 bytes each: several files' worth
+    for (int i = 0; i < events; ++i) log.CustomEvent("2dlevel", i);
+    ASSERT_TRUE(fs::exists(fs::path(file.string() + ".1")));
+    EXPECT_LT(fs::file_size(file), cap + 100);
+    EXPECT_LT(fs::file_size(file.string() + ".1"), cap + 100);
+    EXPECT_FALSE(fs::exists(fs::path(file.string() + ".2"))) << "one older file, no more";
+    // The newest events are in the file, the ones just before them in the kept one, in order.
+    std::vector<std::string> lines = Lines(file.string() + ".1");
+    const std::vector<std::string> newer = Lines(file);
+    lines.insert(lines.end(), newer.begin(), newer.end());
+    ASSERT_GE(lines.size(), 16u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(nlohmann::json::parse(lines[i])["level"], events - static_cast<int>(lines.size()) + static_cast<int>(i));
+    }
+}
+
 TEST_F(AnalyticsLog, AnUnwritableLogDropsEventsWithoutFailing) {
     engine::FileAnalytics log((dir_ / "missing-folder" / "analytics.jsonl").string(), [] { return "t"; });
     log.CustomEvent("2dlevel1", 1);

@@ -1,7 +1,9 @@
-#include "platform/core/FileRead.h"
+#include "platform/core/Files.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace engine {
 
@@ -20,6 +22,14 @@ bool Fail(std::string* error, std::string text, std::string& out) {
 }
 
 }  // namespace
+
+bool RotateWhenFull(const std::string& path, std::size_t maxBytes) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size < maxBytes) return false;
+    std::filesystem::rename(path, path + ".1", ec);
+    return !ec;
+}
 
 bool ReadFileCapped(const std::string& path, std::size_t maxBytes, std::string& out, std::string* error) {
     out.clear();

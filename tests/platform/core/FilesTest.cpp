@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/FileRead.h"
+#include "platform/core/Files.h"
 #include "support/TempFolder.h"
 
 namespace {
