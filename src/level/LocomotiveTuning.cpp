@@ -46,4 +46,16 @@ LocomotiveTuning TuningOf(int index) {
     return index >= 0 && index < kCount ? kTunings[index] : kTunings[0];
 }
 
+BrakingModel LocomotiveBraking(int index) {
+    // Metres per m/s measured from a slow, a middling and the top speed (brake;
+    // panic brake from the top speed). The body's share of the train's mass
+    // carries the idle drag and the wheels' share the brakes, so the heavy
+    // locomotives with many wheels stop in the shortest way.
+    static const BrakingModel kMeasured[] = {
+        {1.90f, 1.18f}, {1.82f, 1.09f}, {1.83f, 1.10f}, {1.86f, 1.11f}, {1.81f, 1.07f},
+        {1.83f, 1.08f}, {1.84f, 1.09f}, {1.87f, 1.10f}, {1.88f, 1.11f}};
+    constexpr int kCount = static_cast<int>(std::size(kMeasured));
+    return index >= 0 && index < kCount ? kMeasured[index] : BrakingModel{};
+}
+
 }  // namespace game

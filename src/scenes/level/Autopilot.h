@@ -18,6 +18,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "level/LevelData.h"
+#include "level/LocomotiveTuning.h"
 #include "level/TrackPath.h"
 #include "scenes/level/LevelTrains.h"
 #include "scenes/level/TrafficBuilder.h"

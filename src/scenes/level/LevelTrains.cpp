@@ -213,17 +213,6 @@ engine::Animator* AddDoors(engine::Scene& scene, GameObject* root, const std::ve
 
 }  // namespace
 
-BrakingModel LocomotiveBraking(int index) {
-    // Metres per m/s measured from a slow, a middling and the top speed (brake;
-    // panic brake from the top speed). The body's share of the train's mass
-    // carries the idle drag and the wheels' share the brakes, so the heavy
-    // locomotives with many wheels stop in the shortest way.
-    static const BrakingModel kMeasured[LocomotiveLooks::kCount] = {
-        {1.90f, 1.18f}, {1.82f, 1.09f}, {1.83f, 1.10f}, {1.86f, 1.11f}, {1.81f, 1.07f},
-        {1.83f, 1.08f}, {1.84f, 1.09f}, {1.87f, 1.10f}, {1.88f, 1.11f}};
-    return index >= 0 && index < LocomotiveLooks::kCount ? kMeasured[index] : BrakingModel{};
-}
-
 TrainSpec LevelTrainSpec(int index) {
     TrainSpec spec;
     spec.coaches = kCoaches;
