@@ -35,7 +35,7 @@
 #include "scenes/level/LevelWorld.h"
 #include "scenes/level/StationStop.h"
 #include "scenes/level/TrafficBuilder.h"
-#include "scenes/level/TurnChoice.h"
+#include "scenes/level/PointsIndicators.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/level/LevelSceneFixture.h"
-#include "scenes/level/TurnChoice.h"
+#include "level/TurnChoice.h"
 
 namespace {
 

@@ -10,13 +10,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "level/TrackPath.h"
-#include "scenes/level/TrafficBuilder.h"
 
 namespace engine {
-class GameObject;
 class Image;
-class Scene;
 class Transform;
 }  // namespace engine
 
@@ -42,10 +38,5 @@ public:
 private:
     int shown_ = 2;  ///< nothing shown yet
 };
-
-/// A points indicator beside `mainLine` before each junction of `junctions` that
-/// wants one, on the branch's side, and the TurnChoice (on a new object
-/// "TurnChoice") that drives them and the turn buttons found in the scene.
-TurnChoice* BuildTurnChoice(engine::Scene& scene, const TrackPath& mainLine, const std::vector<JunctionRoute>& junctions);
 
 }  // namespace game

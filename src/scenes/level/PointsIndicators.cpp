@@ -1,8 +1,9 @@
-#include "scenes/level/TurnChoice.h"
+#include "scenes/level/PointsIndicators.h"
 
+#include <algorithm>
 #include <string>
 
-#include "level/TrainController.h"
+#include "level/TurnChoice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -18,20 +19,6 @@ using engine::GameObject;
 using engine::MeshBuilder;
 using engine::Vec3;
 using engine::Vec4;
-
-void TurnChoice::LateUpdate() {
-    const TrainController* controls = TrainController::instance.Get();
-    if (controls == nullptr) return;
-    const int choice = controls->turnVal < 0 ? -1 : (controls->turnVal > 0 ? 1 : 0);
-    if (choice == shown_) return;
-    shown_ = choice;
-    for (int i = 0; i < 3; ++i) {
-        if (buttons[static_cast<size_t>(i)] != nullptr) buttons[static_cast<size_t>(i)]->SetColour(i - 1 == choice ? chosen : other);
-    }
-    for (engine::Transform* arrow : arrows) {
-        if (arrow != nullptr) arrow->SetLocalEulerAngles(Vec3(0.0f, 0.0f, -kArrowLean * static_cast<float>(choice)));
-    }
-}
 
 namespace {
 
