@@ -22,6 +22,11 @@ void AI_Spawn::Awake() {
 void AI_Spawn::Generate(const char* method, const std::string& templateName) {
     LevelManagerPaperTrain* level = LevelManagerPaperTrain::instance.Get();
     if (level == nullptr) return;
+    // Once the level has failed or is complete, no more trains come.
+    if (level->IsOver()) {
+        CancelInvoke(method);
+        return;
+    }
     ++level->train_count;
     if (level->total_train < level->train_count) {
         CancelInvoke(method);

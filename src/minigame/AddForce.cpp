@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/store/KeyValueStore.h"
@@ -41,12 +42,14 @@ const SignalManagerPaperTrain* SignalOf(const engine::Collider& volume) {
 }  // namespace
 
 void AddForce::Awake() {
-    isGameOver = false;
-    Traincrash = false;
+    // The crash flags belong to the board: a new level clears them, a new train does not.
     TrainStart = true;
     hasBlast_ = GetEngine().GetResources().HasTemplate(ObjectNames::kExplosion);
     fr = DirectChild(GetGameObject(), ObjectNames::kFrontdir);
     bk = DirectChild(GetGameObject(), ObjectNames::kBackdir);
+    if (engine::Screen* screen = GetEngine().GetServices().Get<engine::Screen>()) {
+        screen->sleepTimeout = engine::Screen::kNeverSleep;
+    }
 }
 
 void AddForce::Update() {
@@ -95,6 +98,9 @@ void AddForce::OnTriggerEnter(engine::Collider& other) {
 }
 
 void AddForce::ReachFinish() {
+    LevelManagerPaperTrain* level = LevelManagerPaperTrain::instance.Get();
+    // Nothing is counted on a board that has failed or is complete.
+    if (level != nullptr && level->IsOver()) return;
     if (auto* store = GetEngine().GetServices().Get<engine::KeyValueStore>()) {
         if (!store->HasKey(kTrainsPassed)) store->SetInt(kTrainsPassed, 1);
         store->AddInt(kTrainsPassed, 1);
@@ -103,7 +109,6 @@ void AddForce::ReachFinish() {
             store->AddInt(kTotalScore, kTrainsBonus);
         }
     }
-    LevelManagerPaperTrain* level = LevelManagerPaperTrain::instance.Get();
     if (level != nullptr) ++level->Train_reached_count;
     if (engine::GameObject* train = GetGameObject().Parent()) engine::Destroy(train);
     if (level != nullptr) level->CheckForLC();

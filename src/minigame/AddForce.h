@@ -12,8 +12,8 @@
 //
 // The crash stops every car of every train (Traincrash) and is handled once per
 // board (isGameOver): one explosion for 0.8 s and the level's fail. Both flags
-// are cleared by every car that is created, so a train created after a crash
-// runs the board again.
+// are cleared when a level starts (its controller's creation), not by new
+// trains: a crashed board stays still. A car asks the screen never to sleep.
 
 #include <string>
 

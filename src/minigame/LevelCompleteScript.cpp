@@ -46,7 +46,7 @@ void LevelCompleteScript::OnEnable() {
 }
 
 void LevelCompleteScript::ShowPanel() {
-    GetEngine().Clock().SetTimeScale(1.0);
+    InGameManager::UpdateTimeScale(GetEngine());
     Show(Star1, false);
     Show(Star2, false);
     Show(Star3, false);
@@ -95,10 +95,12 @@ void LevelCompleteScript::OnButtonClick(const std::string& BtnName) {
         if (following != 1 && following > store->GetInt(kTotalOpen)) {
             store->AddInt(kTotalOpen, 1);
         }
-        e.Scenes().LoadScene(MiniLevelScene(store->GetInt(kMiniGame)));
+        InGameManager::LeaveLevel(e, MiniLevelScene(store->GetInt(kMiniGame)));
     } else if (BtnName == "Home") {
         store->SetInt(kMiniGame, FollowingLevel());
-        e.Scenes().LoadScene(SceneNames::kTrainSelection);
+        InGameManager::LeaveLevel(e, SceneNames::kTrainSelection);
+    } else if (BtnName == "MgBtn") {
+        if (InGameManager* hud = InGameManager::instance.Get()) hud->OpenCrossPromotion();
     }
 }
 

@@ -4,7 +4,8 @@
 // level's three-star time (stored under "LevelStars" + level), the time and
 // trains read-outs, and the bonus (100 + 10 per arrived train) added to the
 // score and paid into the wallet (stored at once). "Next" loads the following
-// mini-level (1 after 5), "Home" the garage; "MgBtn" and others do nothing.
+// mini-level (1 after 5), "Home" the garage (its button reads GARAGE), "MgBtn"
+// the cross-promotion when there is one; others do nothing.
 
 #include <cstdint>
 #include <string>

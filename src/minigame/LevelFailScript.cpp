@@ -2,6 +2,7 @@
 
 #include "core/AdsGateway.h"
 #include "core/SceneNames.h"
+#include "minigame/InGameManager.h"
 #include "minigame/LevelManagerPaperTrain.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"
@@ -11,7 +12,7 @@ namespace game {
 void LevelFailScript::OnEnable() {
     if (shown_) return;
     shown_ = true;
-    GetEngine().Clock().SetTimeScale(1.0);
+    InGameManager::UpdateTimeScale(GetEngine());
     const LevelManagerPaperTrain* level = LevelManagerPaperTrain::instance.Get();
     if (auto* store = GetEngine().GetServices().Get<engine::KeyValueStore>(); store != nullptr && level != nullptr) {
         store->AddInt("TotalScore", engine::SaturateToInt32(static_cast<std::int64_t>(kPointsPerTrain) * level->Train_reached_count));
@@ -22,9 +23,11 @@ void LevelFailScript::OnEnable() {
 void LevelFailScript::OnButtonClick(const std::string& BtnName) {
     engine::Engine& e = GetEngine();
     if (BtnName == "Retry") {
-        e.Scenes().LoadScene(e.Scenes().ActiveSceneName());
+        InGameManager::LeaveLevel(e, e.Scenes().ActiveSceneName());
     } else if (BtnName == "Home") {
-        e.Scenes().LoadScene(SceneNames::kMenu);
+        InGameManager::LeaveLevel(e, SceneNames::kMenu);
+    } else if (BtnName == "MgBtn") {
+        if (InGameManager* hud = InGameManager::instance.Get()) hud->OpenCrossPromotion();
     }
 }
 

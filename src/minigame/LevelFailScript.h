@@ -1,7 +1,7 @@
 #pragma once
 // The toy-train level's fail panel: when it first shows, normal speed again and
-// 10 points per arrived train; "Retry" (the level again), "Home" (the menu);
-// "MgBtn" and other names do nothing.
+// 10 points per arrived train; "Retry" (the level again), "Home" (the menu),
+// "MgBtn" (the cross-promotion, when there is one); other names do nothing.
 
 #include <string>
 

@@ -5,6 +5,7 @@
 
 #include "core/AdsGateway.h"
 #include "core/GameEnums.h"
+#include "minigame/AddForce.h"
 #include "minigame/InGameManager.h"
 #include "minigame/MiniGameState.h"
 #include "minigame/SoundManagerPaperTrain.h"
@@ -42,6 +43,9 @@ void LevelManagerPaperTrain::Awake() {
     instance = this;
     // A level left while a train stood on a switch must not lock this level's switches.
     SwitchCollision::inStay = false;
+    // The board of a new level runs, whatever happened on the last one.
+    AddForce::Traincrash = false;
+    AddForce::isGameOver = false;
     AdsGateway::prepareFullScreenAd();
 }
 
@@ -57,13 +61,14 @@ void LevelManagerPaperTrain::HideHints() {
 }
 
 void LevelManagerPaperTrain::CheckForLC() {
-    if (Train_reached_count < total_train) return;
+    // A level that has failed (or is complete already) counts and pays nothing more.
+    if (_isminigameover || Train_reached_count < total_train) return;
     if (engine::KeyValueStore* store = Store(GetEngine()); store != nullptr && !store->HasKey(kRateMe)) {
         store->SetInt(kRateMe, 0);
     }
     CheckForMiniGameCount();
     engine::Analytics::Of(GetEngine()).CustomEvent("2dlevel" + std::to_string(current_level), current_level);
-    if (!_isminigameover) Invoke("ShowAd", kCompleteAdDelay, [this] { ShowAd(); });
+    Invoke("ShowAd", kCompleteAdDelay, [this] { ShowAd(); });
     if (InGameManager* hud = InGameManager::instance.Get()) {
         hud->isLevelComplete = true;
         if (engine::GameObject* panel = hud->LevelComplete.Get()) panel->SetActive(true);
@@ -71,14 +76,18 @@ void LevelManagerPaperTrain::CheckForLC() {
     if (auto* sound = GetGameObject().GetComponent<SoundManagerPaperTrain>()) sound->LevelCompleteSound();
     HideHints();
     _isminigameover = true;
+    InGameManager::UpdateTimeScale(GetEngine());
 }
 
 void LevelManagerPaperTrain::CheckForLF() {
     if (_isminigameover) return;
     CheckForMiniGameCount();
     HideHints();
+    // The game delay runs at normal speed from here (a hint's slow motion ends),
+    // so the fail panel comes 3 s of real time later unless the game is paused.
     Invoke("Delay", kFailPanelDelay, [this] { Delay(); });
     _isminigameover = true;
+    InGameManager::UpdateTimeScale(GetEngine());
 }
 
 void LevelManagerPaperTrain::Delay() {

@@ -3,7 +3,9 @@
 // completes the level once every train has reached the finish (counters, the
 // level's analytics event, the complete panel, its jingle, an ad 3 s later) and
 // fails it at the first handled crash (the fail panel 3 s later, an ad 1 s after
-// that), keeping the stored counters and achievements of the mini-game.
+// that), keeping the stored counters and achievements of the mini-game. Once
+// the level is over (failed or complete) it counts and pays nothing more, no
+// more trains come, and a crashed board stays still until the next level.
 
 #include <cstdint>
 

@@ -11,13 +11,11 @@ void PauseScreenScript::OnButtonClick(const std::string& BtnName) {
     if (BtnName == "Resume") {
         if (InGameManager* hud = InGameManager::instance.Get()) hud->ResumeGame();
     } else if (BtnName == "Retry") {
-        e.Clock().SetTimeScale(1.0);
-        InGameManager::isGamePaused = false;
-        e.Scenes().LoadScene(e.Scenes().ActiveSceneName());
+        InGameManager::LeaveLevel(e, e.Scenes().ActiveSceneName());
     } else if (BtnName == "Home") {
-        e.Clock().SetTimeScale(1.0);
-        InGameManager::isGamePaused = false;
-        e.Scenes().LoadScene(SceneNames::kMenu);
+        InGameManager::LeaveLevel(e, SceneNames::kMenu);
+    } else if (BtnName == "MgBtn") {
+        if (InGameManager* hud = InGameManager::instance.Get()) hud->OpenCrossPromotion();
     }
 }
 

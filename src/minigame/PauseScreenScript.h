@@ -1,6 +1,7 @@
 #pragma once
 // The toy-train level's pause panel: "Resume", "Retry" (the level again),
-// "Home" (the menu); "MgBtn" and other names do nothing.
+// "Home" (the menu), "MgBtn" (the configuration's cross-promotion, when it has
+// one); other names do nothing. Leaving clears the pause and the time scale.
 
 #include <string>
 

@@ -31,10 +31,7 @@ void SignalManagerPaperTrain::OnTapped() {
     }
     ShowLamp(_red);
     SignalOff = true;
-    if (SignalHelpManager* hint = SignalHelpManager::instance.Get()) {
-        GetEngine().Clock().SetTimeScale(1.0);
-        if (engine::GameObject* button = hint->greenButton.Get()) button->SetActive(false);
-    }
+    if (SignalHelpManager* hint = SignalHelpManager::instance.Get()) hint->Dismiss();
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // The toy-train cars: motion, signals, crashes and the finish.
 #include "minigame/MiniGameFixture.h"
 
+#include "platform/core/Screen.h"
 #include "platform/physics/Collision.h"
 
 namespace minigame_test {
@@ -154,22 +155,49 @@ TEST_F(AddForceTest, TwoTrainsMeetingHeadOnGiveOneExplosionAndOneFail) {
     EXPECT_EQ(game::LevelManagerPaperTrain::crashCount, 1);
 }
 
-TEST_F(AddForceTest, ATrainCreatedAfterACrashRunsTheBoardAgain) {
+TEST_F(AddForceTest, ACrashedBoardStaysStillWhenANewTrainComesUntilTheNextLevelStarts) {
     Level(3);
     GameObject* first = Train("Train2", Vec3(0.0f));
     Frames(2);
-    // The last car crashes; the cars ahead of it run on once the board runs again.
     Car(first, 1)->CheckTraincrash(Vec3(0.0f));
     ASSERT_TRUE(AddForce::isGameOver);
     GameObject* second = Train("Train2", Vec3(10.0f, 0.0f, 0.0f));
     Frames(1);
+    EXPECT_TRUE(AddForce::Traincrash) << "a new train does not clear the crash";
+    EXPECT_TRUE(AddForce::isGameOver);
+    const float at = CarPosition(second, 0).z;
+    const float firstAt = CarPosition(first, 0).z;
+    Run(0.5);
+    EXPECT_FLOAT_EQ(CarPosition(second, 0).z, at);
+    EXPECT_FLOAT_EQ(CarPosition(first, 0).z, firstAt);
+    Car(second, 0)->CheckTraincrash(Vec3(10.0f, 0.0f, 2.0f));
+    EXPECT_EQ(Blasts(), 1) << "a second crash on the board is silent";
+    // The next level's controller starts its board running.
+    Level(3);
     EXPECT_FALSE(AddForce::Traincrash);
     EXPECT_FALSE(AddForce::isGameOver);
-    const float at = CarPosition(second, 0).z;
-    Run(0.5);
-    EXPECT_GT(CarPosition(second, 0).z, at + 0.9f);
-    Car(second, 0)->CheckTraincrash(Vec3(10.0f, 0.0f, 2.0f));
-    EXPECT_EQ(Blasts(), 2) << "the next crash is handled in full again";
+}
+
+TEST_F(AddForceTest, ACarAsksTheScreenNeverToSleep) {
+    engine::Screen* screen = engine_.GetServices().Get<engine::Screen>();
+    ASSERT_NE(screen, nullptr);
+    screen->sleepTimeout = 30;
+    Train("Train2", Vec3(0.0f));
+    EXPECT_EQ(screen->sleepTimeout, engine::Screen::kNeverSleep);
+}
+
+TEST_F(AddForceTest, AFinishOnALevelThatHasFailedCountsNothing) {
+    Level(1);
+    Volume("Finish", 2.0f, 3.0f);
+    GameObject* train = Train("Train2", Vec3(0.0f));
+    Frames(1);
+    level_->CheckForLF();
+    AddForce::Traincrash = false;  // a car that still moves once the level is lost
+    engine::Ref<GameObject> alive(train);
+    Run(4.0);
+    EXPECT_EQ(level_->Train_reached_count, 0);
+    EXPECT_FALSE(store_->HasKey("Total_Train_Passed"));
+    EXPECT_FALSE(store_->HasKey("RATE_ME")) << "no completion after the failure";
 }
 
 TEST_F(AddForceTest, TheLastCarAtTheFinishCountsTheTrainInAndRemovesIt) {

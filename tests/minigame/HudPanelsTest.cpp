@@ -5,6 +5,7 @@
 #include "minigame/LevelCompleteScript.h"
 #include "minigame/LevelFailScript.h"
 #include "minigame/PauseScreenScript.h"
+#include "platform/browser/RecordingBrowser.h"
 
 namespace minigame_test {
 namespace {
@@ -117,6 +118,90 @@ TEST_F(HudPanelsTest, BoostRunsAtOneAndAHalfWhileHeldAndTheFiftyFirstPressEarnsI
     hud_->OnButtonClick("Unknown");
     EXPECT_FALSE(hud_->Pause->ActiveSelf());
 }
+
+TEST_F(HudPanelsTest, BoostLetGoUnderThePauseCardKeepsTheBoardStill) {
+    StartLevel(1, 2);
+    hud_->OnButtonClick("BoostPressed");
+    hud_->OnButtonClick("Pause");
+    hud_->OnButtonClick("BoostReleased");
+    EXPECT_DOUBLE_EQ(engine_.Clock().TimeScale(), 0.0);
+    EXPECT_TRUE(InGameManager::isGamePaused);
+    EXPECT_TRUE(hud_->Pause->ActiveSelf());
+    hud_->ResumeGame();
+    EXPECT_DOUBLE_EQ(engine_.Clock().TimeScale(), 1.0);
+    // BOOST held through the pause boosts again once the card has gone.
+    hud_->OnButtonClick("BoostPressed");
+    hud_->OnButtonClick("Pause");
+    EXPECT_DOUBLE_EQ(engine_.Clock().TimeScale(), 0.0);
+    hud_->ResumeGame();
+    EXPECT_DOUBLE_EQ(engine_.Clock().TimeScale(), 1.5);
+    level_->CheckForLF();
+    EXPECT_DOUBLE_EQ(engine_.Clock().TimeScale(), 1.0) << "a failed board runs at normal speed";
+}
+
+TEST_F(HudPanelsTest, ResumeBringsBackOnlyTheHintPicturesThatWereUp) {
+    StartLevel(1, 1);
+    hud_->HelpArrow1->SetActive(false);
+    hud_->OnButtonClick("Pause");
+    EXPECT_FALSE(hud_->Help1->ActiveSelf());
+    hud_->ResumeGame();
+    EXPECT_TRUE(hud_->Help1->ActiveSelf());
+    EXPECT_FALSE(hud_->HelpArrow1->ActiveSelf());
+    level_->Train_reached_count = 1;
+    level_->CheckForLC();
+    hud_->OnButtonClick("Pause");
+    hud_->ResumeGame();
+    EXPECT_FALSE(hud_->Help1->ActiveSelf()) << "the hints stay away once the level is over";
+}
+
+TEST_F(HudPanelsTest, MoreGamesOpensTheCrossPromotionOfTheConfiguration) {
+    StartLevel(1, 2);
+    auto* browser = dynamic_cast<engine::RecordingBrowser*>(engine_.GetServices().Get<engine::Browser>());
+    ASSERT_NE(browser, nullptr);
+    auto* pause = hud_->Pause->AddComponent<game::PauseScreenScript>();
+    auto* fail = hud_->LevelFail->AddComponent<game::LevelFailScript>();
+    EXPECT_FALSE(hud_->HasCrossPromotion());
+    pause->OnButtonClick("MgBtn");
+    EXPECT_TRUE(browser->Opened().empty());
+    hud_->crossPromoLink = [] { return std::string("https://games.example.org/next"); };
+    EXPECT_TRUE(hud_->HasCrossPromotion());
+    pause->OnButtonClick("MgBtn");
+    fail->OnButtonClick("MgBtn");
+    CompletePanel({30, 30})->OnButtonClick("MgBtn");
+    EXPECT_EQ(browser->Opened(), std::vector<std::string>(3, "https://games.example.org/next"));
+}
+
+struct ResultBackCase {
+    bool complete;
+    const char* scene;
+};
+
+class ResultBack : public HudPanelsTest, public ::testing::WithParamInterface<ResultBackCase> {};
+
+TEST_P(ResultBack, TheBackKeyOnAResultPanelTakesItsHome) {
+    StartLevel(1, 2);
+    if (GetParam().complete) {
+        CompletePanel({30, 30});
+        level_->Train_reached_count = 1;
+        level_->CheckForLC();
+    } else {
+        hud_->LevelFail->AddComponent<game::LevelFailScript>();
+        level_->CheckForLF();
+        PressBack();
+        EXPECT_EQ(ActiveScene(), "Board") << "nothing before the panel shows";
+        EXPECT_FALSE(hud_->Pause->ActiveSelf());
+        Run(3.1);
+        ASSERT_TRUE(hud_->LevelFail->ActiveSelf());
+    }
+    PressBack();
+    EXPECT_EQ(ActiveScene(), GetParam().scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, ResultBack,
+                         ::testing::Values(ResultBackCase{true, "TrainSelection"}, ResultBackCase{false, "Menu"}),
+                         [](const ::testing::TestParamInfo<ResultBackCase>& i) {
+                             return std::string(i.param.complete ? "Complete" : "Fail");
+                         });
 
 struct StarCase {
     float t;
@@ -254,28 +339,48 @@ TEST_F(HudPanelsTest, TheFailPanelScoresTheArrivedTrainsAndRetriesOrGoesHome) {
     EXPECT_EQ(engine_.Scenes().ActiveScene()->ObjectCount(), 0u) << "the level was loaded again";
 }
 
-struct PauseCase {
+enum class Card { Pause, Fail, Complete };
+
+struct LeaveCase {
+    Card card;
     const char* button;
     const char* scene;  ///< after the button ("Board" = the level again or still)
 };
 
-class PauseButtons : public HudPanelsTest, public ::testing::WithParamInterface<PauseCase> {};
+class LeaveButtons : public HudPanelsTest, public ::testing::WithParamInterface<LeaveCase> {};
 
-TEST_P(PauseButtons, LeaveAtNormalSpeedUnpaused) {
+TEST_P(LeaveButtons, LeaveAtNormalSpeedUnpaused) {
     StartLevel(1, 1);
-    auto* pause = hud_->Pause->AddComponent<game::PauseScreenScript>();
+    std::function<void(const std::string&)> click;
+    if (GetParam().card == Card::Pause) {
+        auto* pause = hud_->Pause->AddComponent<game::PauseScreenScript>();
+        click = [pause](const std::string& b) { pause->OnButtonClick(b); };
+    } else if (GetParam().card == Card::Fail) {
+        auto* fail = hud_->LevelFail->AddComponent<game::LevelFailScript>();
+        click = [fail](const std::string& b) { fail->OnButtonClick(b); };
+    } else {
+        LevelCompleteScript* complete = CompletePanel({30, 30});
+        click = [complete](const std::string& b) { complete->OnButtonClick(b); };
+    }
+    // The pause card was opened before the result card came (or is up now).
     hud_->OnButtonClick("Pause");
-    InFrame([&] { pause->OnButtonClick(GetParam().button); });
+    InFrame([&] { click(GetParam().button); });
     EXPECT_EQ(ActiveScene(), GetParam().scene);
     const bool stays = std::string(GetParam().button) == "MgBtn";
     EXPECT_EQ(InGameManager::isGamePaused, stays);
     EXPECT_DOUBLE_EQ(engine_.Clock().TimeScale(), stays ? 0.0 : 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, PauseButtons,
-                         ::testing::Values(PauseCase{"Resume", "Board"}, PauseCase{"Retry", "Board"},
-                                           PauseCase{"Home", "Menu"}, PauseCase{"MgBtn", "Board"}),
-                         [](const ::testing::TestParamInfo<PauseCase>& i) { return std::string(i.param.button); });
+INSTANTIATE_TEST_SUITE_P(Buttons, LeaveButtons,
+                         ::testing::Values(LeaveCase{Card::Pause, "Resume", "Board"}, LeaveCase{Card::Pause, "Retry", "Board"},
+                                           LeaveCase{Card::Pause, "Home", "Menu"}, LeaveCase{Card::Pause, "MgBtn", "Board"},
+                                           LeaveCase{Card::Fail, "Retry", "Board"}, LeaveCase{Card::Fail, "Home", "Menu"},
+                                           LeaveCase{Card::Complete, "Next", "Level2_PaperTrain"},
+                                           LeaveCase{Card::Complete, "Home", "TrainSelection"}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& i) {
+                             const char* card = i.param.card == Card::Pause ? "Pause" : i.param.card == Card::Fail ? "Fail" : "Complete";
+                             return std::string(card) + i.param.button;
+                         });
 
 }  // namespace
 }  // namespace minigame_test

@@ -53,11 +53,24 @@ TEST_F(LevelFlowTest, OneSpawnPointReleasesAtOneElevenAndTwentyOneSecondsThenSto
 
 TEST_F(LevelFlowTest, SpawnPointsAndKindsShareTheLevelsCount) {
     Level(3);
-    SpawnPoint(Vec3(0.0f), 4, 5);
-    SpawnPoint(Vec3(20.0f, 0.0f, 0.0f), 3);
+    SpawnPoint(Vec3(0.0f), 4);
+    SpawnPoint(Vec3(20.0f, 0.0f, 0.0f), 0, 5);
+    SpawnPoint(Vec3(40.0f, 0.0f, 0.0f), 3);
     Run(30.0);
     EXPECT_EQ(Trains(), 3);
     EXPECT_EQ(level_->train_count, 6) << "each of the three schedules ends at its first refused attempt";
+}
+
+TEST_F(LevelFlowTest, NoTrainComesOnceTheLevelHasFailed) {
+    Level(5);
+    AI_Spawn* spawn = SpawnPoint(Vec3(0.0f), 4);
+    Run(1.5);
+    ASSERT_EQ(Trains(), 1);
+    level_->CheckForLF();
+    Run(10.0);
+    EXPECT_EQ(Trains(), 1);
+    EXPECT_EQ(level_->train_count, 1) << "no attempt is counted";
+    EXPECT_FALSE(spawn->IsInvoking("GenerateSmallTrain"));
 }
 
 TEST_F(LevelFlowTest, TheLastArrivalCompletesTheLevelOnceWithItsEventPanelSoundAndAd) {
@@ -106,6 +119,21 @@ TEST_F(LevelFlowTest, ACrashFailsTheLevelThreeSecondsLaterWithTheAdOneSecondAfte
     Run(1.0);
     EXPECT_EQ(ads_->shown, 1);
     EXPECT_EQ(LevelManagerPaperTrain::crashCount, 1);
+}
+
+TEST_F(LevelFlowTest, ACompletionAfterAFailureCountsAndPaysNothing) {
+    Level(1);
+    Hud();
+    Frames(1);
+    level_->CheckForLF();
+    level_->Train_reached_count = 1;
+    level_->CheckForLC();
+    EXPECT_FALSE(hud_->isLevelComplete);
+    EXPECT_FALSE(hud_->LevelComplete->ActiveSelf());
+    EXPECT_EQ(Store("minigameCount"), 1) << "counted once, for the failure";
+    EXPECT_EQ(analytics_->Count("2dlevel1"), 0);
+    Run(3.1);
+    EXPECT_TRUE(hud_->LevelFail->ActiveSelf());
 }
 
 TEST_F(LevelFlowTest, ThePanelAndAdWaitWhileTheGameIsPaused) {

@@ -161,6 +161,57 @@ TEST_F(SignalSwitchTest, TheHintSlowsTheBoardUntilASignalIsTurnedRed) {
     EXPECT_FALSE(greenButton->ActiveSelf());
 }
 
+TEST_F(SignalSwitchTest, TheClockStandsStillWhileTheHintWaits) {
+    Level(1);
+    Hud();
+    game::SignalManagerPaperTrain* signal = Signal(20.0f, 21.0f, false);
+    auto* hint = Volume("SignalHelp", 3.0f, 4.0f)->AddComponent<game::SignalHelpManager>();
+    hint->greenButton = Scene().CreateObject("GreenButton");
+    hint->greenButton->SetActive(false);
+    Train("Train2", Vec3(0.0f));
+    ASSERT_TRUE(RunUntil([&] { return hint->Waiting(); }, 5.0));
+    const float before = hud_->timecount;
+    Run(12.0);
+    EXPECT_FLOAT_EQ(hud_->timecount, before);
+    EXPECT_EQ(hud_->TimerTxt->GetText(), game::InGameManager::ClockText(before));
+    signal->OnTapped();
+    Run(2.0);
+    EXPECT_NEAR(hud_->timecount, before + 2.0f, 0.05f);
+}
+
+TEST_F(SignalSwitchTest, ACrashEndsTheHintsSlowMotionAndTheFailPanelComesThreeSecondsLater) {
+    Level(1);
+    Hud();
+    auto* hint = Volume("SignalHelp", 3.0f, 4.0f)->AddComponent<game::SignalHelpManager>();
+    hint->greenButton = Scene().CreateObject("GreenButton");
+    GameObject* train = Train("Train2", Vec3(0.0f));
+    ASSERT_TRUE(RunUntil([&] { return hint->Waiting(); }, 5.0));
+    ASSERT_DOUBLE_EQ(engine_.Clock().TimeScale(), game::SignalHelpManager::kSlowMotion);
+    Car(train, 0)->CheckTraincrash(Vec3(0.0f));
+    EXPECT_DOUBLE_EQ(engine_.Clock().TimeScale(), 1.0);
+    Run(2.9);
+    EXPECT_FALSE(hud_->LevelFail->ActiveSelf());
+    Run(0.2);
+    EXPECT_TRUE(hud_->LevelFail->ActiveSelf());
+}
+
+TEST_F(SignalSwitchTest, ASignalTurnedRedBeforeTheHintKeepsTheHintAway) {
+    Level(1);
+    game::SignalManagerPaperTrain* signal = Signal(20.0f, 21.0f, false);
+    auto* hint = Volume("SignalHelp", 3.0f, 4.0f)->AddComponent<game::SignalHelpManager>();
+    GameObject* greenButton = Scene().CreateObject("GreenButton");
+    greenButton->SetActive(false);
+    hint->greenButton = greenButton;
+    hint->signal = signal;
+    Frames(1);
+    signal->OnTapped();  // green → red, before any train has come
+    Train("Train2", Vec3(0.0f));
+    ASSERT_TRUE(RunUntil([&] { return hint->Shown(); }, 5.0));
+    EXPECT_FALSE(hint->Waiting());
+    EXPECT_FALSE(greenButton->ActiveSelf());
+    EXPECT_DOUBLE_EQ(engine_.Clock().TimeScale(), 1.0);
+}
+
 TEST_F(SignalSwitchTest, OnlyAPartNamedCapsuleSetsOffTheHint) {
     GameObject* helpVolume = Volume("SignalHelp", 3.0f, 4.0f);
     auto* hint = helpVolume->AddComponent<game::SignalHelpManager>();

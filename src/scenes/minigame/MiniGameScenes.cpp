@@ -92,8 +92,7 @@ void BuildMiniLevelScene(engine::Scene& scene, const MiniLevelData& level, const
 
 void PauseMiniLevelForBackground(engine::Engine& /*engine*/) {
     InGameManager* hud = InGameManager::instance.Get();
-    if (hud == nullptr || !hud->IsActiveAndEnabled() || InGameManager::isGamePaused || hud->isLevelComplete ||
-        AddForce::Traincrash) {
+    if (hud == nullptr || !hud->IsActiveAndEnabled() || InGameManager::isGamePaused || !hud->Running()) {
         return;
     }
     hud->OnButtonClick("Pause");

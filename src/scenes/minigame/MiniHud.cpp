@@ -9,6 +9,7 @@
 #include "minigame/SignalHelpManager.h"
 #include "minigame/SignalManagerPaperTrain.h"
 #include "minigame/SwithchManager.h"
+#include "online/ReadXML.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -103,6 +104,15 @@ void BuildHintPictures(Scene& scene, GameObject* root, InGameManager& hud, const
     }
 }
 
+/// A "MORE GAMES" button is shown only while the configuration has a
+/// cross-promotion to open; returns whether it is shown.
+bool MoreGames(Button* button, const InGameManager& hud) {
+    const bool shown = hud.HasCrossPromotion();
+    if (Text* label = button->GetGameObject().GetComponentInChildren<Text>()) label->SetShrinkToFit(true);
+    button->GetGameObject().SetActive(shown);
+    return shown;
+}
+
 void BuildPausePanel(Scene& scene, GameObject* canvas, InGameManager& hud) {
     const kit::Card card = kit::MakeCard(scene, canvas, "Pause", "Paused", Colours::kBlue, Vec2(560.0f, 430.0f));
     auto* script = card.shade->AddComponent<PauseScreenScript>();
@@ -110,7 +120,9 @@ void BuildPausePanel(Scene& scene, GameObject* canvas, InGameManager& hud) {
     kit::CardButton(scene, card.panel, "Resume", "RESUME", Vec2(0.0f, 230.0f), Vec2(360.0f, 84.0f), Colours::kGreen, click, script);
     kit::CardButton(scene, card.panel, "Retry", "RETRY", Vec2(-95.0f, 130.0f), Vec2(170.0f, 80.0f), Colours::kAmber, click, script);
     kit::CardButton(scene, card.panel, "Home", "HOME", Vec2(95.0f, 130.0f), Vec2(170.0f, 80.0f), Colours::kSlate, click, script);
-    kit::CardButton(scene, card.panel, "MgBtn", "MORE GAMES", Vec2(0.0f, 30.0f), Vec2(360.0f, 76.0f), Colours::kPurple, click, script);
+    MoreGames(kit::CardButton(scene, card.panel, "MgBtn", "MORE GAMES", Vec2(0.0f, 30.0f), Vec2(360.0f, 76.0f),
+                              Colours::kPurple, click, script),
+              hud);
     card.shade->SetActive(false);
     hud.Pause = card.shade;
 }
@@ -137,12 +149,14 @@ void BuildCompletePanel(Scene& scene, GameObject* canvas, InGameManager& hud, co
     script->LevelBonusTxt = kit::CardRow(scene, card.panel, "Bonus", "LevelBonusTxt", -346.0f);
     auto click = [script](const std::string& name) { script->OnButtonClick(name); };
     kit::CardButton(scene, card.panel, "Next", "NEXT", Vec2(0.0f, 110.0f), Vec2(360.0f, 84.0f), Colours::kGreen, click, script);
-    kit::CardButton(scene, card.panel, "Home", "HOME", Vec2(-100.0f, 24.0f), Vec2(180.0f, 72.0f), Colours::kSlate, click, script);
-    kit::CardButton(scene, card.panel, "MgBtn", "MORE GAMES", Vec2(100.0f, 24.0f), Vec2(180.0f, 72.0f), Colours::kPurple, click,
-                    script)
-        ->GetGameObject()
-        .GetComponentInChildren<Text>()
-        ->SetFontSize(20.0f);
+    // HOME here leads to the garage, and says so.
+    Button* home = kit::CardButton(scene, card.panel, "Home", "GARAGE", Vec2(-100.0f, 24.0f), Vec2(180.0f, 72.0f),
+                                   Colours::kSlate, click, script);
+    if (!MoreGames(kit::CardButton(scene, card.panel, "MgBtn", "MORE GAMES", Vec2(100.0f, 24.0f), Vec2(180.0f, 72.0f),
+                                   Colours::kPurple, click, script),
+                   hud)) {
+        home->GetGameObject().GetComponent<RectTransform>()->SetAnchoredPosition(Vec2(0.0f, 24.0f));
+    }
     card.shade->SetActive(false);
     hud.LevelComplete = card.shade;
 }
@@ -156,12 +170,13 @@ void BuildFailPanel(Scene& scene, GameObject* canvas, InGameManager& hud) {
         ->SetRaycastTarget(false);
     auto click = [script](const std::string& name) { script->OnButtonClick(name); };
     kit::CardButton(scene, card.panel, "Retry", "RETRY", Vec2(0.0f, 120.0f), Vec2(360.0f, 84.0f), Colours::kAmber, click, script);
-    kit::CardButton(scene, card.panel, "Home", "HOME", Vec2(-95.0f, 24.0f), Vec2(170.0f, 76.0f), Colours::kSlate, click, script);
-    kit::CardButton(scene, card.panel, "MgBtn", "MORE GAMES", Vec2(95.0f, 24.0f), Vec2(170.0f, 76.0f), Colours::kPurple, click,
-                    script)
-        ->GetGameObject()
-        .GetComponentInChildren<Text>()
-        ->SetFontSize(20.0f);
+    Button* home = kit::CardButton(scene, card.panel, "Home", "HOME", Vec2(-95.0f, 24.0f), Vec2(170.0f, 76.0f),
+                                   Colours::kSlate, click, script);
+    if (!MoreGames(kit::CardButton(scene, card.panel, "MgBtn", "MORE GAMES", Vec2(95.0f, 24.0f), Vec2(170.0f, 76.0f),
+                                   Colours::kPurple, click, script),
+                   hud)) {
+        home->GetGameObject().GetComponent<RectTransform>()->SetAnchoredPosition(Vec2(0.0f, 24.0f));
+    }
     card.shade->SetActive(false);
     hud.LevelFail = card.shade;
 }
@@ -200,6 +215,7 @@ InGameManager* BuildMiniHud(Scene& scene, const MiniLevelData& level, const Mini
     Canvas* canvas = UiFactory::CreateCanvas(scene, "HudCanvas", 0);
     GameObject* root = &canvas->GetGameObject();
     auto* hud = root->AddComponent<InGameManager>();
+    hud->crossPromoLink = [] { return ReadXML::crossPromoLink.value_or(std::string()); };
     BuildTopBar(scene, root, *hud);
     kit::HoldButton(
         scene, "Boost", root, RectLayout::Anchored(Anchor::kBottomRight, Vec2(-30.0f, 30.0f), Vec2(210.0f, 110.0f)), "BOOST >>",

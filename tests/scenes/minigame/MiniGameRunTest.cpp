@@ -20,7 +20,21 @@ using Result = test_support::GameResult;
 struct GameRun {
     Result result;
     std::string analytics;  ///< the profile's analytics log after the run
+    std::string log;        ///< the profile's game log after the run
 };
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int Occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
 
 GameRun PlayGame(const std::string& arguments, const std::string& script) {
     GameRun run;
@@ -32,10 +46,8 @@ GameRun PlayGame(const std::string& arguments, const std::string& script) {
     std::ofstream(folder.File("run.txt")) << script;
     run.result = test_support::RunGame("--headless --no-ads --profile '" + folder.Path().string() + "' " + arguments +
                                        " --script '" + folder.File("run.txt") + "'");
-    std::ifstream log(folder.File("analytics.jsonl"));
-    std::stringstream ss;
-    ss << log.rdbuf();
-    run.analytics = ss.str();
+    run.analytics = ReadAll(folder.File("analytics.jsonl"));
+    run.log = ReadAll(folder.File("game.log"));
     return run;
 }
 
@@ -65,6 +77,34 @@ TEST_P(MiniAutopilotRun, CompletesTheMiniLevelWithThreeStarsAndPaysTheBonus) {
 
 INSTANTIATE_TEST_SUITE_P(MiniLevels, MiniAutopilotRun, ::testing::Values(1, 2, 3, 4, 5));
 
+class PausedBoostRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(PausedBoostRun, BoostLetGoUnderThePauseCardKeepsTheBoardStillAndTheAutopilotThenCompletesTheLevel) {
+    const int n = GetParam();
+    const GameRun run = PlayGame("--scene " + Scene(n),
+                             "wait-scene " + Scene(n) + " 5\n"
+                             "wait 1\n"
+                             "press Boost\n"
+                             "wait 0.5\n"
+                             "tap Pause\n"
+                             "wait-active Resume 2\n"
+                             "release Boost\n"
+                             "wait 20\n"
+                             "expect-text TimerTxt 00:01\n"
+                             "expect-text TrainsTxt 0/" + std::to_string(3 + n) + "\n"
+                             "expect-inactive LevelFail\n"
+                             "tap Resume\n"
+                             "wait-inactive Resume 2\n"
+                             "autopilot on\n"
+                             "wait-active Next 200\n"
+                             "expect-inactive LevelFail\n"
+                             "expect-inactive Resume\n");
+    EXPECT_EQ(run.result.status, 0) << run.result.output;
+    EXPECT_EQ(Occurrences(run.log, "crashed into"), 0) << run.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(MiniLevels, PausedBoostRun, ::testing::Values(1, 2, 3, 4, 5));
+
 TEST(MiniGameRun, OnAGivenClockTheLevelsEventIsStampedWhenItEndsTheSameInTwoRuns) {
     const std::string arguments = "--autopilot --clock 2026-12-24T09:15:00 --scene " + Scene(1);
     const GameRun first = PlayGame(arguments, "wait-active Next 200\n");
@@ -93,11 +133,21 @@ TEST_P(LeftAlone, AMiniLevelNobodyTapsFailsWithACrash) {
                              "expect-inactive LevelComplete\n"
                              "expect-key minigameCount 1\n"
                              "expect-no-key LevelStars" + std::to_string(n) + "\n"
+                             // The board stays still behind the card: no train comes, nothing more crashes.
+                             "wait 10\n"
+                             "expect-key minigameCount 1\n"
+                             "expect-active LevelFail\n"
                              "tap Retry\n"
                              "wait-scene " + Scene(n) + " 5\n"
-                             "expect-inactive LevelFail\n");
+                             "expect-inactive LevelFail\n"
+                             // The next attempt runs: its clock counts and the back key pauses it.
+                             "wait 2.5\n"
+                             "expect-text TimerTxt 00:02\n"
+                             "key back\n"
+                             "wait-active Resume 2\n");
     EXPECT_EQ(run.result.status, 0) << run.result.output;
     EXPECT_EQ(run.analytics.find("2dlevel"), std::string::npos);
+    EXPECT_EQ(Occurrences(run.log, "crashed into"), 1) << run.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(MiniLevels, LeftAlone, ::testing::Values(1, 3, 5));
