@@ -114,12 +114,17 @@ bool MoreGames(Button* button, const InGameManager& hud) {
 }
 
 void BuildPausePanel(Scene& scene, GameObject* canvas, InGameManager& hud) {
-    const kit::Card card = kit::MakeCard(scene, canvas, "Pause", "Paused", Colours::kBlue, Vec2(560.0f, 430.0f));
+    // The card makes room for MORE GAMES only when there is a promotion to open.
+    const float more = hud.HasCrossPromotion() ? 100.0f : 0.0f;
+    const kit::Card card = kit::MakeCard(scene, canvas, "Pause", "Paused", Colours::kBlue, Vec2(560.0f, 330.0f + more));
     auto* script = card.shade->AddComponent<PauseScreenScript>();
     auto click = [script](const std::string& name) { script->OnButtonClick(name); };
-    kit::CardButton(scene, card.panel, "Resume", "RESUME", Vec2(0.0f, 230.0f), Vec2(360.0f, 84.0f), Colours::kGreen, click, script);
-    kit::CardButton(scene, card.panel, "Retry", "RETRY", Vec2(-95.0f, 130.0f), Vec2(170.0f, 80.0f), Colours::kAmber, click, script);
-    kit::CardButton(scene, card.panel, "Home", "HOME", Vec2(95.0f, 130.0f), Vec2(170.0f, 80.0f), Colours::kSlate, click, script);
+    kit::CardButton(scene, card.panel, "Resume", "RESUME", Vec2(0.0f, 130.0f + more), Vec2(360.0f, 84.0f), Colours::kGreen,
+                    click, script);
+    kit::CardButton(scene, card.panel, "Retry", "RETRY", Vec2(-95.0f, 30.0f + more), Vec2(170.0f, 80.0f), Colours::kAmber,
+                    click, script);
+    kit::CardButton(scene, card.panel, "Home", "HOME", Vec2(95.0f, 30.0f + more), Vec2(170.0f, 80.0f), Colours::kSlate, click,
+                    script);
     MoreGames(kit::CardButton(scene, card.panel, "MgBtn", "MORE GAMES", Vec2(0.0f, 30.0f), Vec2(360.0f, 76.0f),
                               Colours::kPurple, click, script),
               hud);
