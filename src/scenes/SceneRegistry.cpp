@@ -8,7 +8,7 @@
 #include "scenes/bench/PhysicsBenchScene.h"
 #include "scenes/garage/GarageScene.h"
 #include "scenes/kit/PortraitCard.h"
-#include "scenes/level/Autopilot.h"
+#include "level/Autopilot.h"
 #include "scenes/level/LevelScenes.h"
 #include "scenes/menu/MenuScenes.h"
 #include "scenes/minigame/MiniAutopilot.h"

@@ -28,12 +28,13 @@
 #include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/kit/TrackLooks.h"
 #include "level/ArrivalView.h"
-#include "scenes/level/Autopilot.h"
+#include "level/Autopilot.h"
 #include "level/KeyboardControls.h"
 #include "scenes/level/LevelHud.h"
 #include "scenes/level/LevelTrains.h"
 #include "scenes/level/LevelWorld.h"
-#include "scenes/level/StationStop.h"
+#include "level/StationStop.h"
+#include "scenes/level/StopBar.h"
 #include "scenes/level/TrafficBuilder.h"
 #include "scenes/level/PointsIndicators.h"
 
@@ -194,8 +195,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     auto* keys = driver->AddComponent<KeyboardControls>();
     keys->keyHelp = {scene.FindIncludingInactive("KeyHelp"), scene.FindIncludingInactive("KeyHelpPanel")};
     auto* autopilot = driver->AddComponent<Autopilot>();
-    const TrackPath route = RouteToEndStation(path, built);
-    StationStop* stop = BuildStationStop(scene, hud, level, built, route, 0.5f * spec.bodySize.z);
+    const DrivingRoute route = DrivingRouteOf(path, built);
+    StationStop* stop = BuildStationStop(scene, hud, level, route, 0.5f * spec.bodySize.z);
     BuildTurnChoice(scene, path, built.junctions);
     AddButtonClicks(scene);
     auto* arrival = driver->AddComponent<ArrivalView>();
@@ -206,10 +207,10 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     const StationData& end = built.endBranch && traffic.EndStationJunction() != nullptr
                                  ? traffic.EndStationJunction()->station
                                  : level.endStation;
-    kit::StopBoard(scene, scene.CreateObject("StopBoards"), route, stop->plan.stopMark, end.side);
+    kit::StopBoard(scene, scene.CreateObject("StopBoards"), route.path, stop->plan.stopMark, end.side);
     autopilot->SetRoute(level, path, 0.5f * spec.bodySize.z,
                         spec.carSpacing * static_cast<float>(spec.coaches) + spec.bodySize.z);
-    autopilot->SetTraffic(built, route, stop->plan.stopMark);
+    autopilot->SetTraffic(route, stop->plan.stopMark);
     autopilot->SetEnabled(Autopilot::requested);
 }
 

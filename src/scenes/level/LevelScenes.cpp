@@ -11,7 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/LaunchOptions.h"
 #include "platform/core/Log.h"
-#include "scenes/level/Autopilot.h"
+#include "level/Autopilot.h"
 #include "level/ExplosionEffect.h"
 #include "scenes/level/LevelScene.h"
 

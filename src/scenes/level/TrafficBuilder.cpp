@@ -271,6 +271,21 @@ TrackPath RouteToEndStation(const TrackPath& mainLine, const TrafficBuild& build
     return TrackPath::FromChords(chords);
 }
 
+DrivingRoute DrivingRouteOf(const TrackPath& mainLine, const TrafficBuild& build) {
+    DrivingRoute route;
+    route.path = RouteToEndStation(mainLine, build);
+    for (const JunctionRoute& j : build.junctions) route.junctions.push_back({j.volumeFrom, j.volumeTo, j.turn});
+    for (size_t i = 0; i < build.signals.size() && i < build.signalsAt.size(); ++i) {
+        // Signals on the main line past the end station's branch do not lie on the way.
+        if (build.endBranch && build.signalsAt[i] > build.endBranch->leavesAt) continue;
+        route.signals.push_back({build.signalsAt[i], build.signals[i]});
+    }
+    std::sort(route.signals.begin(), route.signals.end(),
+              [](const DrivingRoute::Signal& a, const DrivingRoute::Signal& b) { return a.at < b.at; });
+    if (build.endBranch) route.endBranch = DrivingRoute::Branch{build.endBranch->leavesAt, build.endBranch->segments};
+    return route;
+}
+
 std::vector<TrackPath> BranchLines(const TrafficData& data, const TrackPath& mainLine) {
     std::vector<TrackPath> lines;
     for (const JunctionData& j : data.junctions) {

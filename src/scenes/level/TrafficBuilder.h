@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "level/DrivingRoute.h"
 #include "level/LevelData.h"
 #include "scenes/kit/TrackBuilder.h"
 #include "level/TrackPath.h"
@@ -86,6 +87,10 @@ struct TrafficBuild {
 /// the way a train must take to the end station. The main line itself when no
 /// branch holds the end station.
 TrackPath RouteToEndStation(const TrackPath& mainLine, const TrafficBuild& build);
+
+/// The way to the end station with its junctions and the signals on it, for the
+/// driver's helpers.
+DrivingRoute DrivingRouteOf(const TrackPath& mainLine, const TrafficBuild& build);
 
 /// Centre lines of every junction's branch, each from where it leaves `mainLine`.
 std::vector<TrackPath> BranchLines(const TrafficData& data, const TrackPath& mainLine);

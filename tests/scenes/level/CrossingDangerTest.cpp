@@ -16,7 +16,7 @@
 #include "scenes/kit/LevelFile.h"
 #include "scenes/level/LevelScene.h"
 #include "scenes/level/LevelSceneFixture.h"
-#include "scenes/level/StationStop.h"
+#include "level/StationStop.h"
 #include "scenes/level/TrafficBuilder.h"
 #include "scenes/level/TrafficLooks.h"
 

@@ -19,7 +19,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "scenes/level/LevelSceneFixture.h"
-#include "scenes/level/StationStop.h"
+#include "level/StationStop.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/ads/AdsService.h"
 #include "platform/ads/HouseAdsBackend.h"
 #include "platform/core/Settings.h"
-#include "scenes/level/Autopilot.h"
+#include "level/Autopilot.h"
 
 namespace level_test {
 

@@ -17,7 +17,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/systems/EngineSystems.h"
 #include "scenes/kit/LevelFile.h"
-#include "scenes/level/Autopilot.h"
+#include "level/Autopilot.h"
 #include "scenes/level/LevelScene.h"
 #include "scenes/level/LevelScenes.h"
 #include "support/TestAssets.h"

@@ -13,7 +13,7 @@
 #include "scenes/kit/LocomotiveLooks.h"
 #include "level/LocomotiveTuning.h"
 #include "scenes/level/LevelSceneFixture.h"
-#include "scenes/level/StationStop.h"
+#include "level/StationStop.h"
 
 namespace {
 

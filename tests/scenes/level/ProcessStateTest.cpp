@@ -15,7 +15,7 @@
 #include "level/TrainController.h"
 #include "level/TrainManager.h"
 #include "platform/core/ProcessState.h"
-#include "scenes/level/Autopilot.h"
+#include "level/Autopilot.h"
 #include "waypoints/WaypointManager.h"
 
 namespace level_test {

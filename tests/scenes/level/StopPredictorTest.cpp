@@ -14,7 +14,7 @@
 #include "platform/ui/Scrollbar.h"
 #include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/level/LevelSceneFixture.h"
-#include "scenes/level/StationStop.h"
+#include "level/StationStop.h"
 
 namespace {
 

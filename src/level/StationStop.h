@@ -22,17 +22,16 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "level/DrivingRoute.h"
 #include "level/LevelData.h"
 #include "level/LocomotiveTuning.h"
 #include "level/TrackPath.h"
-#include "scenes/level/LevelTrains.h"
-#include "scenes/level/TrafficBuilder.h"
 
 namespace engine {
 class GameObject;
 class Image;
 class RectTransform;
-class Scene;
 class Text;
 }  // namespace engine
 
@@ -54,9 +53,9 @@ struct StopPlan {
     std::vector<Station> stations;
 };
 
-/// Where the end station and the stations before it lie on the route of `built`
-/// (the main line, or the main line and the end station's branch).
-StopPlan PlanStop(const LevelData& level, const TrafficBuild& built);
+/// Where the end station and the stations before it lie on `route` (the main
+/// line, or the main line and the end station's branch).
+StopPlan PlanStop(const LevelData& level, const DrivingRoute& route);
 
 class StationStop : public engine::Component {
 public:
@@ -80,14 +79,14 @@ public:
     engine::RectTransform* barTrain = nullptr;
     engine::RectTransform* barPredict = nullptr;
     engine::Image* barPredictColour = nullptr;
+    /// The marker's colours: the train would stand at the platform, short of it, or past it.
+    engine::Vec4 onPlatform{0.25f, 0.85f, 0.40f, 1.0f};
+    engine::Vec4 shortOf{0.98f, 0.80f, 0.20f, 1.0f};
+    engine::Vec4 overrun{0.95f, 0.25f, 0.20f, 1.0f};
     engine::Text* barText = nullptr;
     engine::Text* nextStation = nullptr;
     /// The signals on the route (metres along it) and the card that warns of a red one (optional).
-    struct Signal {
-        float at;
-        SignalManager* signal;
-    };
-    std::vector<Signal> signals;
+    std::vector<DrivingRoute::Signal> signals;
     engine::GameObject* signalHint = nullptr;
     engine::GameObject* overspeedNotice = nullptr;
     /// Width of the bar's scale in canvas units.
@@ -107,12 +106,14 @@ public:
     /// Metres short of a red signal from which its hint shows at `speed` m/s.
     float SignalWarningDistance(float speed) const;
 
+    /// Takes the locomotive's front to stand `front` metres along the route and
+    /// names the coming station (the builder calls it for the train's start).
+    void ShowFrom(float front);
+
 private:
     void ShowBrakeHint(bool shown);
     void UpdateSignalHint();
     void ShowNextStation();
-    friend StationStop* BuildStationStop(engine::Scene&, engine::GameObject*, const LevelData&, const TrafficBuild&,
-                                         const TrackPath&, float);
 
     float front_ = 0.0f;
     float speed_ = 0.0f;
@@ -120,10 +121,5 @@ private:
     bool emergencyTold_ = false;
     bool noticeHeld_ = false;
 };
-
-/// The stop bar and the next-station label on `hud`, with the component that
-/// drives them (on a new object "StationStop").
-StationStop* BuildStationStop(engine::Scene& scene, engine::GameObject* hud, const LevelData& level,
-                              const TrafficBuild& built, const TrackPath& route, float locomotiveHalfLength);
 
 }  // namespace game

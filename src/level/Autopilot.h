@@ -17,11 +17,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "level/DrivingRoute.h"
 #include "level/LevelData.h"
 #include "level/LocomotiveTuning.h"
 #include "level/TrackPath.h"
-#include "scenes/level/LevelTrains.h"
-#include "scenes/level/TrafficBuilder.h"
 
 namespace engine {
 class Engine;
@@ -55,10 +54,9 @@ public:
 
     /// The route; set by the level builder. Lengths in metres.
     void SetRoute(const LevelData& level, const TrackPath& path, float locomotiveHalfLength, float trainLength);
-    /// The junctions and, when the end station lies on a branch, the way there
-    /// (`route`: the main line up to the branch, then the branch), and the stop
-    /// mark where the locomotive's front is to stop (metres along `route`); call after SetRoute.
-    void SetTraffic(const TrafficBuild& traffic, const TrackPath& route, float stopMark);
+    /// The way to the end station with its junctions and signals, and the stop
+    /// mark where the locomotive's front is to stop (metres along the route); call after SetRoute.
+    void SetTraffic(const DrivingRoute& route, float stopMark);
 
     /// Switches the running level's autopilot (if any) and remembers the choice.
     static void Switch(engine::Engine& engine, bool on);
@@ -100,11 +98,7 @@ private:
 
     TrackPath path_;
     std::vector<TurnPlan> turns_;
-    struct SignalPlan {
-        float at;  ///< the signal, metres along the route
-        SignalManager* signal;
-    };
-    std::vector<SignalPlan> signals_;
+    std::vector<DrivingRoute::Signal> signals_;
     /// The chosen locomotive's braking: a red signal is approached at speed and braked for late.
     BrakingModel brakes_;
     float leverGain_ = 8.33f;  ///< the chosen locomotive's terminal speed per L / (1 − L), m/s

@@ -1,4 +1,4 @@
-#include "scenes/level/Autopilot.h"
+#include "level/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,18 +67,13 @@ void Autopilot::AddCurveLimits(const std::vector<TrackSegment>& segments, float 
     }
 }
 
-void Autopilot::SetTraffic(const TrafficBuild& traffic, const TrackPath& route, float stopMark) {
-    path_ = route;
-    for (const JunctionRoute& j : traffic.junctions) {
+void Autopilot::SetTraffic(const DrivingRoute& route, float stopMark) {
+    path_ = route.path;
+    for (const DrivingRoute::Junction& j : route.junctions) {
         turns_.push_back({j.volumeFrom - kTurnLookAhead, j.volumeTo, j.turn});
     }
-    signals_.clear();
-    for (size_t i = 0; i < traffic.signals.size() && i < traffic.signalsAt.size(); ++i) {
-        // Signals on the main line past the end station's branch do not lie on the way.
-        if (traffic.endBranch && traffic.signalsAt[i] > traffic.endBranch->leavesAt) continue;
-        signals_.push_back({traffic.signalsAt[i], traffic.signals[i]});
-    }
-    if (const auto& branch = traffic.endBranch) {
+    signals_ = route.signals;
+    if (const auto& branch = route.endBranch) {
         // The main line's limits past the branch no longer lie on the way.
         limits_.erase(std::remove_if(limits_.begin(), limits_.end(),
                                      [&](const Limit& l) { return l.from > branch->leavesAt; }),
@@ -90,7 +85,7 @@ void Autopilot::SetTraffic(const TrafficBuild& traffic, const TrackPath& route, 
 
 std::optional<float> Autopilot::RedSignalStop(float distance) const {
     std::optional<float> stop;
-    for (const SignalPlan& s : signals_) {
+    for (const DrivingRoute::Signal& s : signals_) {
         const float before = s.at - kSignalStopShort;
         // A red signal holds the train until it turns green; one already passed is behind it.
         if (s.signal != nullptr && s.signal->IsRed() && distance <= before + 2.0f) stop = std::min(stop.value_or(before), before);
