@@ -18,27 +18,32 @@ struct PixelBox {
     int x0 = 0, y0 = 0, x1 = 1 << 20, y1 = 1 << 20;
 };
 
-/// Coverage of a pixel by a shape, sampled 4×4 times; `inside(x, y)` in pixel units with y up.
-template <typename Inside>
-float Coverage(int px, int py, const Inside& inside) {
-    int hits = 0;
-    for (int sy = 0; sy < 4; ++sy) {
-        for (int sx = 0; sx < 4; ++sx) hits += inside(px + (sx + 0.5f) / 4.0f, py + (sy + 0.5f) / 4.0f) ? 1 : 0;
-    }
-    return hits / 16.0f;
-}
+// Shapes are signed distances in pixels (negative inside, y up): a pixel's
+// coverage is how far its centre lies inside the edge, clamped to one pixel,
+// which anti-aliases an edge as well as many samples a pixel would, for one
+// evaluation.
+
+float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+
+/// Inside both.
+float Intersect(float a, float b) { return std::max(a, b); }
+/// Inside either.
+float Unite(float a, float b) { return std::min(a, b); }
+
+float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 
 class Canvas {
 public:
     Canvas(int w, int h) : w_(w), h_(h), rgba_(static_cast<size_t>(w * h) * 4, 0) {}
 
-    /// Paints `colour` over every pixel inside the shape (y up); only pixels in
-    /// `box` are sampled, so a small shape costs only its own pixels.
-    template <typename Inside>
-    void Fill(const Inside& inside, Vec4 colour, PixelBox box = PixelBox{}) {
+    /// Paints `colour` over every pixel that `distance(x, y)` (pixel centres, y
+    /// up) puts inside the shape; only pixels in `box` are looked at, so a small
+    /// shape costs only its own pixels.
+    template <typename Distance>
+    void Fill(const Distance& distance, Vec4 colour, PixelBox box = PixelBox{}) {
         for (int y = std::max(0, box.y0); y < std::min(h_, box.y1); ++y) {
             for (int x = std::max(0, box.x0); x < std::min(w_, box.x1); ++x) {
-                const float a = Coverage(x, y, inside) * colour.a;
+                const float a = Coverage(distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) * colour.a;
                 if (a <= 0.0f) continue;
                 std::uint8_t* p = &rgba_[static_cast<size_t>((h_ - 1 - y) * w_ + x) * 4];
                 const float under = p[3] / 255.0f;
@@ -67,11 +72,14 @@ PixelBox BoxAround(float x0, float y0, float x1, float y1) {
                     static_cast<int>(std::ceil(std::max(x0, x1))) + 1, static_cast<int>(std::ceil(std::max(y0, y1))) + 1};
 }
 
+/// A box (x0, y0)–(x1, y1) with corners rounded by `r` (0: square).
 auto RoundedBox(float x0, float y0, float x1, float y1, float r) {
+    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+    const float hx = (x1 - x0) * 0.5f - r, hy = (y1 - y0) * 0.5f - r;
     return [=](float x, float y) {
-        const float cx = std::clamp(x, x0 + r, x1 - r);
-        const float cy = std::clamp(y, y0 + r, y1 - r);
-        return x >= x0 && x <= x1 && y >= y0 && y <= y1 && (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+        const float qx = std::fabs(x - cx) - hx;
+        const float qy = std::fabs(y - cy) - hy;
+        return Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
     };
 }
 
@@ -81,14 +89,16 @@ PixelBox TickBox(Vec2 a, Vec2 b, float width) {
                      std::max(a.y, b.y) + width);
 }
 
-/// An arrow in a 128 px square pointing up (`up`) or down.
+/// An arrow in a 128 px square pointing up (`up`) or down: a stem and a head
+/// whose sides close in by 0.95 px across for each pixel along.
 auto Arrow(bool up) {
-    return [up](float x, float y) {
+    const auto stem = RoundedBox(52.0f, 26.0f, 76.0f, 70.0f, 0.0f);
+    const float side = 1.0f / std::sqrt(1.0f + 0.95f * 0.95f);  // turns the sides' slope into distance
+    return [=](float x, float y) {
         const float v = up ? y : 128.0f - y;
-        const bool stem = std::fabs(x - 64.0f) <= 12.0f && v >= 26.0f && v <= 70.0f;
-        const float half = (100.0f - v) * 0.95f;
-        const bool head = v >= 64.0f && v <= 100.0f && std::fabs(x - 64.0f) <= half;
-        return stem || head;
+        const float across = std::fabs(x - 64.0f);
+        const float head = Intersect(Intersect(64.0f - v, v - 100.0f), (across - (100.0f - v) * 0.95f) * side);
+        return Unite(stem(x, v), head);
     };
 }
 
@@ -120,22 +130,25 @@ engine::SpritePtr LevelIcons::SpeedDial() {
         const int w = 320, h = 176;
         Canvas c(w, h);
         const float cx = w * 0.5f, cy = 16.0f, r = 150.0f;
-        auto ring = [=](float r0, float r1) {
+        const auto centre = [=](float x, float y) { return Length(x - cx, y - cy); };
+        // A disc of radius `outer` with a hole of `inner`, cut off 14 px below the centre.
+        const auto ring = [=](float inner, float outer) {
             return [=](float x, float y) {
-                const float d = std::hypot(x - cx, y - cy);
-                return y >= cy - 14.0f && d >= r0 && d <= r1;
+                const float d = centre(x, y);
+                return Intersect(Intersect(d - outer, inner - d), cy - 14.0f - y);
             };
         };
         c.Fill(ring(0.0f, r + 8.0f), Vec4(0.97f, 0.97f, 0.98f, 0.95f), BoxAround(cx - r - 8, cy - 14, cx + r + 8, cy + r + 8));
         c.Fill(ring(0.0f, r), Vec4(0.08f, 0.11f, 0.16f, 0.92f), BoxAround(cx - r, cy - 14, cx + r, cy + r));
-        // Red band above 150 (the overspeed mark).
+        // Red band above 150 (the overspeed mark): the ring between 0° and 30° from the right.
+        const float s30 = 0.5f, c30 = 0.8660254f;
         c.Fill(
             [=](float x, float y) {
-                const float d = std::hypot(x - cx, y - cy);
-                const float a = std::atan2(y - cy, x - cx) * engine::kRadToDeg;
-                return d >= r - 16.0f && d <= r - 4.0f && a >= 0.0f && a <= 30.0f;
+                const float band = Intersect(centre(x, y) - (r - 4.0f), (r - 16.0f) - centre(x, y));
+                const float sector = Intersect(cy - y, (y - cy) * c30 - (x - cx) * s30);
+                return Intersect(band, sector);
             },
-            Vec4(0.90f, 0.18f, 0.15f, 1.0f), BoxAround(cx + (r - 16.0f) * 0.866f, cy, cx + r - 4.0f, cy + (r - 4.0f) * 0.5f));
+            Vec4(0.90f, 0.18f, 0.15f, 1.0f), BoxAround(cx + (r - 16.0f) * c30, cy, cx + r - 4.0f, cy + (r - 4.0f) * s30));
         for (int s = 0; s <= 180; s += 10) {
             const float a = (180.0f - s) * engine::kDegToRad;
             const float len = s % 30 == 0 ? 26.0f : 14.0f;
@@ -146,11 +159,11 @@ engine::SpritePtr LevelIcons::SpeedDial() {
                     const Vec2 p(x - cx, y - cy);
                     const float along = glm::dot(p, dir);
                     const float across = std::fabs(p.x * dir.y - p.y * dir.x);
-                    return along >= r - 4.0f - len && along <= r - 4.0f && across <= width;
+                    return Intersect(Intersect(r - 4.0f - len - along, along - (r - 4.0f)), across - width);
                 },
                 Vec4(1.0f), TickBox(Vec2(cx, cy) + dir * (r - 4.0f - len), Vec2(cx, cy) + dir * (r - 4.0f), width));
         }
-        c.Fill([=](float x, float y) { return std::hypot(x - cx, y - cy) <= 14.0f; }, Vec4(0.85f, 0.2f, 0.15f, 1.0f),
+        c.Fill([=](float x, float y) { return centre(x, y) - 14.0f; }, Vec4(0.85f, 0.2f, 0.15f, 1.0f),
                BoxAround(cx - 14, cy - 14, cx + 14, cy + 14));
         return c.Sprite();
     }();
