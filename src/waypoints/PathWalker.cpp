@@ -29,6 +29,7 @@ PathWalker::PathWalker()
 
 void PathWalker::Start() {
     if (!anim) anim = GetGameObject().GetComponentInChildren<engine::Animation>();
+    if (hiddenUntilWalk && anim) anim->SetCulled(true);
     if (onStart) StartMove();
 }
 
@@ -52,6 +53,7 @@ void PathWalker::StartMove() {
         return;
     }
     waypoints = std::move(points);
+    if (anim) anim->SetCulled(false);  // out in the open from here on
     originSpeed = speed;
     if (StopAtPoint.size() < waypoints.size()) StopAtPoint.resize(waypoints.size(), 0.0f);
     if (!_messages.empty()) {

@@ -61,6 +61,9 @@ public:
     std::string walkAnim;                                ///< clip played while walking ("" = none)
     std::string idleAnim;                                ///< clip played while standing ("" = none)
     bool crossfade = false;                              ///< blend clips over kCrossfadeSeconds
+    /// The figure stands out of sight (inside a closed coach) until its first walk:
+    /// its clips are not posed until then (Animation::SetCulled).
+    bool hiddenUntilWalk = false;
 
     // ---- run-time state ----
     std::vector<engine::Ref<engine::GameObject>> waypoints;  ///< the path's waypoints, taken at the start of a walk

@@ -25,7 +25,7 @@ bool Animation::Play(std::string_view name) {
         Warn(name);
         return false;
     }
-    if (IsActiveAndEnabled()) player_.Sample(GetGameObject());
+    if (IsActiveAndEnabled() && !culled_) player_.Sample(GetGameObject());
     return true;
 }
 
@@ -34,8 +34,14 @@ bool Animation::CrossFade(std::string_view name, double seconds) {
         Warn(name);
         return false;
     }
-    if (IsActiveAndEnabled()) player_.Sample(GetGameObject());
+    if (IsActiveAndEnabled() && !culled_) player_.Sample(GetGameObject());
     return true;
+}
+
+void Animation::SetCulled(bool culled) {
+    if (culled == culled_) return;
+    culled_ = culled;
+    if (!culled_ && IsActiveAndEnabled() && player_.IsPlaying()) player_.Sample(GetGameObject());
 }
 
 int Animation::AddClipEndedListener(std::function<void(const std::string&)> listener) {
@@ -53,7 +59,7 @@ void Animation::RemoveClipEndedListener(int id) {
 }
 
 void Animation::Advance(double seconds) {
-    const std::vector<std::string> ended = player_.Advance(GetGameObject(), seconds);
+    const std::vector<std::string> ended = player_.Advance(GetGameObject(), seconds, !culled_);
     if (ended.empty() || listeners_.empty()) return;
     const auto listeners = listeners_;  // listeners may add or remove listeners
     for (const std::string& clip : ended) {

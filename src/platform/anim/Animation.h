@@ -54,7 +54,14 @@ public:
     int AddClipEndedListener(std::function<void(const std::string& clip)> listener);
     void RemoveClipEndedListener(int id);
 
-    /// Moves the clips on by `seconds` of game time and writes the pose (called from Update).
+    /// A figure that cannot be seen (riding inside a closed car) need not be
+    /// posed: while culled its clips run on as ever (times, fades, events, ends)
+    /// but no pose is written; once it is no longer culled the pose is written at once.
+    void SetCulled(bool culled);
+    bool Culled() const { return culled_; }
+
+    /// Moves the clips on by `seconds` of game time and writes the pose unless
+    /// culled (called from Update).
     void Advance(double seconds);
 
     void Start() override;
@@ -68,6 +75,7 @@ private:
     int nextListener_ = 1;
     std::string defaultClip_;
     bool playAutomatically_ = true;
+    bool culled_ = false;
 };
 
 }  // namespace engine

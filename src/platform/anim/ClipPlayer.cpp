@@ -18,27 +18,18 @@ constexpr int kMaxRepeatsPerStep = 64;
 /// at the very start fires on the first step.
 bool Passes(double at, double from, double to) { return (from < at || (from == 0.0 && at == 0.0)) && at <= to; }
 
-/// One property of one transform, blended from every clip that animates it.
-struct Channel {
-    Transform* target;
-    const std::string* path;
-    TrackProperty property;
-    Vec3 sum{0.0f};
-    Quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
-    float weight = 0.0f;
-};
-
 Vec3 Current(const Transform& t, TrackProperty p) {
     return p == TrackProperty::Position ? t.LocalPosition() : t.LocalScale();
 }
 
-/// Writes the blend; `baseValue` / `baseRotation` fill the weight missing below 1.
-void Write(Channel& c, const Vec3& baseValue, const Quat& baseRotation) {
-    Transform& t = *c.target;
-    const float rest = std::max(0.0f, 1.0f - c.weight);
-    const float total = std::max(c.weight, 1.0f);
-    if (c.property == TrackProperty::Rotation) {
-        Quat q = c.rotation;
+/// Writes a blend of `weight` (`sum` of values or `rotation`) onto `t`;
+/// `baseValue` / `baseRotation` fill the weight missing below 1.
+void Write(Transform& t, TrackProperty property, const Vec3& sum, const Quat& rotation, float weight,
+           const Vec3& baseValue, const Quat& baseRotation) {
+    const float rest = std::max(0.0f, 1.0f - weight);
+    const float total = std::max(weight, 1.0f);
+    if (property == TrackProperty::Rotation) {
+        Quat q = rotation;
         if (rest > 0.0f) {
             Quat base = baseRotation;
             if (glm::dot(q, base) < 0.0f) base = -base;
@@ -48,8 +39,8 @@ void Write(Channel& c, const Vec3& baseValue, const Quat& baseRotation) {
         if (len > 1e-6f) t.SetLocalRotation(q / len);
         return;
     }
-    const Vec3 value = (c.sum + baseValue * rest) / total;
-    if (c.property == TrackProperty::Position) {
+    const Vec3 value = (sum + baseValue * rest) / total;
+    if (property == TrackProperty::Position) {
         t.SetLocalPosition(value);
     } else {
         t.SetLocalScale(value);
@@ -61,6 +52,7 @@ void Write(Channel& c, const Vec3& baseValue, const Quat& baseRotation) {
 void ClipPlayer::Add(std::shared_ptr<const AnimationClip> clip, std::string key) {
     if (clip == nullptr) return;
     if (key.empty()) key = clip->Name();
+    bound_ = false;  // the new clip's tracks need channels
     if (State* s = Find(key)) {
         s->clip = std::move(clip);
         return;
@@ -157,11 +149,11 @@ void ClipPlayer::SetSpeed(std::string_view key, float speed) {
     if (State* s = Find(key)) s->speed = std::isfinite(speed) ? std::max(0.0f, speed) : 1.0f;
 }
 
-std::vector<std::string> ClipPlayer::Advance(GameObject& root, double seconds) {
+std::vector<std::string> ClipPlayer::Advance(GameObject& root, double seconds, bool writePose) {
     std::vector<std::string> finished;
-    std::vector<AnimationEvent> events;
+    std::vector<AnimationEvent> events;  // allocates only when an event passes
     const double dt = std::max(0.0, seconds);
-    if (basePending_) TakeBasePose(root);
+    if (basePending_ && writePose) TakeBasePose(root);
     for (State& s : states_) {
         if (!s.playing) continue;
         const double from = s.time;
@@ -174,7 +166,7 @@ std::vector<std::string> ClipPlayer::Advance(GameObject& root, double seconds) {
             if (s.weight == s.targetWeight) s.fadeRate = 0.0f;
         }
     }
-    Sample(root);
+    if (writePose) Sample(root);
     for (State& s : states_) {
         if (!s.playing) continue;
         const bool fadedOut = s.targetWeight == 0.0f && s.weight <= 0.0f;
@@ -189,61 +181,98 @@ std::vector<std::string> ClipPlayer::Advance(GameObject& root, double seconds) {
     return finished;
 }
 
+void ClipPlayer::Bind(GameObject& root) {
+    if (bound_ && boundRoot_ == &root) return;
+    // Channels keep their bones and bases across a rebind (a clip added while
+    // others fade); only the channels of new tracks are made.
+    if (boundRoot_ != &root) channels_.clear();
+    boundRoot_ = &root;
+    bound_ = true;
+    channelOf_.assign(states_.size(), {});
+    for (size_t i = 0; i < states_.size(); ++i) {
+        const std::vector<AnimationTrack>& tracks = states_[i].clip->Tracks();
+        channelOf_[i].assign(tracks.size(), -1);
+        for (size_t k = 0; k < tracks.size(); ++k) {
+            const AnimationTrack& track = tracks[k];
+            if (track.keys.empty()) continue;
+            auto it = std::find_if(channels_.begin(), channels_.end(), [&](const Channel& c) {
+                return c.property == track.property && c.path == track.path;
+            });
+            if (it == channels_.end()) {
+                Channel c;
+                c.path = track.path;
+                c.property = track.property;
+                it = channels_.insert(channels_.end(), std::move(c));
+            }
+            channelOf_[i][k] = static_cast<int>(it - channels_.begin());
+        }
+    }
+}
+
+Transform* ClipPlayer::Bone(GameObject& root, Channel& c) {
+    if (GameObject* bone = c.bone.Get()) return &bone->GetTransform();
+    Transform* t = c.path.empty() ? &root.GetTransform() : root.GetTransform().Find(c.path);
+    if (t == nullptr) {
+        if (warnedPaths_.insert(c.path).second) {
+            LogWarning("animation on '" + root.Name() + "': no child '" + c.path + "'");
+        }
+        return nullptr;
+    }
+    c.bone.Reset(&t->GetGameObject());
+    return t;
+}
+
 void ClipPlayer::Sample(GameObject& root) {
+    Bind(root);
     if (basePending_) TakeBasePose(root);
-    std::vector<Channel> channels;
-    for (const State& s : states_) {
+    for (Channel& c : channels_) {
+        c.sum = Vec3(0.0f);
+        c.rotation = Quat(0.0f, 0.0f, 0.0f, 0.0f);
+        c.weight = 0.0f;
+    }
+    for (size_t i = 0; i < states_.size(); ++i) {
+        const State& s = states_[i];
         if (!s.playing || s.weight <= 0.0f) continue;
         const double t = s.clip->ClipTime(s.time);
-        for (const AnimationTrack& track : s.clip->Tracks()) {
-            if (track.keys.empty()) continue;
-            Transform* target = Resolve(root, track.path);
-            if (target == nullptr) continue;
-            auto it = std::find_if(channels.begin(), channels.end(), [&](const Channel& c) {
-                return c.target == target && c.property == track.property;
-            });
-            if (it == channels.end()) {
-                it = channels.insert(channels.end(), Channel{target, &track.path, track.property});
-            }
+        const std::vector<AnimationTrack>& tracks = s.clip->Tracks();
+        for (size_t k = 0; k < tracks.size(); ++k) {
+            const int index = channelOf_[i][k];
+            if (index < 0) continue;
+            Channel& c = channels_[static_cast<size_t>(index)];
+            if (Bone(root, c) == nullptr) continue;
+            const AnimationTrack& track = tracks[k];
             const Vec3 value = track.Evaluate(t);
             if (track.property == TrackProperty::Rotation) {
                 Quat q = QuatFromEulerDegrees(value);
-                if (it->weight > 0.0f && glm::dot(it->rotation, q) < 0.0f) q = -q;
-                it->rotation += q * s.weight;
+                if (c.weight > 0.0f && glm::dot(c.rotation, q) < 0.0f) q = -q;
+                c.rotation += q * s.weight;
             } else {
-                it->sum += value * s.weight;
+                c.sum += value * s.weight;
             }
-            it->weight += s.weight;
+            c.weight += s.weight;
         }
     }
-    for (Channel& c : channels) {
-        const BaseValue* base = c.weight < 1.0f ? Base(*c.path, c.property) : nullptr;
-        if (base != nullptr) {
-            Write(c, base->value, base->rotation);
+    for (Channel& c : channels_) {
+        if (c.weight <= 0.0f) continue;
+        Transform& t = *Bone(root, c);
+        if (c.weight < 1.0f && c.hasBase) {
+            Write(t, c.property, c.sum, c.rotation, c.weight, c.baseValue, c.baseRotation);
         } else {
-            Write(c, Current(*c.target, c.property), c.target->LocalRotation());
+            Write(t, c.property, c.sum, c.rotation, c.weight, Current(t, c.property), t.LocalRotation());
         }
     }
 }
 
 void ClipPlayer::TakeBasePose(GameObject& root) {
+    Bind(root);
     basePending_ = false;
-    base_.clear();
-    for (const State& s : states_) {
-        for (const AnimationTrack& track : s.clip->Tracks()) {
-            if (Base(track.path, track.property) != nullptr) continue;
-            Transform* t = Resolve(root, track.path);
-            if (t == nullptr) continue;
-            base_.push_back(BaseValue{track.path, track.property, Current(*t, track.property), t->LocalRotation()});
-        }
+    for (Channel& c : channels_) {
+        const Transform* t = Bone(root, c);
+        c.hasBase = t != nullptr;
+        if (t == nullptr) continue;
+        c.baseValue = Current(*t, c.property);
+        c.baseRotation = t->LocalRotation();
     }
-}
-
-const ClipPlayer::BaseValue* ClipPlayer::Base(const std::string& path, TrackProperty property) const {
-    for (const BaseValue& b : base_) {
-        if (b.path == path && b.property == property) return &b;
-    }
-    return nullptr;
 }
 
 ClipPlayer::State* ClipPlayer::Find(std::string_view key) {
@@ -258,15 +287,6 @@ const ClipPlayer::State* ClipPlayer::Find(std::string_view key) const {
         if (s.key == key) return &s;
     }
     return nullptr;
-}
-
-Transform* ClipPlayer::Resolve(GameObject& root, const std::string& path) {
-    if (path.empty()) return &root.GetTransform();
-    Transform* t = root.GetTransform().Find(path);
-    if (t == nullptr && warnedPaths_.insert(path).second) {
-        LogWarning("animation on '" + root.Name() + "': no child '" + path + "'");
-    }
-    return t;
 }
 
 void ClipPlayer::CollectEvents(const State& s, double from, double to, std::vector<AnimationEvent>& out) {

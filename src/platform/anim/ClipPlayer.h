@@ -7,6 +7,11 @@
 // (rotations as quaternions). When the weights add up to less than 1 (a clip
 // fading in while nothing else pulls), the rest is the pose the property had
 // when the fade began.
+//
+// Bones are found by their paths once, when a root is first posed (and again
+// after a clip is added, a bone is destroyed or the root changes); a path that
+// finds nothing is looked up again each time until it does. Posing allocates
+// nothing once the bones are bound.
 
 #include <memory>
 #include <set>
@@ -15,6 +20,8 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 
@@ -49,10 +56,11 @@ public:
     void SetSpeed(std::string_view key, float speed);
 
     /// Moves every playing clip on by `seconds`, fades weights, writes the blended
-    /// pose onto `root` and its children and then sends the events passed. Clips
-    /// that played to their end (WrapMode::Once) leave their last pose and stop;
-    /// their keys are returned.
-    std::vector<std::string> Advance(GameObject& root, double seconds);
+    /// pose onto `root` and its children (unless `writePose` is false: a figure
+    /// nobody can see) and then sends the events passed. Clips that played to
+    /// their end (WrapMode::Once) leave their last pose and stop; their keys are
+    /// returned.
+    std::vector<std::string> Advance(GameObject& root, double seconds, bool writePose = true);
     /// Writes the pose of the playing clips at their current times.
     void Sample(GameObject& root);
 
@@ -68,23 +76,37 @@ private:
         bool playing = false;
     };
 
-    State* Find(std::string_view key);
-    const State* Find(std::string_view key) const;
-    Transform* Resolve(GameObject& root, const std::string& path);
-    static void CollectEvents(const State& s, double from, double to, std::vector<AnimationEvent>& out);
-
-    /// A property's value when the latest fade began.
-    struct BaseValue {
+    /// One property of one bone, blended from every clip that animates it.
+    struct Channel {
         std::string path;
         TrackProperty property;
-        Vec3 value;
-        Quat rotation;
+        Ref<GameObject> bone;  ///< found once; null while the path finds nothing
+        // This pose's blend.
+        Vec3 sum{0.0f};
+        Quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
+        float weight = 0.0f;
+        // The property's value when the latest fade began.
+        bool hasBase = false;
+        Vec3 baseValue{0.0f};
+        Quat baseRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
+
+    State* Find(std::string_view key);
+    const State* Find(std::string_view key) const;
+    /// Finds every channel's bone under `root` (again when a clip was added or
+    /// the root changed; only the lost ones otherwise). Null for a path that finds nothing.
+    void Bind(GameObject& root);
+    Transform* Bone(GameObject& root, Channel& c);
+    static void CollectEvents(const State& s, double from, double to, std::vector<AnimationEvent>& out);
     void TakeBasePose(GameObject& root);
-    const BaseValue* Base(const std::string& path, TrackProperty property) const;
 
     std::vector<State> states_;
-    std::vector<BaseValue> base_;
+    /// Channels of every track of every clip, in the order the clips and their
+    /// tracks come; `channelOf_[state][track]` is a track's channel (-1: no keys).
+    std::vector<Channel> channels_;
+    std::vector<std::vector<int>> channelOf_;
+    const GameObject* boundRoot_ = nullptr;
+    bool bound_ = false;
     bool basePending_ = false;
     std::set<std::string, std::less<>> warnedPaths_;
 };

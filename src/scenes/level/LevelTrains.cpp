@@ -181,6 +181,7 @@ std::vector<WaypointWalker*> AddPassengers(engine::Scene& scene, const std::vect
         walker->walkAnim = "walk";
         walker->idleAnim = "idle";
         walker->crossfade = true;
+        walker->hiddenUntilWalk = true;  // the coach's sides and windows hide it
         walkers.push_back(walker);
     }
     return walkers;

@@ -229,3 +229,44 @@ TEST_F(AnimationTest, PlaysItsDefaultClipByItselfAtStart) {
     engine.Frame(kFrame);
     EXPECT_TRUE(other->IsPlaying("walk"));
 }
+
+TEST_F(AnimationTest, BonesAreFoundAgainOnceTheyAreReplacedOrFirstMade) {
+    auto clip = std::make_shared<AnimationClip>("swing", WrapMode::Loop);
+    clip->AddTrack("Body/Door", TrackProperty::Position, {{0.0, Vec3(0)}, {1.0, Vec3(1, 0, 0)}});
+    clip->AddTrack("Arm", TrackProperty::Position, {{0.0, Vec3(0)}, {1.0, Vec3(2, 0, 0)}});
+    anim->AddClip(clip);
+    anim->Play("swing");
+    RunSeconds(0.25);
+    EXPECT_NEAR(X(door), 0.25f, 0.02f);
+
+    // A bone that was missing is posed once it exists.
+    GameObject* arm = engine.Scenes().ActiveScene()->CreateObject("Arm", train);
+    RunSeconds(0.25);
+    EXPECT_NEAR(X(arm), 1.0f, 0.05f);
+
+    // A bone destroyed and made again under the same name: the new one is posed.
+    engine.DestroyImmediate(*door);
+    GameObject* newDoor = engine.Scenes().ActiveScene()->CreateObject("Door", &train->GetTransform().Find("Body")->GetGameObject());
+    RunSeconds(0.25);
+    EXPECT_NEAR(X(newDoor), 0.75f, 0.05f);
+}
+
+TEST_F(AnimationTest, ACulledFigureHoldsItsPoseWhileItsClipsRunOn) {
+    auto* counter = train->AddComponent<EventCounter>();
+    auto clip = Slide("walk", "Body/Door", 0.0f, 1.0f, 1.0, WrapMode::Loop);
+    clip->AddEvent(0.5, "Step");
+    anim->AddClip(clip);
+    anim->Play("walk");
+    RunSeconds(0.25);
+    const float held = X(door);
+    EXPECT_NEAR(held, 0.25f, 0.02f);
+
+    anim->SetCulled(true);
+    RunSeconds(0.5);
+    EXPECT_EQ(X(door), held) << "no pose is written while nobody can see the figure";
+    EXPECT_EQ(counter->steps, 1) << "its events still come when their moment passes";
+    EXPECT_TRUE(anim->IsPlaying("walk"));
+
+    anim->SetCulled(false);
+    EXPECT_NEAR(X(door), 0.75f, 0.02f) << "the pose of the time it has reached, at once";
+}
