@@ -5,8 +5,6 @@
 #include "core/TrainOwnershipRecord.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
-#include "scenes/garage/GarageCatalogue.h"
-#include "scenes/kit/LocomotiveLooks.h"
 
 namespace game {
 
@@ -21,9 +19,11 @@ void GarageCard::Update() {
 
 void GarageCard::Show() {
     shown_ = GameEnums::i_CurrentTrainSelected;
-    if (engine::Text* t = trainName.Get()) t->SetText(LocomotiveLooks::Name(shown_));
-    if (engine::Text* t = topSpeed.Get()) t->SetText(GarageCatalogue::TopSpeedText(shown_));
-    if (engine::Text* t = pulling.Get()) t->SetText(GarageCatalogue::PullingText(shown_));
+    if (shown_ < 0 || static_cast<size_t>(shown_) >= locomotives.size()) return;
+    const Entry& e = locomotives[static_cast<size_t>(shown_)];
+    if (engine::Text* t = trainName.Get()) t->SetText(e.name);
+    if (engine::Text* t = topSpeed.Get()) t->SetText(e.topSpeed);
+    if (engine::Text* t = pulling.Get()) t->SetText(e.pulling);
 }
 
 }  // namespace game

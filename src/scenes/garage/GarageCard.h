@@ -3,6 +3,9 @@
 // tuning, shown again whenever the garage's selection changes; its price while
 // it is still to be bought.
 
+#include <string>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -15,6 +18,14 @@ namespace game {
 
 class GarageCard : public engine::Component {
 public:
+    /// What the card says of one locomotive: its name and its two figures' lines.
+    struct Entry {
+        std::string name;
+        std::string topSpeed;
+        std::string pulling;
+    };
+    /// One entry per locomotive, garage order; set by the garage's builder.
+    std::vector<Entry> locomotives;
     engine::Ref<engine::Text> trainName;
     engine::Ref<engine::Text> topSpeed;
     engine::Ref<engine::Text> pulling;

@@ -17,8 +17,10 @@
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiShapes.h"
 #include "scenes/garage/GarageCard.h"
+#include "scenes/garage/GarageCatalogue.h"
 #include "scenes/garage/PanelInView.h"
 #include "scenes/kit/Hud.h"
+#include "scenes/kit/LocomotiveLooks.h"
 
 namespace game {
 
@@ -143,6 +145,10 @@ void BuildBrowsing(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
                                               Colours::kPanel, 26);
     GameObject* card = &cardPanel->GetGameObject();
     auto* shownCard = card->AddComponent<GarageCard>();
+    for (int i = 0; i < GarageCatalogue::kCount; ++i) {
+        shownCard->locomotives.push_back(
+            {LocomotiveLooks::Name(i), GarageCatalogue::TopSpeedText(i), GarageCatalogue::PullingText(i)});
+    }
     shownCard->trainName = kit::Label(scene, "trainName", card,
                                       RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -10.0f), Vec2(500.0f, 54.0f)), "", 44.0f);
     shownCard->topSpeed = kit::Label(scene, "TopSpeed", card,
