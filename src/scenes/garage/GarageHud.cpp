@@ -16,9 +16,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiShapes.h"
-#include "scenes/garage/GarageCard.h"
+#include "meta/GarageCard.h"
 #include "scenes/garage/GarageCatalogue.h"
-#include "scenes/garage/PanelInView.h"
+#include "meta/PanelInView.h"
 #include "scenes/kit/Hud.h"
 #include "scenes/kit/LocomotiveLooks.h"
 

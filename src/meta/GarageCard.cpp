@@ -1,4 +1,4 @@
-#include "scenes/garage/GarageCard.h"
+#include "meta/GarageCard.h"
 
 #include "core/GameEnums.h"
 #include "core/GameManager.h"

@@ -1,4 +1,4 @@
-#include "scenes/garage/PanelInView.h"
+#include "meta/PanelInView.h"
 
 #include <cmath>
 
