@@ -69,7 +69,7 @@ void BuildLevelScene(Scene& scene) {
     }
     const Train train = BuildReferenceTrain(scene, oval, 40.0f);
     auto* driver = train.root->AddComponent<ReferenceDriver>();
-    driver->SetTrain(train);
+    driver->SetTrain(train.locomotive, train.driveWheels, train.wheels);
     driver->lever = 1.0f;
 }
 

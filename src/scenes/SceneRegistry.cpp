@@ -7,7 +7,7 @@
 #include "platform/core/LaunchOptions.h"
 #include "scenes/bench/PhysicsBenchScene.h"
 #include "scenes/garage/GarageScene.h"
-#include "scenes/kit/PortraitCard.h"
+#include "scenes/kit/TurnPhoneCard.h"
 #include "level/Autopilot.h"
 #include "scenes/level/LevelScenes.h"
 #include "scenes/menu/MenuScenes.h"

@@ -3,14 +3,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Rigidbody.h"
-#include "scenes/kit/ReferenceTrain.h"
 
 namespace game {
 
-void ReferenceDriver::SetTrain(const Train& train) {
-    body_ = train.locomotive;
-    driveWheels_.assign(train.driveWheels.begin(), train.driveWheels.end());
-    wheels_.assign(train.wheels.begin(), train.wheels.end());
+void ReferenceDriver::SetTrain(engine::Rigidbody* locomotive, const std::vector<engine::Rigidbody*>& driveWheels,
+                               const std::vector<engine::Rigidbody*>& wheels) {
+    body_ = locomotive;
+    driveWheels_.assign(driveWheels.begin(), driveWheels.end());
+    wheels_.assign(wheels.begin(), wheels.end());
 }
 
 float ReferenceDriver::WheelSpeed() const {

@@ -19,8 +19,6 @@ class Rigidbody;
 
 namespace game {
 
-struct Train;
-
 class ReferenceDriver : public engine::Component {
 public:
     static constexpr float kForwardTorque = 20000.0f;
@@ -29,7 +27,9 @@ public:
     static constexpr float kPanicDrag = 10.0f;
     static constexpr float kDragSpeed = 0.15f;
 
-    void SetTrain(const Train& train);
+    /// The train to drive: its locomotive's body, its driven wheels and every wheel.
+    void SetTrain(engine::Rigidbody* locomotive, const std::vector<engine::Rigidbody*>& driveWheels,
+                  const std::vector<engine::Rigidbody*>& wheels);
 
     float lever = 0.0f;  ///< 0 … 1
     bool braking = false;

@@ -122,7 +122,7 @@ TEST_F(TrackFixture, OnlyRealOverspeedTipsTheTrainInATightCurve) {
         builder.GuideWalls(line, "Walls");
         train_ = BuildReferenceTrain(scene, line, 20.0f);
         auto* driver = train_.root->AddComponent<ReferenceDriver>();
-        driver->SetTrain(train_);
+        driver->SetTrain(train_.locomotive, train_.driveWheels, train_.wheels);
         driver->lever = c.lever;
         bool stayed = true;
         for (int i = 0; i < 60 * 60 && stayed && line.Project(LocoPosition()) < line.Length() - 20.0f; ++i) {
@@ -160,7 +160,7 @@ TEST_F(TrackFixture, TrainTakesWhicheverLineTheJunctionHasEnabled) {
         junction.SetBranch(when == Switch::AtStart);
         const Train train = BuildReferenceTrain(scene, approach, 30.0f);
         auto* driver = train.root->AddComponent<ReferenceDriver>();
-        driver->SetTrain(train);
+        driver->SetTrain(train.locomotive, train.driveWheels, train.wheels);
         driver->lever = 0.7f;
         // Run until the locomotive is 100 m past the switch.
         const Vec3 switchPoint = approach.End().position;
@@ -221,7 +221,7 @@ TEST_F(TrackFixture, BrakesFromTopSpeedStopTheTrainSoonerThanCoasting) {
         builder.GuideWalls(line, "Walls");
         const Train train = BuildReferenceTrain(scene, line, 20.0f);
         auto* driver = train.root->AddComponent<ReferenceDriver>();
-        driver->SetTrain(train);
+        driver->SetTrain(train.locomotive, train.driveWheels, train.wheels);
         driver->lever = 1.0f;
         for (int i = 0; i < 60 * 30 && driver->WheelSpeed() < 31.5f; ++i) engine.Frame(1.0 / 60.0);
         ASSERT_GE(driver->WheelSpeed(), 31.5f);

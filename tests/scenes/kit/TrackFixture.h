@@ -39,7 +39,7 @@ protected:
     void PlaceTrain(const TrackPath& path, float front) {
         train_ = BuildReferenceTrain(GetScene(), path, front);
         driver_ = train_.root->AddComponent<ReferenceDriver>();
-        driver_->SetTrain(train_);
+        driver_->SetTrain(train_.locomotive, train_.driveWheels, train_.wheels);
     }
 
     /// Runs 60 Hz frames for `seconds`, calling `each()` after every frame; stops early when it returns false.

@@ -2,16 +2,16 @@
 // Every screen of the game is laid out for a landscape screen: while the screen
 // is taller than wide (a phone held upright) the "turn your phone" card
 // ("TurnPhoneCard") covers the whole scene and keeps touches off everything
-// below it. RegisterAllScenes adds it to every scene after its own builder.
+// below it. Every scene has one (scenes/kit/TurnPhoneCard builds it).
 
 #include "platform/core/Component.h"
 
 namespace engine {
+class Engine;
 class GameObject;
-class Scene;
 }  // namespace engine
 
-namespace game::kit {
+namespace game {
 
 class PortraitCard : public engine::Component {
 public:
@@ -21,10 +21,10 @@ public:
     /// The card's canvas, shown only while the screen stands upright.
     engine::GameObject* card = nullptr;
 
+    /// The screen stands upright (taller than wide).
+    static bool Upright(engine::Engine& engine);
+
     void Update() override;
 };
 
-/// The card on a canvas of its own over everything, and its PortraitCard.
-PortraitCard* BuildPortraitCard(engine::Scene& scene);
-
-}  // namespace game::kit
+}  // namespace game

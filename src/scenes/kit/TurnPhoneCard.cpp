@@ -1,9 +1,9 @@
-#include "scenes/kit/PortraitCard.h"
+#include "scenes/kit/TurnPhoneCard.h"
 
+#include "core/PortraitCard.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -13,20 +13,6 @@
 namespace game::kit {
 
 using namespace engine;
-
-namespace {
-
-bool Upright(Engine& engine) {
-    const Screen* screen = engine.GetServices().Get<Screen>();
-    return screen != nullptr && screen->height > screen->width;
-}
-
-}  // namespace
-
-void PortraitCard::Update() {
-    const bool upright = Upright(GetEngine());
-    if (card != nullptr && card->ActiveSelf() != upright) card->SetActive(upright);
-}
 
 PortraitCard* BuildPortraitCard(Scene& scene) {
     Canvas* canvas = UiFactory::CreateCanvas(scene, "TurnPhoneCanvas", PortraitCard::kSortOrder);
@@ -43,7 +29,7 @@ PortraitCard* BuildPortraitCard(Scene& scene) {
                             TextAnchor::MiddleCenter, FontStyle::Regular);
     line->SetWrap(true);
     // Right from the first frame: a scene opened upright never takes a touch meant for the card.
-    root->SetActive(Upright(scene.GetEngine()));
+    root->SetActive(PortraitCard::Upright(scene.GetEngine()));
     auto* guard = scene.CreateObject("PortraitCard")->AddComponent<PortraitCard>();
     guard->card = root;
     return guard;
