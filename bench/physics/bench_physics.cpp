@@ -24,7 +24,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "scenes/bench/PhysicsBenchScene.h"
-#include "scenes/kit/ReferenceDriver.h"
+#include "level/ReferenceDriver.h"
 #include "scenes/kit/ReferenceTrain.h"
 #include "scenes/kit/TrackBuilder.h"
 #include "level/TrackPath.h"

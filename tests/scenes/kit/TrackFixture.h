@@ -9,7 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/systems/EngineSystems.h"
-#include "scenes/kit/ReferenceDriver.h"
+#include "level/ReferenceDriver.h"
 #include "scenes/kit/ReferenceTrain.h"
 #include "scenes/kit/TrackBuilder.h"
 #include "level/TrackPath.h"

@@ -23,7 +23,7 @@
 #include "platform/systems/EngineSystems.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/kit/LevelFile.h"
-#include "scenes/kit/ReferenceDriver.h"
+#include "level/ReferenceDriver.h"
 #include "scenes/kit/ReferenceTrain.h"
 #include "scenes/kit/TrackBuilder.h"
 #include "scenes/kit/TrackFixture.h"

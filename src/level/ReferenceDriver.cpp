@@ -1,4 +1,4 @@
-#include "scenes/kit/ReferenceDriver.h"
+#include "level/ReferenceDriver.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
