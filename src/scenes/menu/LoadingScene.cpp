@@ -13,7 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiShapes.h"
 #include "scenes/kit/Hud.h"
-#include "scenes/menu/LoadingProgressBar.h"
+#include "meta/LoadingProgressBar.h"
 
 namespace game {
 

@@ -28,11 +28,11 @@
 #include "scenes/kit/Paint.h"
 #include "scenes/kit/TrackLooks.h"
 #include "level/TrackPath.h"
-#include "scenes/menu/CoinBalance.h"
+#include "meta/CoinBalance.h"
 #include "scenes/menu/GameTitle.h"
-#include "scenes/menu/MenuCameraDrift.h"
+#include "meta/MenuCameraDrift.h"
 #include "scenes/menu/MenuPanels.h"
-#include "scenes/menu/MenuTrainTap.h"
+#include "meta/MenuTrainTap.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "scenes/menu/MenuTrainTap.h"
+#include "meta/MenuTrainTap.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Light.h"

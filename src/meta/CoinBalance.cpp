@@ -1,4 +1,4 @@
-#include "scenes/menu/CoinBalance.h"
+#include "meta/CoinBalance.h"
 
 #include <string>
 

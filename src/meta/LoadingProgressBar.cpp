@@ -1,4 +1,4 @@
-#include "scenes/menu/LoadingProgressBar.h"
+#include "meta/LoadingProgressBar.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "scenes/menu/MenuCameraDrift.h"
+#include "meta/MenuCameraDrift.h"
 
 #include <cmath>
 
