@@ -41,6 +41,14 @@ public:
     float BlobShadowDrop() const { return blobShadowDrop_; }
     void SetBlobShadowDrop(float metres) { blobShadowDrop_ = metres; }
 
+    /// A beacon: drawn at any distance within the camera's reach (past the quality's
+    /// draw distance) and never less than `pixels` tall on screen, scaled up about
+    /// the mesh's centre where it would look smaller (signal lamps a driver must
+    /// see from afar). 0 (the default): an ordinary mesh. Drawing only: the
+    /// object's transform and bounds stay as they are.
+    void SetBeaconPixels(float pixels) { beaconPixels_ = pixels; }
+    float BeaconPixels() const { return beaconPixels_; }
+
     /// World-space bounds of the mesh at the object's current pose (the mesh's box transformed).
     Bounds WorldBounds() const;
 
@@ -52,6 +60,7 @@ private:
     Vec4 colour_{1.0f};
     bool blobShadow_ = false;
     float blobShadowDrop_ = 0.0f;
+    float beaconPixels_ = 0.0f;
 };
 
 }  // namespace engine

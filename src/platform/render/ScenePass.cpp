@@ -141,19 +141,31 @@ bool ScenePass::WithinDrawDistance(const Vec3& cameraPosition, const Vec3& centr
 }
 
 void ScenePass::Gather(const FrameObjects& objects, const Mat4& viewProjection, const Vec3& cameraPosition,
-                       RenderCounts& counts) {
+                       float pixelsPerMetre, RenderCounts& counts) {
     FrustumPlanes(viewProjection, planes_);
     for (auto& [key, batch] : batches_) batch.instances.clear();
     for (const MeshRenderer* r : objects.meshes) {
         const MeshPtr& mesh = r->GetMesh();
         const MaterialPtr& material = r->GetMaterial();
         if (!mesh || !material) continue;
-        const Mat4& model = r->GetTransform().LocalToWorld();
+        Mat4 model = r->GetTransform().LocalToWorld();
         const Bounds& b = mesh->GetBounds();
         const Vec3 centre(model * Vec4(b.Center(), 1.0f));
-        const float radius = glm::length(b.Size()) * 0.5f * MaxScale(model);
+        float radius = glm::length(b.Size()) * 0.5f * MaxScale(model);
+        const bool beacon = r->BeaconPixels() > 0.0f;
+        if (beacon && radius > 0.0f && pixelsPerMetre > 0.0f) {
+            // Grown about its centre until it stands the beacon's pixels tall at this distance.
+            const float pixels = 2.0f * radius * pixelsPerMetre / std::max(glm::length(centre - cameraPosition), 1e-3f);
+            const float grow = r->BeaconPixels() / pixels;
+            if (grow > 1.0f) {
+                model = glm::translate(Mat4(1.0f), centre) * glm::scale(Mat4(1.0f), Vec3(grow)) *
+                        glm::translate(Mat4(1.0f), -centre) * model;
+                radius *= grow;
+            }
+        }
         const MeshPtr& drawn = MeshAt(mesh, r->FarMesh(), r->FarDistance(), cameraPosition, centre);
-        if (!drawn || !WithinDrawDistance(cameraPosition, centre, radius) || !SphereVisible(planes_, centre, radius)) {
+        if (!drawn || (!beacon && !WithinDrawDistance(cameraPosition, centre, radius)) ||
+            !SphereVisible(planes_, centre, radius)) {
             ++counts.culled;
             continue;
         }
@@ -266,7 +278,8 @@ void ScenePass::Draw(const Camera& camera, const RenderSettings& settings, const
     const float aspect = viewportSize.y > 0.0f ? viewportSize.x / viewportSize.y : 1.0f;
     const Mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
     const Vec3 cameraPosition = camera.GetTransform().Position();
-    Gather(objects, viewProjection, cameraPosition, counts);
+    const float pixelsPerMetre = viewportSize.y / (2.0f * std::tan(glm::radians(camera.FieldOfView()) * 0.5f));
+    Gather(objects, viewProjection, cameraPosition, pixelsPerMetre, counts);
     for (const MeshRenderer* r : objects.meshes) {
         if (!limits_.blobShadows) break;
         if (r->CastsBlobShadow() && r->GetMesh() && settings.blobShadowStrength > 0.0f &&

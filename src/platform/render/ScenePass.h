@@ -78,8 +78,10 @@ private:
         size_t operator()(const BatchKey& k) const;
     };
 
+    /// `pixelsPerMetre`: how many pixels tall one metre at one metre's distance
+    /// shows (viewport height over twice the tangent of half the field of view).
     void Gather(const FrameObjects& objects, const Mat4& viewProjection, const Vec3& cameraPosition,
-                RenderCounts& counts);
+                float pixelsPerMetre, RenderCounts& counts);
     /// False when a sphere lies wholly beyond the draw distance.
     bool WithinDrawDistance(const Vec3& cameraPosition, const Vec3& centre, float radius) const;
     void AddInstance(const MeshPtr& mesh, const MaterialPtr& material, const Mat4& model, const Vec4& colour);

@@ -123,8 +123,9 @@ SignalManager* BuildSignal(engine::Scene& scene, GameObject* parent, const Signa
     GameObject* root = scene.CreateObject(s.name, parent);
     root->GetTransform().SetPositionAndRotation(Beside(mainLine, s.at, s.right, s.offset), mainLine.PoseAt(s.at).Rotation());
     TrafficLooks::SignalPost(scene, root);
-    GameObject* red = TrafficLooks::SignalLamp(scene, root, "Red", Vec3(1.0f, 0.12f, 0.08f), 4.65f);
-    GameObject* green = TrafficLooks::SignalLamp(scene, root, "Green", Vec3(0.2f, 1.0f, 0.35f), 4.05f);
+    GameObject* red = TrafficLooks::SignalLamp(scene, root, "Red", Vec3(1.0f, 0.12f, 0.08f), TrafficLooks::kSignalRedHeight);
+    GameObject* green =
+        TrafficLooks::SignalLamp(scene, root, "Green", Vec3(0.2f, 1.0f, 0.35f), TrafficLooks::kSignalGreenHeight);
     auto* signal = root->AddComponent<SignalManager>();
     signal->Red = red;
     signal->Green = green;

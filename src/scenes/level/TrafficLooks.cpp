@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/kit/Paint.h"
@@ -39,32 +40,41 @@ MeshPtr Disc(float radius) {
 }  // namespace
 
 void SignalPost(engine::Scene& scene, GameObject* parent) {
-    AddMesh(scene, "SignalPost", parent,
-            MeshBuilder::Merge({
-                {MeshBuilder::Cylinder(0.09f, 4.6f, 10), At(Vec3(0, 2.3f, 0)), Vec4(0.55f, 0.57f, 0.60f, 1.0f)},
-                {MeshBuilder::Box(Vec3(0.6f, 1.5f, 0.3f)), At(Vec3(0, 4.35f, 0)), kDark},
-                {MeshBuilder::Box(Vec3(0.5f, 0.08f, 0.35f)), At(Vec3(0, 4.7f, -0.2f)), kDark},
-                {MeshBuilder::Box(Vec3(0.5f, 0.08f, 0.35f)), At(Vec3(0, 4.1f, -0.2f)), kDark},
-                {MeshBuilder::Box(Vec3(0.8f, 0.15f, 0.8f)), At(Vec3(0, 0.05f, 0)), Vec4(0.6f, 0.6f, 0.6f, 1.0f)},
-            }),
-            Vec4(1.0f));
+    const float headY = 0.5f * (kSignalRedHeight + kSignalGreenHeight);
+    std::vector<MeshBuilder::Part> parts = {
+        {MeshBuilder::Cylinder(0.12f, headY, 10), At(Vec3(0, 0.5f * headY, 0.1f)), Vec4(0.55f, 0.57f, 0.60f, 1.0f)},
+        // A white rim round the dark plate reads against the sky and the hills.
+        {MeshBuilder::Box(Vec3(1.46f, 2.6f, 0.08f)), At(Vec3(0, headY, 0.02f)), Vec4(0.95f, 0.95f, 0.93f, 1.0f)},
+        {MeshBuilder::Box(Vec3(1.22f, 2.36f, 0.16f)), At(Vec3(0, headY, -0.05f)), kDark},
+        {MeshBuilder::Box(Vec3(0.9f, 0.15f, 0.9f)), At(Vec3(0, 0.05f, 0.1f)), Vec4(0.6f, 0.6f, 0.6f, 1.0f)},
+    };
+    for (float y : {kSignalRedHeight, kSignalGreenHeight}) {
+        parts.push_back({MeshBuilder::Box(Vec3(1.0f, 0.08f, 0.4f)), At(Vec3(0, y + 0.48f, -0.3f)), kDark});  // the hood
+    }
+    AddMesh(scene, "SignalPost", parent, MeshBuilder::Merge(parts), Vec4(1.0f));
     // Dark glass of both lamps; a lit lamp covers its own.
-    for (float y : {4.65f, 4.05f}) {
-        AddMesh(scene, "LampGlass", parent, Disc(0.19f), Vec4(0.08f, 0.08f, 0.09f, 1.0f))
+    for (float y : {kSignalRedHeight, kSignalGreenHeight}) {
+        AddMesh(scene, "LampGlass", parent, Disc(0.4f), Vec4(0.08f, 0.08f, 0.09f, 1.0f))
             ->GetTransform()
-            .SetLocalPosition(Vec3(0, y, -0.16f));
+            .SetLocalPosition(Vec3(0, y, -0.15f));
     }
 }
 
 GameObject* SignalLamp(engine::Scene& scene, GameObject* parent, const std::string& name, const Vec3& colour,
                        float height) {
     GameObject* lamp = scene.CreateObject(name, parent);
-    lamp->GetTransform().SetLocalPosition(Vec3(0, height, -0.19f));
-    lamp->AddComponent<engine::MeshRenderer>(Disc(0.2f), Glow(colour));
+    lamp->GetTransform().SetLocalPosition(Vec3(0, height, -0.2f));
+    // A domed lens, lit whatever the light and the air: what the driver reads from afar.
+    auto lens = engine::Material::Unlit(Vec4(glm::min(colour * 1.1f + Vec3(0.08f), Vec3(1.0f)), 1.0f));
+    lens->fog = false;
+    auto* renderer = lamp->AddComponent<engine::MeshRenderer>(
+        MeshBuilder::Merge({{MeshBuilder::Sphere(0.4f, 16, 10), At(Vec3(0.0f), Vec3(1.0f, 1.0f, 0.45f)), Vec4(1.0f)}}),
+        lens);
+    renderer->SetBeaconPixels(kSignalLampPixels);
     auto* light = scene.CreateObject(name + "Light", lamp)->AddComponent<engine::Light>(engine::LightType::Point);
     light->SetColour(colour);
     light->SetIntensity(1.5f);
-    light->SetRange(6.0f);
+    light->SetRange(8.0f);
     return lamp;
 }
 

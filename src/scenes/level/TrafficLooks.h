@@ -17,11 +17,19 @@ namespace game {
 
 namespace TrafficLooks {
 
-/// The signal's post and head; returns nothing, the lamps are made by SignalLamp.
+/// The signal's post and head (a dark plate with a white rim, hooded lamp
+/// glasses at kSignalRedHeight and kSignalGreenHeight); the lit lamps are made by SignalLamp.
 void SignalPost(engine::Scene& scene, engine::GameObject* parent);
-/// A lit lamp of the signal head at `height`: a glowing disc and a small point light.
+/// A lit lamp of the signal head at `height`: a glowing lens that shows from afar
+/// by day and by night at every quality (drawn past the draw distance, without
+/// fog, at least kSignalLampPixels tall) and a small point light.
 engine::GameObject* SignalLamp(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                const engine::Vec3& colour, float height);
+/// Heights of the signal's lamps over the ground, metres.
+inline constexpr float kSignalRedHeight = 6.2f;
+inline constexpr float kSignalGreenHeight = 5.1f;
+/// The least height in pixels a lit signal lamp shows at, however far.
+inline constexpr float kSignalLampPixels = 11.0f;
 /// A locomotive (front towards +z) and `coaches` coaches behind it, each 12 m; colliders not included.
 void TrafficTrain(engine::Scene& scene, engine::GameObject* parent, int coaches, const engine::Vec4& colour);
 /// A road car (front towards +z), about 4.2 m long.
