@@ -67,9 +67,16 @@ void StationStop::Update() {
     if (train == nullptr || controls == nullptr || !train->IsActiveAndEnabled()) return;
     const Rigidbody* body = train->GetGameObject().GetComponent<Rigidbody>();
     if (body == nullptr) return;
-    front_ = route.Project(body->Position()) + locomotiveHalfLength;
+    const RouteMap::Where where = map != nullptr ? map->Locate(body->Position()) : RouteMap::Where{route.Project(body->Position())};
+    offRoute_ = !where.onRoute;
+    front_ = where.along + locomotiveHalfLength;
     speed_ = glm::length(body->Velocity());
 
+    if (nextStation != nullptr) {
+        for (engine::GameObject* g : {&nextStation->GetGameObject(), nextStationPanel}) {
+            if (g != nullptr && g->ActiveSelf() == offRoute_) g->SetActive(!offRoute_);
+        }
+    }
     ShowNextStation();
 
     // The notice comes with each emergency brake and stays while it brakes, at least kOverspeedSeconds.
@@ -84,7 +91,8 @@ void StationStop::Update() {
 
     // Under a pop-up the bar goes: the arrival (or the crash) is in view around the card.
     const bool over = RunState::IsGameOver();
-    const bool near = !over && !controls->IsPopUpShown() && front_ >= plan.stopMark - kShowFrom && front_ <= plan.stopMark + kShowPast;
+    const bool near = !over && !offRoute_ && !controls->IsPopUpShown() && front_ >= plan.stopMark - kShowFrom &&
+                      front_ <= plan.stopMark + kShowPast;
     if (bar != nullptr && bar->ActiveSelf() != near) bar->SetActive(near);
     const float stop = PredictedStop(front_, speed_, controls->isPanicBrakes);
     if (near) {
@@ -97,11 +105,12 @@ void StationStop::Update() {
             barText->SetText(front_ > plan.stopMark + 2.0f ? "Past the stop mark" : "Stop in " + Metres(plan.stopMark - front_));
         }
     }
-    if (over) {
-        if (signalHint != nullptr && signalHint->ActiveSelf()) signalHint->SetActive(false);
+    if (over) return;
+    if (offRoute_) {
+        if (hinted_) ShowBrakeHint(false);
+        hinted_ = false;
         return;
     }
-    UpdateSignalHint();
 
     // The hint comes once the brake held after a short reaction stops the train at the mark.
     const bool time = front_ < plan.stopMark && speed_ > 1.0f &&
@@ -130,20 +139,10 @@ void StationStop::ShowNextStation() {
     nextStation->SetText(s.name + "  " + Metres(s.at - front_));
 }
 
-float StationStop::SignalWarningDistance(float speed) const {
-    return 40.0f + speed * kReactionSeconds + braking.StopDistance(speed, false);
-}
-
-void StationStop::UpdateSignalHint() {
-    if (signalHint == nullptr) return;
-    bool warn = false;
-    for (const DrivingRoute::Signal& s : signals) {
-        if (s.signal == nullptr || front_ >= s.at) continue;
-        // Once shown it stays while the train waits short of the signal.
-        warn = s.signal->IsRed() && (signalHint->ActiveSelf() || s.at - front_ <= SignalWarningDistance(speed_));
-        break;  // only the next signal ahead counts
-    }
-    if (signalHint->ActiveSelf() != warn) signalHint->SetActive(warn);
+bool StationStop::StopNear(float seconds) const {
+    if (offRoute_ || front_ >= plan.stopMark + kShowPast) return false;
+    const float reach = speed_ * (kReactionSeconds + seconds) + braking.StopDistance(speed_, false);
+    return front_ + reach >= plan.stopMark;
 }
 
 void StationStop::ShowBrakeHint(bool shown) {

@@ -11,9 +11,9 @@
 //   the brake brings the train to a stand a little short of the stop mark, and
 //   its hiding (OnBrakeDisable) as soon as the driver brakes;
 // - "Overspeed! Emergency brake" ("OverspeedNotice") while each emergency brake
-//   an overspeed point applies is on, and at least kOverspeedSeconds;
-// - the signal hint ("SignalHint") while a red signal is near ahead (within the
-//   way the train needs to stop, and some), until it turns green or is passed.
+//   an overspeed point applies is on, and at least kOverspeedSeconds.
+// On a line that does not reach the end station (`map`) the station read-out,
+// the bar and the brake hint go: there is no station ahead on that line.
 //
 // Positions are metres along the route to the end station, measured at the
 // locomotive's front. Runs every frame while the level is not over.
@@ -26,6 +26,7 @@
 #include "level/DrivingRoute.h"
 #include "level/LevelData.h"
 #include "level/LocomotiveTuning.h"
+#include "level/RouteMap.h"
 #include "level/TrackPath.h"
 
 namespace engine {
@@ -85,9 +86,9 @@ public:
     engine::Vec4 overrun{0.95f, 0.25f, 0.20f, 1.0f};
     engine::Text* barText = nullptr;
     engine::Text* nextStation = nullptr;
-    /// The signals on the route (metres along it) and the card that warns of a red one (optional).
-    std::vector<DrivingRoute::Signal> signals;
-    engine::GameObject* signalHint = nullptr;
+    engine::GameObject* nextStationPanel = nullptr;
+    /// The lines of the level (the route and the lines off it); optional.
+    RouteMapPtr map;
     engine::GameObject* overspeedNotice = nullptr;
     /// Width of the bar's scale in canvas units.
     float barWidth = 520.0f;
@@ -103,8 +104,10 @@ public:
     void Start() override;
     void Update() override;
 
-    /// Metres short of a red signal from which its hint shows at `speed` m/s.
-    float SignalWarningDistance(float speed) const;
+    /// The train must brake for the stop now, or will within `seconds` at its speed.
+    bool StopNear(float seconds) const;
+    /// The train is off the route (a siding), as the last frame saw.
+    bool OffRoute() const { return offRoute_; }
 
     /// Takes the locomotive's front to stand `front` metres along the route and
     /// names the coming station (the builder calls it for the train's start).
@@ -112,12 +115,12 @@ public:
 
 private:
     void ShowBrakeHint(bool shown);
-    void UpdateSignalHint();
     void ShowNextStation();
 
     float front_ = 0.0f;
     float speed_ = 0.0f;
     bool hinted_ = false;
+    bool offRoute_ = false;
     bool emergencyTold_ = false;
     bool noticeHeld_ = false;
 };

@@ -64,7 +64,7 @@ GameObject* Card(engine::Scene& scene, const std::string& name, GameObject* pare
 
 }  // namespace
 
-HelpManager* BuildHintLayer(engine::Scene& scene, GameObject* canvas, bool panel) {
+HelpManager* BuildHintLayer(engine::Scene& scene, GameObject* canvas, bool panel, bool teaching) {
     if (canvas == nullptr) {
         // Over the level's controls; the guard hides it while a pop-up is open.
         engine::Canvas* own = UiFactory::CreateCanvas(scene, "HintCanvas", 5);
@@ -76,7 +76,7 @@ HelpManager* BuildHintLayer(engine::Scene& scene, GameObject* canvas, bool panel
     GameObject* help = scene.CreateObject("HelpManager");
     auto* hints = help->AddComponent<HelpManager>();
     help->AddComponent<HintDismissal>()->hints = hints;
-    if (panel) {
+    if (panel && teaching) {
         hints->HelpCanvas = root;
         root->SetActive(false);
         root->AddComponent<HintPanelBindings>()->hints = hints;
@@ -85,8 +85,10 @@ HelpManager* BuildHintLayer(engine::Scene& scene, GameObject* canvas, bool panel
     // Throttle and gear cards stand on the bottom edge like their controls, left of the lever and its
     // caption (the gear card also clear of the cab desk's lower lever).
     const Vec2 bottomRight(1.0f, 0.0f);
-    hints->speed = Card(scene, "SpeedHint", root, engine::Anchor::kBottomRight, Vec2(-160, 300), "THROTTLE",
-                        "Push the lever up to pull away; the higher, the faster.", kHintPanel, bottomRight);
+    if (teaching) {
+        hints->speed = Card(scene, "SpeedHint", root, engine::Anchor::kBottomRight, Vec2(-160, 300), "THROTTLE",
+                            "Push the lever up to pull away; the higher, the faster.", kHintPanel, bottomRight);
+    }
     hints->reverse = Card(scene, "ReverseHint", root, engine::Anchor::kBottomRight, Vec2(-180, 186), "GEAR",
                           "Switch to reverse only while the train stands still.", kHintPanel, bottomRight);
     hints->horn = Card(scene, "HornHint", root, engine::Anchor::kBottomLeft, Vec2(310, 250), "HORN",

@@ -29,6 +29,7 @@
 #include "scenes/kit/TrackLooks.h"
 #include "level/ArrivalView.h"
 #include "level/Autopilot.h"
+#include "scenes/level/DriverAids.h"
 #include "level/KeyboardControls.h"
 #include "scenes/level/LevelHud.h"
 #include "scenes/level/LevelTrains.h"
@@ -204,6 +205,15 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     // The view from ahead looks back along the train: a platform on the train's left lies on the picture's right.
     arrival->cardShift = level.endStation.side == TrackSide::Left ? -ArrivalView::kCardShift : ArrivalView::kCardShift;
     NameTheWay(scene, level, built);
+    DriverAidsContext aidsContext;
+    aidsContext.route = route;
+    aidsContext.map = std::make_shared<const RouteMap>(MakeRouteMap(traffic, path, built));
+    aidsContext.locomotiveHalfLength = 0.5f * spec.bodySize.z;
+    aidsContext.trainLength = spec.carSpacing * static_cast<float>(spec.coaches) + spec.bodySize.z;
+    aidsContext.brakeSeconds = LocomotiveBraking(GameEnums::i_CurrentTrainSelected).brakeSeconds;
+    aidsContext.stop = stop;
+    aidsContext.manager = manager;
+    BuildDriverAids(scene, hud, level, built, aidsContext);
     const StationData& end = built.endBranch && traffic.EndStationJunction() != nullptr
                                  ? traffic.EndStationJunction()->station
                                  : level.endStation;

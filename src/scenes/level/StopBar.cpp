@@ -28,12 +28,11 @@ StationStop* BuildStationStop(Scene& scene, GameObject* hud, const LevelData& le
     stop->route = route.path;
     stop->plan = PlanStop(level, route);
     stop->locomotiveHalfLength = locomotiveHalfLength;
-    stop->signals = route.signals;
-    stop->signalHint = scene.FindIncludingInactive("SignalHint");
-
-    UiFactory::CreatePanel(scene, "NextStationPanel", hud,
-                           RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -96.0f), Vec2(360.0f, 48.0f)), kPanel, 16)
-        ->SetRaycastTarget(false);
+    Image* stationPanel = UiFactory::CreatePanel(scene, "NextStationPanel", hud,
+                                                 RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -96.0f), Vec2(360.0f, 48.0f)),
+                                                 kPanel, 16);
+    stationPanel->SetRaycastTarget(false);
+    stop->nextStationPanel = &stationPanel->GetGameObject();
     stop->nextStation = kit::Label(scene, "NextStation", hud,
                                    RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -97.0f), Vec2(350.0f, 46.0f)), "", 26.0f);
 

@@ -287,6 +287,26 @@ DrivingRoute DrivingRouteOf(const TrackPath& mainLine, const TrafficBuild& build
     return route;
 }
 
+RouteMap MakeRouteMap(const TrafficData& data, const TrackPath& mainLine, const TrafficBuild& build) {
+    RouteMap map;
+    map.route = RouteToEndStation(mainLine, build);
+    for (const JunctionRoute& j : build.junctions) {
+        if (build.endBranch && build.endBranch->junction == j.name) continue;
+        for (const JunctionData& d : data.junctions) {
+            if (d.name != j.name) continue;
+            const TrackChord& c = mainLine.Chords()[mainLine.ChordAt(d.at)];
+            map.others.push_back({j.name, TrackPath::Laid(TrackPose{c.start, c.heading}, d.segments)});
+        }
+    }
+    if (build.endBranch) {
+        const size_t from = mainLine.ChordAt(build.endBranch->leavesAt);
+        if (from + 1 < mainLine.Chords().size()) {
+            map.others.push_back({"MainLine", mainLine.SubPath(from, mainLine.Chords().size())});
+        }
+    }
+    return map;
+}
+
 std::vector<TrackPath> BranchLines(const TrafficData& data, const TrackPath& mainLine) {
     std::vector<TrackPath> lines;
     for (const JunctionData& j : data.junctions) {
@@ -378,10 +398,9 @@ TrafficBuild BuildTraffic(engine::Scene& scene, const TrafficData& data, const T
     }
     for (size_t i = 0; i < data.alarmCars.size(); ++i) BuildAlarmCar(scene, root, data.alarmCars[i], mainLine, i);
     for (size_t i = 0; i < data.roadVehicles.size(); ++i) BuildRoadVehicle(scene, root, data.roadVehicles[i], mainLine, i);
-    if (data.hintLayer) {
-        result.hints = BuildHintLayer(scene, context.hintCanvas, data.hintPanel);
-        BuildHintTriggers(scene, root, data, mainLine);
-    }
+    // Every level warns of red signals and says when to brake; a teaching level teaches the controls too.
+    result.hints = BuildHintLayer(scene, context.hintCanvas, data.hintLayer && data.hintPanel, data.hintLayer);
+    if (data.hintLayer) BuildHintTriggers(scene, root, data, mainLine);
     return result;
 }
 

@@ -8,6 +8,7 @@
 
 #include "level/DrivingRoute.h"
 #include "level/LevelData.h"
+#include "level/RouteMap.h"
 #include "scenes/kit/TrackBuilder.h"
 #include "level/TrackPath.h"
 
@@ -91,6 +92,11 @@ TrackPath RouteToEndStation(const TrackPath& mainLine, const TrafficBuild& build
 /// The way to the end station with its junctions and the signals on it, for the
 /// driver's helpers.
 DrivingRoute DrivingRouteOf(const TrackPath& mainLine, const TrafficBuild& build);
+
+/// The route to the end station and the other lines of `build` (each junction's
+/// branch that does not hold the end station, and the main line past the end
+/// station's branch), for the driver's read-outs.
+RouteMap MakeRouteMap(const TrafficData& data, const TrackPath& mainLine, const TrafficBuild& build);
 
 /// Centre lines of every junction's branch, each from where it leaves `mainLine`.
 std::vector<TrackPath> BranchLines(const TrafficData& data, const TrackPath& mainLine);

@@ -78,6 +78,70 @@ GameObject* SignalLamp(engine::Scene& scene, GameObject* parent, const std::stri
     return lamp;
 }
 
+namespace {
+
+/// The parts of `text` (digits) in seven-segment strokes `height` tall, centred on
+/// `centre` in the board's face plane (z), in `colour`.
+void AddFigure(std::vector<MeshBuilder::Part>& parts, const std::string& text, float height, const Vec3& centre,
+               const Vec4& colour) {
+    // Segments a–g: top, top right, bottom right, bottom, bottom left, top left, middle.
+    static const unsigned char kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+    const float w = 0.55f * height;   // a digit's width
+    const float t = 0.16f * height;   // a stroke's thickness
+    const float gap = 0.22f * height;
+    const float total = static_cast<float>(text.size()) * w + static_cast<float>(text.size() - 1) * gap;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') continue;
+        const unsigned char on = kSegments[text[i] - '0'];
+        const float x = centre.x - 0.5f * total + static_cast<float>(i) * (w + gap) + 0.5f * w;
+        const float half = 0.5f * height;
+        const struct {
+            float dx, dy;
+            bool across;
+        } segment[7] = {{0, half - 0.5f * t, true},  {0.5f * w - 0.5f * t, 0.25f * height, false},
+                        {0.5f * w - 0.5f * t, -0.25f * height, false}, {0, -half + 0.5f * t, true},
+                        {-0.5f * w + 0.5f * t, -0.25f * height, false}, {-0.5f * w + 0.5f * t, 0.25f * height, false},
+                        {0, 0, true}};
+        for (int k = 0; k < 7; ++k) {
+            if ((on & (1u << k)) == 0) continue;
+            const Vec3 size = segment[k].across ? Vec3(w, t, 0.03f) : Vec3(t, half, 0.03f);
+            parts.push_back({MeshBuilder::Box(size), At(Vec3(x + segment[k].dx, centre.y + segment[k].dy, centre.z)), colour});
+        }
+    }
+}
+
+}  // namespace
+
+void SpeedBoard(engine::Scene& scene, GameObject* parent, int speed, bool warning) {
+    const Vec4 black(0.08f, 0.08f, 0.10f, 1.0f);
+    const float y = 3.0f;  // the face's centre, below the signal heads
+    const std::string figure = std::to_string(speed);
+    std::vector<MeshBuilder::Part> parts = {
+        {MeshBuilder::Cylinder(0.08f, y, 8), At(Vec3(0, 0.5f * y, 0.08f)), Vec4(0.55f, 0.57f, 0.60f, 1.0f)},
+    };
+    if (warning) {
+        // A triangle point down: stacked bars narrowing towards the bottom, on a black one a little larger.
+        for (int pass = 0; pass < 2; ++pass) {
+            const float grow = pass == 0 ? 0.12f : 0.0f;
+            const Vec4 colour = pass == 0 ? black : Vec4(0.98f, 0.80f, 0.12f, 1.0f);
+            const int rows = 12;
+            for (int r = 0; r < rows; ++r) {
+                const float f = (static_cast<float>(r) + 0.5f) / static_cast<float>(rows);
+                const float width = (1.5f + 2.0f * grow) * f;
+                parts.push_back({MeshBuilder::Box(Vec3(width, (1.3f + 2.0f * grow) / rows + 0.01f, 0.06f)),
+                                 At(Vec3(0, y - 0.65f - grow + (1.3f + 2.0f * grow) * f, pass == 0 ? 0.0f : -0.04f)),
+                                 colour});
+            }
+        }
+        AddFigure(parts, figure, figure.size() > 2 ? 0.34f : 0.46f, Vec3(0, y + 0.22f, -0.09f), black);
+    } else {
+        parts.push_back({MeshBuilder::Box(Vec3(1.2f, 1.0f, 0.06f)), At(Vec3(0, y, 0.0f)), black});
+        parts.push_back({MeshBuilder::Box(Vec3(1.06f, 0.86f, 0.06f)), At(Vec3(0, y, -0.04f)), Vec4(0.97f, 0.97f, 0.95f, 1.0f)});
+        AddFigure(parts, figure, figure.size() > 2 ? 0.4f : 0.55f, Vec3(0, y, -0.09f), black);
+    }
+    AddMesh(scene, warning ? "SpeedWarningBoard" : "SpeedBoard", parent, MeshBuilder::Merge(parts), Vec4(1.0f));
+}
+
 float TrafficTrainLength(int coaches) { return kTrafficCarLength * static_cast<float>(coaches + 1) + 0.6f * coaches; }
 
 void TrafficTrain(engine::Scene& scene, GameObject* parent, int coaches, const Vec4& colour) {

@@ -30,6 +30,11 @@ inline constexpr float kSignalRedHeight = 6.2f;
 inline constexpr float kSignalGreenHeight = 5.1f;
 /// The least height in pixels a lit signal lamp shows at, however far.
 inline constexpr float kSignalLampPixels = 11.0f;
+/// A speed board on its post, its face towards the coming driver (−z): the
+/// limit's board (a white panel with a black rim) or its warning board (a
+/// yellow triangle, point down), each with the limit's figure in black.
+void SpeedBoard(engine::Scene& scene, engine::GameObject* parent, int speed, bool warning);
+
 /// A locomotive (front towards +z) and `coaches` coaches behind it, each 12 m; colliders not included.
 void TrafficTrain(engine::Scene& scene, engine::GameObject* parent, int coaches, const engine::Vec4& colour);
 /// A road car (front towards +z), about 4.2 m long.

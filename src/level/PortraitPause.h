@@ -1,0 +1,23 @@
+#pragma once
+// A driving level stands still while the phone is held upright: the "turn your
+// phone" card covers the controls then, so the level freezes (time scale 0)
+// as it does in the background, and goes on by itself once the phone is
+// turned back, unless the player had paused it already or it is over.
+
+#include "platform/core/Component.h"
+
+namespace game {
+
+class PortraitPause : public engine::Component {
+public:
+    /// True while this component holds the level frozen.
+    bool Holds() const { return holding_; }
+
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    bool holding_ = false;
+};
+
+}  // namespace game

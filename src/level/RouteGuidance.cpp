@@ -1,0 +1,71 @@
+#include "level/RouteGuidance.h"
+
+#include <algorithm>
+
+#include "core/RunState.h"
+#include "level/TrainController.h"
+#include "level/TrainManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+namespace {
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
+}
+
+}  // namespace
+
+std::string RouteGuidance::Way(const std::string& station, int turn) {
+    return station + (turn < 0 ? ": keep left" : (turn > 0 ? ": keep right" : ": keep straight"));
+}
+
+std::string RouteGuidance::WrongLine(bool siding, float metresLeft) {
+    const int rounded = static_cast<int>(std::max(0.0f, metresLeft) / 10.0f + 0.5f) * 10;
+    return std::string("Wrong line: this ") + (siding ? "siding" : "line") + " ends in " + std::to_string(rounded) + " m";
+}
+
+void RouteGuidance::Hide() {
+    SetShown(panel, false);
+    SetShown(wrongLine, false);
+}
+
+void RouteGuidance::Update() {
+    const TrainManager* train = TrainManager::instance.Get();
+    const TrainController* controls = TrainController::instance.Get();
+    const engine::Rigidbody* body = train != nullptr && train->IsActiveAndEnabled()
+                                        ? train->GetGameObject().GetComponent<engine::Rigidbody>()
+                                        : nullptr;
+    if (body == nullptr || controls == nullptr || map == nullptr) return;
+    const RouteMap::Where where = map->Locate(body->Position());
+    wrong_ = !where.onRoute;
+    left_ = where.lineLeft - locomotiveHalfLength;
+    if (RunState::IsGameOver() || controls->IsPopUpShown()) {
+        Hide();
+        return;
+    }
+    SetShown(wrongLine, wrong_);
+    if (wrong_) {
+        if (wrongLineText != nullptr) wrongLineText->SetText(WrongLine(where.line == nullptr || where.line->name != "MainLine", left_));
+        SetShown(panel, false);
+        return;
+    }
+    const float front = where.along + locomotiveHalfLength;
+    const float reach = std::max(kShowFrom, glm::length(body->Velocity()) * kShowSeconds);
+    const Junction* next = nullptr;
+    for (const Junction& j : junctions) {
+        if (front <= j.to && (next == nullptr || j.to < next->to)) next = &j;
+    }
+    const bool shown = next != nullptr && next->from - front <= reach;
+    SetShown(panel, shown);
+    if (!shown) return;
+    if (text != nullptr) text->SetText(Way(station, next->turn));
+    const int choice = controls->turnVal < 0 ? -1 : (controls->turnVal > 0 ? 1 : 0);
+    if (face != nullptr) face->SetColour(choice == next->turn ? chosen : notChosen);
+}
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#include "level/SpeedLimitWatch.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/RunState.h"
+#include "level/RunRecord.h"
+#include "level/TrainController.h"
+#include "level/TrainManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+const SpeedLimitWatch::Limit* SpeedLimitWatch::InForce(float front) const {
+    const Limit* lowest = nullptr;
+    for (const Limit& l : limits) {
+        if (front >= l.from && front <= l.to + trainLength && (lowest == nullptr || l.speed < lowest->speed)) lowest = &l;
+    }
+    return lowest;
+}
+
+const SpeedLimitWatch::Limit* SpeedLimitWatch::Coming(float front) const {
+    const Limit* now = InForce(front);
+    const Limit* next = nullptr;
+    for (const Limit& l : limits) {
+        if (l.from <= front || l.from - front > kWarnFrom) continue;
+        if (now != nullptr && l.speed >= now->speed) continue;
+        if (next == nullptr || l.from < next->from) next = &l;
+    }
+    return next;
+}
+
+void SpeedLimitWatch::Update() {
+    const TrainManager* train = TrainManager::instance.Get();
+    const TrainController* controls = TrainController::instance.Get();
+    const engine::Rigidbody* body = train != nullptr && train->IsActiveAndEnabled()
+                                        ? train->GetGameObject().GetComponent<engine::Rigidbody>()
+                                        : nullptr;
+    if (body == nullptr || map == nullptr || RunState::IsGameOver() || (controls != nullptr && controls->IsPopUpShown())) {
+        Show(nullptr, 0.0f, false);
+        return;
+    }
+    const RouteMap::Where where = map->Locate(body->Position());
+    const float front = where.along + locomotiveHalfLength;
+    const Limit* now = where.onRoute ? InForce(front) : nullptr;
+    const Limit* coming = where.onRoute ? Coming(front) : nullptr;
+    const bool over = now != nullptr && train->speed > now->speed;
+    if (now != nullptr) {
+        const std::int32_t by = train->speed - now->speed;
+        RunRecord* record = RunRecord::instance.Get();
+        if (by > kOvershootMargin && !counted_) {
+            counted_ = true;
+            if (record != nullptr) ++record->limitOvershoots;
+        }
+        if (record != nullptr) record->worstOvershoot = std::max(record->worstOvershoot, by);
+    }
+    if (!over) counted_ = false;
+    // Over the limit in force, that is what the sign shows; otherwise the lower one coming.
+    if (coming != nullptr && !over) {
+        Show(coming, coming->from - front, false);
+    } else {
+        Show(now, 0.0f, over);
+    }
+}
+
+void SpeedLimitWatch::Show(const Limit* limit, float toIt, bool over) {
+    over_ = over;
+    if (sign != nullptr && sign->ActiveSelf() != (limit != nullptr)) sign->SetActive(limit != nullptr);
+    if (speedText != nullptr) speedText->SetColour(over ? overColour : engine::Vec4(1.0f));
+    if (limit == nullptr) return;
+    if (figure != nullptr) {
+        figure->SetText(std::to_string(limit->speed));
+        figure->SetColour(over ? engine::Vec4(1.0f) : ink);
+    }
+    if (face != nullptr) face->SetColour(over ? overColour : faceColour);
+    if (ahead != nullptr) {
+        const int rounded = static_cast<int>(std::max(0.0f, toIt) / 10.0f + 0.5f) * 10;
+        ahead->SetText(toIt > 0.0f ? "in " + std::to_string(rounded) + " m" : "");
+    }
+}
+
+}  // namespace game

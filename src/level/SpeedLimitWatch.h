@@ -1,0 +1,74 @@
+#pragma once
+// The posted speed limits as the driver reads them beside the speed read-out:
+// the limit in force (from its board until the whole train is past its end), or
+// the next lower one from its warning board (kWarnFrom metres before it) with
+// the way to it ("60 in 200 m"); the sign turns red and the speed read-out with
+// it while the train is over the limit in force, and each time it goes over by
+// more than kOvershootMargin the run's record counts one overrun.
+//
+// Limits and positions are metres along the route at the locomotive's front;
+// speeds in the read-out's units. Runs every frame while the level is not over.
+
+#include <cstdint>
+#include <vector>
+
+#include "level/RouteMap.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class SpeedLimitWatch : public engine::Component {
+public:
+    /// Metres before a limit's board where its warning board stands.
+    static constexpr float kWarnFrom = 300.0f;
+    /// Read-out units over the limit that count as an overrun.
+    static constexpr std::int32_t kOvershootMargin = 5;
+
+    struct Limit {
+        float from;
+        float to;
+        std::int32_t speed;
+    };
+
+    // ---- scene data ----
+    RouteMapPtr map;
+    float locomotiveHalfLength = 4.5f;
+    /// Metres from the locomotive's front to the end of its last coach.
+    float trainLength = 50.0f;
+    std::vector<Limit> limits;
+    /// The sign beside the read-out: its face, its figure and the line under it ("in 200 m").
+    engine::GameObject* sign = nullptr;
+    engine::Image* face = nullptr;
+    engine::Text* figure = nullptr;
+    engine::Text* ahead = nullptr;
+    /// The speed read-out, red while over the limit.
+    engine::Text* speedText = nullptr;
+
+    engine::Vec4 faceColour{0.97f, 0.97f, 0.95f, 1.0f};
+    engine::Vec4 overColour{0.92f, 0.16f, 0.12f, 1.0f};
+    engine::Vec4 ink{0.10f, 0.10f, 0.12f, 1.0f};
+
+    /// The limit in force at the front `front` metres along the route, or null.
+    const Limit* InForce(float front) const;
+    /// The next lower limit whose warning board the front has passed, or null.
+    const Limit* Coming(float front) const;
+    /// The train is over the limit in force (as the last frame saw).
+    bool IsOver() const { return over_; }
+
+    void Update() override;
+
+private:
+    void Show(const Limit* limit, float toIt, bool over);
+
+    bool over_ = false;
+    bool counted_ = false;
+};
+
+}  // namespace game

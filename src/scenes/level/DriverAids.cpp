@@ -1,0 +1,186 @@
+#include "scenes/level/DriverAids.h"
+
+#include <algorithm>
+#include <string>
+
+#include "level/CameraEffectGuard.h"
+#include "level/LevelManager.h"
+#include "level/PortraitPause.h"
+#include "level/RouteGuidance.h"
+#include "level/SignalRepeater.h"
+#include "level/SpeedLimitWatch.h"
+#include "level/StationStop.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiShapes.h"
+#include "scenes/kit/Hud.h"
+#include "scenes/level/TrafficLooks.h"
+
+namespace game {
+
+using namespace engine;
+using namespace kit::Colours;
+
+namespace {
+
+/// Where the read-outs of the way ahead stand: the top right, under LIGHT and CAMERA.
+constexpr float kReadOutWidth = 376.0f;
+constexpr float kReadOutHeight = 48.0f;
+
+/// A one-line read-out card at the top right, `row` rows below the first.
+Image* ReadOutCard(Scene& scene, const std::string& name, GameObject* hud, int row) {
+    Image* panel = UiFactory::CreatePanel(
+        scene, name, hud,
+        RectLayout::Anchored(Anchor::kTopRight, Vec2(-24.0f, -132.0f - 56.0f * static_cast<float>(row)),
+                             Vec2(kReadOutWidth, kReadOutHeight)),
+        kPanel, 16);
+    panel->SetRaycastTarget(false);
+    return panel;
+}
+
+Text* CardLine(Scene& scene, const std::string& name, GameObject* card, float left = 12.0f) {
+    return kit::Label(scene, name, card,
+                      RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f), left, 2.0f, 12.0f, 2.0f), "", 26.0f);
+}
+
+SignalRepeater* BuildRepeater(Scene& scene, GameObject* hud, const DriverAidsContext& c) {
+    auto* repeater = scene.CreateObject("SignalWatch")->AddComponent<SignalRepeater>();
+    repeater->map = c.map;
+    repeater->locomotiveHalfLength = c.locomotiveHalfLength;
+    repeater->brakeSeconds = c.brakeSeconds;
+    for (const DrivingRoute::Signal& s : c.route.signals) repeater->signals.push_back({s.at, s.signal});
+    Image* card = ReadOutCard(scene, "SignalRepeater", hud, 1);
+    GameObject* g = &card->GetGameObject();
+    // A small signal head: a dark plate with the lamp lit in the aspect's colour.
+    UiFactory::CreatePanel(scene, "SignalRepeaterHead", g,
+                           RectLayout::Anchored(Anchor::kLeft, Vec2(10.0f, 0.0f), Vec2(30.0f, 40.0f), Vec2(0.0f, 0.5f)),
+                           Vec4(0.08f, 0.08f, 0.10f, 1.0f), 8)
+        ->SetRaycastTarget(false);
+    repeater->lamp = UiFactory::CreateImage(scene, "SignalRepeaterLamp", g,
+                                            RectLayout::Anchored(Anchor::kLeft, Vec2(13.0f, 0.0f), Vec2(24.0f, 24.0f),
+                                                                 Vec2(0.0f, 0.5f)),
+                                            repeater->red, UiShapes::Circle(32));
+    repeater->lamp->SetRaycastTarget(false);
+    repeater->text = CardLine(scene, "SignalRepeaterText", g, 48.0f);
+    repeater->panel = g;
+    g->SetActive(false);
+    repeater->hint = scene.FindIncludingInactive("SignalHint");
+    return repeater;
+}
+
+RouteGuidance* BuildGuidance(Scene& scene, GameObject* hud, const LevelData& level, const TrafficBuild& built,
+                             const DriverAidsContext& c) {
+    auto* guidance = scene.CreateObject("RouteWatch")->AddComponent<RouteGuidance>();
+    guidance->map = c.map;
+    guidance->locomotiveHalfLength = c.locomotiveHalfLength;
+    const JunctionData* end = level.traffic.EndStationJunction();
+    guidance->station = end != nullptr && built.endBranch ? end->station.name : level.endStation.name;
+    for (const JunctionRoute& j : built.junctions) {
+        // Past the end station's branch the main line is not the way.
+        if (built.endBranch && j.leavesAt > built.endBranch->leavesAt) continue;
+        guidance->junctions.push_back({j.volumeFrom, j.volumeTo, j.turn});
+    }
+    Image* card = ReadOutCard(scene, "RouteGuidance", hud, 2);
+    guidance->face = card;
+    guidance->text = CardLine(scene, "RouteGuidanceText", &card->GetGameObject());
+    guidance->panel = &card->GetGameObject();
+    guidance->panel->SetActive(false);
+
+    Image* notice = UiFactory::CreatePanel(scene, "WrongLineNotice", hud,
+                                           RectLayout::Anchored(Anchor::kTopRight, Vec2(-24.0f, -132.0f),
+                                                                Vec2(kReadOutWidth, 2.0f * kReadOutHeight + 8.0f)),
+                                           kRed, 16);
+    notice->SetRaycastTarget(false);
+    Text* line = kit::Label(scene, "WrongLineText", &notice->GetGameObject(),
+                            RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f), 12.0f, 4.0f, 12.0f, 4.0f), "", 26.0f);
+    line->SetWrap(true);
+    guidance->wrongLine = &notice->GetGameObject();
+    guidance->wrongLineText = line;
+    guidance->wrongLine->SetActive(false);
+    return guidance;
+}
+
+/// The speed boards beside the main line: the limit's board where it begins, its warning board before it.
+void BuildSpeedBoards(Scene& scene, const LevelData& level, const TrackPath& mainLine) {
+    GameObject* root = scene.CreateObject("SpeedBoards");
+    for (const SpeedLimitData& l : level.speedLimits) {
+        for (const bool warning : {false, true}) {
+            const float at = warning ? l.from - SpeedLimitWatch::kWarnFrom : l.from;
+            if (at < 0.0f) continue;
+            GameObject* board = scene.CreateObject(warning ? "SpeedWarning" : "SpeedLimit", root);
+            board->GetTransform().SetPositionAndRotation(mainLine.Beside(at, -3.0f), mainLine.PoseAt(at).Rotation());
+            TrafficLooks::SpeedBoard(scene, board, l.speed, warning);
+        }
+    }
+}
+
+SpeedLimitWatch* BuildLimitSign(Scene& scene, GameObject* hud, const LevelData& level, const TrafficBuild& built,
+                                const DriverAidsContext& c) {
+    auto* watch = scene.CreateObject("LimitWatch")->AddComponent<SpeedLimitWatch>();
+    watch->map = c.map;
+    watch->locomotiveHalfLength = c.locomotiveHalfLength;
+    watch->trainLength = c.trainLength;
+    for (const SpeedLimitData& l : level.speedLimits) {
+        // The main line's limits past the end station's branch are not on the way.
+        if (built.endBranch && l.from > built.endBranch->leavesAt) continue;
+        watch->limits.push_back({l.from, l.to, l.speed});
+    }
+    // A round sign beside the speed read-out: a red ring round the figure, the way to it under it.
+    Image* ring = UiFactory::CreateImage(scene, "SpeedLimitSign", hud,
+                                         RectLayout::Anchored(Anchor::kBottomLeft, Vec2(590.0f, 12.0f), Vec2(96.0f, 96.0f),
+                                                              Vec2(0.0f, 0.0f)),
+                                         kRed, UiShapes::Circle(64));
+    ring->SetRaycastTarget(false);
+    GameObject* sign = &ring->GetGameObject();
+    watch->face = UiFactory::CreateImage(scene, "SpeedLimitFace", sign,
+                                         RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f), Vec2(74.0f, 74.0f)),
+                                         watch->faceColour, UiShapes::Circle(64));
+    watch->face->SetRaycastTarget(false);
+    watch->figure = UiFactory::CreateText(scene, "SpeedLimitText", sign, RectLayout::Fill(), "", 34.0f, watch->ink,
+                                          TextAnchor::MiddleCenter, FontStyle::Bold);
+    watch->figure->SetWrap(false);
+    watch->ahead = kit::Label(scene, "SpeedLimitAhead", sign,
+                              RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, 30.0f), Vec2(160.0f, 30.0f), Vec2(0.5f, 0.5f)),
+                              "", 26.0f);
+    if (GameObject* speed = scene.FindIncludingInactive("Speed_text")) watch->speedText = speed->GetComponent<Text>();
+    sign->SetActive(false);
+    return watch;
+}
+
+}  // namespace
+
+DriverAids BuildDriverAids(Scene& scene, GameObject* hud, const LevelData& level, const TrafficBuild& built,
+                           const DriverAidsContext& context) {
+    DriverAids aids;
+    aids.repeater = BuildRepeater(scene, hud, context);
+    aids.guidance = BuildGuidance(scene, hud, level, built, context);
+    aids.limits = BuildLimitSign(scene, hud, level, built, context);
+    BuildSpeedBoards(scene, level, level.MainLine());
+    if (context.stop != nullptr) context.stop->map = context.map;
+
+    if (context.manager != nullptr && context.manager->CameraEffect != nullptr) {
+        auto* guard = scene.CreateObject("CameraEffectGuard")->AddComponent<CameraEffectGuard>();
+        guard->effect = context.manager->CameraEffect;
+        SignalRepeater* repeater = aids.repeater;
+        RouteGuidance* guidance = aids.guidance;
+        StationStop* stop = context.stop;
+        const float brakeSeconds = context.brakeSeconds;
+        guard->dangers.push_back([repeater] { return repeater->RedSignalNear(); });
+        // The station stop from a few seconds before its brake hint, so the effect never takes the last of the run-in.
+        if (stop != nullptr) guard->dangers.push_back([stop] { return stop->StopNear(8.0f); });
+        guard->dangers.push_back([guidance, stop, brakeSeconds] {
+            const float speed = stop != nullptr ? stop->Speed() : 0.0f;
+            return guidance->OnWrongLine() &&
+                   guidance->WrongLineLeft() <= SignalRepeater::kWarningMargin + speed * (SignalRepeater::kReactionSeconds + brakeSeconds);
+        });
+        aids.cameraGuard = guard;
+    }
+    scene.CreateObject("PortraitPause")->AddComponent<PortraitPause>();
+    return aids;
+}
+
+}  // namespace game
