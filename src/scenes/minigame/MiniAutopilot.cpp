@@ -15,7 +15,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
-#include "scenes/minigame/RailGuide.h"
+#include "minigame/RailGuide.h"
 #include "scenes/minigame/ToyTrains.h"
 
 namespace game {

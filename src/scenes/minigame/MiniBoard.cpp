@@ -20,7 +20,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/kit/Paint.h"
-#include "scenes/minigame/RailGuide.h"
+#include "minigame/RailGuide.h"
 #include "scenes/minigame/ToyTrains.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "scenes/minigame/ToyTrack.h"
+#include "minigame/ToyTrack.h"
 
 namespace game {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "scenes/minigame/RailGuide.h"
+#include "minigame/RailGuide.h"
 
 namespace engine {
 class Engine;

@@ -18,8 +18,8 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "scenes/minigame/MiniGameScenes.h"
 #include "scenes/minigame/MiniLevelData.h"
-#include "scenes/minigame/RailGuide.h"
-#include "scenes/minigame/ToyTrack.h"
+#include "minigame/RailGuide.h"
+#include "minigame/ToyTrack.h"
 #include "scenes/minigame/ToyTrains.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "scenes/minigame/ToyTrack.h"
+#include "minigame/ToyTrack.h"
 
 #include <algorithm>
 #include <cmath>

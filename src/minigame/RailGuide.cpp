@@ -1,4 +1,4 @@
-#include "scenes/minigame/RailGuide.h"
+#include "minigame/RailGuide.h"
 
 #include <cmath>
 

@@ -15,7 +15,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "scenes/minigame/ToyTrack.h"
+#include "minigame/ToyTrack.h"
 
 namespace game {
 
