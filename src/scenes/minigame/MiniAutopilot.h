@@ -22,7 +22,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "scenes/minigame/MiniLevelData.h"
+#include "minigame/MiniLevelData.h"
 
 namespace engine {
 class Engine;

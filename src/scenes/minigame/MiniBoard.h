@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "scenes/minigame/MiniLevelData.h"
+#include "minigame/MiniLevelData.h"
 
 namespace engine {
 class GameObject;

@@ -23,7 +23,7 @@
 #include "scenes/minigame/MiniAutopilot.h"
 #include "scenes/minigame/MiniBoard.h"
 #include "scenes/minigame/MiniHud.h"
-#include "scenes/minigame/MiniLevelData.h"
+#include "scenes/minigame/MiniLevelFile.h"
 #include "scenes/minigame/ToyTrains.h"
 
 namespace game {

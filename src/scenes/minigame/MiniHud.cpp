@@ -23,7 +23,7 @@
 #include "scenes/kit/Hud.h"
 #include "scenes/minigame/MiniBoard.h"
 #include "scenes/minigame/MiniIcons.h"
-#include "scenes/minigame/MiniLevelData.h"
+#include "minigame/MiniLevelData.h"
 
 namespace game {
 

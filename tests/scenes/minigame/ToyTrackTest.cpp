@@ -17,7 +17,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "scenes/minigame/MiniGameScenes.h"
-#include "scenes/minigame/MiniLevelData.h"
+#include "scenes/minigame/MiniLevelFile.h"
 #include "minigame/RailGuide.h"
 #include "minigame/ToyTrack.h"
 #include "scenes/minigame/ToyTrains.h"

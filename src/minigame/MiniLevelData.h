@@ -1,8 +1,9 @@
 #pragma once
-// A mini-level's data (assets/minigame/LevelN_PaperTrain.json): the toy
-// railway's lines and switches, the spawn points with their train kinds and
-// intervals, the signals, finishes and obstacles, the hint volume, the scenery
-// and the level's numbers. Positions are board coordinates [x, y] (y up the
+// A mini-level's data: the toy railway's lines and switches, the spawn points
+// with their train kinds and intervals, the signals, finishes and obstacles,
+// the hint volume, the scenery and the level's numbers. The mini-level file
+// reader (scenes/minigame/MiniLevelFile.h) fills it from
+// assets/minigame/LevelN_PaperTrain.json. Positions are board coordinates [x, y] (y up the
 // screen); headings are degrees, 0 along +x and 90 up the screen.
 
 #include <memory>
@@ -56,15 +57,6 @@ struct MiniLevelData {
     std::vector<MiniHouseData> houses;
     std::vector<engine::Vec3> trees;
 };
-
-struct MiniLevelParseResult {
-    std::optional<MiniLevelData> level;
-    std::string error;
-    std::vector<std::string> warnings;
-};
-
-/// Reads a mini-level file; `source` names it in errors and warnings.
-MiniLevelParseResult ParseMiniLevelData(const std::string& text, const std::string& source);
 
 /// World point of board point (x, y).
 inline engine::Vec3 BoardPoint(float x, float y) { return engine::Vec3(x, 0.0f, y); }

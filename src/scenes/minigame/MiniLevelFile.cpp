@@ -1,4 +1,4 @@
-#include "scenes/minigame/MiniLevelData.h"
+#include "scenes/minigame/MiniLevelFile.h"
 
 #include <cmath>
 
