@@ -9,6 +9,7 @@
 #include "minigame/SignalManagerPaperTrain.h"
 #include "minigame/SwitchCollision.h"
 #include "minigame/SwithchManager.h"
+#include "minigame/ToyCars.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -16,7 +17,6 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "minigame/RailGuide.h"
-#include "scenes/minigame/ToyTrains.h"
 
 namespace game {
 
@@ -170,8 +170,8 @@ bool MiniAutopilot::WantsRed(size_t index, const std::vector<Car>& cars) const {
     for (const Car& c : cars) {
         if (!HeadingFor(index, c) || c.train == nullptr) continue;
         if (std::find(own.begin(), own.end(), c.train) == own.end()) own.push_back(c.train);
-        const float length = ToyTrains::kCarSpacing * static_cast<float>(c.train->GetTransform().ChildCount() - 1) +
-                             ToyTrains::kCarLength;
+        const float length = ToyCars::kSpacing * static_cast<float>(c.train->GetTransform().ChildCount() - 1) +
+                             ToyCars::kLength;
         trainLength = std::max(trainLength, length);
     }
     if (trainLength < 0.0f) return false;

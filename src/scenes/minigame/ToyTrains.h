@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "minigame/ToyCars.h"
 #include "platform/core/Component.h"
 #include "minigame/RailGuide.h"
 
@@ -28,8 +29,8 @@ inline constexpr const char* kLarge = "LargeTrain";
 inline constexpr const char* kVeryLong = "VeryLongTrain";
 
 /// Distance between the middles of two cars, body length and wheelbase half.
-inline constexpr float kCarSpacing = 1.6f;
-inline constexpr float kCarLength = 1.3f;
+inline constexpr float kCarSpacing = ToyCars::kSpacing;
+inline constexpr float kCarLength = ToyCars::kLength;
 
 /// Cars in a train of each kind.
 int Cars(const std::string& kind);
