@@ -11,7 +11,7 @@
 #include "level/Autopilot.h"
 #include "scenes/level/LevelScenes.h"
 #include "scenes/menu/MenuScenes.h"
-#include "scenes/minigame/MiniAutopilot.h"
+#include "minigame/MiniAutopilot.h"
 #include "scenes/minigame/MiniGameScenes.h"
 #include "scenes/walker/WalkerSampleScene.h"
 

@@ -20,7 +20,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/kit/Paint.h"
-#include "scenes/minigame/MiniAutopilot.h"
+#include "minigame/MiniAutopilot.h"
 #include "scenes/minigame/MiniBoard.h"
 #include "scenes/minigame/MiniHud.h"
 #include "scenes/minigame/MiniLevelFile.h"

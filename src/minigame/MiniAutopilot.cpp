@@ -1,4 +1,4 @@
-#include "scenes/minigame/MiniAutopilot.h"
+#include "minigame/MiniAutopilot.h"
 
 #include <algorithm>
 #include <cmath>
