@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/WriteNotingStore.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -22,28 +23,6 @@ namespace {
 
 bool profileChanged = false;
 
-/// Forwards to the real store and remembers that a write happened.
-class WriteNotingStore final : public KeyValueStore {
-public:
-    explicit WriteNotingStore(std::shared_ptr<KeyValueStore> inner) : inner_(std::move(inner)) {}
-
-    std::int32_t GetInt(const std::string& key) const override { return inner_->GetInt(key); }
-    std::string GetString(const std::string& key) const override { return inner_->GetString(key); }
-    bool HasKey(const std::string& key) const override { return inner_->HasKey(key); }
-    void SetInt(const std::string& key, std::int32_t value) override {
-        inner_->SetInt(key, value);
-        profileChanged = true;
-    }
-    void SetString(const std::string& key, const std::string& value) override {
-        inner_->SetString(key, value);
-        profileChanged = true;
-    }
-    std::vector<std::pair<std::string, std::string>> Entries() const override { return inner_->Entries(); }
-
-private:
-    std::shared_ptr<KeyValueStore> inner_;
-};
-
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
@@ -51,7 +30,7 @@ private:
 bool InBrowser() { return true; }
 
 std::shared_ptr<KeyValueStore> PersistedStore(std::shared_ptr<KeyValueStore> store) {
-    return std::make_shared<WriteNotingStore>(std::move(store));
+    return std::make_shared<WriteNotingStore>(std::move(store), [] { profileChanged = true; });
 }
 
 void EndOfFrame() {

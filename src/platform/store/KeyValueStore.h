@@ -4,13 +4,22 @@
 // HasKey tells whether a key was ever written. A key holds one kind of value: the
 // last write decides it, and reading it as the other kind gives that kind's
 // default. Keys are case-sensitive.
+//
+// Besides reading and writing, every store (and every wrapper of one, which
+// forwards these) offers the two things the game's saving relies on:
+// - commits: the writes between Begin and the matching Commit reach the file
+//   together or not at all, so that a game action (a purchase, a claim, a
+//   level's reward) is never left half done by a kill or a power cut;
+// - health: whether something written is not on file yet, a retry that never
+//   waits for another process, and whether the save was found damaged.
 
 #include <cstdint>
+#include <optional>
 #include <string>
-
-#include "platform/core/Saturating.h"
 #include <utility>
 #include <vector>
+
+#include "platform/core/Saturating.h"
 
 namespace engine {
 
@@ -22,8 +31,9 @@ public:
     virtual std::string GetString(const std::string& key) const = 0;
     virtual bool HasKey(const std::string& key) const = 0;
 
-    /// Writes at once; a write that the device cannot keep is logged, and the
-    /// value still reads back for the rest of the run.
+    /// Writes at once (at the outermost Commit inside a Begin/Commit pair); a
+    /// write that the device cannot keep is logged, kept and tried again, and the
+    /// value reads back for the rest of the run in any case.
     virtual void SetInt(const std::string& key, std::int32_t value) = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
 
@@ -37,6 +47,28 @@ public:
 
     /// Every key with its value as text (integers in decimal), sorted by key.
     virtual std::vector<std::pair<std::string, std::string>> Entries() const = 0;
+
+    // ---- commits ----
+    /// Opens a commit: every write until the matching Commit reaches the file in
+    /// one transaction, so the next run sees either all of them or none (never a
+    /// part, whenever the process dies). Reads see each write at once. Pairs nest:
+    /// only the outermost Commit commits. A write outside any pair commits alone.
+    virtual void Begin() = 0;
+    /// Closes the commit opened by the matching Begin.
+    virtual void Commit() = 0;
+
+    // ---- health ----
+    /// True while some written value is not on file (it is kept and tried again),
+    /// or while the file could not be had at all.
+    virtual bool Unsaved() const = 0;
+    /// Tries once more, without waiting for another process, what did not reach
+    /// the file (and what could not be read of it); true when nothing is left to
+    /// do. The frame loop calls it a few times a second while Unsaved().
+    virtual bool Retry() = 0;
+    /// When this run found its save damaged and started a new one: how many
+    /// values were carried over from the damaged file (0 when none could be read).
+    /// Empty when the save was found whole.
+    virtual std::optional<int> Salvaged() const = 0;
 };
 
 }  // namespace engine

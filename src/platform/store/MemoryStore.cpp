@@ -1,5 +1,7 @@
 #include "platform/store/MemoryStore.h"
 
+#include "platform/core/Log.h"
+
 namespace engine {
 
 std::int32_t MemoryStore::GetInt(const std::string& key) const {
@@ -18,9 +20,34 @@ std::string MemoryStore::GetString(const std::string& key) const {
 
 bool MemoryStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-void MemoryStore::SetInt(const std::string& key, std::int32_t value) { values_[key] = value; }
+void MemoryStore::SetInt(const std::string& key, std::int32_t value) {
+    values_[key] = value;
+    Wrote();
+}
 
-void MemoryStore::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
+void MemoryStore::SetString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    Wrote();
+}
+
+void MemoryStore::Wrote() {
+    if (depth_ == 0) {
+        ++commits_;
+    } else {
+        wroteInCommit_ = true;
+    }
+}
+
+void MemoryStore::Commit() {
+    if (depth_ == 0) {
+        LogWarning("memory store: Commit without Begin");
+        return;
+    }
+    if (--depth_ == 0 && wroteInCommit_) {
+        wroteInCommit_ = false;
+        ++commits_;
+    }
+}
 
 std::string MemoryStore::ToText(const Value& value) {
     if (const auto* number = std::get_if<std::int32_t>(&value)) return std::to_string(*number);

@@ -1,6 +1,8 @@
 #pragma once
 // A store that lives only as long as the process: for tests, and the fallback
-// when no file store can be opened.
+// when no file store can be opened. It counts its commits (a write outside a
+// Begin/Commit pair is one, a pair holding writes is one), so tests can tell
+// that a game action reached the store as one.
 
 #include <map>
 #include <variant>
@@ -20,6 +22,15 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     std::vector<std::pair<std::string, std::string>> Entries() const override;
 
+    void Begin() override { ++depth_; }
+    void Commit() override;
+    bool Unsaved() const override { return false; }
+    bool Retry() override { return true; }
+    std::optional<int> Salvaged() const override { return std::nullopt; }
+
+    /// Commits so far (see above).
+    int Commits() const { return commits_; }
+
     /// Replaces everything held (the file store's cache loads through this).
     void Load(std::map<std::string, Value, std::less<>> values) { values_ = std::move(values); }
 
@@ -27,7 +38,12 @@ public:
     static std::string ToText(const Value& value);
 
 private:
+    void Wrote();
+
     std::map<std::string, Value, std::less<>> values_;
+    int depth_ = 0;
+    bool wroteInCommit_ = false;
+    int commits_ = 0;
 };
 
 }  // namespace engine

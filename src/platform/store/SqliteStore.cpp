@@ -351,18 +351,39 @@ bool SqliteStore::FlushPending() {
         if (written) written = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!written) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    if (written) pending_.clear();
+    if (written) {
+        pending_.clear();
+        warned_ = false;
+    }
     return written;
 }
 
 void SqliteStore::Write(const std::string& key, const MemoryStore::Value& value) {
-    const bool wasSaved = pending_.empty();
     pending_[key] = value;
+    if (depth_ == 0) Flush(key);
+}
+
+void SqliteStore::Flush(const std::string& key) {
     if (FlushPending()) return;
-    if (wasSaved) {
+    if (!warned_) {
+        warned_ = true;
         LogWarning("save store: could not write key " + Quoted(key) + (db_ ? ": " + std::string(sqlite3_errmsg(db_)) : "") +
                    "; it is kept and written again later");
     }
+}
+
+void SqliteStore::Commit() {
+    if (depth_ == 0) {
+        LogWarning("save store: Commit without Begin");
+        return;
+    }
+    if (--depth_ > 0 || pending_.empty()) return;
+    Flush(pending_.begin()->first);
+}
+
+std::optional<int> SqliteStore::Salvaged() const {
+    if (damagedCopy_.empty()) return std::nullopt;
+    return salvaged_;
 }
 
 bool SqliteStore::Retry() {

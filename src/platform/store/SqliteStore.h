@@ -21,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/store/MemoryStore.h"
@@ -58,17 +59,18 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     std::vector<std::pair<std::string, std::string>> Entries() const override { return cache_.Entries(); }
 
+    void Begin() override { ++depth_; }
+    void Commit() override;
+    bool Unsaved() const override { return !db_ || !pending_.empty(); }
+    /// Writes what is pending (reopening the file when it could not be written
+    /// before); true when nothing is pending any more.
+    bool Retry() override;
+    std::optional<int> Salvaged() const override;
+
     /// Where the damaged file went when this open found one, else "".
     const std::string& DamagedCopy() const { return damagedCopy_; }
-    /// Rows read back from the damaged copy into the new store (0 when none was found).
-    int Salvaged() const { return salvaged_; }
-    /// True while some written value is not on file (or the file could not be had at all).
-    bool Unsaved() const { return !db_ || !pending_.empty(); }
     /// Number of written values waiting to reach the file.
     size_t PendingWrites() const { return pending_.size(); }
-    /// Tries again to write what is pending (reopening the file when it could not
-    /// be written before); true when nothing is pending any more.
-    bool Retry();
 
 private:
     SqliteStore(std::string path, Options options);
@@ -78,6 +80,8 @@ private:
     bool WriteOne(const std::string& key, const MemoryStore::Value& value);
     bool FlushPending();
     void Write(const std::string& key, const MemoryStore::Value& value);
+    /// Writes what is pending; logs the first failure of a spell (`key` names it).
+    void Flush(const std::string& key);
 
     std::string path_;
     Options options_;
@@ -87,6 +91,10 @@ private:
     std::map<std::string, MemoryStore::Value, std::less<>> pending_;
     /// False when the file exists but could not be read: then it is never written.
     bool mayWrite_ = true;
+    /// Open Begin calls: writes wait in pending_ until the outermost Commit.
+    int depth_ = 0;
+    /// The current spell of failed writes has been logged.
+    bool warned_ = false;
     std::string damagedCopy_;
     int salvaged_ = 0;
 };

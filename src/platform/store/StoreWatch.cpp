@@ -2,19 +2,19 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Notices.h"
-#include "platform/store/SqliteStore.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace engine {
 
 void StoreWatch::AfterRoutines(Engine& engine, double /*dt*/) {
-    auto* store = dynamic_cast<SqliteStore*>(engine.GetServices().Get<KeyValueStore>());
+    KeyValueStore* store = engine.GetServices().Get<KeyValueStore>();
     Notices* notices = engine.GetServices().Get<Notices>();
     if (store == nullptr || notices == nullptr) return;
     if (!told_) {
         told_ = true;
-        if (!store->DamagedCopy().empty()) {
+        if (const std::optional<int> salvaged = store->Salvaged()) {
             notices->ShowFor(kSalvagedId,
-                             store->Salvaged() > 0 ? "Your save was damaged: what could be read was kept"
+                             *salvaged > 0 ? "Your save was damaged: what could be read was kept"
                                                    : "Your save was damaged and could not be read",
                              kSalvagedSeconds);
         }

@@ -1,11 +1,13 @@
 #pragma once
 // Keeps the player told about the save store and keeps trying to save: once a
-// frame it looks at the run's store (when it is a file store) and
+// frame it looks at the run's store and
 // - shows "StoreSalvaged" for a while at the start of a run whose save was found
 //   damaged and rebuilt from what could be read;
 // - shows "StoreUnsaved" ("Progress cannot be saved") for as long as written
 //   values are not on file, and tries to write them again every few seconds of
 //   real time.
+// It works through the store interface alone, so it watches any store and any
+// wrapper of one (the browser build's).
 
 #include "platform/core/EngineSystem.h"
 

@@ -1,6 +1,7 @@
 // The player is told about the save: a notice while progress cannot be saved
 // (gone once the writes reach the file again), and one at the start of a run
-// whose damaged save was rebuilt.
+// whose damaged save was rebuilt. Both hold for the file store itself and for
+// it seen through the browser build's wrapper.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "platform/store/FaultyVfs.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StoreWatch.h"
+#include "platform/store/WriteNotingStore.h"
 #include "platform/systems/EngineSystems.h"
 #include "platform/ui/NoticeOverlay.h"
 #include "platform/ui/Text.h"
@@ -23,11 +25,18 @@ using test_support::VfsFault;
 
 namespace {
 
-class StoreWatchTest : public ::testing::Test {
+/// How the run sees its file store.
+enum class Seen { Directly, ThroughTheWebWrapper };
+
+class StoreWatchTest : public ::testing::TestWithParam<Seen> {
 protected:
     void Start(std::shared_ptr<SqliteStore> store) {
         store_ = store;
-        AddHeadlessSystems(engine_, RunServices{.store = store});
+        std::shared_ptr<KeyValueStore> seen = store;
+        if (GetParam() == Seen::ThroughTheWebWrapper) {
+            seen = std::make_shared<WriteNotingStore>(store, [this] { ++noted_; });
+        }
+        AddHeadlessSystems(engine_, RunServices{.store = seen});
         engine_.Scenes().Register("Empty", [](Scene&) {});
         engine_.Scenes().LoadScene("Empty");
     }
@@ -46,9 +55,10 @@ protected:
     test_support::TempFolder folder_;
     Engine engine_;
     std::shared_ptr<SqliteStore> store_;
+    int noted_ = 0;
 };
 
-TEST_F(StoreWatchTest, UnsavedProgressIsShownUntilTheWritesReachTheFile) {
+TEST_P(StoreWatchTest, UnsavedProgressIsShownUntilTheWritesReachTheFile) {
     SqliteStore::Options options;
     options.vfs = test_support::FaultyVfsName();
     Start(SqliteStore::Open(folder_.File("store.db"), nullptr, options));
@@ -56,21 +66,25 @@ TEST_F(StoreWatchTest, UnsavedProgressIsShownUntilTheWritesReachTheFile) {
     EXPECT_EQ(NoticeText(StoreWatch::kUnsavedId), "");
 
     test_support::SetVfsFault(VfsFault::DiskFull);
-    store_->SetInt("TotalCoins", 3000);
+    engine_.GetServices().Get<KeyValueStore>()->SetInt("TotalCoins", 3000);
     Run(0.5);
     EXPECT_EQ(NoticeText(StoreWatch::kUnsavedId), "Progress cannot be saved");
     Run(StoreWatch::kRetrySeconds * 2);
     EXPECT_TRUE(store_->Unsaved()) << "still full: still pending";
     EXPECT_EQ(NoticeText(StoreWatch::kUnsavedId), "Progress cannot be saved");
 
+    const int notedBefore = noted_;
     test_support::SetVfsFault(VfsFault::None);
     Run(StoreWatch::kRetrySeconds + 0.5);
     EXPECT_FALSE(store_->Unsaved()) << "the watch wrote the pending value without another write";
+    if (GetParam() == Seen::ThroughTheWebWrapper) {
+        EXPECT_GT(noted_, notedBefore) << "the page is told to keep its files";
+    }
     EXPECT_EQ(NoticeText(StoreWatch::kUnsavedId), "");
     EXPECT_EQ(SqliteStore::Open(folder_.File("store.db"))->GetInt("TotalCoins"), 3000);
 }
 
-TEST_F(StoreWatchTest, ARebuiltSaveIsToldOnceAtTheStart) {
+TEST_P(StoreWatchTest, ARebuiltSaveIsToldOnceAtTheStart) {
     {
         auto store = SqliteStore::Open(folder_.File("store.db"));
         store->SetInt("TotalCoins", 1);
@@ -84,5 +98,10 @@ TEST_F(StoreWatchTest, ARebuiltSaveIsToldOnceAtTheStart) {
     Run(1.0);
     EXPECT_FALSE(engine_.GetServices().Get<Notices>()->IsShown(StoreWatch::kSalvagedId)) << "told once";
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreWatchTest, ::testing::Values(Seen::Directly, Seen::ThroughTheWebWrapper),
+                         [](const ::testing::TestParamInfo<Seen>& info) {
+                             return info.param == Seen::Directly ? "Directly" : "ThroughTheWebWrapper";
+                         });
 
 }  // namespace
