@@ -1,6 +1,5 @@
 #include "core/GameEnums.h"
 
-#include "platform/core/Log.h"
 #include "platform/core/ProcessState.h"
 
 namespace game {
@@ -24,11 +23,8 @@ const engine::ProcessReset kResetGlobals([] { GameEnums::ResetGlobals(); });
 }  // namespace
 
 std::string GameEnums::TrainVideoCountKey(int locomotiveIndex) {
-    if (locomotiveIndex < 0 || locomotiveIndex >= kLocomotiveCount) {
-        engine::LogWarning("no video-count key for locomotive " + std::to_string(locomotiveIndex));
-        return std::string();
-    }
-    return "Train" + std::to_string(locomotiveIndex + 1) + "_video_count";
+    const IntKey* key = SaveKeys::TrainVideoCount(locomotiveIndex);
+    return key != nullptr ? std::string(key->name) : std::string();
 }
 
 void GameEnums::ResetGlobals() {

@@ -9,32 +9,34 @@
 #include <cstdint>
 #include <string>
 
+#include "core/SaveKeys.h"
+
 namespace game {
 
 class GameEnums {
 public:
     GameEnums() = delete;
 
-    // ---- key names of the key–value store ----
-    static constexpr const char* TotalCoins = "TotalCoins";
-    static constexpr const char* Train1 = "Train1";
-    static constexpr const char* sTotalUnlockedLevels = "UnloackedLevelsCount";
-    static constexpr const char* TotalBar = "TotalBar";
-    static constexpr const char* RewardCount = "RewardCount";
-    static constexpr const char* RewardDay = "RewardDay";
-    static constexpr const char* ClaimDone = "ClaimDone";
-    static constexpr const char* SpinDone = "SpinDone";
-    static constexpr const char* Train1_video_count = "Train1_video_count";
-    static constexpr const char* Train2_video_count = "Train2_video_count";
-    static constexpr const char* Train3_video_count = "Train3_video_count";
-    static constexpr const char* Train4_video_count = "Train4_video_count";
-    static constexpr const char* Train5_video_count = "Train5_video_count";
-    static constexpr const char* Train6_video_count = "Train6_video_count";
-    static constexpr const char* Train7_video_count = "Train7_video_count";
-    static constexpr const char* Train8_video_count = "Train8_video_count";
-    static constexpr const char* Train9_video_count = "Train9_video_count";
-    static constexpr const char* isSubscribed = "isSubscribed";
-    static constexpr const char* minigameCount = "minigameCount";
+    // ---- key names of the key–value store (their texts live in the key table) ----
+    static constexpr const char* TotalCoins = SaveKeys::TotalCoins.name;
+    static constexpr const char* Train1 = SaveKeys::Train1.name;
+    static constexpr const char* sTotalUnlockedLevels = SaveKeys::UnloackedLevelsCount.name;
+    static constexpr const char* TotalBar = SaveKeys::TotalBar.name;
+    static constexpr const char* RewardCount = SaveKeys::RewardCount.name;
+    static constexpr const char* RewardDay = SaveKeys::RewardDay.name;
+    static constexpr const char* ClaimDone = SaveKeys::ClaimDone.name;
+    static constexpr const char* SpinDone = SaveKeys::SpinDone.name;
+    static constexpr const char* Train1_video_count = SaveKeys::TrainVideoCounts[0].name;
+    static constexpr const char* Train2_video_count = SaveKeys::TrainVideoCounts[1].name;
+    static constexpr const char* Train3_video_count = SaveKeys::TrainVideoCounts[2].name;
+    static constexpr const char* Train4_video_count = SaveKeys::TrainVideoCounts[3].name;
+    static constexpr const char* Train5_video_count = SaveKeys::TrainVideoCounts[4].name;
+    static constexpr const char* Train6_video_count = SaveKeys::TrainVideoCounts[5].name;
+    static constexpr const char* Train7_video_count = SaveKeys::TrainVideoCounts[6].name;
+    static constexpr const char* Train8_video_count = SaveKeys::TrainVideoCounts[7].name;
+    static constexpr const char* Train9_video_count = SaveKeys::TrainVideoCounts[8].name;
+    static constexpr const char* isSubscribed = SaveKeys::isSubscribed.name;
+    static constexpr const char* minigameCount = SaveKeys::minigameCount.name;
 
     /// The video-count key of locomotive `locomotiveIndex` (0 … 8: "Train1_video_count"
     /// … "Train9_video_count"); "" (logged) for any other index.

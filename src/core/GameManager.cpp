@@ -2,14 +2,13 @@
 
 #include "core/GameEnums.h"
 #include "core/GarageLink.h"
+#include "core/SaveData.h"
 #include "core/TrainOwnershipRecord.h"
 #include "core/Wallet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProcessState.h"
-#include "platform/store/KeyValueStore.h"
-#include "platform/store/MemoryStore.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace game {
@@ -62,27 +61,26 @@ void GameManager::Start() {
 void GameManager::EnsureLoaded() {
     if (loaded_ || isCopy_) return;
     loaded_ = true;
-    engine::KeyValueStore& store = Store();
-    if (!store.HasKey(GameEnums::TotalCoins)) {
-        store.SetInt(GameEnums::TotalCoins, kFirstRunCoins);
-        store.SetInt(GameEnums::Train1, 1);
-    }
-    totalCoins = store.GetInt(GameEnums::TotalCoins);
-    if (store.HasKey(TrainOwnershipRecord::kKey)) {
+    SaveData& save = Save();
+    // The first run's values are one commit: a kill cannot leave the coins without the record.
+    const SaveData::Action firstRun(save);
+    if (save.SetFirst(SaveKeys::TotalCoins)) save.SetFirst(SaveKeys::Train1);
+    totalCoins = save.Get(SaveKeys::TotalCoins);
+    if (save.Has(SaveKeys::TRAINS)) {
         GetCurrentValueFromDB();
     } else {
         TRAINS = TrainOwnershipRecord::Initial();
         StoreRecord();
     }
-    totalCoins = store.GetInt(GameEnums::TotalCoins);
-    totalBars = store.GetInt(GameEnums::TotalBar);
+    totalCoins = save.Get(SaveKeys::TotalCoins);
+    totalBars = save.Get(SaveKeys::TotalBar);
 }
 
 void GameManager::GetCurrentValueFromDB() {
     TRAINS.clear();
-    engine::KeyValueStore& store = Store();
-    if (!store.HasKey(TrainOwnershipRecord::kKey)) return;
-    allTrainIDs = store.GetString(TrainOwnershipRecord::kKey);
+    const SaveData& save = Save();
+    if (!save.Has(SaveKeys::TRAINS)) return;
+    allTrainIDs = save.Get(SaveKeys::TRAINS);
     currentTrainIDs = TrainOwnershipRecord::Split(allTrainIDs);
     if (currentTrainIDs.size() != static_cast<size_t>(TrainOwnershipRecord::kEntryCount)) {
         engine::LogWarning("the stored locomotive record has " + std::to_string(currentTrainIDs.size()) +
@@ -123,6 +121,8 @@ void GameManager::RequestToBuyTrain(std::int32_t Cost, int trainID, GAME_STATE g
         engine::LogInfo("locomotive " + std::to_string(trainID) + " is owned already: nothing to pay");
         return;
     }
+    // The coins and the ownership are one commit: a kill never takes the coins without the locomotive.
+    const SaveData::Action purchase(live->Save());
     if (Wallet::SpendCoins(Cost)) {
         live->SetCurrentValueToDB(trainID, gameState);
         return;
@@ -146,17 +146,10 @@ void GameManager::AnimateNotEnoughCoins(GarageLink& garage) {
 
 void GameManager::StoreRecord() {
     allTrainIDs = TrainOwnershipRecord::Build(TRAINS);
-    Store().SetString(TrainOwnershipRecord::kKey, allTrainIDs);
+    Save().Set(SaveKeys::TRAINS, allTrainIDs);
 }
 
-engine::KeyValueStore& GameManager::Store() {
-    if (auto* store = GetEngine().GetServices().Get<engine::KeyValueStore>()) return *store;
-    if (!fallbackStore_) {
-        engine::LogError("no key-value store: the coins and locomotives of this run will not be kept");
-        fallbackStore_ = std::make_unique<engine::MemoryStore>();
-    }
-    return *fallbackStore_;
-}
+SaveData& GameManager::Save() const { return SaveData::Of(GetEngine()); }
 
 GarageLink* GameManager::FindOpenGarage() const { return GetEngine().Scenes().FindObjectOfType<GarageLink>(); }
 

@@ -21,14 +21,13 @@
 #include "platform/core/Ref.h"
 
 namespace engine {
-class KeyValueStore;
-class MemoryStore;
 class Texture;
 }  // namespace engine
 
 namespace game {
 
 class GarageLink;
+class SaveData;
 
 class GameManager : public engine::Component {
 public:
@@ -91,9 +90,8 @@ public:
     /// comes before it, so that nothing overwrites a balance or record not yet
     /// read). Does nothing on a copy.
     void EnsureLoaded();
-    /// The store the balances and the record are kept in: the engine's, or a
-    /// memory stand-in (logged once) when the engine has none.
-    engine::KeyValueStore& Store();
+    /// The save the balances and the record are kept in.
+    SaveData& Save() const;
 
 private:
     void StoreRecord();
@@ -103,7 +101,6 @@ private:
 
     bool isCopy_ = false;
     bool loaded_ = false;
-    std::unique_ptr<engine::MemoryStore> fallbackStore_;
 };
 
 }  // namespace game

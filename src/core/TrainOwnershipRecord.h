@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "core/SaveKeys.h"
+
 namespace game {
 
 class TrainOwnershipRecord {
 public:
     TrainOwnershipRecord() = delete;
 
-    static constexpr const char* kKey = "TRAINS";
+    static constexpr const char* kKey = SaveKeys::TRAINS.name;
     static constexpr int kEntryCount = 9;
     static constexpr const char* kOwned = "1";
     static constexpr const char* kNotOwned = "0";

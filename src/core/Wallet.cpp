@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "core/GameEnums.h"
 #include "core/GameManager.h"
+#include "core/SaveData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Saturating.h"
-#include "platform/store/KeyValueStore.h"
 
 namespace game::Wallet {
 
@@ -14,7 +13,7 @@ namespace {
 
 /// Adds `amount` to the balance `balance` of the live manager (loaded first) and
 /// stores it under `key`; 0, logged, when there is no manager.
-std::int32_t Pay(std::int32_t GameManager::*balance, const char* key, const char* what, std::int32_t amount) {
+std::int32_t Pay(std::int32_t GameManager::*balance, const IntKey& key, const char* what, std::int32_t amount) {
     GameManager* gm = GameManager::Instance();
     if (gm == nullptr) {
         engine::LogError("no game manager: " + std::to_string(amount) + " " + what + " could not be paid");
@@ -22,7 +21,7 @@ std::int32_t Pay(std::int32_t GameManager::*balance, const char* key, const char
     }
     gm->EnsureLoaded();
     gm->*balance = engine::SaturatingAdd(gm->*balance, amount);
-    gm->Store().SetInt(key, gm->*balance);
+    gm->Save().Set(key, gm->*balance);
     return gm->*balance;
 }
 
@@ -36,9 +35,9 @@ std::int32_t Read(std::int32_t GameManager::*balance) {
 
 }  // namespace
 
-std::int32_t PayCoins(std::int32_t coins) { return Pay(&GameManager::totalCoins, GameEnums::TotalCoins, "coins", coins); }
+std::int32_t PayCoins(std::int32_t coins) { return Pay(&GameManager::totalCoins, SaveKeys::TotalCoins, "coins", coins); }
 
-std::int32_t PayBars(std::int32_t bars) { return Pay(&GameManager::totalBars, GameEnums::TotalBar, "bars", bars); }
+std::int32_t PayBars(std::int32_t bars) { return Pay(&GameManager::totalBars, SaveKeys::TotalBar, "bars", bars); }
 
 std::int32_t Coins() { return Read(&GameManager::totalCoins); }
 
@@ -54,8 +53,15 @@ bool SpendCoins(std::int32_t price) {
     gm->EnsureLoaded();
     if (gm->totalCoins < price) return false;
     gm->totalCoins -= price;
-    gm->Store().SetInt(GameEnums::TotalCoins, gm->totalCoins);
+    gm->Save().Set(SaveKeys::TotalCoins, gm->totalCoins);
     return true;
+}
+
+void StoreCoins() {
+    GameManager* gm = GameManager::Instance();
+    if (gm == nullptr) return;
+    gm->EnsureLoaded();
+    gm->Save().Set(SaveKeys::TotalCoins, gm->totalCoins);
 }
 
 }  // namespace game::Wallet

@@ -27,6 +27,10 @@ bool SpendCoins(std::int32_t price);
 /// bar balance (0, logged, when there is no game manager).
 std::int32_t PayBars(std::int32_t bars);
 
+/// Stores the coin balance again as it is (the garage does whenever it shows a
+/// new balance); nothing when there is no game manager.
+void StoreCoins();
+
 /// The coin balance (0 when there is no game manager).
 std::int32_t Coins();
 /// The bar balance (0 when there is no game manager).

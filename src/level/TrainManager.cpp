@@ -7,6 +7,7 @@
 
 #include "core/GameEnums.h"
 #include "core/RunState.h"
+#include "core/SaveData.h"
 #include "core/SceneIds.h"
 #include "level/LevelManager.h"
 #include "level/Orbit.h"
@@ -172,10 +173,15 @@ void TrainManager::OnTriggerStay(engine::Collider& other) {
 void TrainManager::CompleteAtEndStation() {
     GameEnums::iCurrentLevel = GameEnums::iCurrentLevel + 1;
     if (GameEnums::iCurrentLevel > GameEnums::iTotalLevels) GameEnums::iCurrentLevel = 1;
-    if (RunState::ReadInt(GetEngine(), GameEnums::sTotalUnlockedLevels) < GameEnums::iCurrentLevel) {
-        RunState::WriteInt(GetEngine(), GameEnums::sTotalUnlockedLevels, GameEnums::iCurrentLevel);
+    {
+        // The unlock and the level's reward are one commit.
+        SaveData& save = SaveData::Of(GetEngine());
+        const SaveData::Action completion(save);
+        if (save.Get(SaveKeys::UnloackedLevelsCount) < GameEnums::iCurrentLevel) {
+            save.Set(SaveKeys::UnloackedLevelsCount, GameEnums::iCurrentLevel);
+        }
+        if (LevelManager* level = LevelManager::instance.Get()) level->OnLevelComplete();
     }
-    if (LevelManager* level = LevelManager::instance.Get()) level->OnLevelComplete();
     RunState::SetGameOver(true);
     if (Orbit* camera = Orbit::instance.Get()) camera->rot_offset = engine::Vec3(0.0f);
 }

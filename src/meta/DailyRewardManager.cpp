@@ -5,6 +5,7 @@
 #include "core/GAME_STATE.h"
 #include "core/GameEnums.h"
 #include "core/GameManager.h"
+#include "core/SaveData.h"
 #include "core/Wallet.h"
 #include "platform/anim/Animation.h"
 #include "platform/clock/DeviceClock.h"
@@ -12,7 +13,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -20,6 +20,7 @@ namespace game {
 
 namespace {
 
+/// "ClaimDone" and "SpinDone" values.
 constexpr const char* kNo = "no";
 constexpr const char* kYes = "yes";
 
@@ -45,62 +46,57 @@ DailyRewardManager::Prize DailyRewardManager::PrizeOfDay(int day) {
     return kTable[day - 1];
 }
 
-engine::KeyValueStore* DailyRewardManager::Store() const {
-    return GetEngine().GetServices().Get<engine::KeyValueStore>();
-}
+SaveData& DailyRewardManager::Save() const { return SaveData::Of(GetEngine()); }
 
 void DailyRewardManager::Start() {
-    engine::KeyValueStore* store = Store();
-    if (store == nullptr) {
-        engine::LogWarning("daily reward: no store; nothing is offered");
-        return;
-    }
-    if (!store->HasKey(kPlayDate)) {
-        store->SetString(kPlayDate, Now(GetEngine()).ToIsoText());
-        store->SetInt(GameEnums::RewardDay, 1);
-        store->SetInt(GameEnums::RewardCount, 0);
-        store->SetString(GameEnums::ClaimDone, kNo);
-        store->SetString(GameEnums::SpinDone, kNo);
+    SaveData& save = Save();
+    if (!save.Has(SaveKeys::PlayDate)) {
+        const SaveData::Action firstValues(save);
+        save.SetFirst(SaveKeys::PlayDate, Now(GetEngine()).ToIsoText());
+        save.Set(SaveKeys::RewardDay, *SaveKeys::RewardDay.first);
+        save.Set(SaveKeys::RewardCount, *SaveKeys::RewardCount.first);
+        save.Set(SaveKeys::ClaimDone, std::string(*SaveKeys::ClaimDone.first));
+        save.Set(SaveKeys::SpinDone, std::string(*SaveKeys::SpinDone.first));
     }
     dayCheck();
     ShowReward();
 }
 
 void DailyRewardManager::dayCheck() {
-    engine::KeyValueStore& store = *Store();
+    SaveData& save = Save();
     const engine::LocalDateTime now = Now(GetEngine());
-    const std::string stored = store.GetString(kPlayDate);
+    const std::string stored = save.Get(SaveKeys::PlayDate);
     std::string error;
     const auto playDate = engine::LocalDateTime::FromIsoText(stored, &error);
     if (!playDate) {
         // Damaged, or written in another form: the current reward day starts now.
         engine::LogWarning("daily reward: cannot read PlayDate '" + stored.substr(0, 64) + "' (" + error +
                            "); the reward day starts now");
-        store.SetString(kPlayDate, now.ToIsoText());
+        save.Set(SaveKeys::PlayDate, now.ToIsoText());
     }
     const int64_t days = playDate ? now.DaysSince(*playDate) : 0;
     if (days <= 0 && !testing) return;
-    store.AddInt(GameEnums::RewardDay, 1);
-    store.SetString(GameEnums::ClaimDone, kNo);
-    store.SetString(GameEnums::SpinDone, kNo);
-    store.SetString(kPlayDate, now.ToIsoText());
+    // The new day is one commit: a kill cannot move the day on without its date.
+    const SaveData::Action newDay(save);
+    save.Add(SaveKeys::RewardDay, 1);
+    save.Set(SaveKeys::ClaimDone, kNo);
+    save.Set(SaveKeys::SpinDone, kNo);
+    save.Set(SaveKeys::PlayDate, now.ToIsoText());
 }
 
 bool DailyRewardManager::IsClaimPending() const {
-    const engine::KeyValueStore* store = Store();
-    if (store == nullptr) return false;
-    const int day = store->GetInt(GameEnums::RewardDay);
-    return store->GetString(GameEnums::ClaimDone) == kNo && day >= 1 && day <= kDays;
+    const SaveData& save = Save();
+    const int day = save.Get(SaveKeys::RewardDay);
+    return save.Get(SaveKeys::ClaimDone) == kNo && day >= 1 && day <= kDays;
 }
 
 void DailyRewardManager::ShowReward() {
-    engine::KeyValueStore* store = Store();
-    if (store == nullptr) return;
-    const int day = store->GetInt(GameEnums::RewardDay);
-    const int count = store->GetInt(GameEnums::RewardCount);
+    const SaveData& save = Save();
+    const int day = save.Get(SaveKeys::RewardDay);
+    const int count = save.Get(SaveKeys::RewardCount);
     // After the table's last day every button is stamped and nothing is offered.
     const bool over = day > static_cast<int>(rewardBtn.size());
-    const bool claimable = store->GetString(GameEnums::ClaimDone) == kNo && !over && day >= 1;
+    const bool claimable = save.Get(SaveKeys::ClaimDone) == kNo && !over && day >= 1;
     if (engine::GameObject* claim = ClaimBtn.Get()) claim->SetActive(claimable);
     if (engine::Text* note = nextGiftText.Get()) {
         note->GetGameObject().SetActive(!claimable);
@@ -119,10 +115,18 @@ void DailyRewardManager::ShowReward() {
 }
 
 void DailyRewardManager::ClaimReward() {
-    engine::KeyValueStore* store = Store();
-    if (store == nullptr) return;
-    store->AddInt(GameEnums::RewardCount, 1);
-    const Prize prize = PrizeOfDay(store->GetInt(GameEnums::RewardDay));
+    SaveData& save = Save();
+    {
+        // The prize and its mark are one commit: a kill cannot pay the day twice.
+        const SaveData::Action claim(save);
+        save.Add(SaveKeys::RewardCount, 1);
+        Pay(PrizeOfDay(save.Get(SaveKeys::RewardDay)));
+        save.Set(SaveKeys::ClaimDone, kYes);
+    }
+    ShowReward();
+}
+
+void DailyRewardManager::Pay(const Prize& prize) {
     switch (prize.kind) {
         case Prize::Kind::Coins:
             Wallet::PayCoins(prize.amount);
@@ -140,8 +144,6 @@ void DailyRewardManager::ClaimReward() {
         case Prize::Kind::Nothing:
             break;
     }
-    store->SetString(GameEnums::ClaimDone, kYes);
-    ShowReward();
 }
 
 }  // namespace game

@@ -16,15 +16,15 @@
 namespace engine {
 class GameObject;
 class Image;
-class KeyValueStore;
 class Text;
 }  // namespace engine
 
 namespace game {
 
+class SaveData;
+
 class DailyRewardManager : public engine::Component {
 public:
-    static constexpr const char* kPlayDate = "PlayDate";
     static constexpr int kDays = 14;
 
     /// What a day pays.
@@ -62,7 +62,9 @@ public:
 
 private:
     void dayCheck();
-    engine::KeyValueStore* Store() const;
+    /// Pays `prize` (coins, bars or a locomotive).
+    void Pay(const Prize& prize);
+    SaveData& Save() const;
 };
 
 }  // namespace game

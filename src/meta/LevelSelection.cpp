@@ -4,7 +4,7 @@
 
 #include "core/GameEnums.h"
 #include "core/LoadingScreen.h"
-#include "core/RunState.h"
+#include "core/SaveData.h"
 #include "core/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -12,7 +12,6 @@
 #include "platform/core/ProcessState.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -25,10 +24,7 @@ const engine::ProcessReset kResetInstance([] { LevelSelection::instance.Reset();
 }  // namespace
 
 void LevelSelection::Awake() {
-    engine::KeyValueStore* store = GetEngine().GetServices().Get<engine::KeyValueStore>();
-    if (store != nullptr && !store->HasKey(GameEnums::sTotalUnlockedLevels)) {
-        store->SetInt(GameEnums::sTotalUnlockedLevels, 1);
-    }
+    SaveData::Of(GetEngine()).SetFirst(SaveKeys::UnloackedLevelsCount);
 }
 
 void LevelSelection::Start() {
@@ -46,7 +42,7 @@ void LevelSelection::Update() {
 }
 
 void LevelSelection::CheckForLocks() {
-    SetUnlockedLevelCount(RunState::ReadInt(GetEngine(), GameEnums::sTotalUnlockedLevels));
+    SetUnlockedLevelCount(SaveData::Of(GetEngine()).Get(SaveKeys::UnloackedLevelsCount));
 }
 
 void LevelSelection::SetUnlockedLevelCount(int totalUnlocked) {
@@ -72,7 +68,7 @@ bool LevelSelection::IsLevelAvailable(int level) const {
 }
 
 void LevelSelection::OnLevelClick(int _str) {
-    const int unlocked = RunState::ReadInt(GetEngine(), GameEnums::sTotalUnlockedLevels);
+    const int unlocked = SaveData::Of(GetEngine()).Get(SaveKeys::UnloackedLevelsCount);
     if (unlocked < _str) return;  // locked
     if (!IsLevelAvailable(_str)) {
         engine::LogInfo("level selection: level " + std::to_string(_str) + " is not there yet");

@@ -1,5 +1,6 @@
 #include "meta/MenuManager.h"
 
+#include "core/SaveData.h"
 #include "core/LoadingScreen.h"
 #include "meta/DailyRewardManager.h"
 #include "core/SceneNames.h"
@@ -10,7 +11,6 @@
 #include "platform/core/QuitRequest.h"
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
-#include "platform/store/KeyValueStore.h"
 
 namespace game {
 
@@ -54,9 +54,7 @@ void MenuManager::OnClick(const std::string& str) {
     } else if (str == "LikeUs") {
         OpenLink(storePageUrl);
     } else if (str == "FbShareTrain") {
-        if (engine::KeyValueStore* store = GetEngine().GetServices().Get<engine::KeyValueStore>()) {
-            store->SetInt(kFbTrainShareBtn, 1);
-        }
+        SaveData::Of(GetEngine()).Set(SaveKeys::FbTrainShareBtn, kShareTrainRequested);
         scenes.LoadScene(SceneNames::kTrainSelection);
     } else if (str == "DailyRewardBtn") {
         SetActive(DailyReward.Get(), true);

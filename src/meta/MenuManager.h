@@ -12,6 +12,7 @@
 //   "QuitYes"       ends the game; "QuitNo" closes the quit question
 // Any other name does nothing.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -27,7 +28,8 @@ namespace game {
 class MenuManager : public engine::Component {
 public:
     /// Stored 1 by "FbShareTrain"; the garage acts on it and stores 2.
-    static constexpr const char* kFbTrainShareBtn = "FbTrainShareBtn";
+    /// The "FbTrainShareBtn" value of a request to show the next locomotive.
+    static constexpr std::int32_t kShareTrainRequested = 1;
 
     /// The cross-promotion pop-up (opened by the remote configuration).
     engine::Ref<engine::GameObject> CrossPromo;

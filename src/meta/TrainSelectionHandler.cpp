@@ -8,8 +8,8 @@
 #include "core/GAME_STATE.h"
 #include "core/GameEnums.h"
 #include "core/GameManager.h"
+#include "core/SaveData.h"
 #include "core/SceneNames.h"
-#include "core/RunState.h"
 #include "core/TrainOwnershipRecord.h"
 #include "core/Wallet.h"
 #include "meta/SelectionTrainScript.h"
@@ -21,7 +21,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/ProcessState.h"
 #include "platform/core/Settings.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
@@ -35,10 +34,6 @@ namespace {
 
 const engine::ProcessReset kResetInstance([] { TrainSelectionHandler::_instance.Reset(); });
 
-constexpr const char* kRateDone = "RateDone";
-constexpr const char* kShareDone = "ShareDone";
-constexpr const char* kPageCount = "PageCount";
-constexpr const char* kFbTrainShareBtn = "FbTrainShareBtn";
 /// "FbTrainShareBtn" values: the menu asked for the next locomotive; the garage has done it.
 constexpr std::int32_t kShareTrainRequested = 1;
 constexpr std::int32_t kShareTrainDone = 2;
@@ -104,9 +99,10 @@ void TrainSelectionHandler::OnDestroy() {
 void TrainSelectionHandler::RunStartUp() {
     AdsGateway::prepareTopBanner();
     Invoke("ShowBanner", kBannerDelay, [this] { ShowBanner(); });
-    if (RunState::ReadInt(GetEngine(), GameEnums::isSubscribed) == 1) Show(youtubeBTN, false);
+    const SaveData& save = SaveData::Of(GetEngine());
+    if (save.Get(SaveKeys::isSubscribed) == 1) Show(youtubeBTN, false);
     FirstVisitValues();
-    if (RunState::ReadInt(GetEngine(), kShareDone) == 1) Show(OfferButton, false);
+    if (save.Get(SaveKeys::ShareDone) == 1) Show(OfferButton, false);
     VisitCadence();
     ShowRateText();
     ShowDownloadPicture();
@@ -114,22 +110,22 @@ void TrainSelectionHandler::RunStartUp() {
 }
 
 void TrainSelectionHandler::FirstVisitValues() {
-    const auto* store = GetEngine().GetServices().Get<engine::KeyValueStore>();
-    if (store == nullptr || store->HasKey(kRateDone)) return;
-    RunState::WriteInt(GetEngine(), kRateDone, 0);
-    RunState::WriteInt(GetEngine(), kShareDone, 0);
-    RunState::WriteInt(GetEngine(), kPageCount, 1);
-    for (int i = 0; i < static_cast<int>(std::size(kInitialVideoCounts)); ++i) {
-        RunState::WriteInt(GetEngine(), GameEnums::TrainVideoCountKey(i), kInitialVideoCounts[i]);
-    }
+    SaveData& save = SaveData::Of(GetEngine());
+    if (save.Has(SaveKeys::RateDone)) return;
+    const SaveData::Action firstVisit(save);
+    save.Set(SaveKeys::RateDone, *SaveKeys::RateDone.first);
+    save.Set(SaveKeys::ShareDone, *SaveKeys::ShareDone.first);
+    save.Set(SaveKeys::PageCount, *SaveKeys::PageCount.first);
+    for (const IntKey& count : SaveKeys::TrainVideoCounts) save.Set(count, *count.first);
 }
 
 void TrainSelectionHandler::VisitCadence() {
-    const std::int32_t visits = RunState::AddToInt(GetEngine(), kPageCount, 1);
+    SaveData& save = SaveData::Of(GetEngine());
+    const std::int32_t visits = save.Add(SaveKeys::PageCount, 1);
     if (visits % kPopUpCadence != 0) return;
-    if (RunState::ReadInt(GetEngine(), kRateDone) == 0) {
+    if (save.Get(SaveKeys::RateDone) == 0) {
         Show(RateUsPopUp, true);
-    } else if (RunState::ReadInt(GetEngine(), kShareDone) == 0) {
+    } else if (save.Get(SaveKeys::ShareDone) == 0) {
         Show(SharePopUp, true);
     }
 }
@@ -152,13 +148,14 @@ void TrainSelectionHandler::ShowDownloadPicture() {
 }
 
 void TrainSelectionHandler::ShareTrainStep() {
-    if (RunState::ReadInt(GetEngine(), kFbTrainShareBtn) != kShareTrainRequested) return;
+    SaveData& save = SaveData::Of(GetEngine());
+    if (save.Get(SaveKeys::FbTrainShareBtn) != kShareTrainRequested) return;
     // The locomotive after the current one; after the last comes the first again.
     const int count = std::max<int>(1, static_cast<int>(trainSelectRef.size()));
     GameEnums::i_CurrentTrainSelected = (GameEnums::i_CurrentTrainSelected + 1) % count;
     ResetData();
     isCamRotation = false;
-    RunState::WriteInt(GetEngine(), kFbTrainShareBtn, kShareTrainDone);
+    save.Set(SaveKeys::FbTrainShareBtn, kShareTrainDone);
 }
 
 // ---- display ----
@@ -193,7 +190,9 @@ engine::Routine TrainSelectionHandler::ieRequestToLockTexture() {
 void TrainSelectionHandler::CheckVideoAdCount() {
     const int i = GameEnums::i_CurrentTrainSelected;
     if (i < 0 || i >= GameEnums::iTotalTrainsAvalaiable) return;
-    const std::int32_t count = RunState::ReadInt(GetEngine(), GameEnums::TrainVideoCountKey(i));
+    const IntKey* key = SaveKeys::TrainVideoCount(i);
+    if (key == nullptr) return;
+    const std::int32_t count = SaveData::Of(GetEngine()).Get(*key);
     SetText(videoad_count_text, "Watch " + std::to_string(count) + " Videos to Unlock!");
     Show(videoCountOBJ, !IsOwned(i));
 }
@@ -211,7 +210,7 @@ void TrainSelectionHandler::TotalCoinInfo() {
     if (balance == tempTotalCoins) return;
     tempTotalCoins = balance;
     SetText(totalCoins, std::to_string(balance));
-    RunState::WriteInt(GetEngine(), GameEnums::TotalCoins, balance);
+    Wallet::StoreCoins();
 }
 
 void TrainSelectionHandler::PullCamera() {
@@ -268,8 +267,11 @@ void TrainSelectionHandler::GetRewardAd() { CountWatchedVideo(GameEnums::i_Curre
 
 void TrainSelectionHandler::CountWatchedVideo(int index) {
     if (index < 0 || index >= GameEnums::iTotalTrainsAvalaiable) return;
-    const std::string key = GameEnums::TrainVideoCountKey(index);
-    const std::int32_t left = RunState::AddToInt(GetEngine(), key, -1);
+    const IntKey* key = SaveKeys::TrainVideoCount(index);
+    if (key == nullptr) return;
+    // The count and the unlock it may bring are one commit.
+    const SaveData::Action unlock(GetEngine());
+    const std::int32_t left = SaveData::Of(GetEngine()).Add(*key, -1);
     if (left > 0) {
         CheckVideoAdCount();
         return;
@@ -361,7 +363,8 @@ void TrainSelectionHandler::OnClickComplete(const std::string& name) {
     } else if (name == "RateUs") {
         const engine::Settings* settings = GetEngine().GetServices().Get<engine::Settings>();
         OpenLink(settings != nullptr ? settings->store_page_url : engine::Settings{}.store_page_url, "store page");
-        RunState::WriteInt(GetEngine(), kRateDone, 1);
+        const SaveData::Action rate(GetEngine());
+        SaveData::Of(GetEngine()).Set(SaveKeys::RateDone, 1);
         Show(RateUsPopUp, false);
         if (RemoteRateId() == "0") {
             if (GameManager* gm = GameManager::Instance()) gm->SetCurrentValueToDB(1, GAME_STATE::TRAIN_SELECTION);
@@ -370,12 +373,15 @@ void TrainSelectionHandler::OnClickComplete(const std::string& name) {
         Show(RateUsPopUp, false);
         Show(SharePopUp, false);
     } else if (name == "BTN_Offer") {
-        if (RunState::ReadInt(GetEngine(), kShareDone) == 0) Show(SharePopUp, true);
+        if (SaveData::Of(GetEngine()).Get(SaveKeys::ShareDone) == 0) Show(SharePopUp, true);
     } else if (name == "ShareFB") {
-        RunState::WriteInt(GetEngine(), kShareDone, 1);
+        // The share reward, the garage's start-up that follows it and the unlocked levels are one commit.
+        SaveData& save = SaveData::Of(GetEngine());
+        const SaveData::Action share(save);
+        save.Set(SaveKeys::ShareDone, 1);
         Show(SharePopUp, false);
         RunStartUp();
-        RunState::WriteInt(GetEngine(), GameEnums::sTotalUnlockedLevels, kSharedLevels);
+        save.Set(SaveKeys::UnloackedLevelsCount, kSharedLevels);
     } else if (name == "BTN_FreeCoins") {
         Show(RewardPopUp, true);
     } else if (name == "RewardWatch") {
@@ -397,10 +403,15 @@ engine::Routine TrainSelectionHandler::RequestToLoadNextScene(double levelTime, 
 // ---- rewards ----
 
 void TrainSelectionHandler::goToYouTubeChannel() {
-    if (GameManager::Instance() != nullptr) Wallet::PayCoins(kChannelReward);
+    {
+        // The reward and its once-only mark are one commit: a kill cannot pay twice.
+        SaveData& save = SaveData::Of(GetEngine());
+        const SaveData::Action channel(save);
+        if (GameManager::Instance() != nullptr) Wallet::PayCoins(kChannelReward);
+        save.Set(SaveKeys::isSubscribed, 1);
+    }
     const engine::Settings* settings = GetEngine().GetServices().Get<engine::Settings>();
     OpenLink(settings != nullptr ? settings->channel_url : engine::Settings{}.channel_url, "channel");
-    RunState::WriteInt(GetEngine(), GameEnums::isSubscribed, 1);
     Show(youtubeBTN, false);
 }
 

@@ -56,8 +56,6 @@ public:
     static constexpr std::int32_t kSharedLevels = 11;
     /// Rate message shown until the remote configuration brings one.
     static constexpr const char* kBuiltInRateText = "If you like our game, Please Rate Us to improve!";
-    /// Videos that unlock each locomotive, written on the first garage visit.
-    static constexpr std::int32_t kInitialVideoCounts[9] = {0, 3, 5, 7, 9, 11, 13, 15, 18};
 
     /// Cache of the Instance accessor; empty once its handler is destroyed.
     static engine::Ref<TrainSelectionHandler> _instance;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/SaveData.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
 
@@ -14,28 +14,27 @@ namespace game {
 
 namespace {
 
-float Stored(engine::Engine& engine, const char* key) {
-    const engine::KeyValueStore* store = engine.GetServices().Get<engine::KeyValueStore>();
-    if (store == nullptr || !store->HasKey(key)) return 1.0f;
-    const std::int32_t percent = std::clamp(store->GetInt(key), 0, VolumeSettings::kFullVolume);
+float Stored(engine::Engine& engine, const IntKey& key) {
+    const SaveData& save = SaveData::Of(engine);
+    if (!save.Has(key)) return 1.0f;
+    const std::int32_t percent = std::clamp(save.Get(key), 0, VolumeSettings::kFullVolume);
     return static_cast<float>(percent) / static_cast<float>(VolumeSettings::kFullVolume);
 }
 
-void Store(engine::Engine& engine, const char* key, float volume) {
+void Store(engine::Engine& engine, const IntKey& key, float volume) {
     const float clamped = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
     const auto percent = static_cast<std::int32_t>(std::lround(clamped * VolumeSettings::kFullVolume));
-    if (engine::KeyValueStore* store = engine.GetServices().Get<engine::KeyValueStore>()) {
-        if (!store->HasKey(key) || store->GetInt(key) != percent) store->SetInt(key, percent);
-    }
+    SaveData& save = SaveData::Of(engine);
+    if (!save.Has(key) || save.Get(key) != percent) save.Set(key, percent);
     VolumeSettings::Apply(engine);
 }
 
 }  // namespace
 
-float VolumeSettings::MusicVolume(engine::Engine& engine) { return Stored(engine, kMusicVolume); }
-float VolumeSettings::SfxVolume(engine::Engine& engine) { return Stored(engine, kSfxVolume); }
-void VolumeSettings::SetMusicVolume(engine::Engine& engine, float volume) { Store(engine, kMusicVolume, volume); }
-void VolumeSettings::SetSfxVolume(engine::Engine& engine, float volume) { Store(engine, kSfxVolume, volume); }
+float VolumeSettings::MusicVolume(engine::Engine& engine) { return Stored(engine, SaveKeys::MusicVolume); }
+float VolumeSettings::SfxVolume(engine::Engine& engine) { return Stored(engine, SaveKeys::SfxVolume); }
+void VolumeSettings::SetMusicVolume(engine::Engine& engine, float volume) { Store(engine, SaveKeys::MusicVolume, volume); }
+void VolumeSettings::SetSfxVolume(engine::Engine& engine, float volume) { Store(engine, SaveKeys::SfxVolume, volume); }
 
 void VolumeSettings::Apply(engine::Engine& engine) {
     engine::AudioSystem* audio = engine.GetSystem<engine::AudioSystem>();

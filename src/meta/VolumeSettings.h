@@ -19,8 +19,6 @@ namespace game {
 
 class VolumeSettings : public engine::Component {
 public:
-    static constexpr const char* kMusicVolume = "MusicVolume";
-    static constexpr const char* kSfxVolume = "SfxVolume";
     static constexpr std::int32_t kFullVolume = 100;
 
     /// The settings panel's sliders (value 0 … 1).

@@ -1,5 +1,6 @@
 #include "minigame/AddForce.h"
 
+#include "core/SaveData.h"
 #include "core/SceneIds.h"
 #include "minigame/DetectChild.h"
 #include "minigame/LevelManagerPaperTrain.h"
@@ -12,7 +13,6 @@
 #include "platform/core/Screen.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
-#include "platform/store/KeyValueStore.h"
 
 namespace game {
 
@@ -21,9 +21,6 @@ bool AddForce::isGameOver = false;
 
 namespace {
 
-constexpr const char* kTrainsPassed = "Total_Train_Passed";
-constexpr const char* kAchvTrains = "ACHV_10";
-constexpr const char* kTotalScore = "TotalScore";
 constexpr int kTrainsForAchievement = 200;
 constexpr int kTrainsBonus = 250;
 
@@ -101,13 +98,14 @@ void AddForce::ReachFinish() {
     LevelManagerPaperTrain* level = LevelManagerPaperTrain::instance.Get();
     // Nothing is counted on a board that has failed or is complete.
     if (level != nullptr && level->IsOver()) return;
-    if (auto* store = GetEngine().GetServices().Get<engine::KeyValueStore>()) {
-        if (!store->HasKey(kTrainsPassed)) store->SetInt(kTrainsPassed, 1);
-        store->AddInt(kTrainsPassed, 1);
-        if (store->GetInt(kAchvTrains) != 1 && store->GetInt(kTrainsPassed) > kTrainsForAchievement) {
-            store->SetInt(kAchvTrains, 1);
-            store->AddInt(kTotalScore, kTrainsBonus);
-        }
+    // The arrival's count and bonus, and the completion it may bring, are one commit.
+    SaveData& save = SaveData::Of(GetEngine());
+    const SaveData::Action arrival(save);
+    save.SetFirst(SaveKeys::Total_Train_Passed);
+    save.Add(SaveKeys::Total_Train_Passed, 1);
+    if (save.Get(SaveKeys::ACHV_10) != 1 && save.Get(SaveKeys::Total_Train_Passed) > kTrainsForAchievement) {
+        save.Set(SaveKeys::ACHV_10, 1);
+        save.Add(SaveKeys::TotalScore, kTrainsBonus);
     }
     if (level != nullptr) ++level->Train_reached_count;
     if (engine::GameObject* train = GetGameObject().Parent()) engine::Destroy(train);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/SaveData.h"
 #include "minigame/AddForce.h"
 #include "minigame/LevelCompleteScript.h"
 #include "minigame/LevelFailScript.h"
@@ -13,7 +14,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -23,9 +23,6 @@ bool InGameManager::isGamePaused = false;
 
 namespace {
 
-constexpr const char* kBoostUsed = "BOOST_USED";
-constexpr const char* kAchvBoost = "ACHV_3";
-constexpr const char* kTotalScore = "TotalScore";
 constexpr int kBoostPresses = 50;
 constexpr int kBoostBonus = 135;
 
@@ -198,11 +195,13 @@ void InGameManager::OnButtonClick(const std::string& BtnName) {
     if (BtnName == "Pause") {
         PauseGame();
     } else if (BtnName == "BoostPressed") {
-        if (auto* store = GetEngine().GetServices().Get<engine::KeyValueStore>()) {
-            store->AddInt(kBoostUsed, 1);
-            if (store->GetInt(kAchvBoost) != 1 && store->GetInt(kBoostUsed) > kBoostPresses) {
-                store->SetInt(kAchvBoost, 1);
-                store->AddInt(kTotalScore, kBoostBonus);
+        {
+            SaveData& save = SaveData::Of(GetEngine());
+            const SaveData::Action boost(save);
+            save.Add(SaveKeys::BOOST_USED, 1);
+            if (save.Get(SaveKeys::ACHV_3) != 1 && save.Get(SaveKeys::BOOST_USED) > kBoostPresses) {
+                save.Set(SaveKeys::ACHV_3, 1);
+                save.Add(SaveKeys::TotalScore, kBoostBonus);
             }
         }
         boostHeld_ = true;

@@ -1,23 +1,18 @@
 #include "minigame/LevelCompleteScript.h"
 
 #include "core/AdsGateway.h"
+#include "core/SaveData.h"
 #include "core/SceneNames.h"
 #include "core/Wallet.h"
 #include "minigame/InGameManager.h"
 #include "minigame/LevelManagerPaperTrain.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
 
 namespace game {
 
 namespace {
-
-constexpr const char* kLevelsUnlocked = "LevelsUnlocked";
-constexpr const char* kTotalScore = "TotalScore";
-constexpr const char* kMiniGame = "minigame";
-constexpr const char* kTotalOpen = "TotalOpen";
 
 void Show(const engine::Ref<engine::GameObject>& g, bool on) {
     if (engine::GameObject* o = g.Get()) o->SetActive(on);
@@ -51,28 +46,30 @@ void LevelCompleteScript::ShowPanel() {
     Show(Star2, false);
     Show(Star3, false);
     const LevelManagerPaperTrain* level = LevelManagerPaperTrain::instance.Get();
-    auto* store = GetEngine().GetServices().Get<engine::KeyValueStore>();
-    if (level == nullptr || store == nullptr) return;
+    if (level == nullptr) return;
+    SaveData& save = SaveData::Of(GetEngine());
+    // The progress, the stars, the score and the coins are one commit.
+    const SaveData::Action completion(save);
     const int current = level->current_level;
-    if (current >= store->GetInt(kLevelsUnlocked)) store->AddInt(kLevelsUnlocked, 1);
+    if (current >= save.Get(SaveKeys::LevelsUnlocked)) save.Add(SaveKeys::LevelsUnlocked, 1);
 
     const InGameManager* hud = InGameManager::instance.Get();
     const float t = hud != nullptr ? hud->timecount : 0.0f;
     const size_t index = static_cast<size_t>(current - 1);
     const float T = current >= 1 && index < LevelTime.size() ? LevelTime[index] : 0.0f;
-    const std::string starsKey = "LevelStars" + std::to_string(current);
-    store->SetInt(starsKey, Stars(t, T));
+    const IntKey* starsKey = SaveKeys::LevelStars(current);
+    if (starsKey != nullptr) save.Set(*starsKey, Stars(t, T));
 
     SetText(TimerTxt, InGameManager::ClockText(t));
     SetText(TrainsTxt, std::to_string(level->Train_reached_count));
 
     const std::int32_t bonus = LevelBonus + kPointsPerTrain * level->Train_reached_count;
     SetText(LevelBonusTxt, std::to_string(bonus));
-    store->AddInt(kTotalScore, bonus);
+    save.Add(SaveKeys::TotalScore, bonus);
     // Paid and stored at once: leaving the game from this panel keeps the coins.
     Wallet::PayCoins(bonus);
 
-    const int stars = store->GetInt(starsKey);
+    const int stars = starsKey != nullptr ? save.Get(*starsKey) : Stars(t, T);
     Show(Star1, stars >= 1);
     Show(Star2, stars >= 2);
     Show(Star3, stars >= 3);
@@ -87,17 +84,17 @@ int LevelCompleteScript::FollowingLevel() const {
 
 void LevelCompleteScript::OnButtonClick(const std::string& BtnName) {
     engine::Engine& e = GetEngine();
-    auto* store = e.GetServices().Get<engine::KeyValueStore>();
-    if (store == nullptr) return;
+    SaveData& save = SaveData::Of(e);
     if (BtnName == "Next") {
         const int following = FollowingLevel();
-        store->SetInt(kMiniGame, following);
-        if (following != 1 && following > store->GetInt(kTotalOpen)) {
-            store->AddInt(kTotalOpen, 1);
+        {
+            const SaveData::Action next(save);
+            save.Set(SaveKeys::minigame, following);
+            if (following != 1 && following > save.Get(SaveKeys::TotalOpen)) save.Add(SaveKeys::TotalOpen, 1);
         }
-        InGameManager::LeaveLevel(e, MiniLevelScene(store->GetInt(kMiniGame)));
+        InGameManager::LeaveLevel(e, MiniLevelScene(save.Get(SaveKeys::minigame)));
     } else if (BtnName == "Home") {
-        store->SetInt(kMiniGame, FollowingLevel());
+        save.Set(SaveKeys::minigame, FollowingLevel());
         InGameManager::LeaveLevel(e, SceneNames::kTrainSelection);
     } else if (BtnName == "MgBtn") {
         if (InGameManager* hud = InGameManager::instance.Get()) hud->OpenCrossPromotion();

@@ -1,11 +1,12 @@
 #include "minigame/LevelFailScript.h"
 
 #include "core/AdsGateway.h"
+#include "core/SaveData.h"
 #include "core/SceneNames.h"
 #include "minigame/InGameManager.h"
 #include "minigame/LevelManagerPaperTrain.h"
 #include "platform/core/Engine.h"
-#include "platform/store/KeyValueStore.h"
+#include "platform/core/Saturating.h"
 
 namespace game {
 
@@ -14,8 +15,10 @@ void LevelFailScript::OnEnable() {
     shown_ = true;
     InGameManager::UpdateTimeScale(GetEngine());
     const LevelManagerPaperTrain* level = LevelManagerPaperTrain::instance.Get();
-    if (auto* store = GetEngine().GetServices().Get<engine::KeyValueStore>(); store != nullptr && level != nullptr) {
-        store->AddInt("TotalScore", engine::SaturateToInt32(static_cast<std::int64_t>(kPointsPerTrain) * level->Train_reached_count));
+    if (level != nullptr) {
+        SaveData::Of(GetEngine())
+            .Add(SaveKeys::TotalScore,
+                 engine::SaturateToInt32(static_cast<std::int64_t>(kPointsPerTrain) * level->Train_reached_count));
     }
     AdsGateway::prepareFullScreenAd();
 }

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/AdsGateway.h"
-#include "core/GameEnums.h"
+#include "core/SaveData.h"
 #include "minigame/AddForce.h"
 #include "minigame/InGameManager.h"
 #include "minigame/MiniGameState.h"
@@ -14,7 +14,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ProcessState.h"
-#include "platform/store/KeyValueStore.h"
 
 namespace game {
 
@@ -26,16 +25,9 @@ namespace {
 // Every process-wide value of the mini-game, for runs of the game in one process.
 const engine::ProcessReset kResetMiniGame(&ResetMiniGameState);
 
-constexpr const char* kRateMe = "RATE_ME";
-constexpr const char* kAchvFifthCrash = "ACHV_2";
-constexpr const char* kAchvCountedLevel = "ACHV_8";
-constexpr const char* kCrashCountedLevel = "CRASH_LEVEL20";
-constexpr const char* kTotalScore = "TotalScore";
 constexpr int kFifthCrashBonus = 125;
 constexpr int kCountedLevelBonus = 200;
 constexpr int kCountedLevelCrashes = 10;
-
-engine::KeyValueStore* Store(engine::Engine& e) { return e.GetServices().Get<engine::KeyValueStore>(); }
 
 }  // namespace
 
@@ -50,10 +42,7 @@ void LevelManagerPaperTrain::Awake() {
 }
 
 void LevelManagerPaperTrain::CheckForMiniGameCount() {
-    engine::KeyValueStore* store = Store(GetEngine());
-    if (store == nullptr) return;
-    const char* key = GameEnums::minigameCount;
-    store->AddInt(key, 1);
+    SaveData::Of(GetEngine()).Add(SaveKeys::minigameCount, 1);
 }
 
 void LevelManagerPaperTrain::HideHints() {
@@ -63,9 +52,10 @@ void LevelManagerPaperTrain::HideHints() {
 void LevelManagerPaperTrain::CheckForLC() {
     // A level that has failed (or is complete already) counts and pays nothing more.
     if (_isminigameover || Train_reached_count < total_train) return;
-    if (engine::KeyValueStore* store = Store(GetEngine()); store != nullptr && !store->HasKey(kRateMe)) {
-        store->SetInt(kRateMe, 0);
-    }
+    // The completion and the result panel's stars, score and coins are one commit.
+    SaveData& save = SaveData::Of(GetEngine());
+    const SaveData::Action completion(save);
+    save.SetFirst(SaveKeys::RATE_ME);
     CheckForMiniGameCount();
     engine::Analytics::Of(GetEngine()).CustomEvent("2dlevel" + std::to_string(current_level), current_level);
     Invoke("ShowAd", kCompleteAdDelay, [this] { ShowAd(); });
@@ -93,21 +83,21 @@ void LevelManagerPaperTrain::CheckForLF() {
 void LevelManagerPaperTrain::Delay() {
     Invoke("ShowAd", kFailAdDelay, [this] { ShowAd(); });
     ++crashCount;
-    engine::KeyValueStore* store = Store(GetEngine());
-    if (store != nullptr) {
-        if (store->GetInt(kAchvFifthCrash) != 1 && crashCount == 5) {
-            store->SetInt(kAchvFifthCrash, 1);
-            store->AddInt(kTotalScore, kFifthCrashBonus);
-        }
-        if (current_level == kCountedLevel) {
-            if (!store->HasKey(kCrashCountedLevel)) store->SetInt(kCrashCountedLevel, 0);
-            store->AddInt(kCrashCountedLevel, 1);
-        }
-        if (store->GetInt(kAchvCountedLevel) != 1 && current_level == kCountedLevel &&
-            store->GetInt(kCrashCountedLevel) == kCountedLevelCrashes) {
-            store->SetInt(kAchvCountedLevel, 1);
-            store->AddInt(kTotalScore, kCountedLevelBonus);
-        }
+    // A failure's counters, flags and bonuses, and the fail panel's score, are one commit.
+    SaveData& save = SaveData::Of(GetEngine());
+    const SaveData::Action failure(save);
+    if (save.Get(SaveKeys::ACHV_2) != 1 && crashCount == 5) {
+        save.Set(SaveKeys::ACHV_2, 1);
+        save.Add(SaveKeys::TotalScore, kFifthCrashBonus);
+    }
+    if (current_level == kCountedLevel) {
+        save.SetFirst(SaveKeys::CRASH_LEVEL20);
+        save.Add(SaveKeys::CRASH_LEVEL20, 1);
+    }
+    if (save.Get(SaveKeys::ACHV_8) != 1 && current_level == kCountedLevel &&
+        save.Get(SaveKeys::CRASH_LEVEL20) == kCountedLevelCrashes) {
+        save.Set(SaveKeys::ACHV_8, 1);
+        save.Add(SaveKeys::TotalScore, kCountedLevelBonus);
     }
     if (auto* sound = GetGameObject().GetComponent<SoundManagerPaperTrain>()) sound->LevelFailSound();
     if (InGameManager* hud = InGameManager::instance.Get()) {

@@ -1,10 +1,10 @@
 #include "online/HitURL.h"
 
+#include "core/SaveData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/net/HttpClient.h"
-#include "platform/store/KeyValueStore.h"
 
 namespace game {
 
@@ -13,18 +13,14 @@ using namespace engine;
 HttpRequestOptions HitURL::RequestDefaults() { return HttpRequestOptions::Limits(10.0, 30.0, 64 * 1024); }
 
 void HitURL::Awake() {
-    KeyValueStore* store = GetEngine().GetServices().Get<KeyValueStore>();
-    if (store == nullptr) {
-        LogError("HitURL: no save store; the install ping is not sent");
-        return;
-    }
-    if (store->HasKey(kUniqueUser)) return;
+    SaveData& save = SaveData::Of(GetEngine());
+    if (save.Has(SaveKeys::UniqueUser)) return;
     const Settings* settings = GetEngine().GetServices().Get<Settings>();
     const std::string host = settings != nullptr ? settings->counter_host : std::string();
     if (host.empty()) return;
     HttpRequestPtr request = HttpGet(GetEngine(), "http://" + host + kCounterPath, requestOptions);
     StartCoroutine(WaitForRequest(request));
-    store->SetInt(kUniqueUser, 1);
+    save.Set(SaveKeys::UniqueUser, 1);
 }
 
 Routine HitURL::WaitForRequest(HttpRequestPtr request) {

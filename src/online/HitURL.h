@@ -19,7 +19,6 @@ class HitURL : public engine::Component {
 public:
     static constexpr const char* kCounterPath = "/counterapp/api/api/clickcount/zelkor5";
     /// Stored 1 when the ping has been sent; only its presence is tested.
-    static constexpr const char* kUniqueUser = "UniqueUser";
     /// Characters of the reply written to the log.
     static constexpr std::size_t kLoggedReply = 200;
 

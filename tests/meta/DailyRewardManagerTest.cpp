@@ -76,7 +76,7 @@ protected:
 
 TEST_F(DailyRewardTest, FirstStartOffersDayOneAndAClaimPaysAThousandCoins) {
     OpenPanel();
-    EXPECT_EQ(store_->GetString(DailyRewardManager::kPlayDate), "2026-12-24T09:15:00");
+    EXPECT_EQ(store_->GetString("PlayDate"), "2026-12-24T09:15:00");
     EXPECT_EQ(Day(), 1);
     EXPECT_EQ(store_->GetInt(GameEnums::RewardCount), 0);
     EXPECT_EQ(ClaimDone(), "no");
@@ -112,13 +112,13 @@ TEST_P(DailyRewardDayCheck, NewDayOnlyAfterTwentyFourHoursAndByOneStep) {
     const DayCheckCase c = GetParam();
     OpenPanel();
     panel_->ClaimReward();
-    const std::string playDate = store_->GetString(DailyRewardManager::kPlayDate);
+    const std::string playDate = store_->GetString("PlayDate");
     OpenLater(c.hoursLater);
     EXPECT_EQ(Day(), c.dayAfter) << c.name;
     const bool newDay = c.dayAfter == 2;
     EXPECT_EQ(ClaimDone(), newDay ? "no" : "yes");
     EXPECT_EQ(claim_->ActiveSelf(), newDay);
-    EXPECT_EQ(store_->GetString(DailyRewardManager::kPlayDate),
+    EXPECT_EQ(store_->GetString("PlayDate"),
               newDay ? clock_->Now().ToIsoText() : playDate);
     EXPECT_EQ(StampsShown(), 1);
 }
@@ -137,7 +137,7 @@ TEST_F(DailyRewardTest, TheNextDayCountsFromTheStartOfTheLastNotFromMidnight) {
     EXPECT_EQ(Day(), 1);
     OpenLater(4.0);
     EXPECT_EQ(Day(), 2);
-    EXPECT_EQ(store_->GetString(DailyRewardManager::kPlayDate), "2026-12-25T09:15:00");
+    EXPECT_EQ(store_->GetString("PlayDate"), "2026-12-25T09:15:00");
     OpenLater(23.0);
     EXPECT_EQ(Day(), 2);
 }
@@ -244,7 +244,7 @@ TEST_F(DailyRewardTest, WhileNothingWaitsThePanelSaysWhatComesNext) {
 TEST_F(DailyRewardTest, PlayDateIsWrittenAsIsoLocalTime) {
     clock_->Set(At("2027-03-05T17:04:09"));
     OpenPanel();
-    EXPECT_EQ(store_->GetString(DailyRewardManager::kPlayDate), "2027-03-05T17:04:09");
+    EXPECT_EQ(store_->GetString("PlayDate"), "2027-03-05T17:04:09");
 }
 
 struct DamagedCase {
@@ -256,13 +256,13 @@ class DailyRewardDamagedDate : public DailyRewardTest, public ::testing::WithPar
 TEST_P(DailyRewardDamagedDate, UnreadableTextStartsTheDayNowWithoutSkippingOrGranting) {
     OpenPanel();
     panel_->ClaimReward();
-    store_->SetString(DailyRewardManager::kPlayDate, GetParam().stored);
+    store_->SetString("PlayDate", GetParam().stored);
     engine::LogCapture log;
     OpenLater(30.0);
     EXPECT_EQ(log.Count("daily reward: cannot read PlayDate"), 1);
     EXPECT_EQ(Day(), 1) << "no day granted";
     EXPECT_EQ(ClaimDone(), "yes");
-    EXPECT_EQ(store_->GetString(DailyRewardManager::kPlayDate), clock_->Now().ToIsoText());
+    EXPECT_EQ(store_->GetString("PlayDate"), clock_->Now().ToIsoText());
     OpenLater(23.0);
     EXPECT_EQ(Day(), 1);
     OpenLater(1.0);

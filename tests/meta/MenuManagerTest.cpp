@@ -60,7 +60,7 @@ TEST_P(MenuSceneButtons, LeadWhereTheTableSays) {
     Frames(1);
     EXPECT_EQ(SceneName(), c.sceneAfter);
     EXPECT_EQ(GameEnums::sSceneToBeLoaded, c.sceneToBeLoaded);
-    EXPECT_EQ(store_->GetInt(MenuManager::kFbTrainShareBtn), c.fbTrainShareBtn);
+    EXPECT_EQ(store_->GetInt("FbTrainShareBtn"), c.fbTrainShareBtn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MenuSceneButtons,

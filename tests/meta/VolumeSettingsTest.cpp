@@ -43,27 +43,27 @@ TEST_F(VolumeSettingsTest, FullVolumeUntilSetAndNothingStoredByLooking) {
     EXPECT_EQ(music_->Value(), 1.0f);
     EXPECT_EQ(sfx_->Value(), 1.0f);
     EXPECT_EQ(Audio().ChannelVolume(AudioChannel::Music), 1.0f);
-    EXPECT_FALSE(store_->HasKey(VolumeSettings::kMusicVolume));
-    EXPECT_FALSE(store_->HasKey(VolumeSettings::kSfxVolume));
+    EXPECT_FALSE(store_->HasKey("MusicVolume"));
+    EXPECT_FALSE(store_->HasKey("SfxVolume"));
 }
 
 TEST_F(VolumeSettingsTest, SlidersStoreAndApplyAtOnce) {
     OpenPanel();
     Frames(1);
     music_->SetValue(0.25f);
-    EXPECT_EQ(store_->GetInt(VolumeSettings::kMusicVolume), 25);
+    EXPECT_EQ(store_->GetInt("MusicVolume"), 25);
     EXPECT_FLOAT_EQ(Audio().ChannelVolume(AudioChannel::Music), 0.25f);
     EXPECT_EQ(Audio().ChannelVolume(AudioChannel::Effects), 1.0f);
     sfx_->SetValue(0.0f);
-    EXPECT_EQ(store_->GetInt(VolumeSettings::kSfxVolume), 0);
+    EXPECT_EQ(store_->GetInt("SfxVolume"), 0);
     EXPECT_EQ(Audio().ChannelVolume(AudioChannel::Effects), 0.0f);
     EXPECT_EQ(musicText_->GetText(), "25 %") << "the read-outs follow the sliders";
     EXPECT_EQ(sfxText_->GetText(), "0 %");
 }
 
 TEST_F(VolumeSettingsTest, StoredVolumesAreAppliedAtStartAndShownOnTheSliders) {
-    store_->SetInt(VolumeSettings::kMusicVolume, 40);
-    store_->SetInt(VolumeSettings::kSfxVolume, 250);  // damaged: clamped to full
+    store_->SetInt("MusicVolume", 40);
+    store_->SetInt("SfxVolume", 250);  // damaged: clamped to full
     VolumeSettings::Apply(engine_);
     EXPECT_FLOAT_EQ(Audio().ChannelVolume(AudioChannel::Music), 0.4f);
     EXPECT_EQ(Audio().ChannelVolume(AudioChannel::Effects), 1.0f);
@@ -73,7 +73,7 @@ TEST_F(VolumeSettingsTest, StoredVolumesAreAppliedAtStartAndShownOnTheSliders) {
     EXPECT_EQ(sfx_->Value(), 1.0f);
     EXPECT_EQ(musicText_->GetText(), "40 %");
     EXPECT_EQ(sfxText_->GetText(), "100 %");
-    store_->SetInt(VolumeSettings::kMusicVolume, -3);
+    store_->SetInt("MusicVolume", -3);
     EXPECT_EQ(VolumeSettings::MusicVolume(engine_), 0.0f);
 }
 

@@ -64,8 +64,8 @@ TEST(HitURLTest, AFreshDeviceIsCountedOnceWhateverTheOutcome) {
         for (int start = 0; start < 3; ++start) StartGame(store, http, "counter.test");
         EXPECT_EQ(http->RequestCount(kCounterUrl), 1) << c.name;
         EXPECT_EQ(http->Requested().size(), 1u) << c.name;
-        EXPECT_TRUE(store->HasKey(HitURL::kUniqueUser)) << c.name;
-        EXPECT_EQ(store->GetInt(HitURL::kUniqueUser), 1) << c.name;
+        EXPECT_TRUE(store->HasKey("UniqueUser")) << c.name;
+        EXPECT_EQ(store->GetInt("UniqueUser"), 1) << c.name;
     }
 }
 
@@ -75,7 +75,7 @@ TEST(HitURLTest, TheKeyIsStoredWhenTheRequestIsSentNotWhenItSucceeds) {
     http->Route(kCounterUrl, {200, "ok", "", 10.0});
     StartGame(store, http, "counter.test", 1, kFrame);
     EXPECT_EQ(http->ActiveRequests(), 1u);
-    EXPECT_TRUE(store->HasKey(HitURL::kUniqueUser));
+    EXPECT_TRUE(store->HasKey("UniqueUser"));
 }
 
 TEST(HitURLTest, TwoComponentsInOneRunSendOnePing) {
@@ -91,7 +91,7 @@ TEST(HitURLTest, WithoutACounterHostNothingIsSentAndTheDeviceStaysUncounted) {
     auto http = std::make_shared<ScriptedHttpClient>();
     StartGame(store, http, "");
     EXPECT_TRUE(http->Requested().empty());
-    EXPECT_FALSE(store->HasKey(HitURL::kUniqueUser));
+    EXPECT_FALSE(store->HasKey("UniqueUser"));
     // A later build with a host counts the device once.
     http->Route(kCounterUrl, {200, "ok", "", 0.0});
     StartGame(store, http, "counter.test");

@@ -1,0 +1,76 @@
+#pragma once
+// The game's one way to its save: every stored key is read and written here,
+// named from the key table (core/SaveKeys.h). It alone holds the engine's store;
+// the wallet, the run state and every screen go through it.
+//
+// A game action that writes more than one key (a purchase, a claim, a level's
+// reward and unlock) holds an Action while it writes, so that its writes reach
+// the file as one commit: a kill or a power cut leaves the save as it was before
+// the action or as it is after it, never in between.
+//
+// There is one SaveData per engine, made on first use. An engine without a store
+// (only bare test engines) gets a memory store, logged once: the run's values
+// then live for the run only.
+
+#include <cstdint>
+#include <string>
+
+#include "core/SaveKeys.h"
+
+namespace engine {
+class Engine;
+class KeyValueStore;
+}  // namespace engine
+
+namespace game {
+
+class SaveData {
+public:
+    /// The save of `engine`'s run.
+    static SaveData& Of(engine::Engine& engine);
+
+    explicit SaveData(engine::KeyValueStore& store);
+
+    /// The stored value; 0 or "" when the key was never written.
+    std::int32_t Get(const IntKey& key) const;
+    std::string Get(const TextKey& key) const;
+    bool Has(const IntKey& key) const;
+    bool Has(const TextKey& key) const;
+
+    /// Stores `value` under `key` at once (at the end of the action when one is
+    /// open). A value outside the key's range is stored as given and logged.
+    void Set(const IntKey& key, std::int32_t value);
+    void Set(const TextKey& key, const std::string& value);
+    /// Adds `delta` (the stored value is 0 when absent), stopping at the 32-bit
+    /// limits; stores and returns the new value.
+    std::int32_t Add(const IntKey& key, std::int32_t delta);
+
+    /// Stores the key's first value when the key is missing; true when it did.
+    /// A key without a first value in the table is left alone (logged).
+    bool SetFirst(const IntKey& key);
+    bool SetFirst(const TextKey& key);
+    /// Stores `value` as the first value of a key whose first value is of the
+    /// moment (the daily reward's date) when the key is missing; true when it did.
+    bool SetFirst(const TextKey& key, const std::string& value);
+
+    /// Holds one game action: the writes made while it lives reach the file in
+    /// one commit when it ends (the outermost one, when actions nest).
+    class Action {
+    public:
+        explicit Action(SaveData& save);
+        explicit Action(engine::Engine& engine) : Action(SaveData::Of(engine)) {}
+        ~Action();
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+
+    private:
+        engine::KeyValueStore& store_;
+    };
+
+private:
+    static void CheckRange(const IntKey& key, std::int32_t value);
+
+    engine::KeyValueStore* store_;
+};
+
+}  // namespace game

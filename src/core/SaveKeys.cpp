@@ -1,0 +1,60 @@
+#include "core/SaveKeys.h"
+
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace game {
+
+const IntKey* SaveKeys::TrainVideoCount(int locomotiveIndex) {
+    if (locomotiveIndex < 0 || locomotiveIndex >= kLocomotives) {
+        engine::LogWarning("no video-count key for locomotive " + std::to_string(locomotiveIndex));
+        return nullptr;
+    }
+    return &TrainVideoCounts[locomotiveIndex];
+}
+
+const IntKey* SaveKeys::LevelStars(int level) {
+    if (level < 1 || level > kMiniLevels) {
+        engine::LogWarning("no stars key for mini-level " + std::to_string(level));
+        return nullptr;
+    }
+    return &LevelStarsOf[level - 1];
+}
+
+const std::vector<const IntKey*>& SaveKeys::AllInts() {
+    static const std::vector<const IntKey*> keys = [] {
+        std::vector<const IntKey*> all = {
+            &TotalCoins, &Train1,     &TotalBar,      &UnloackedLevelsCount, &RateDone,   &ShareDone,
+            &PageCount,  &isSubscribed, &FbTrainShareBtn, &RewardDay,        &RewardCount, &UniqueUser,
+            &minigame,   &TotalOpen,  &LevelsUnlocked, &TotalScore,          &minigameCount, &BOOST_USED,
+            &Total_Train_Passed, &CRASH_LEVEL20, &RATE_ME, &ACHV_2, &ACHV_3, &ACHV_8, &ACHV_10,
+            &MusicVolume, &SfxVolume,
+        };
+        for (const IntKey& key : TrainVideoCounts) all.push_back(&key);
+        for (const IntKey& key : LevelStarsOf) all.push_back(&key);
+        return all;
+    }();
+    return keys;
+}
+
+const std::vector<const TextKey*>& SaveKeys::AllTexts() {
+    static const std::vector<const TextKey*> keys = {&TRAINS, &PlayDate, &ClaimDone, &SpinDone};
+    return keys;
+}
+
+const IntKey* SaveKeys::FindInt(std::string_view name) {
+    for (const IntKey* key : AllInts()) {
+        if (name == key->name) return key;
+    }
+    return nullptr;
+}
+
+const TextKey* SaveKeys::FindText(std::string_view name) {
+    for (const TextKey* key : AllTexts()) {
+        if (name == key->name) return key;
+    }
+    return nullptr;
+}
+
+}  // namespace game
