@@ -11,7 +11,7 @@
 #include "platform/physics/Joint.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "scenes/bench/PhysicsBenchMonitor.h"
+#include "level/PhysicsBenchMonitor.h"
 #include "level/TrackPath.h"
 
 namespace game {

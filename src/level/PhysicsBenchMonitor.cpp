@@ -1,4 +1,4 @@
-#include "scenes/bench/PhysicsBenchMonitor.h"
+#include "level/PhysicsBenchMonitor.h"
 
 #include <algorithm>
 #include <cstdio>
