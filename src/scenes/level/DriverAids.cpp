@@ -147,6 +147,7 @@ SpeedLimitWatch* BuildLimitSign(Scene& scene, GameObject* hud, const LevelData& 
                               RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, 30.0f), Vec2(160.0f, 30.0f), Vec2(0.5f, 0.5f)),
                               "", 26.0f);
     if (GameObject* speed = scene.FindIncludingInactive("Speed_text")) watch->speedText = speed->GetComponent<Text>();
+    watch->sign = sign;
     sign->SetActive(false);
     return watch;
 }
