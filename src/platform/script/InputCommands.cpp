@@ -385,8 +385,11 @@ Step Swipe(ScriptFingers& s, const Command& c, Context& ctx) {
         if (!ScriptRunner::ParseNumber(c.args[4], v[4], 0.0, kMaxSwipeSeconds)) {
             return ctx.Fail("swipe: the time must be a number of seconds from 0 to 3600, not " + Quote(c.args[4]));
         }
-        s.from = Vec2(static_cast<float>(v[0]), static_cast<float>(v[1]));
-        s.to = Vec2(static_cast<float>(v[2]), static_cast<float>(v[3]));
+        // Script points count y from the top of the window, as a screenshot does;
+        // touches count it from the bottom.
+        const float height = ScreenSize(ctx.engine).y;
+        s.from = Vec2(static_cast<float>(v[0]), height - static_cast<float>(v[1]));
+        s.to = Vec2(static_cast<float>(v[2]), height - static_cast<float>(v[3]));
         s.finger = s.NewFinger();
         s.input.InjectTouch(s.finger, TouchAction::Down, s.from);
         s.stage = 1;

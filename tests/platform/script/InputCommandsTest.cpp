@@ -234,15 +234,16 @@ TEST(InputCommands, WaitActiveTimesOutInUnscaledTime) {
     EXPECT_NE(failure.find("within 0.5 s"), std::string::npos) << failure;
 }
 
-TEST(InputCommands, SwipeIsAFingerMovingAcrossTheScreen) {
+TEST(InputCommands, SwipeIsAFingerMovingAcrossTheScreenWithYCountedFromTheTop) {
     ScriptRig rig;
     ASSERT_EQ(rig.Run("swipe 400 300 700 450 0.25"), "");
     const auto& seen = rig.watcher->seen;
     ASSERT_GE(seen.size(), 5u);
+    // Touches count y from the bottom of the 720 px window.
     EXPECT_EQ(seen.front().phase, TouchPhase::Began);
-    EXPECT_EQ(seen.front().position, Vec2(400, 300));
+    EXPECT_EQ(seen.front().position, Vec2(400, 420));
     EXPECT_EQ(seen.back().phase, TouchPhase::Ended);
-    EXPECT_EQ(seen.back().position, Vec2(700, 450));
+    EXPECT_EQ(seen.back().position, Vec2(700, 270));
     int moved = 0;
     for (size_t i = 1; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].fingerId, seen[0].fingerId);
@@ -266,7 +267,7 @@ TEST(InputCommands, ASwipeOffTheScreenIsHeldToItsEdges) {
         EXPECT_GE(touch.position.y, 0.0f);
         EXPECT_LE(touch.position.y, 720.0f);
     }
-    EXPECT_EQ(seen.back().position, Vec2(1280, 0));
+    EXPECT_EQ(seen.back().position, Vec2(1280, 720)) << "5000 px above the top edge";
 }
 
 TEST(InputCommands, NumbersOutOfRangeAreRefusedAndWordsQuotedShort) {
