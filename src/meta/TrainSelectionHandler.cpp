@@ -171,7 +171,7 @@ void TrainSelectionHandler::ResetData() {
     if (GameManager::Instance() != nullptr) SetText(totalCoins, std::to_string(Wallet::Coins()));
     isPlayBtnEnable = IsOwned(i);
     if (GetGameObject().ActiveInHierarchy()) StartCoroutine(ieRequestToLockTexture());
-    Show(playBtn, isPlayBtnEnable);
+    Show(playBtn, isPlayBtnEnable && !holdPlay_);
     Show(buyBtn, i != 0 && !isPlayBtnEnable);
     if (i >= 0 && static_cast<size_t>(i) < trainPrice.size()) {
         SetText(trainCost, std::to_string(trainPrice[static_cast<size_t>(i)]));
@@ -317,11 +317,13 @@ void TrainSelectionHandler::OnVideoRewarded() {
 
 // ---- buttons ----
 
-void TrainSelectionHandler::OnClick(const std::string& name) { StartCoroutine(ieOnClick(name)); }
+void TrainSelectionHandler::OnClick(const std::string& name) {
+    StartCoroutine(ieOnClick(name, GameEnums::i_CurrentTrainSelected));
+}
 
-engine::Routine TrainSelectionHandler::ieOnClick(std::string name) {
+engine::Routine TrainSelectionHandler::ieOnClick(std::string name, int shown) {
     co_await engine::WaitSeconds(kButtonDelay);
-    OnClickComplete(name);
+    Act(name, shown);
 }
 
 void TrainSelectionHandler::OnBackKey() {
@@ -338,7 +340,24 @@ void TrainSelectionHandler::OnBackKey() {
     OnClick("BTN_BACK");
 }
 
-void TrainSelectionHandler::OnClickComplete(const std::string& name) {
+void TrainSelectionHandler::OnClickComplete(const std::string& name) { Act(name, GameEnums::i_CurrentTrainSelected); }
+
+void TrainSelectionHandler::Buy(int index) {
+    GameManager* gm = GameManager::Instance();
+    if (gm == nullptr || index < 0 || static_cast<size_t>(index) >= trainPrice.size() || IsOwned(index)) return;
+    gm->RequestToBuyTrain(trainPrice[static_cast<size_t>(index)], index, GAME_STATE::TRAIN_SELECTION);
+    if (IsOwned(index) && GetGameObject().ActiveInHierarchy()) StartCoroutine(iePurchaseShown());
+}
+
+engine::Routine TrainSelectionHandler::iePurchaseShown() {
+    holdPlay_ = true;
+    ResetData();
+    co_await engine::WaitSeconds(kPurchaseShowSeconds);
+    holdPlay_ = false;
+    ResetData();
+}
+
+void TrainSelectionHandler::Act(const std::string& name, int shown) {
     int& i = GameEnums::i_CurrentTrainSelected;
     const int count = static_cast<int>(trainSelectRef.size());
     if (name == "leftArrow") {
@@ -352,11 +371,11 @@ void TrainSelectionHandler::OnClickComplete(const std::string& name) {
         isCamRotation = false;
         FollowSelection();
     } else if (name == "buyBtn") {
-        GameManager* gm = GameManager::Instance();
-        if (gm != nullptr && i >= 0 && static_cast<size_t>(i) < trainPrice.size()) {
-            gm->RequestToBuyTrain(trainPrice[static_cast<size_t>(i)], i, GAME_STATE::TRAIN_SELECTION);
-        }
+        Buy(shown);
     } else if (name == "playBtn") {
+        // Drives the locomotive the card showed at the tap (an owned one: PLAY shows only then).
+        if (!IsOwned(shown)) return;
+        i = shown;
         StartCoroutine(RequestToLoadNextScene(0.0, SceneNames::kLoading, SceneNames::kLevelSelection));
     } else if (name == "BTN_BACK" || name == "TEX_COINS_PLUS") {
         StartCoroutine(RequestToLoadNextScene(0.0, SceneNames::kMenu, SceneNames::kMenu));

@@ -39,6 +39,9 @@ class TrainSelectionHandler : public engine::Component, public GarageLink {
 public:
     /// Seconds between a button's press and its action.
     static constexpr double kButtonDelay = 0.25;
+    /// Seconds a purchase shows (the lock opening, the card's "in your shed")
+    /// before PLAY takes BUY's place.
+    static constexpr double kPurchaseShowSeconds = 0.75;
     /// Seconds between showing the lock routine's start and showing the lock picture.
     static constexpr double kLockDelay = 0.1;
     /// Rate of the pull towards the selected viewpoint, per second.
@@ -110,9 +113,11 @@ public:
     engine::GameObject* NotEnoughCoinsPanel() const override { return NEC.Get(); }
 
     /// The one handler of the garage buttons: acts on `name` kButtonDelay seconds
-    /// later (two presses act twice). Unknown names do nothing.
+    /// later (two presses act twice). BUY buys the locomotive the card showed at
+    /// the tap, whatever an arrow tapped just before has selected since. Unknown
+    /// names do nothing.
     void OnClick(const std::string& name);
-    /// What a button string does, at once.
+    /// What a button string does, at once, on the selected locomotive.
     void OnClickComplete(const std::string& name);
     /// The device's back key: closes the open pop-up (rate-us, share or free
     /// coins) as its own close button does; with none open, does what BACK does.
@@ -173,11 +178,19 @@ private:
     void TotalCoinInfo();
     void PullCamera();
     bool IsOwned(int index) const;
-    engine::Routine ieOnClick(std::string name);
+    engine::Routine ieOnClick(std::string name, int shown);
+    /// What a button string does; `shown` is the locomotive the card showed at the tap.
+    void Act(const std::string& name, int shown);
+    /// Buys locomotive `index`; a purchase that went through holds PLAY back
+    /// until it has shown.
+    void Buy(int index);
+    engine::Routine iePurchaseShown();
     engine::Routine ieRequestToLockTexture();
     void OpenLink(const std::string& url, const char* what);
 
     PendingVideo pendingVideo_ = PendingVideo::None;
+    /// PLAY waits while a purchase shows.
+    bool holdPlay_ = false;
     int pendingTrain_ = -1;
     int rewardListener_ = 0;
 };

@@ -190,6 +190,8 @@ TEST_F(GarageHandler, BuyingWithEnoughCoinsPaysOnceEvenForADoubleTap) {
     Frames(3);
     garage_->OnClick("buyBtn");  // the second tap lands before the first has acted
     Run(0.5);
+    EXPECT_FALSE(Shown(garage_->playBtn)) << "PLAY waits while the purchase shows";
+    Run(0.6);
     EXPECT_EQ(Manager().totalCoins, 5000 - Price(2));
     EXPECT_EQ(Key("TotalCoins"), 5000 - Price(2));
     EXPECT_EQ(Record(), "1#0#1#0#0#0#0#0#0");
@@ -197,6 +199,30 @@ TEST_F(GarageHandler, BuyingWithEnoughCoinsPaysOnceEvenForADoubleTap) {
     EXPECT_FALSE(Shown(garage_->buyBtn));
     EXPECT_FALSE(Shown(garage_->lockTexture));
     EXPECT_EQ(TextOf(garage_->totalCoins), std::to_string(5000 - Price(2)));
+}
+
+TEST_F(GarageHandler, BuyTappedRightAfterAnArrowBuysTheLocomotiveTheCardShowed) {
+    store_->SetInt("TotalCoins", 10000);
+    Open();
+    Select(1);
+    garage_->OnClick("rightArrow");
+    Frames(3);
+    garage_->OnClick("buyBtn");  // the card still shows locomotive 1
+    Run(0.5);
+    EXPECT_EQ(GameEnums::i_CurrentTrainSelected, 2);
+    EXPECT_EQ(Manager().totalCoins, 10000 - Price(1));
+    EXPECT_EQ(Record(), "1#1#0#0#0#0#0#0#0");
+    EXPECT_TRUE(Shown(garage_->buyBtn)) << "the card now shows locomotive 2, not yet owned";
+}
+
+TEST_F(GarageHandler, PlayTappedRightAfterAnArrowDrivesTheLocomotiveTheCardShowed) {
+    Open();
+    garage_->OnClick("rightArrow");
+    Frames(3);
+    garage_->OnClick("playBtn");  // the card still shows the owned locomotive 0
+    Run(0.5);
+    EXPECT_EQ(GameEnums::i_CurrentTrainSelected, 0);
+    EXPECT_EQ(GameEnums::sSceneToBeLoaded, "LevelSelection");
 }
 
 TEST_F(GarageHandler, TooFewCoinsSlideTheNotEnoughCoinsPanelAndChangeNothing) {

@@ -59,6 +59,7 @@ TEST(GarageRun, BuyTheSecondLocomotiveAndDriveLevel1WithIt) {
         "expect-key TotalCoins 5000\n"
         "expect-text totalCoins 5000\n"
         "expect-inactive buyBtn\n"
+        "wait-active playBtn 2\n"
         "tap playBtn\n"
         "wait-scene Loading 2\n"
         "wait-scene LevelSelection 10\n"
@@ -126,6 +127,44 @@ TEST(GarageRun, ADoubleTapOnBuyChargesOnce) {
         "wait 1\n"
         "expect-key TRAINS 1#1#0#0#0#0#0#0#0\n"
         "expect-key TotalCoins 5000\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(GarageRun, BuyRightAfterAnArrowPaysForTheLocomotiveTheCardShowed) {
+    const Result r = RunGame(
+        "wait 0.5\n"
+        "tap youtubeBTN\n"
+        "tap rightArrow\n"
+        "wait 0.5\n"
+        "expect-text trainCost 3000\n"
+        "tap rightArrow\n"
+        "tap buyBtn\n"
+        "wait 1.5\n"
+        "expect-key TRAINS 1#1#0#0#0#0#0#0#0\n"
+        "expect-key TotalCoins 5000\n"
+        "expect-text trainCost 5000\n"
+        "expect-active buyBtn\n"
+        "tap leftArrow\n"
+        "wait-active playBtn 2\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(GarageRun, ASecondTapWhereBuyWasStartsNoLevel) {
+    // BUY sits at the bottom middle of the 1280 × 720 window, where PLAY comes
+    // once the purchase has shown; the second tap lands there in between.
+    const Result r = RunGame(
+        "wait 0.5\n"
+        "tap youtubeBTN\n"
+        "tap rightArrow\n"
+        "wait 0.5\n"
+        "tap buyBtn\n"
+        "wait 0.4\n"
+        "swipe 640 652 640 652 0\n"
+        "wait 1.5\n"
+        "expect-scene TrainSelection\n"
+        "expect-key TRAINS 1#1#0#0#0#0#0#0#0\n"
+        "expect-key TotalCoins 5000\n"
+        "expect-active playBtn\n");
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
