@@ -34,6 +34,34 @@ void MenuManager::Update() {
     if (!rewardChecked_) CloseRewardWhenNothingWaits();
     const engine::InputSystem* input = GetEngine().GetSystem<engine::InputSystem>();
     if (input != nullptr && input->BackPressed()) OnBackKey();
+    if (!AnyPopUpOpen()) OpenNextQueued();
+}
+
+bool MenuManager::AnyPopUpOpen() const {
+    for (const engine::GameObject* panel : {QuitPopUp.Get(), Settings.Get(), DailyReward.Get(), CrossPromo.Get()}) {
+        if (panel != nullptr && panel->ActiveSelf()) return true;
+    }
+    return false;
+}
+
+void MenuManager::OpenPopUp(engine::GameObject& panel) {
+    // Before the first frame the daily reward has not yet said whether it stays.
+    if (rewardChecked_ && !AnyPopUpOpen() && queued_.empty()) {
+        panel.SetActive(true);
+        return;
+    }
+    queued_.emplace_back(&panel);
+}
+
+void MenuManager::OpenNextQueued() {
+    while (!queued_.empty()) {
+        engine::GameObject* next = queued_.front().Get();
+        queued_.erase(queued_.begin());
+        if (next != nullptr) {
+            next->SetActive(true);
+            return;
+        }
+    }
 }
 
 void MenuManager::OnClick(const std::string& str) {

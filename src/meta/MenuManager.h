@@ -11,10 +11,14 @@
 //   "DailyRewardBtn" opens the daily-reward panel; "CloseReward" closes it
 //   "QuitYes"       ends the game; "QuitNo" closes the quit question
 // Any other name does nothing.
+//
+// One pop-up at a time: a pop-up that comes by itself (the cross-promotion)
+// while another is up waits in a queue until the ones before it have closed.
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -56,12 +60,19 @@ public:
     /// The back key: closes the panel on top (settings, daily reward,
     /// cross-promotion, the quit question), or asks "Quit the game?".
     void OnBackKey();
+    /// Opens `panel` (one of the menu's pop-ups) now when no pop-up is up, or
+    /// once the open one and those queued before it have closed.
+    void OpenPopUp(engine::GameObject& panel);
+    /// A pop-up of the menu is up.
+    bool AnyPopUpOpen() const;
 
 private:
     void OpenLink(const std::string& url);
     void CloseRewardWhenNothingWaits();
+    void OpenNextQueued();
 
     bool rewardChecked_ = false;
+    std::vector<engine::Ref<engine::GameObject>> queued_;
 };
 
 }  // namespace game

@@ -20,6 +20,7 @@ using namespace engine;
 
 std::shared_ptr<XmlDocument> ReadXML::xmlDoc;
 std::optional<std::string> ReadXML::crossPromoLink;
+bool ReadXML::crossPromoOffered = false;
 std::optional<std::string> ReadXML::rateme_text;
 std::optional<std::string> ReadXML::rateme_id;
 std::optional<std::string> ReadXML::downloadNow_gotolink;
@@ -51,6 +52,7 @@ HttpRequestOptions ReadXML::PictureRequestDefaults() {
 void ReadXML::ResetShared() {
     xmlDoc.reset();
     crossPromoLink.reset();
+    crossPromoOffered = false;
     rateme_text.reset();
     rateme_id.reset();
     downloadNow_gotolink.reset();
@@ -169,7 +171,15 @@ Routine ReadXML::loadImg() {
     if (picture != nullptr) img = picture;
     SetActive(LoadingPopUp, false);
     // Only a picture that arrived opens the pop-up: an empty promotion is never shown.
-    if (!isSkip && picture != nullptr) SetActive(CrossPopUp, true);
+    if (isSkip || picture == nullptr || crossPromoOffered) co_return;
+    engine::GameObject* popUp = CrossPopUp.Get();
+    if (popUp == nullptr) co_return;
+    crossPromoOffered = true;
+    if (openPopUp) {
+        openPopUp(*popUp);
+    } else {
+        popUp->SetActive(true);
+    }
 }
 
 Routine ReadXML::loadImgDownloadNow() {

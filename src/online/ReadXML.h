@@ -4,7 +4,8 @@
 // "/zelkor/zelkor.xml" on the config_host setting), reads this game's entry
 // into the shared fields below, downloads the cross-promotion and download-now
 // pictures and, when the cross-promotion picture arrives within 15 s and
-// decodes, opens the cross-promotion pop-up. A loading pop-up shows meanwhile;
+// decodes, opens the cross-promotion pop-up (once a run; through the menu's
+// queue of pop-ups, so it never opens over another). A loading pop-up shows meanwhile;
 // it closes when that picture request ends, when the fetch fails, or at 15 s,
 // when the menu music is also brought to full volume.
 //
@@ -15,6 +16,7 @@
 // capped in size and time; links and picture addresses other than http and
 // https are refused (logged, never fetched or opened).
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +57,9 @@ public:
     static std::optional<std::string> rateme_id;
     /// The link behind the download-now picture (http or https, or "").
     static std::optional<std::string> downloadNow_gotolink;
+    /// The cross-promotion pop-up has been opened (or handed to openPopUp) in
+    /// this run: it comes at most once a run, not at every return to the menu.
+    static bool crossPromoOffered;
 
     // Scene data.
     /// This game's id in the document.
@@ -71,6 +76,9 @@ public:
     engine::Ref<engine::Image> crossImageSprite;
     /// Optional image in the menu that receives the download-now picture.
     engine::Ref<engine::Image> donwloadNowImageSprite;
+    /// Opens CrossPopUp; the menu's pop-up queue, so that the promotion waits
+    /// while another pop-up is up. Empty: CrossPopUp is activated at once.
+    std::function<void(engine::GameObject&)> openPopUp;
 
     // As read and downloaded by this run of the sequence.
     std::string promogameID;

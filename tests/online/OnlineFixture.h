@@ -119,6 +119,8 @@ protected:
     engine::AudioSource* music_ = nullptr;
     engine::GameObject* loadingPopUp_ = nullptr;
     engine::GameObject* crossPopUp_ = nullptr;
+    /// The daily reward's pop-up, closed at start (a test opens it).
+    engine::GameObject* rewardPopUp_ = nullptr;
     engine::Image* crossImage_ = nullptr;
     engine::Image* downloadImage_ = nullptr;
     engine::TexturePtr placeholder_ = engine::Texture::Solid(kPlaceholderWidth, kPlaceholderHeight, 90, 90, 90);
@@ -137,14 +139,18 @@ private:
                                                      engine::Sprite::FromTexture(placeholder_));
         downloadImage_ = engine::UiFactory::CreateImage(scene, "donwloadNowImageSprite", canvas, layout,
                                                         engine::Vec4(1.0f), engine::Sprite::FromTexture(placeholder_));
+        rewardPopUp_ = scene.CreateObject("DailyReward", canvas);
+        rewardPopUp_->SetActive(false);
         menu_ = scene.CreateObject("MenuManager")->AddComponent<game::MenuManager>();
         menu_->CrossPromo = crossPopUp_;
+        menu_->DailyReward = rewardPopUp_;
         menu_->crossPromoLink = [] { return game::ReadXML::crossPromoLink.value_or(""); };
         readXml_ = scene.CreateObject("ReadXML")->AddComponent<game::ReadXML>();
         readXml_->game_id = gameId_;
         readXml_->isPortrait = isPortrait_;
         readXml_->MenuAudio = music_;
         readXml_->CrossPopUp = crossPopUp_;
+        readXml_->openPopUp = [this](engine::GameObject& popUp) { menu_->OpenPopUp(popUp); };
         readXml_->LoadingPopUp = loadingPopUp_;
         readXml_->crossImageSprite = crossImage_;
         readXml_->donwloadNowImageSprite = downloadImage_;

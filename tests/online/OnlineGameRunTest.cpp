@@ -23,15 +23,25 @@ constexpr const char* kServedText = "Served: rate the trains!";
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+/// The menu's pop-ups one at a time: the daily reward first (its prize waits),
+/// then, with `promo`, the cross-promotion once the reward is closed.
+std::string MenuScript(bool promo) {
+    std::string menu = "wait-scene Menu 10\nwait-active DailyReward 2\nwait 1\n";
+    if (promo) {
+        menu += "wait 14\nexpect-inactive CrossPromo\ntap CloseReward\nwait-active CrossPromo 1\nwait 1\ntap ClosePromo\n"
+                "wait 0.5\n";
+    } else {
+        menu += "wait 16\nexpect-inactive CrossPromo\nexpect-inactive LoadingPopUp\ntap CloseReward\nwait 0.5\n";
+    }
+    return menu;
+}
+
 /// From the menu through the garage twice (the rate pop-up comes at the second
-/// visit); `promo` adds the steps that close the cross-promotion pop-up.
+/// visit); the cross-promotion, when served, comes at the first visit only.
 std::string GarageTwiceScript(bool promo, const std::string& rateText) {
-    std::string menu = "wait-scene Menu 10\n";
-    menu += promo ? "wait-active CrossPromo 14\nwait 1\ntap ClosePromo\nwait 0.5\n"
-                  : "wait 16\nexpect-inactive CrossPromo\nexpect-inactive LoadingPopUp\n";
-    menu += "wait-active DailyReward 2\nwait 1\ntap CloseReward\nwait 0.5\ntap Play\nwait-scene TrainSelection 20\n";
-    return menu + "wait 1\ntap BTN_BACK\n" + menu + "wait-active RateUsPopUp 5\nwait 1\nexpect-text rateme_text \"" +
-           rateText + "\"\nquit\n";
+    const std::string toGarage = "tap Play\nwait-scene TrainSelection 20\n";
+    return MenuScript(promo) + toGarage + "wait 1\ntap BTN_BACK\n" + MenuScript(false) + toGarage +
+           "wait-active RateUsPopUp 5\nwait 1\nexpect-text rateme_text \"" + rateText + "\"\nquit\n";
 }
 
 TEST(OnlineGameRun, WithHostsTheMenuShowsThePromotionAndTheGarageTheServedTexts) {
@@ -65,8 +75,8 @@ TEST(OnlineGameRun, WithHostsTheMenuShowsThePromotionAndTheGarageTheServedTexts)
                                                 counter.Host() + "\", \"tls_ca_file\": \"" + certificates.CaFile() +
                                                 "\"}");
     WriteFile(folder.File("garage.txt"), GarageTwiceScript(true, kServedText));
-    // A second start on the same device: the promotion again, no second ping.
-    WriteFile(folder.File("menu.txt"), "wait-scene Menu 10\nwait-active CrossPromo 14\nwait 1\nquit\n");
+    // A second start on the same device: the promotion again (once this run), no second ping.
+    WriteFile(folder.File("menu.txt"), MenuScript(true) + "quit\n");
     const std::string args = "--headless --no-ads --dump-store --profile '" + folder.File("profile") +
                              "' --settings '" + folder.File("settings.json") + "' --script ";
     for (const char* script : {"garage.txt", "menu.txt"}) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "online/OnlineFixture.h"
+#include "platform/input/InputSystem.h"
 #include "platform/core/Log.h"
 #include "platform/xml/XmlDocument.h"
 #include "support/TestPictures.h"
@@ -217,7 +218,7 @@ TEST_F(ReadXMLTest, AFailedPictureClosesTheLoadingPopUpAndOpensNothing) {
     EXPECT_EQ(ReadXML::rateme_text.value_or(""), "Rate the trains!");
 }
 
-TEST_F(ReadXMLTest, ReturningToTheMenuFetchesAgainAndMayShowThePopUpAgain) {
+TEST_F(ReadXMLTest, ReturningToTheMenuFetchesAgainButThePromotionComesOnceARun) {
     ServeUsualDocument(0.5);
     OpenMenu();
     RunUntil(2.0);
@@ -228,11 +229,33 @@ TEST_F(ReadXMLTest, ReturningToTheMenuFetchesAgainAndMayShowThePopUpAgain) {
     Frames(2);
     OpenMenu();
     EXPECT_TRUE(LoadingPopUpOpen());
-    EXPECT_FALSE(CrossPopUpOpen());
     Frames(90);
-    EXPECT_TRUE(CrossPopUpOpen());
+    EXPECT_FALSE(CrossPopUpOpen());
+    EXPECT_FALSE(LoadingPopUpOpen());
+    EXPECT_EQ(CrossTexture(), readXml_->img) << "the picture still arrives";
     EXPECT_EQ(scripted_->RequestCount(kDocumentUrl), 2);
     EXPECT_EQ(scripted_->RequestCount(kCrossUrl), 2);
+}
+
+TEST_F(ReadXMLTest, ThePromotionWaitsWhileAnotherPopUpIsUpAndTheBackKeyClosesTheTopOne) {
+    ServeUsualDocument(0.5);
+    OpenMenu();
+    rewardPopUp_->SetActive(true);
+    RunUntil(2.0);
+    ASSERT_NE(readXml_->img, nullptr);
+    EXPECT_FALSE(CrossPopUpOpen()) << "it waits behind the daily reward";
+    auto pressBack = [this] {
+        engine::InputSystem::Of(engine_)->InjectKey(engine::Key::Back, true);
+        Frames(1);
+        engine::InputSystem::Of(engine_)->InjectKey(engine::Key::Back, false);
+        Frames(1);
+    };
+    pressBack();
+    EXPECT_FALSE(rewardPopUp_->ActiveSelf());
+    EXPECT_TRUE(CrossPopUpOpen()) << "next in the queue";
+    pressBack();
+    EXPECT_FALSE(CrossPopUpOpen());
+    EXPECT_FALSE(rewardPopUp_->ActiveSelf());
 }
 
 // ---- Offline -------------------------------------------------------------

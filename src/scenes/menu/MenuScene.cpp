@@ -229,6 +229,7 @@ void BuildMenuScene(Scene& scene) {
     }
     config->MenuAudio = music;
     config->CrossPopUp = promo.panel;
+    config->openPopUp = [menu](GameObject& popUp) { menu->OpenPopUp(popUp); };
     config->crossImageSprite = promo.picture;
     config->LoadingPopUp = configNotice;
 
