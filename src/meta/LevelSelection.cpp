@@ -69,13 +69,27 @@ bool LevelSelection::IsLevelAvailable(int level) const {
 
 void LevelSelection::OnLevelClick(int _str) {
     const int unlocked = SaveData::Of(GetEngine()).Get(SaveKeys::UnloackedLevelsCount);
-    if (unlocked < _str) return;  // locked
+    if (unlocked < _str) {
+        ShowLockedNote(_str);
+        return;
+    }
     if (!IsLevelAvailable(_str)) {
         engine::LogInfo("level selection: level " + std::to_string(_str) + " is not there yet");
         return;
     }
     GoThroughLoading(GetEngine(), SceneNames::DrivingLevel(_str));
     GameEnums::iCurrentLevel = _str;
+}
+
+void LevelSelection::ShowLockedNote(int level) {
+    engine::GameObject* panel = lockedNotePanel.Get();
+    if (panel == nullptr) return;
+    if (engine::Text* note = lockedNote.Get()) note->SetText("Finish Level " + std::to_string(level - 1) + " first");
+    panel->SetActive(true);
+    CancelInvoke("HideLockedNote");
+    Invoke("HideLockedNote", kLockedNoteSeconds, [this] {
+        if (engine::GameObject* p = lockedNotePanel.Get()) p->SetActive(false);
+    });
 }
 
 void LevelSelection::OnBackClick() {

@@ -3,8 +3,9 @@
 // "UnloackedLevelsCount" are unlocked: their buttons show the unlocked picture
 // and their number, the others the locked picture without it (drawn when the
 // screen starts). A press starts the level through the loading screen when the
-// stored count, read at the press, allows it and the level exists; the back
-// button leads through the loading screen to the garage.
+// stored count, read at the press, allows it and the level exists; a press on a
+// locked level says which level to finish first; the back button leads through
+// the loading screen to the garage.
 
 #include <vector>
 
@@ -14,7 +15,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -30,6 +32,11 @@ public:
     std::vector<engine::SpritePtr> _sprites;
     /// Optional, same order: each button's padlock, shown while it is locked.
     std::vector<engine::Ref<engine::GameObject>> lockIcons;
+    /// Optional: the note a press on a locked level shows ("Finish Level N first")
+    /// for kLockedNoteSeconds in its panel, inactive at start.
+    engine::Ref<engine::GameObject> lockedNotePanel;
+    engine::Ref<engine::Text> lockedNote;
+    static constexpr double kLockedNoteSeconds = 2.5;
 
     /// Writes "UnloackedLevelsCount" = 1 when the store has no such key.
     void Awake() override;
@@ -49,6 +56,9 @@ public:
 
     /// True when the game has level `level`'s scene (its data is there).
     bool IsLevelAvailable(int level) const;
+
+private:
+    void ShowLockedNote(int level);
 };
 
 }  // namespace game

@@ -403,13 +403,14 @@ void TrainSelectionHandler::Act(const std::string& name, int shown) {
         save.Set(SaveKeys::UnloackedLevelsCount, kSharedLevels);
     } else if (name == "BTN_FreeCoins") {
         Show(RewardPopUp, true);
-    } else if (name == "RewardWatch") {
+    } else if (name == "RewardWatch" || name == "BTN_FREE_CASH") {
+        // The "+1000" badge on the free-coins card does what WATCH does.
         PlayRewardedVideo(PendingVideo::Coins);
         Show(RewardPopUp, false);
     } else if (name == "RewardClose") {
         Show(RewardPopUp, false);
     }
-    // "BTN_FREE_CASH" and every other name: nothing.
+    // Every other name: nothing.
 }
 
 engine::Routine TrainSelectionHandler::RequestToLoadNextScene(double levelTime, std::string levelName,

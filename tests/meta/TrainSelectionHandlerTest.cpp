@@ -169,8 +169,14 @@ TEST_F(GarageHandler, TheFreeCoinsVideoPaysAThousandOnceItHasPlayed) {
     Click("BTN_FreeCoins");
     Click("RewardClose");
     EXPECT_FALSE(Shown(garage_->RewardPopUp));
+    // The "+1000" badge on the card plays the video too.
+    Click("BTN_FreeCoins");
     Click("BTN_FREE_CASH");
-    EXPECT_EQ(Manager().totalCoins, 2000);
+    EXPECT_FALSE(Shown(garage_->RewardPopUp));
+    EXPECT_EQ(ads_->played, 2);
+    ads_->Finish();
+    Frames(1);
+    EXPECT_EQ(Manager().totalCoins, 3000);
 }
 
 TEST_F(GarageHandler, ACoinChangeElsewhereIsShownAndStoredWithinOneFrame) {

@@ -270,17 +270,12 @@ void AddLoopNote(Buffer& loop, Note note, const std::vector<Partial>& partials) 
     MixInto(loop, voice, offset, 1.0, true);
 }
 
-Buffer MakeMenuMusic() {
-    constexpr double kBeat = 0.5;  // 120 beats a minute, four bars of four
+/// A four-bar loop of four beats a bar: each bar's chord (root for the bass,
+/// then the triad above) with plucked bass, bell chords and an eight-note
+/// melody over the triad (`melody` picks the chord note, 1 … 3, an octave up).
+Buffer MakeLoopTune(double kBeat, const double (&chords)[4][4], const int (&melody)[4][8]) {
     Buffer loop = Silence(16 * kBeat);
-    // C, A minor, F, G: root (bass) and the triad above.
-    const double chords[4][4] = {{130.81, 261.63, 329.63, 392.00},
-                                 {110.00, 220.00, 261.63, 329.63},
-                                 {87.31, 174.61, 220.00, 261.63},
-                                 {98.00, 196.00, 246.94, 293.66}};
     const std::vector<Partial> pluck{{1.0, 1.0, 1.0}, {2.0, 0.5, 1.5}, {3.0, 0.2, 2.0}};
-    const int melody[4][8] = {{1, 2, 3, 2, 1, 3, 2, 3}, {1, 2, 3, 2, 3, 2, 1, 2},
-                              {1, 3, 2, 3, 1, 2, 3, 2}, {3, 2, 1, 2, 3, 2, 3, 1}};
     for (int bar = 0; bar < 4; ++bar) {
         const double barStart = bar * 4 * kBeat;
         for (int beat : {0, 2}) {
@@ -299,6 +294,28 @@ Buffer MakeMenuMusic() {
     }
     Normalize(loop, 0.6);
     return loop;
+}
+
+Buffer MakeMenuMusic() {
+    // 120 beats a minute; C, A minor, F, G.
+    const double chords[4][4] = {{130.81, 261.63, 329.63, 392.00},
+                                 {110.00, 220.00, 261.63, 329.63},
+                                 {87.31, 174.61, 220.00, 261.63},
+                                 {98.00, 196.00, 246.94, 293.66}};
+    const int melody[4][8] = {{1, 2, 3, 2, 1, 3, 2, 3}, {1, 2, 3, 2, 3, 2, 1, 2},
+                              {1, 3, 2, 3, 1, 2, 3, 2}, {3, 2, 1, 2, 3, 2, 3, 1}};
+    return MakeLoopTune(0.5, chords, melody);
+}
+
+Buffer MakeGarageMusic() {
+    // The workshop's tune: 100 beats a minute; F, D minor, B flat, C.
+    const double chords[4][4] = {{87.31, 174.61, 220.00, 261.63},
+                                 {73.42, 146.83, 174.61, 220.00},
+                                 {116.54, 233.08, 293.66, 349.23},
+                                 {130.81, 261.63, 329.63, 392.00}};
+    const int melody[4][8] = {{3, 2, 1, 2, 3, 3, 2, 1}, {1, 2, 3, 3, 2, 1, 2, 3},
+                              {2, 1, 2, 3, 1, 1, 2, 3}, {3, 3, 2, 1, 2, 3, 2, 1}};
+    return MakeLoopTune(0.6, chords, melody);
 }
 
 Buffer MakeSteamWhistle() {
@@ -357,6 +374,7 @@ TRAINSIM_SHARED_CLIP(JingleLevelEnd, 2.0, MakeJingleLevelEnd)
 TRAINSIM_SHARED_CLIP(ButtonClick, 0.04, MakeButtonClick)
 TRAINSIM_SHARED_CLIP(ToyEngine, 2.0, MakeToyEngine)
 TRAINSIM_SHARED_CLIP(MenuMusic, 8.0, MakeMenuMusic)
+TRAINSIM_SHARED_CLIP(GarageMusic, 9.6, MakeGarageMusic)
 TRAINSIM_SHARED_CLIP(SteamWhistle, 3.0, MakeSteamWhistle)
 
 #undef TRAINSIM_SHARED_CLIP
@@ -373,7 +391,7 @@ const std::map<std::string, Factory, std::less<>>& Factories() {
         {"JingleWon", &SynthClips::JingleWon},           {"JingleLost", &SynthClips::JingleLost},
         {"JingleStart", &SynthClips::JingleStart},       {"JingleLevelEnd", &SynthClips::JingleLevelEnd},
         {"ButtonClick", &SynthClips::ButtonClick},       {"ToyEngine", &SynthClips::ToyEngine},
-        {"MenuMusic", &SynthClips::MenuMusic},           {"SteamWhistle", &SynthClips::SteamWhistle},
+        {"MenuMusic", &SynthClips::MenuMusic},           {"GarageMusic", &SynthClips::GarageMusic},           {"SteamWhistle", &SynthClips::SteamWhistle},
     };
     return factories;
 }

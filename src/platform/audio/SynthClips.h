@@ -41,6 +41,8 @@ public:
     static std::shared_ptr<AudioClip> ToyEngine();
     /// Cheerful menu tune: four bars at 120 beats a minute (8 s loop).
     static std::shared_ptr<AudioClip> MenuMusic();
+    /// Calmer workshop tune for the garage and level selection: four bars at 100 beats a minute (9.6 s loop).
+    static std::shared_ptr<AudioClip> GarageMusic();
     /// Three-pipe steam whistle with its rush of steam, 3 s (a horn for steam locomotives).
     static std::shared_ptr<AudioClip> SteamWhistle();
 

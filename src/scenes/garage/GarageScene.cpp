@@ -4,6 +4,7 @@
 #include "meta/SelectionTrainScript.h"
 #include "meta/TrainSelectionCamera.h"
 #include "meta/TrainSelectionHandler.h"
+#include "platform/audio/SynthClips.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -12,6 +13,7 @@
 #include "scenes/garage/GarageCatalogue.h"
 #include "scenes/garage/GarageHud.h"
 #include "scenes/garage/GarageShed.h"
+#include "scenes/kit/SceneSound.h"
 
 namespace game {
 
@@ -41,6 +43,8 @@ void BuildGarageScene(engine::Scene& scene) {
         garage->trainPrice.push_back(GarageCatalogue::Price(i));
     }
     view->trainSelectionUI = BuildGarageHud(scene, *garage);
+    kit::AddSceneMusic(scene, engine::SynthClips::GarageMusic(), 0.6f);
+    kit::AddButtonFeedback(scene);
 
     // The device's back key closes an open pop-up, or does what BACK does.
     if (engine::InputSystem* input = engine::InputSystem::Of(scene.GetEngine())) {

@@ -26,6 +26,7 @@
 #include "platform/ui/UiFactory.h"
 #include "scenes/kit/LevelFile.h"
 #include "scenes/kit/LocomotiveLooks.h"
+#include "scenes/kit/SceneSound.h"
 #include "scenes/kit/TrackLooks.h"
 #include "level/ArrivalView.h"
 #include "level/Autopilot.h"
@@ -133,16 +134,6 @@ void WatchForDerailment(const std::vector<GameObject*>& trains, std::vector<Trac
     }
 }
 
-/// Every button of the level's screens clicks when pressed.
-void AddButtonClicks(engine::Scene& scene) {
-    auto* click = scene.CreateObject("UiClick")->AddComponent<engine::AudioSource>();
-    click->SetVolume(0.6f);
-    const auto clip = engine::SynthClips::ButtonClick();
-    std::vector<engine::Button*> buttons;
-    scene.CollectObjectsOfType(buttons, true);
-    for (engine::Button* b : buttons) b->OnPressed().AddListener([click, clip] { click->PlayOneShot(clip); }, click);
-}
-
 /// What a level shows when its data cannot be read: the reason and a way home.
 void BuildBrokenLevel(engine::Scene& scene, const std::string& reason) {
     scene.CreateObject(ObjectNames::kMainCamera)->AddComponent<engine::Camera>()->SetClearMode(engine::CameraClear::SolidColour);
@@ -199,7 +190,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     const DrivingRoute route = DrivingRouteOf(path, built);
     StationStop* stop = BuildStationStop(scene, hud, level, route, 0.5f * spec.bodySize.z);
     BuildTurnChoice(scene, path, built.junctions);
-    AddButtonClicks(scene);
+    // Every button of the level's screens clicks and bounces when pressed.
+    kit::AddButtonFeedback(scene);
     auto* arrival = driver->AddComponent<ArrivalView>();
     arrival->card = scene.FindIncludingInactive("LC_PopUpPanel");
     // The view from ahead looks back along the train: a platform on the train's left lies on the picture's right.

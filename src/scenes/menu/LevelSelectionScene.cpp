@@ -17,7 +17,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiShapes.h"
+#include "platform/audio/SynthClips.h"
 #include "scenes/kit/Hud.h"
+#include "scenes/kit/SceneSound.h"
 #include "scenes/menu/RouteMap.h"
 
 namespace game {
@@ -164,6 +166,18 @@ void BuildLevelSelectionScene(Scene& scene) {
         press->OnClick().AddListener([selection, level] { selection->OnLevelClick(level); }, selection);
         selection->LevelButton.emplace_back(button);
     }
+    Image* notePanel = UiFactory::CreatePanel(scene, "LockedNotePanel", root,
+                                              RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 26.0f), Vec2(560.0f, 72.0f),
+                                                                   Vec2(0.5f, 0.0f)),
+                                              Colours::kSlate, 24);
+    notePanel->SetRaycastTarget(false);
+    Text* note = kit::Label(scene, "LockedNote", &notePanel->GetGameObject(), RectLayout::Fill(), "", 34.0f);
+    note->SetRaycastTarget(false);
+    notePanel->GetGameObject().SetActive(false);
+    selection->lockedNotePanel = &notePanel->GetGameObject();
+    selection->lockedNote = note;
+    kit::AddSceneMusic(scene, SynthClips::GarageMusic(), 0.6f);
+    kit::AddButtonFeedback(scene);
 }
 
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "scenes/kit/Hud.h"
 #include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/kit/Paint.h"
+#include "scenes/kit/SceneSound.h"
 #include "scenes/kit/TrackLooks.h"
 #include "level/TrackPath.h"
 #include "meta/CoinBalance.h"
@@ -214,12 +215,7 @@ void BuildMenuScene(Scene& scene) {
 
     // The menu tune, on the music channel; the remote configuration brings it to
     // full volume once its pictures had their time.
-    auto* music = scene.CreateObject("MenuAudio")->AddComponent<AudioSource>();
-    music->SetChannel(AudioChannel::Music);
-    music->SetClip(SynthClips::MenuMusic());
-    music->SetLoop(true);
-    music->SetVolume(0.7f);
-    music->SetPlayOnAwake(true);
+    AudioSource* music = kit::AddSceneMusic(scene, SynthClips::MenuMusic(), 0.7f, "MenuAudio");
 
     // The remote configuration and its cross-promotion, fetched at every start of the menu.
     auto* config = scene.CreateObject("ReadXML")->AddComponent<ReadXML>();
@@ -235,6 +231,7 @@ void BuildMenuScene(Scene& scene) {
 
     // The one-time install ping.
     scene.CreateObject("HitURL")->AddComponent<HitURL>();
+    kit::AddButtonFeedback(scene);
 }
 
 }  // namespace game

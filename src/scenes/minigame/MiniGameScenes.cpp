@@ -21,6 +21,7 @@
 #include "platform/ui/UiFactory.h"
 #include "scenes/kit/Paint.h"
 #include "minigame/MiniAutopilot.h"
+#include "scenes/kit/SceneSound.h"
 #include "scenes/minigame/MiniBoard.h"
 #include "scenes/minigame/MiniHud.h"
 #include "scenes/minigame/MiniLevelFile.h"
@@ -88,6 +89,7 @@ void BuildMiniLevelScene(engine::Scene& scene, const MiniLevelData& level, const
     auto* autopilot = scene.CreateObject("Autopilot")->AddComponent<MiniAutopilot>();
     autopilot->SetLevel(level, board.switches, board.signals);
     autopilot->SetEnabled(MiniAutopilot::requested);
+    kit::AddButtonFeedback(scene);
 }
 
 void PauseMiniLevelForBackground(engine::Engine& /*engine*/) {

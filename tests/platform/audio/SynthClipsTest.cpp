@@ -42,7 +42,8 @@ double Percentile(std::vector<double> v, double p) {
     return v[static_cast<size_t>(p * (v.size() - 1))];
 }
 
-const char* const kLoops[] = {"EngineIdle", "EngineSlow", "EngineFast", "BrakeSqueal", "ToyEngine", "MenuMusic"};
+const char* const kLoops[] = {"EngineIdle", "EngineSlow", "EngineFast", "BrakeSqueal", "ToyEngine", "MenuMusic",
+                              "GarageMusic"};
 const char* const kOnce[] = {"BrakeSquealOnce", "Horn", "JingleWon", "JingleLost", "JingleStart", "JingleLevelEnd",
                              "ButtonClick", "SteamWhistle"};
 

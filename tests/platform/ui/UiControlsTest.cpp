@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "UiTestScene.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/PressBounce.h"
 #include "platform/ui/UiShapes.h"
 
 using namespace engine;
@@ -337,4 +339,25 @@ TEST(ToggleEvents, PictureCanBeSwapped) {
     auto* image = dynamic_cast<Image*>(toggle->TargetGraphic());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetSprite(), drive);
+}
+
+TEST(PressBounce, SwellsOnAPressAndSettlesInRealTimeNeverBelowItsSize) {
+    ButtonRig rig;
+    auto* bounce = rig.button->GetGameObject().AddComponent<PressBounce>();
+    rig.button->OnPressed().AddListener([bounce] { bounce->Press(); });
+    rig.t.engine.Clock().SetTimeScale(0.0);  // a paused game
+    // A finger near the button's edge presses, holds through the bounce, and lifts there.
+    rig.t.ui->PointerDown(rig.t.engine, 1, kEdge);
+    float largest = 1.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        rig.t.engine.Frame(1.0 / 60.0);
+        const float scale = rig.button->GetTransform().LocalScale().x;
+        EXPECT_GE(scale, 1.0f) << "frame " << frame;
+        largest = std::max(largest, scale);
+    }
+    EXPECT_GT(largest, 1.04f);
+    EXPECT_FALSE(bounce->Bouncing());
+    EXPECT_EQ(rig.button->GetTransform().LocalScale(), Vec3(1.0f));
+    rig.t.ui->PointerUp(rig.t.engine, 1, kEdge);
+    EXPECT_EQ(rig.Log(), "pressed released click:PauseBtn");
 }

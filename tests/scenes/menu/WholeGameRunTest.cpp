@@ -69,7 +69,7 @@ TEST(WholeGameRun, FromTheMenuToTheEndOfLevel1AndBackToTheGarageByTapsAlone) {
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
-TEST(WholeGameRun, ALockedLevelButtonDoesNothingAndBackLeadsToTheGarage) {
+TEST(WholeGameRun, ALockedLevelButtonSaysWhichLevelToFinishAndBackLeadsToTheGarage) {
     const Profile profile("locked");
     const GameResult r = profile.Run(
         "wait-scene Menu 5\n"
@@ -81,9 +81,15 @@ TEST(WholeGameRun, ALockedLevelButtonDoesNothingAndBackLeadsToTheGarage) {
         "wait-scene LevelSelection 10\n"
         "expect-key UnloackedLevelsCount 1\n"
         "expect-active Padlock\n"
+        "expect-inactive LockedNote\n"
+        "tap Level3\n"
+        "wait-active LockedNote 1\n"
+        "expect-text LockedNote \"Finish Level 2 first\"\n"
         "tap Level2\n"
+        "expect-text LockedNote \"Finish Level 1 first\"\n"
         "wait 5\n"
         "expect-scene LevelSelection\n"
+        "expect-inactive LockedNote\n"
         "key back\n"
         "wait-scene Loading 2\n"
         "wait-scene TrainSelection 6\n"
