@@ -45,13 +45,27 @@ void InputAxisScrollbar::ResetPointer() {
     }
 }
 
+void InputAxisScrollbar::HoldChoice() {
+    auto* lever = GetGameObject().GetComponent<engine::Scrollbar>();
+    if (lever == nullptr) return;
+    const float v = lever->Value();
+    const float place = v < 1.0f / 3.0f ? 0.0f : (v > 2.0f / 3.0f ? 1.0f : kCentre);
+    // Settling exactly where it lies still says so, so the choice follows the place.
+    if (place == v) {
+        HandleInput(v);
+    } else {
+        lever->SetValue(place);
+    }
+}
+
 void InputAxisScrollbar::OnPointerUp(const engine::PointerEvent& /*event*/) { ResetPointer(); }
 
 const engine::OperationTable* InputAxisScrollbar::Operations() const {
     static const engine::OperationTable table = std::move(engine::OperationTable::For<InputAxisScrollbar>()
                                                     .Add("HandleInput", &InputAxisScrollbar::HandleInput)
                                                     .Add("ResetPointer", &InputAxisScrollbar::ResetPointer)
-                                                    .Add("OnPointerUp", &InputAxisScrollbar::OnPointerUpOperation)).Build();
+                                                    .Add("OnPointerUp", &InputAxisScrollbar::OnPointerUpOperation)
+                                                    .Add("HoldChoice", &InputAxisScrollbar::HoldChoice)).Build();
     return &table;
 }
 

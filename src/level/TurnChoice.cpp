@@ -3,6 +3,7 @@
 #include "level/TrainController.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Scrollbar.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void TurnChoice::LateUpdate() {
     const TrainController* controls = TrainController::instance.Get();
     if (controls == nullptr) return;
     const int choice = controls->turnVal < 0 ? -1 : (controls->turnVal > 0 ? 1 : 0);
+    if (lever != nullptr && !lever->IsPressed() && lever->Value() != LeverPlace(choice)) lever->SetValue(LeverPlace(choice));
     if (choice == shown_) return;
     shown_ = choice;
     for (int i = 0; i < 3; ++i) {

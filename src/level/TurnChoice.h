@@ -1,9 +1,12 @@
 #pragma once
 // Shows the driver's choice for the next junction (TrainController::turnVal):
 // the chosen turn button ("TurnLeftBtn", "TurnNoneBtn", "TurnRightBtn") is lit
-// until another choice is made, and every points indicator beside the line
-// turns its arrow to the choice (up: straight on, tilted left or right). Runs
-// after all per-frame updates, so a choice made this frame shows this frame.
+// until another choice is made, the points lever ("TurnLever") stands at the
+// choice (left end, centre, right end) whenever no finger holds it, and every
+// points indicator beside the line turns its arrow to the choice (up: straight
+// on, tilted left or right): one choice, shown the same everywhere, whichever
+// control made it. Runs after all per-frame updates, so a choice made this
+// frame shows this frame.
 
 #include <array>
 #include <vector>
@@ -13,6 +16,7 @@
 
 namespace engine {
 class Image;
+class Scrollbar;
 class Transform;
 }  // namespace engine
 
@@ -29,6 +33,11 @@ public:
     engine::Vec4 other{0.22f, 0.28f, 0.36f, 1.0f};
     /// The arrows of the points indicators (turned about their local z).
     std::vector<engine::Transform*> arrows;
+    /// The points lever (optional): brought to the choice while no finger holds it.
+    engine::Scrollbar* lever = nullptr;
+
+    /// The lever's value that shows `choice` (−1, 0, +1): 0, 0.5 or 1.
+    static float LeverPlace(int choice) { return 0.5f + 0.5f * static_cast<float>(choice); }
 
     /// −1, 0 or +1 as last shown.
     int Shown() const { return shown_; }

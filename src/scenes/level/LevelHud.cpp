@@ -181,7 +181,8 @@ void BuildTurnControls(Scene& scene, GameObject* hud, TrainController& c) {
     axis->TurnLiver = stick->GetGameObject().GetComponent<RectTransform>();
     axis->axis = "Horizontal";
     lever->OnValueChanged().AddListener([axis](float v) { axis->HandleInput(v); }, axis);
-    lever->OnReleased().AddListener([axis] { axis->ResetPointer(); }, axis);
+    // Let go, the lever keeps the choice it was left at, as the turn buttons do.
+    lever->OnReleased().AddListener([axis] { axis->HoldChoice(); }, axis);
 }
 
 GameObject* BuildSharedControls(Scene& scene, GameObject* root, TrainController& c) {

@@ -11,6 +11,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Scrollbar.h"
 #include "scenes/kit/Paint.h"
 
 namespace game {
@@ -63,6 +64,7 @@ engine::Image* ButtonFace(engine::Scene& scene, const char* name) {
 TurnChoice* BuildTurnChoice(engine::Scene& scene, const TrackPath& mainLine, const std::vector<JunctionRoute>& junctions) {
     auto* choice = scene.CreateObject("TurnChoice")->AddComponent<TurnChoice>();
     choice->buttons = {ButtonFace(scene, "TurnLeftBtn"), ButtonFace(scene, "TurnNoneBtn"), ButtonFace(scene, "TurnRightBtn")};
+    if (GameObject* lever = scene.FindIncludingInactive("TurnLever")) choice->lever = lever->GetComponent<engine::Scrollbar>();
     GameObject* boards = scene.CreateObject("PointsIndicators");
     for (const JunctionRoute& j : junctions) {
         if (!j.indicator) continue;

@@ -13,6 +13,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
 #include "scenes/level/LevelSceneFixture.h"
 #include "level/TurnChoice.h"
@@ -80,6 +81,44 @@ TEST_F(TurnChoiceShown, TheChosenButtonStaysLitUntilTheNextChoice) {
     EXPECT_NEAR(ArrowLean(), TurnChoice::kArrowLean, 0.5f);
     TapButton("TurnNoneBtn");
     EXPECT_EQ(Lit(), 0);
+}
+
+TEST_F(TurnChoiceShown, TheLeverAndTheButtonsShowOneChoiceWhicheverMadeIt) {
+    engine::Scrollbar* lever = Find("TurnLever")->GetComponent<engine::Scrollbar>();
+    engine::Transform* stick = &Find("TurnLiver")->GetTransform();
+    const auto drag = [&](float to) {
+        // A finger on the handle slides it to `to` and lifts.
+        input_->InjectTouch(13, engine::TouchAction::Down, lever->ScreenPointForValue(lever->Value()));
+        Run(0.05);
+        input_->InjectTouch(13, engine::TouchAction::Move, lever->ScreenPointForValue(to));
+        Run(0.05);
+        input_->InjectTouch(13, engine::TouchAction::Up, lever->ScreenPointForValue(to));
+        Run(0.1);
+    };
+    const struct {
+        const char* how;
+        float slideTo;        ///< the lever slid there and let go (or a button tapped)
+        const char* button;
+        int turn;
+    } steps[] = {
+        {"lever to R", 0.9f, nullptr, 1},   {"button <", 0.0f, "TurnLeftBtn", -1}, {"lever nudged off the left end", 0.2f, nullptr, -1},
+        {"lever to the middle", 0.55f, nullptr, 0}, {"button >", 0.0f, "TurnRightBtn", 1}, {"button |", 0.0f, "TurnNoneBtn", 0},
+        {"lever to L", 0.1f, nullptr, -1},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.how);
+        if (s.button != nullptr) {
+            TapButton(s.button);
+        } else {
+            drag(s.slideTo);
+        }
+        Run(2.0);  // the choice holds
+        EXPECT_EQ(TrainController::instance->turnVal, s.turn);
+        EXPECT_EQ(Lit(), s.turn);
+        EXPECT_FLOAT_EQ(lever->Value(), TurnChoice::LeverPlace(s.turn));
+        const float tilt = std::fmod(stick->LocalEulerAngles().z + 360.0f, 360.0f);
+        EXPECT_NEAR(tilt, s.turn == 0 ? 0.0f : (s.turn > 0 ? 360.0f - 53.13f : 53.13f), 0.5f);
+    }
 }
 
 TEST_F(TurnChoiceShown, KeysChooseAsTheButtonsDo) {
