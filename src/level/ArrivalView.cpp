@@ -13,7 +13,7 @@ constexpr int kViews = 4;
 }  // namespace
 
 void ArrivalView::Update() {
-    TrainController* c = TrainController::instance.Get();
+    TrainController* c = controller.Get();
     if (c == nullptr || c->LC_PopUp == nullptr) return;
     const bool open = c->LC_PopUp->ActiveInHierarchy();
     if (!open) {

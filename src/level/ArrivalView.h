@@ -6,6 +6,7 @@
 // platform.
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class GameObject;
@@ -13,8 +14,12 @@ class GameObject;
 
 namespace game {
 
+class TrainController;
+
 class ArrivalView : public engine::Component {
 public:
+    /// The level's driver controls (its complete pop-up, doors and views); set by the level builder.
+    engine::Ref<TrainController> controller;
     /// The complete pop-up's card, moved aside when the arrival shows.
     engine::GameObject* card = nullptr;
     /// Canvas units (+ right) the card moves towards the picture's edge away from the platform.

@@ -120,16 +120,16 @@ float Autopilot::TargetSpeed(float distance) const {
 
 void Autopilot::Update() {
     TrainManager* train = TrainManager::instance.Get();
-    TrainController* controller = TrainController::instance.Get();
-    if (train == nullptr || controller == nullptr || !train->IsActiveAndEnabled()) return;
+    TrainController* controls = controller.Get();
+    if (train == nullptr || controls == nullptr || !train->IsActiveAndEnabled()) return;
     // A pop-up covers the controls: wait until the driver's seat is back.
-    if (controller->IsPopUpShown()) return;
+    if (controls->IsPopUpShown()) return;
     if (RunState::IsGameOver()) {
         SetLever(0.0f);
         HoldBrake(false);
         return;
     }
-    if (train->isReverse) SelectForwardGear(*controller);
+    if (train->isReverse) SelectForwardGear(*controls);
     const engine::Rigidbody* body = train->GetGameObject().GetComponent<engine::Rigidbody>();
     if (body == nullptr) return;
     const float front = path_.Project(body->Position()) + halfLength_;
@@ -167,7 +167,7 @@ void Autopilot::SelectForwardGear(TrainController& c) {
 }
 
 void Autopilot::SetLever(float value) {
-    TrainController* c = TrainController::instance.Get();
+    TrainController* c = controller.Get();
     if (c == nullptr) return;
     const engine::Scrollbar* lever = c->LiveLever();
     if (lever != nullptr && std::fabs(lever->Value() - value) > 0.01f) c->MoveLiveLever(value);
@@ -189,7 +189,7 @@ void Autopilot::HoldBrake(bool hold) {
 }
 
 void Autopilot::ChooseTurn(int wanted) {
-    TrainController* c = TrainController::instance.Get();
+    TrainController* c = controller.Get();
     engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
     if (c == nullptr || input == nullptr || c->turnVal == wanted || tapCooldown_ > 0) return;
     Tap(wanted < 0 ? "TurnLeftBtn" : (wanted > 0 ? "TurnRightBtn" : "TurnNoneBtn"));

@@ -17,6 +17,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "level/DrivingRoute.h"
 #include "level/LevelData.h"
 #include "level/LocomotiveTuning.h"
@@ -51,6 +52,9 @@ public:
     static constexpr float kTurnLookAhead = 60.0f;
     /// Metres before a red signal where the locomotive's front stops to wait for green.
     static constexpr float kSignalStopShort = 12.0f;
+
+    /// The controls it drives with; set by the level builder.
+    engine::Ref<TrainController> controller;
 
     /// The route; set by the level builder. Lengths in metres.
     void SetRoute(const LevelData& level, const TrackPath& path, float locomotiveHalfLength, float trainLength);

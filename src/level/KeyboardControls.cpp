@@ -18,9 +18,9 @@ void KeyboardControls::Start() {
         if (g != nullptr) g->SetActive(false);
     }
     if (input == nullptr) return;
-    auto onController = [](void (TrainController::*op)()) {
-        return [op] {
-            TrainController* c = TrainController::instance.Get();
+    auto onController = [this](void (TrainController::*op)()) {
+        return [this, op] {
+            TrainController* c = controller.Get();
             if (c != nullptr && !c->IsPopUpShown()) (c->*op)();
         };
     };
@@ -35,7 +35,7 @@ void KeyboardControls::Start() {
 
 void KeyboardControls::Update() {
     engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
-    TrainController* c = TrainController::instance.Get();
+    TrainController* c = controller.Get();
     if (input == nullptr || c == nullptr) return;
     if (!keyboardSeen_ && input->KeyboardUsed()) {
         keyboardSeen_ = true;
@@ -61,25 +61,25 @@ void KeyboardControls::Update() {
         }
     }
     const bool horn = input->GetKey(Key::H);
-    if (horn != horn_ && SoundManager::instance) {
+    if (horn != horn_ && sound) {
         horn_ = horn;
         if (horn) {
-            SoundManager::instance->StartHorn();
+            sound->StartHorn();
         } else {
-            SoundManager::instance->StopHorn();
+            sound->StopHorn();
         }
     }
 }
 
 void KeyboardControls::FlipGear() {
-    TrainController* c = TrainController::instance.Get();
+    TrainController* c = controller.Get();
     if (c == nullptr || c->IsPopUpShown()) return;
     engine::Toggle* gear = c->LiveGear();
     if (gear != nullptr) gear->SetIsOn(!gear->IsOn());
 }
 
 void KeyboardControls::PauseOrResume() {
-    TrainController* c = TrainController::instance.Get();
+    TrainController* c = controller.Get();
     if (c == nullptr) return;
     if (c->PausePopUp != nullptr && c->PausePopUp->ActiveInHierarchy()) {
         c->OnClick("pResume");

@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class GameObject;
 }
 
 namespace game {
+
+class SoundManager;
+class TrainController;
 
 class KeyboardControls : public engine::Component {
 public:
@@ -22,6 +26,9 @@ public:
 
     /// The key help on the screen: hidden until a keyboard is used (never on a touch screen).
     std::vector<engine::GameObject*> keyHelp;
+    /// The level's driver controls and train sound; set by the level builder.
+    engine::Ref<TrainController> controller;
+    engine::Ref<SoundManager> sound;
 
     void Start() override;
     void Update() override;

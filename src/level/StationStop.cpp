@@ -63,7 +63,7 @@ void StationStop::Start() { braking = LocomotiveBraking(GameEnums::i_CurrentTrai
 
 void StationStop::Update() {
     const TrainManager* train = TrainManager::instance.Get();
-    const TrainController* controls = TrainController::instance.Get();
+    const TrainController* controls = controller.Get();
     if (train == nullptr || controls == nullptr || !train->IsActiveAndEnabled()) return;
     const Rigidbody* body = train->GetGameObject().GetComponent<Rigidbody>();
     if (body == nullptr) return;
@@ -146,12 +146,12 @@ bool StationStop::StopNear(float seconds) const {
 }
 
 void StationStop::ShowBrakeHint(bool shown) {
-    HelpManager* hints = HelpManager::instance.Get();
-    if (hints == nullptr) return;
+    HelpManager* help = hints.Get();
+    if (help == nullptr) return;
     if (shown) {
-        hints->OnBrakeEnable();
-    } else if (hints->brake != nullptr && hints->brake->ActiveSelf()) {
-        hints->OnBrakeDisable();
+        help->OnBrakeEnable();
+    } else if (help->brake != nullptr && help->brake->ActiveSelf()) {
+        help->OnBrakeDisable();
     }
 }
 

@@ -23,6 +23,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "level/DrivingRoute.h"
 #include "level/LevelData.h"
 #include "level/LocomotiveTuning.h"
@@ -38,7 +39,9 @@ class Text;
 
 namespace game {
 
+class HelpManager;
 class SignalManager;
+class TrainController;
 
 /// The end station's stop on the route, metres along it.
 struct StopPlan {
@@ -71,6 +74,9 @@ public:
     static constexpr double kOverspeedSeconds = 4.0;
 
     // ---- scene data ----
+    /// The level's driver controls and its hint layer (none on levels without hints).
+    engine::Ref<TrainController> controller;
+    engine::Ref<HelpManager> hints;
     TrackPath route;
     StopPlan plan;
     /// The chosen locomotive's braking; set when the level starts.

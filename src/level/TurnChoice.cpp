@@ -10,7 +10,7 @@ namespace game {
 using engine::Vec3;
 
 void TurnChoice::LateUpdate() {
-    const TrainController* controls = TrainController::instance.Get();
+    const TrainController* controls = controller.Get();
     if (controls == nullptr) return;
     const int choice = controls->turnVal < 0 ? -1 : (controls->turnVal > 0 ? 1 : 0);
     if (lever != nullptr && !lever->IsPressed() && lever->Value() != LeverPlace(choice)) lever->SetValue(LeverPlace(choice));

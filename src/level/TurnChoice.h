@@ -13,6 +13,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class Image;
@@ -22,11 +23,15 @@ class Transform;
 
 namespace game {
 
+class TrainController;
+
 class TurnChoice : public engine::Component {
 public:
     /// Degrees the indicator's arrow leans for a left or right choice.
     static constexpr float kArrowLean = 45.0f;
 
+    /// The driver's controls whose choice it shows; set by the level builder.
+    engine::Ref<TrainController> controller;
     /// The turn buttons' faces: left, straight on, right.
     std::array<engine::Image*, 3> buttons{};
     engine::Vec4 chosen{0.95f, 0.62f, 0.10f, 1.0f};

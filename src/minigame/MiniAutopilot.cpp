@@ -202,8 +202,8 @@ bool MiniAutopilot::WantsRed(size_t index, const std::vector<Car>& cars) const {
 }
 
 void MiniAutopilot::Update() {
-    const InGameManager* hud = InGameManager::instance.Get();
-    if (hud == nullptr || InGameManager::isGamePaused || hud->isLevelComplete || AddForce::Traincrash) return;
+    const InGameManager* screen = hud.Get();
+    if (screen == nullptr || InGameManager::isGamePaused || screen->isLevelComplete || AddForce::Traincrash) return;
     for (size_t i = 0; i < switches_.size(); ++i) {
         if (switchCooldown_[i] > 0) {
             --switchCooldown_[i];
@@ -216,8 +216,8 @@ void MiniAutopilot::Update() {
     }
     // The first-signal hint asks for the signal to be turned red: do as it says
     // (a signal that is red already is tapped green and then red again).
-    if (const SignalHelpManager* hint = SignalHelpManager::instance.Get(); hint != nullptr && !signals_.empty()) {
-        const GameObject* picture = hint->greenButton.Get();
+    if (const SignalHelpManager* help = hint.Get(); help != nullptr && !signals_.empty()) {
+        const GameObject* picture = help->greenButton.Get();
         Guarded& first = signals_.front();
         if (picture != nullptr && picture->ActiveInHierarchy() && first.signal.Get() != nullptr) {
             if (first.cooldown > 0) {

@@ -32,6 +32,8 @@ class GameObject;
 namespace game {
 
 class AddForce;
+class InGameManager;
+class SignalHelpManager;
 class SignalManagerPaperTrain;
 class SwithchManager;
 class RailGuide;
@@ -49,6 +51,11 @@ public:
     static constexpr float kMargin = 2.5f;
     /// Frames between two taps on the same object.
     static constexpr int kTapCooldown = 8;
+
+    /// The level's screen (its pause and end) and its first-signal hint (none on
+    /// levels without one); set by the scene builder.
+    engine::Ref<InGameManager> hud;
+    engine::Ref<SignalHelpManager> hint;
 
     /// The level it plays; set by the scene builder.
     void SetLevel(const MiniLevelData& level, std::vector<SwithchManager*> switches,

@@ -5,6 +5,7 @@
 #include "core/SceneIds.h"
 #include "core/SceneNames.h"
 #include "level/DerailWatch.h"
+#include "level/HelpManager.h"
 #include "level/LevelManager.h"
 #include "level/Orbit.h"
 #include "level/RunRecord.h"
@@ -186,13 +187,19 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     GameObject* driver = scene.CreateObject("Driver");
     auto* keys = driver->AddComponent<KeyboardControls>();
     keys->keyHelp = {scene.FindIncludingInactive("KeyHelp"), scene.FindIncludingInactive("KeyHelpPanel")};
+    keys->controller = controller;
+    keys->sound = sound;
     auto* autopilot = driver->AddComponent<Autopilot>();
+    autopilot->controller = controller;
     const DrivingRoute route = DrivingRouteOf(path, built);
     StationStop* stop = BuildStationStop(scene, hud, level, route, 0.5f * spec.bodySize.z);
-    BuildTurnChoice(scene, path, built.junctions);
+    stop->controller = controller;
+    stop->hints = built.hints;
+    BuildTurnChoice(scene, path, built.junctions)->controller = controller;
     // Every button of the level's screens clicks and bounces when pressed.
     kit::AddButtonFeedback(scene);
     auto* arrival = driver->AddComponent<ArrivalView>();
+    arrival->controller = controller;
     arrival->card = scene.FindIncludingInactive("LC_PopUpPanel");
     // The view from ahead looks back along the train: a platform on the train's left lies on the picture's right.
     arrival->cardShift = level.endStation.side == TrackSide::Left ? -ArrivalView::kCardShift : ArrivalView::kCardShift;

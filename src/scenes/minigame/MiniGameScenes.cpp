@@ -8,6 +8,7 @@
 #include "minigame/InGameManager.h"
 #include "minigame/LevelCompleteScript.h"
 #include "minigame/LevelManagerPaperTrain.h"
+#include "minigame/SignalHelpManager.h"
 #include "minigame/SoundManagerPaperTrain.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SynthClips.h"
@@ -85,8 +86,10 @@ void BuildMiniLevelScene(engine::Scene& scene, const MiniLevelData& level, const
     Room(scene);
     const MiniBoardBuild board = BuildMiniBoard(scene, level);
     BuildLevelController(scene, level);
-    BuildMiniHud(scene, level, board, levelTimes);
+    InGameManager* hud = BuildMiniHud(scene, level, board, levelTimes);
     auto* autopilot = scene.CreateObject("Autopilot")->AddComponent<MiniAutopilot>();
+    autopilot->hud = hud;
+    autopilot->hint = board.hint;
     autopilot->SetLevel(level, board.switches, board.signals);
     autopilot->SetEnabled(MiniAutopilot::requested);
     kit::AddButtonFeedback(scene);
