@@ -91,50 +91,60 @@ TEST_P(CoverTest, AFaceIsCoveredWhenItsMiddleAndCornersLieInNeighbours) {
 INSTANTIATE_TEST_SUITE_P(Situations, CoverTest, ::testing::ValuesIn(kCoverCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The world's bookkeeping: a neighbour added covers the face, one removed opens
-// it again; neither triggers nor bodies cover anything.
-TEST(StaticSeams, FollowTheStaticBoxesAddedAndRemoved) {
-    btDbvtBroadphase broadphase;
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
-    btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+// The world's bookkeeping: a neighbour added covers the face, one moved away
+// or removed opens it again; neither triggers nor bodies cover anything.
+TEST(StaticSeams, FollowTheStaticBoxesAddedMovedAndRemoved) {
     engine::detail::StaticSeams seams;
-    auto add = [&](const Posed& p) {
-        world.addCollisionObject(p.object.get());
-        seams.Note(*p.object);
-    };
-    auto remove = [&](const Posed& p) {
-        seams.Note(*p.object);
-        world.removeCollisionObject(p.object.get());
-    };
+    const auto mask = [](const Posed& p) { return engine::detail::CoveredFacesOf(p.object.get()); };
     const Posed wall = StaticBox(kWallHalf, Vec3(0.0f));
-    add(wall);
-    seams.Update(broadphase);
-    EXPECT_EQ(engine::detail::CoveredFacesOf(wall.object.get()), 0);
+    seams.Added(*wall.object);
+    seams.Update();
+    EXPECT_EQ(mask(wall), 0);
 
     Posed trigger = StaticBox(kWallHalf, Vec3(0.0f, 0.0f, 2.0f));
     trigger.object->setCollisionFlags(trigger.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     const Posed body = MovingBox(kWallHalf, Vec3(0.0f, 0.0f, -2.0f));
-    add(trigger);
-    add(body);
-    seams.Update(broadphase);
-    EXPECT_EQ(engine::detail::CoveredFacesOf(wall.object.get()), 0) << "a trigger or a body covered a face";
+    seams.Added(*trigger.object);
+    seams.Added(*body.object);
+    seams.Update();
+    EXPECT_EQ(mask(wall), 0) << "a trigger or a body covered a face";
 
     const Posed next = StaticBox(kWallHalf, Vec3(0.0f, 0.0f, 2.0f));
-    add(next);
-    seams.Update(broadphase);
-    EXPECT_EQ(engine::detail::CoveredFacesOf(wall.object.get()), kFarEnd);
-    EXPECT_EQ(engine::detail::CoveredFacesOf(next.object.get()), kNearEnd);
+    seams.Added(*next.object);
+    seams.Update();
+    EXPECT_EQ(mask(wall), kFarEnd);
+    EXPECT_EQ(mask(next), kNearEnd);
     EXPECT_NE(wall.object->getCollisionFlags() & btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK, 0)
         << "contacts of a box with covered faces must reach the contact callback";
 
-    remove(next);
-    seams.Update(broadphase);
-    EXPECT_EQ(engine::detail::CoveredFacesOf(wall.object.get()), 0);
+    next.object->setWorldTransform(ToBt(Vec3(0.0f, 0.0f, 5.0f), kStraight));
+    seams.Moved(*next.object);
+    seams.Update();
+    EXPECT_EQ(mask(wall), 0);
+    EXPECT_EQ(mask(next), 0);
+    next.object->setWorldTransform(ToBt(Vec3(0.0f, 0.0f, 2.0f), kStraight));
+    seams.Moved(*next.object);
+    seams.Update();
+    EXPECT_EQ(mask(wall), kFarEnd);
+
+    seams.Removing(*next.object);
+    seams.Update();
+    EXPECT_EQ(mask(wall), 0);
     EXPECT_EQ(wall.object->getCollisionFlags() & btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK, 0);
-    world.removeCollisionObject(body.object.get());
-    world.removeCollisionObject(trigger.object.get());
-    world.removeCollisionObject(wall.object.get());
+}
+
+// A long box is found all along its length: the short box at the far end of a
+// 100 m wall running at 45° lies in the wall's end, 50 m from its middle.
+TEST(StaticSeams, ALongBoxCoversAlongItsWholeLength) {
+    engine::detail::StaticSeams seams;
+    const Quat diagonal = Turn(45.0f, kUp);
+    const Posed wall = StaticBox(Vec3(0.05f, 0.25f, 50.0f), Vec3(0.0f), diagonal);
+    const Posed end = StaticBox(kWallHalf, diagonal * Vec3(0.0f, 0.0f, 50.0f + 1.0f), diagonal);
+    seams.Added(*wall.object);
+    seams.Added(*end.object);
+    seams.Update();
+    EXPECT_EQ(engine::detail::CoveredFacesOf(wall.object.get()), kFarEnd);
+    EXPECT_EQ(engine::detail::CoveredFacesOf(end.object.get()), kNearEnd);
 }
 
 // ---- contacts moved off covered faces

@@ -110,7 +110,7 @@ void WorldImpl::Prepare() {
     }
     if (jointsDirty) CreateJoints();
     PushPoses();
-    seams.Update(broadphase);
+    seams.Update();
     Dispatch(events);
 }
 
@@ -150,7 +150,7 @@ void WorldImpl::Unplace(ColliderRecord& r, std::vector<PhysicsEvent>& events) {
     EndPairsOf(r.id, events);
     ownObjectsDirty = true;
     for (auto& o : r.objects) {
-        seams.Note(*o.object);
+        seams.Removing(*o.object);
         world.removeCollisionObject(o.object.get());
     }
     r.objects.clear();
@@ -180,7 +180,7 @@ void WorldImpl::BuildParts(ColliderRecord& r) {
 void WorldImpl::RebuildOwnObject(ColliderRecord& r) {
     ownObjectsDirty = true;
     for (auto& o : r.objects) {
-        seams.Note(*o.object);
+        seams.Removing(*o.object);
         world.removeCollisionObject(o.object.get());
     }
     r.objects.clear();
@@ -212,7 +212,7 @@ void WorldImpl::RebuildOwnObject(ColliderRecord& r) {
         int mask = 0;
         FilterFor(r.trigger, r.body != nullptr, false, !r.trigger, group, mask);
         world.addCollisionObject(o.object.get(), group, mask);
-        seams.Note(*o.object);
+        seams.Added(*o.object);
         r.objects.push_back(std::move(o));
     };
     if (r.parts.size() == 1 || !r.trigger) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "platform/physics/internal/CylinderContacts.h"
 
@@ -9,15 +11,11 @@ namespace engine::detail {
 
 namespace {
 
-/// The static boxes whose bounds overlap a region.
-struct StaticBoxesIn : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* proxy) override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (IsStaticBox(*o)) found.push_back(const_cast<btCollisionObject*>(o));
-        return true;
-    }
-    std::vector<btCollisionObject*> found;
-};
+constexpr btScalar kSlack = 0.001f;  // metres a point may lie outside a box and still count as inside
+
+/// Side of a grid cell (metres), and how far past a box its cells reach.
+constexpr btScalar kCell = 4.0f;
+constexpr btScalar kCellPad = 0.01f;
 
 bool InsideBox(const btCollisionObject& box, const btVector3& point, btScalar slack) {
     const btVector3 p = box.getWorldTransform().invXform(point);
@@ -26,20 +24,10 @@ bool InsideBox(const btCollisionObject& box, const btVector3& point, btScalar sl
            std::fabs(p.z()) <= half.z() + slack;
 }
 
-}  // namespace
-
-bool IsStaticSolid(const btCollisionObject& o) {
-    return o.isStaticObject() && (o.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0 &&
-           o.getUserIndex() == kKindCollider;
-}
-
-bool IsStaticBox(const btCollisionObject& o) {
-    return IsStaticSolid(o) && o.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
-}
-
-int CoveredFaces(const btCollisionObject& box, const std::vector<btCollisionObject*>& others) {
-    constexpr btScalar kSlack = 0.001f;   // metres
-    constexpr btScalar kCorner = 0.9f;    // how far towards its corners a face is tested
+/// The faces of `box` whose test points each satisfy `insideAnother`.
+template <typename InsideAnother>
+int CoveredFacesBy(const btCollisionObject& box, InsideAnother&& insideAnother) {
+    constexpr btScalar kCorner = 0.9f;  // how far towards its corners a face is tested
     const btTransform& pose = box.getWorldTransform();
     const btVector3 half = static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
     int covered = 0;
@@ -56,10 +44,7 @@ int CoveredFaces(const btCollisionObject& box, const std::vector<btCollisionObje
                     local[u] = kCorner * ((k & 1) != 0 ? half[u] : -half[u]);
                     local[v] = kCorner * ((k & 2) != 0 ? half[v] : -half[v]);
                 }
-                const btVector3 p = pose(local);
-                inside = std::any_of(others.begin(), others.end(), [&](const btCollisionObject* other) {
-                    return other != &box && InsideBox(*other, p, kSlack);
-                });
+                inside = insideAnother(pose(local));
             }
             if (inside) covered |= CoveredFaceBit(axis, positive);
         }
@@ -67,36 +52,152 @@ int CoveredFaces(const btCollisionObject& box, const std::vector<btCollisionObje
     return covered;
 }
 
-void StaticSeams::Note(const btCollisionObject& o) {
-    if (!IsStaticSolid(o)) return;
-    btVector3 lo;
-    btVector3 hi;
-    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
-    changes_.emplace_back(lo, hi);
+using CellKey = std::uint64_t;
+
+std::int64_t CellIndex(btScalar x) {
+    return static_cast<std::int64_t>(std::clamp(std::floor(x / kCell), btScalar(-1e9), btScalar(1e9)));
 }
 
-void StaticSeams::Update(btBroadphaseInterface& broadphase) {
-    if (changes_.empty()) return;
-    StaticBoxesIn near;
-    const btVector3 reach(0.01f, 0.01f, 0.01f);
-    for (const auto& [lo, hi] : changes_) broadphase.aabbTest(lo - reach, hi + reach, near);
-    changes_.clear();
-    std::sort(near.found.begin(), near.found.end());
-    near.found.erase(std::unique(near.found.begin(), near.found.end()), near.found.end());
-    for (btCollisionObject* box : near.found) {
-        // Every box that can hold a point of this one's faces touches its bounds.
-        StaticBoxesIn neighbours;
-        btVector3 lo;
-        btVector3 hi;
-        box->getCollisionShape()->getAabb(box->getWorldTransform(), lo, hi);
-        const btVector3 slack(0.001f, 0.001f, 0.001f);
-        broadphase.aabbTest(lo - slack, hi + slack, neighbours);
-        const int covered = CoveredFaces(*box, neighbours.found);
+CellKey KeyOf(std::int64_t ix, std::int64_t iz) {
+    return (static_cast<CellKey>(static_cast<std::uint32_t>(ix)) << 32) | static_cast<std::uint32_t>(iz);
+}
+
+/// The cells a box passes through: the box cut along its longest side into
+/// pieces no longer than a cell, each piece's bounds (a little padded) seen from above.
+void CellsOf(const btCollisionObject& box, std::vector<CellKey>& out) {
+    out.clear();
+    const btTransform& pose = box.getWorldTransform();
+    const btVector3 half = static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
+    const int longest = half.maxAxis();
+    const int pieces = std::max(1, static_cast<int>(std::ceil(2.0f * half[longest] / kCell)));
+    btVector3 pieceHalf = half;
+    pieceHalf[longest] = half[longest] / static_cast<btScalar>(pieces);
+    const btMatrix3x3 basis = pose.getBasis().absolute();
+    const btVector3 reach = basis * pieceHalf + btVector3(kCellPad, kCellPad, kCellPad);
+    for (int i = 0; i < pieces; ++i) {
+        btVector3 local(0, 0, 0);
+        local[longest] = -half[longest] + (2 * i + 1) * pieceHalf[longest];
+        const btVector3 c = pose(local);
+        const std::int64_t x0 = CellIndex(c.x() - reach.x());
+        const std::int64_t x1 = CellIndex(c.x() + reach.x());
+        const std::int64_t z0 = CellIndex(c.z() - reach.z());
+        const std::int64_t z1 = CellIndex(c.z() + reach.z());
+        for (std::int64_t ix = x0; ix <= x1; ++ix) {
+            for (std::int64_t iz = z0; iz <= z1; ++iz) out.push_back(KeyOf(ix, iz));
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+}  // namespace
+
+bool IsStaticSolid(const btCollisionObject& o) {
+    return o.isStaticObject() && (o.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0 &&
+           o.getUserIndex() == kKindCollider;
+}
+
+bool IsStaticBox(const btCollisionObject& o) {
+    return IsStaticSolid(o) && o.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
+int CoveredFaces(const btCollisionObject& box, const std::vector<btCollisionObject*>& others) {
+    return CoveredFacesBy(box, [&](const btVector3& p) {
+        return std::any_of(others.begin(), others.end(), [&](const btCollisionObject* other) {
+            return other != &box && InsideBox(*other, p, kSlack);
+        });
+    });
+}
+
+struct StaticSeams::Grid {
+    struct Filed {
+        std::vector<CellKey> cells;
+        btTransform pose;  ///< where it was filed
+        bool due = false;  ///< its faces are to be worked out again
+    };
+    std::unordered_map<const btCollisionObject*, Filed> boxes;
+    std::unordered_map<CellKey, std::vector<btCollisionObject*>> cells;
+    std::vector<btCollisionObject*> due;
+
+    void MarkDue(btCollisionObject* box) {
+        Filed& f = boxes.at(box);
+        if (!f.due) {
+            f.due = true;
+            due.push_back(box);
+        }
+    }
+    /// Marks every box filed in `box`'s cells, itself included.
+    void MarkCellmates(const Filed& box) {
+        for (CellKey key : box.cells) {
+            const auto it = cells.find(key);
+            if (it == cells.end()) continue;
+            for (btCollisionObject* other : it->second) MarkDue(other);
+        }
+    }
+    void File(btCollisionObject& box, Filed& f) {
+        f.pose = box.getWorldTransform();
+        CellsOf(box, f.cells);
+        for (CellKey key : f.cells) cells[key].push_back(&box);
+    }
+    void Unfile(const btCollisionObject& box, Filed& f) {
+        for (CellKey key : f.cells) {
+            auto it = cells.find(key);
+            std::erase(it->second, &box);
+            if (it->second.empty()) cells.erase(it);
+        }
+        f.cells.clear();
+    }
+    /// Whether a box other than `box` holds `p`.
+    bool InsideAnother(const btCollisionObject& box, const btVector3& p) const {
+        const auto it = cells.find(KeyOf(CellIndex(p.x()), CellIndex(p.z())));
+        if (it == cells.end()) return false;
+        return std::any_of(it->second.begin(), it->second.end(), [&](const btCollisionObject* other) {
+            return other != &box && InsideBox(*other, p, kSlack);
+        });
+    }
+};
+
+StaticSeams::StaticSeams() : grid_(std::make_unique<Grid>()) {}
+
+StaticSeams::~StaticSeams() = default;
+
+void StaticSeams::Added(btCollisionObject& o) {
+    if (!IsStaticBox(o)) return;
+    Grid::Filed& f = grid_->boxes[&o];
+    grid_->File(o, f);
+    grid_->MarkCellmates(f);
+}
+
+void StaticSeams::Removing(const btCollisionObject& o) {
+    const auto it = grid_->boxes.find(&o);
+    if (it == grid_->boxes.end()) return;
+    grid_->MarkCellmates(it->second);  // its neighbours lose the cover it gave
+    grid_->Unfile(o, it->second);
+    std::erase(grid_->due, &o);
+    grid_->boxes.erase(it);
+}
+
+void StaticSeams::Moved(btCollisionObject& o) {
+    const auto it = grid_->boxes.find(&o);
+    if (it == grid_->boxes.end()) return;
+    Grid::Filed& f = it->second;
+    if (f.pose == o.getWorldTransform()) return;
+    grid_->MarkCellmates(f);
+    grid_->Unfile(o, f);
+    grid_->File(o, f);
+    grid_->MarkCellmates(f);
+}
+
+void StaticSeams::Update() {
+    for (btCollisionObject* box : grid_->due) {
+        grid_->boxes.at(box).due = false;
+        const int covered = CoveredFacesBy(*box, [&](const btVector3& p) { return grid_->InsideAnother(*box, p); });
         box->setUserIndex2(covered);
         const int flags = box->getCollisionFlags();
         box->setCollisionFlags(covered != 0 ? flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK
                                             : flags & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     }
+    grid_->due.clear();
 }
 
 bool MoveOffCoveredFaces(btManifoldPoint& cp, const btCollisionObjectWrapper* box, const btCollisionObjectWrapper* other,

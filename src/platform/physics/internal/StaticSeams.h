@@ -12,6 +12,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,17 +40,34 @@ bool IsStaticBox(const btCollisionObject& o);
 int CoveredFaces(const btCollisionObject& box, const std::vector<btCollisionObject*>& others);
 
 /// Keeps the covered-face masks of the static boxes of one world up to date.
+///
+/// It files every static box in the cells of a grid of 4 m squares (seen from
+/// above) that the box passes through, so that the boxes that may hold a point
+/// are those filed in the point's cell: a long wall box lies in the cells along
+/// its length, not in every cell of its bounds. A box's faces are worked out
+/// again when it, or a box sharing a cell with it, is added, moved or removed.
+/// The cost grows with the number of boxes and the length they cover, however
+/// they lie.
 class StaticSeams {
 public:
-    /// Notes a static object's bounds (before a move or removal, after an
-    /// addition or a move); anything else is ignored.
-    void Note(const btCollisionObject& o);
-    /// Works out again which faces of the static boxes near the noted changes
-    /// are covered, and stores each box's mask in it.
-    void Update(btBroadphaseInterface& broadphase);
+    StaticSeams();
+    ~StaticSeams();
+    StaticSeams(const StaticSeams&) = delete;
+    StaticSeams& operator=(const StaticSeams&) = delete;
+
+    /// An object has just been added to the world; anything but a static box is ignored.
+    void Added(btCollisionObject& o);
+    /// An object is about to leave the world.
+    void Removing(const btCollisionObject& o);
+    /// An object has just been moved.
+    void Moved(btCollisionObject& o);
+    /// Works out again the covered faces of the boxes the changes since the last
+    /// call may have touched, and stores each box's mask in it.
+    void Update();
 
 private:
-    std::vector<std::pair<btVector3, btVector3>> changes_;
+    struct Grid;
+    std::unique_ptr<Grid> grid_;
 };
 
 /// A contact of `other` with a static box on a face that lies inside a

@@ -60,10 +60,9 @@ void WorldImpl::PushPoses() {
         if (!HasFinitePose(t)) continue;  // stays where it was
         const btTransform pose = PoseOf(t);
         for (auto& o : r.objects) {
-            seams.Note(*o.object);
             o.object->setWorldTransform(pose * o.offset);
             world.updateSingleAabb(o.object.get());
-            seams.Note(*o.object);
+            seams.Moved(*o.object);
         }
         if (r.body == nullptr) seen.push_back(&t);
     }
