@@ -1,7 +1,9 @@
-// Loading a driving level: reading its file and building its scene, for each
-// shipped level (Level1 … Level11, the median of five loads each) and for the largest level the reader takes (every list full,
-// the longest lines). The reader's limits are meant to keep the second well
-// under a second. Also leaving the largest level for an empty scene: tearing
+// Loading a driving level: reading its file, building its scene and its first
+// frame with the first physics step, for each shipped level (Level1 … Level11,
+// the median of five loads each) and for the largest level the reader takes
+// (every list full, the longest lines). The reader's limits are meant to keep the
+// second under 0.2 s. The first physics step after the load, on lines of 2 to
+// 30 km: it should not grow with the line's length. Also leaving the largest level for an empty scene: tearing
 // the level down should cost about what building it did, not grow with the
 // square of its objects. And the derailment watch's look at the player's train
 // in one physics step, which runs fifty times a game second and should cost a
@@ -19,6 +21,7 @@
 #include "level/DerailWatch.h"
 #include "level/TrainManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameClock.h"
 #include "platform/core/GameObject.h"
 #include "platform/systems/EngineSystems.h"
 #include "scenes/kit/LevelFile.h"
@@ -34,8 +37,9 @@ std::string LevelJson(int level) {
     return text.str();
 }
 
-/// Times reading `json`, building its scene and the scene's first frame (the
-/// engine's creation and teardown are left out).
+/// Times reading `json`, building its scene and the scene's first frame, a frame
+/// of one fixed step, so that the first physics step is counted (the engine's
+/// creation and teardown are left out).
 void LoadLevel(benchmark::State& state, const std::string& json) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -50,7 +54,7 @@ void LoadLevel(benchmark::State& state, const std::string& json) {
         const game::LevelData level = *parsed.level;
         engine->Scenes().Register("Level1", [&level](engine::Scene& scene) { game::BuildLevelScene(scene, level); });
         engine->Scenes().LoadScene("Level1");
-        engine->Frame(1.0 / 60.0);
+        engine->Frame(engine::FrameClock::kFixedDeltaTime);
         benchmark::DoNotOptimize(engine->ComponentCount());
         state.PauseTiming();
         engine.reset();
@@ -117,7 +121,8 @@ std::string LineOfPieces(int pieces) {
 
 /// The first physics step after a level of `pieces` × 2 km has been built
 /// (argument: pieces, or 0 for the largest level the reader takes): the world
-/// takes in every collider then.
+/// takes in the bodies and joints then (the static geometry went in with the
+/// load). It should cost about what any step does, whatever the level's length.
 void BM_FirstPhysicsStep(benchmark::State& state) {
     const int pieces = static_cast<int>(state.range(0));
     const game::LevelParseResult parsed =

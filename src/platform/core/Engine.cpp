@@ -264,6 +264,11 @@ void Engine::RunDeferredDestruction() {
     }
 }
 
+void Engine::NotifySceneBuilt(Scene& scene) {
+    if (IsBuilding()) return;  // an outer build's end tells
+    for (auto& s : systems_) s->OnSceneBuilt(scene);
+}
+
 void Engine::NotifySceneUnloading(Scene& scene) {
     for (auto& s : systems_) s->OnSceneUnloading(scene);
 }

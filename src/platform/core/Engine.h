@@ -115,6 +115,7 @@ private:
     void EndBuild();
     void RunStarts();
     void RunDeferredDestruction();
+    void NotifySceneBuilt(Scene& scene);
     void NotifySceneUnloading(Scene& scene);
 
     void CountHooks(const Component& c, int change);

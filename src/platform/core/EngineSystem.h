@@ -25,6 +25,8 @@ public:
     virtual void AfterRoutines(Engine& /*engine*/, double /*dt*/) {}
     /// After destruction and the scene switch, with the frame's final state.
     virtual void Render(Engine& /*engine*/) {}
+    /// A scene has been built and its objects woken (the end of a load, before its first frame).
+    virtual void OnSceneBuilt(Scene& /*scene*/) {}
     /// A scene is about to be destroyed (its objects still exist).
     virtual void OnSceneUnloading(Scene& /*scene*/) {}
 };

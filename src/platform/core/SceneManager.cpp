@@ -60,8 +60,11 @@ void SceneManager::SwitchTo(const std::string& name) {
     if (active_) {
         active_.reset();  // destroys its objects (OnDisable, OnDestroy), then its extensions
     }
-    Engine::BuildScope scope(engine_);
-    active_ = Build(name);
+    {
+        Engine::BuildScope scope(engine_);
+        active_ = Build(name);
+    }
+    engine_.NotifySceneBuilt(*active_);
 }
 
 void SceneManager::EndOfFrame() {
@@ -87,6 +90,7 @@ void SceneManager::EndOfFrame() {
             active_ = std::move(staged_);
             scope.reset();
         }
+        engine_.NotifySceneBuilt(*active_);
         load.progress = 1.0f;
         load.isDone = true;
         pendingAsync_.reset();

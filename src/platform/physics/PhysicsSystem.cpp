@@ -11,6 +11,10 @@ void PhysicsSystem::FixedStep(Engine& engine, double dt) {
     }
 }
 
+void PhysicsSystem::OnSceneBuilt(Scene& scene) {
+    if (auto* world = scene.FindExtension<PhysicsWorld>()) world->PrepareStatic();
+}
+
 void PhysicsSystem::OnSceneUnloading(Scene& scene) {
     if (auto* world = scene.FindExtension<PhysicsWorld>()) world->SetEventsSuspended(true);
 }

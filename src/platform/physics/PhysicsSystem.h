@@ -12,6 +12,9 @@ namespace engine {
 class PhysicsSystem : public EngineSystem {
 public:
     void FixedStep(Engine& engine, double dt) override;
+    /// Builds the static geometry of the scene's physics world, so that the load
+    /// pays for it and not its first step.
+    void OnSceneBuilt(Scene& scene) override;
     void OnSceneUnloading(Scene& scene) override;
 };
 

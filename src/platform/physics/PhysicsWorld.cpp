@@ -23,6 +23,8 @@ void PhysicsWorld::Step(double dt) {
     impl_->Step(dt);
 }
 
+void PhysicsWorld::PrepareStatic() { impl_->Prepare(/*staticOnly=*/true); }
+
 Vec3 PhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity()); }
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {

@@ -51,6 +51,11 @@ public:
 
     /// One fixed step of `dt` seconds, then the events it found.
     void Step(double dt);
+    /// Puts the scene's static geometry (colliders without a body, not triggers)
+    /// into the physics library's world without stepping; the rest waits for the
+    /// next step or query, which brings everything up to date. A scene load does
+    /// this at its end, so that the load pays for building a large level's world.
+    void PrepareStatic();
     std::uint64_t StepCount() const { return stepCount_; }
 
     Vec3 Gravity() const;

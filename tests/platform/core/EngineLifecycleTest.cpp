@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 
 using namespace engine;
@@ -267,6 +270,43 @@ TEST_F(LifecycleTest, AsyncLoadCompletesOverLaterFrames) {
     EXPECT_EQ(engine.Scenes().ActiveSceneName(), "Two");
     EXPECT_NE(engine.Scenes().Find("second"), nullptr);
     EXPECT_EQ(engine.Scenes().LoadSceneAsync("Nowhere"), nullptr);
+}
+
+/// Notes each scene built, in the same log as the components' hooks.
+class BuildWatcher : public EngineSystem {
+public:
+    explicit BuildWatcher(std::vector<std::string>& log) : log_(log) {}
+    void OnSceneBuilt(Scene& scene) override { log_.push_back("built " + scene.Name()); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// Systems hear of each scene once it is built and its objects are awake, before
+// its first frame: a load in or out of a frame, at once or over frames.
+TEST_F(LifecycleTest, SystemsHearOfEachSceneBuiltOnceItsObjectsAreAwake) {
+    engine.AddSystem(std::make_unique<BuildWatcher>(log));
+    engine.Scenes().Register("One", [this](Scene& s) { s.CreateObject("first")->AddComponent<Recorder>(log); });
+    engine.Scenes().Register("Two", [this](Scene& s) { s.CreateObject("second")->AddComponent<Recorder>(log); });
+    engine.Scenes().LoadScene("One");
+    EXPECT_EQ(log, (std::vector<std::string>{"first.Awake", "first.OnEnable", "built One"}));
+    log.clear();
+    Recorder* switcher = engine.Scenes().ActiveScene()->CreateObject("switcher")->AddComponent<Recorder>(log);
+    switcher->onUpdate = [&] {
+        switcher->onUpdate = nullptr;
+        engine.Scenes().LoadScene("Two");
+    };
+    Frame();
+    const auto built = std::find(log.begin(), log.end(), "built Two");
+    ASSERT_NE(built, log.end());
+    EXPECT_LT(std::find(log.begin(), log.end(), "second.OnEnable"), built);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "built Two"), 1);
+    log.clear();
+    std::shared_ptr<AsyncLoad> load = engine.Scenes().LoadSceneAsync("One");
+    for (int frames = 0; !load->isDone && frames < 10; ++frames) Frame();
+    ASSERT_TRUE(load->isDone);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "built One"), 1);
+    EXPECT_LT(std::find(log.begin(), log.end(), "first.OnEnable"), std::find(log.begin(), log.end(), "built One"));
 }
 
 /// A second copy of a run-long object: it removes its own object as it wakes.

@@ -192,6 +192,8 @@ struct WorldImpl {
     std::vector<PhysicsEvent> stepEvents;  ///< the events of a step (kept to reuse its storage)
 
     StaticSeams seams;  ///< the covered faces of the static boxes
+    std::vector<btCollisionObject*> newStatics;  ///< static objects made and not yet in the world
+    std::vector<std::pair<btCollisionObject*, bool>> newTriggers;  ///< the same of triggers (and whether on a body)
 
     std::map<PairKey, TriggerPair> triggerPairs;
     std::map<PairKey, ContactPair> contactPairs;
@@ -202,14 +204,18 @@ struct WorldImpl {
     BodyRecord* AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
 
-    /// Brings the Bullet world up to date with the scene: ownership, shapes, joints, code-set poses.
-    void Prepare();
+    /// Brings the Bullet world up to date with the scene: ownership, shapes, joints,
+    /// code-set poses; with `staticOnly`, only the static geometry (the rest stays due).
+    void Prepare(bool staticOnly = false);
     void ResolveOwners(std::vector<PhysicsEvent>& events);
     BodyRecord* FindOwner(const Collider& c) const;
     void Place(ColliderRecord& r);
     void Unplace(ColliderRecord& r, std::vector<PhysicsEvent>& events);
     void BuildParts(ColliderRecord& r);
     void RebuildOwnObject(ColliderRecord& r);
+    /// Puts the objects of static geometry and triggers made since the last call
+    /// into the world, static geometry first.
+    void AddNewObjects();
     void SortBodies();
 
     // ---- bodies (Bodies.cpp)

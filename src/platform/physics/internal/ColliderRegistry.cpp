@@ -81,7 +81,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
 
 // ---- bringing the world up to date -------------------------------------------
 
-void WorldImpl::Prepare() {
+void WorldImpl::Prepare(bool staticOnly) {
     std::vector<PhysicsEvent> events;
     if (structureDirty) {
         ResolveOwners(events);
@@ -93,6 +93,7 @@ void WorldImpl::Prepare() {
         for (auto& c : colliders) {
             ColliderRecord& r = *c;
             if (!r.placed || !r.shapeDirty) continue;
+            if (staticOnly && (r.body != nullptr || r.trigger)) continue;
             BuildParts(r);
             r.shapeDirty = false;
             if (r.body != nullptr && !r.trigger) {
@@ -100,6 +101,12 @@ void WorldImpl::Prepare() {
             } else {
                 RebuildOwnObject(r);
             }
+        }
+        AddNewObjects();
+        if (staticOnly) {
+            seams.Update();
+            Dispatch(events);
+            return;  // the rest stays due
         }
         for (auto& b : bodies) {
             if (b->shapeDirty) RebuildBody(*b);
@@ -208,11 +215,11 @@ void WorldImpl::RebuildOwnObject(ColliderRecord& r) {
         o.object->setRestitution(r.collider->Restitution());
         o.object->setWorldTransform(pose * offset);
         o.offset = offset;
-        int group = 0;
-        int mask = 0;
-        FilterFor(r.trigger, r.body != nullptr, false, !r.trigger, group, mask);
-        world.addCollisionObject(o.object.get(), group, mask);
-        seams.Added(*o.object);
+        if (r.trigger) {
+            newTriggers.emplace_back(o.object.get(), r.body != nullptr);
+        } else {
+            newStatics.push_back(o.object.get());
+        }
         r.objects.push_back(std::move(o));
     };
     if (r.parts.size() == 1 || !r.trigger) {
@@ -222,6 +229,34 @@ void WorldImpl::RebuildOwnObject(ColliderRecord& r) {
     r.ownCompound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.parts.size()));
     for (ShapeInstance& p : r.parts) r.ownCompound->addChildShape(p.local, p.shape.get());
     add(r.ownCompound.get(), btTransform::getIdentity());
+}
+
+void WorldImpl::AddNewObjects() {
+    // Bullet's bounding-box tree takes each new object down the branch nearest to
+    // it: objects laid along a track one after the other would make it a chain as
+    // deep as the track is long, and every insertion and query would walk all of
+    // it. Taken in bit-reversed order (the first, the middle, the quarters, ...),
+    // each new object lands between ones already there and the tree stays shallow.
+    const size_t n = newStatics.size();
+    int bits = 0;
+    while ((size_t{1} << bits) < n) ++bits;
+    int group = 0;
+    int mask = 0;
+    FilterFor(false, false, false, true, group, mask);
+    for (size_t i = 0; i < (size_t{1} << bits); ++i) {
+        size_t reversed = 0;
+        for (int b = 0; b < bits; ++b) reversed |= ((i >> b) & 1u) << (bits - 1 - b);
+        if (reversed >= n) continue;
+        btCollisionObject* o = newStatics[reversed];
+        world.addCollisionObject(o, group, mask);
+        seams.Added(*o);
+    }
+    newStatics.clear();
+    for (const auto& [o, onBody] : newTriggers) {
+        FilterFor(true, onBody, false, false, group, mask);
+        world.addCollisionObject(o, group, mask);
+    }
+    newTriggers.clear();
 }
 
 void WorldImpl::SortBodies() {
