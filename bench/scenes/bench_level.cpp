@@ -25,6 +25,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/systems/EngineSystems.h"
 #include "scenes/kit/LevelFile.h"
+#include "scenes/level/LevelBudget.h"
 #include "scenes/level/LevelScene.h"
 #include "support/LargestLevel.h"
 
@@ -46,7 +47,7 @@ void LoadLevel(benchmark::State& state, const std::string& json) {
         auto engine = std::make_unique<engine::Engine>();
         engine::AddHeadlessSystems(*engine);
         state.ResumeTiming();
-        const game::LevelParseResult parsed = game::ParseLevelData(json, "bench.json");
+        const game::LevelParseResult parsed = game::ReadLevelWithinBudget(json, "bench.json");
         if (!parsed.level) {
             state.SkipWithError(parsed.error.c_str());
             break;
@@ -78,7 +79,7 @@ BENCHMARK(BM_LoadLargestAcceptedLevel)->Unit(benchmark::kMillisecond)->Iteration
 /// Times switching from the largest level (built, one frame run) to an empty
 /// scene: every object's OnDisable/OnDestroy and freeing them all.
 void BM_UnloadLargestAcceptedLevel(benchmark::State& state) {
-    const game::LevelParseResult parsed = game::ParseLevelData(test_support::LargestLevelJson(), "bench.json");
+    const game::LevelParseResult parsed = game::ReadLevelWithinBudget(test_support::LargestLevelJson(), "bench.json");
     if (!parsed.level) {
         state.SkipWithError(parsed.error.c_str());
         return;
@@ -126,7 +127,7 @@ std::string LineOfPieces(int pieces) {
 void BM_FirstPhysicsStep(benchmark::State& state) {
     const int pieces = static_cast<int>(state.range(0));
     const game::LevelParseResult parsed =
-        game::ParseLevelData(pieces == 0 ? test_support::LargestLevelJson() : LineOfPieces(pieces), "bench.json");
+        game::ReadLevelWithinBudget(pieces == 0 ? test_support::LargestLevelJson() : LineOfPieces(pieces), "bench.json");
     if (!parsed.level) {
         state.SkipWithError(parsed.error.c_str());
         return;
@@ -154,7 +155,7 @@ BENCHMARK(BM_FirstPhysicsStep)->Arg(0)->Arg(1)->Arg(3)->Arg(6)->Arg(11)->Arg(15)
 void BM_DerailWatchStep(benchmark::State& state) {
     const int number = static_cast<int>(state.range(0));
     const game::LevelParseResult parsed =
-        game::ParseLevelData(number == 0 ? test_support::LargestLevelJson() : LevelJson(number), "bench.json");
+        game::ReadLevelWithinBudget(number == 0 ? test_support::LargestLevelJson() : LevelJson(number), "bench.json");
     if (!parsed.level) {
         state.SkipWithError(parsed.error.c_str());
         return;

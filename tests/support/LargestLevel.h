@@ -1,8 +1,8 @@
 #pragma once
 // A level file at every limit the level reader keeps: the longest main line and
-// branches, and the most of everything a list may hold. The reader must take it
-// (so the limits agree with each other), and bench_level measures how long it
-// takes to build.
+// branches, and the most of everything a list may hold. The reader and the level
+// budget must take it (so the limits agree with each other), and bench_level
+// measures how long it takes to build.
 
 #include <string>
 
@@ -44,21 +44,24 @@ inline std::string LargestLevelJson() {
              R"(, "side": "right", "segments": [{"curve": {"radius": 300, "degrees": 10}}, {"straight": 1400}]})";
     }
     j += R"(], "traffic": [)";
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 8; ++i) {
         j += std::string(i ? "," : "") + R"({"name": "T)" + std::to_string(i) + R"(", "coaches": 8, "start": {"at": )" +
              std::to_string(300 + i * 1400) + R"(}, "points": [)";
-        for (int p = 0; p < 200; ++p) j += std::string(p ? "," : "") + "[" + std::to_string(p * 10) + ", 0, 300]";
+        // Side by side, 30 m apart: the trains' routes keep apart.
+        for (int p = 0; p < 200; ++p) {
+            j += std::string(p ? "," : "") + "[" + std::to_string(p * 10) + ", 0, " + std::to_string(300 + 30 * i) + "]";
+        }
         j += "]}";
     }
     j += R"(], "signals": [)";
     for (int i = 0; i < 50; ++i) {
         j += std::string(i ? "," : "") + R"({"at": )" + std::to_string(400 + i * 580) + R"(, "enabler": {"train": "T)" +
-             std::to_string(i % 20) + R"("}})";
+             std::to_string(i % 8) + R"("}})";
     }
     j += R"(], "alarmCars": [)";
-    for (int i = 0; i < 50; ++i) j += std::string(i ? "," : "") + R"({"at": )" + std::to_string(450 + i * 580) + "}";
+    for (int i = 0; i < 12; ++i) j += std::string(i ? "," : "") + R"({"at": )" + std::to_string(450 + i * 2400) + "}";
     j += R"(], "roadVehicles": [)";
-    for (int i = 0; i < 50; ++i) j += std::string(i ? "," : "") + R"({"at": )" + std::to_string(160 + i * 580) + "}";
+    for (int i = 0; i < 12; ++i) j += std::string(i ? "," : "") + R"({"at": )" + std::to_string(160 + i * 2400) + "}";
     j += R"(], "hints": {"triggers": [)";
     for (int i = 0; i < 50; ++i) j += std::string(i ? "," : "") + R"({"name": "BrakeTrigger", "at": )" + std::to_string(170 + i * 580) + "}";
     j += "]}}";

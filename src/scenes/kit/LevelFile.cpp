@@ -18,6 +18,9 @@ using Reader = LevelJsonReader;
 constexpr size_t kMaxTriggers = 200;
 constexpr size_t kMaxStations = 50;
 constexpr size_t kMaxRoads = 100;
+/// A road longer than the view reaches, or wider than a highway, only costs.
+constexpr float kMaxRoadLength = 2000.0f;
+constexpr float kMaxRoadWidth = 40.0f;
 constexpr size_t kMaxStructures = 20;
 /// The shortest bridge, viaduct or tunnel, metres.
 constexpr float kMinStructure = 30.0f;
@@ -285,7 +288,9 @@ void ReadScenery(const Reader& r, const Json& root, LevelData& level) {
                 r.Fail(where + ".angle", "must cross the line at 20 to 160 degrees");
             }
             d.length = r.Positive(j, "length", where, d.length);
+            if (d.length > kMaxRoadLength) r.Fail(Reader::Join(where, "length"), "must be at most 2000 m");
             d.width = r.Positive(j, "width", where, d.width);
+            if (d.width > kMaxRoadWidth) r.Fail(Reader::Join(where, "width"), "must be at most 40 m");
             level.roads.push_back(d);
         }
     }

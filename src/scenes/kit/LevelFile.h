@@ -30,7 +30,8 @@
 //     "trees": {"count": 200, "near": 12, "far": 150},
 //     "buildings": [ {"at": m, "side": "right", "offset": m, "size": [w, h, d],
 //                     "colour": "#d9c7a0", "roof": "#a04030"} ],
-//     "roads": [ {"at": m, "angle": 90, "length": 300, "width": 7} ]   crossing the line at "at"
+//     "roads": [ {"at": m, "angle": 90, "length": 300, "width": 7} ]   crossing the line at "at";
+//                                                 at most 2000 m long and 40 m wide
 //   },
 //   "look": {"theme": "countryside" | "coast" | "desert" | "snow" | "city",
 //            "time": "day" | "dusk" | "night"},     the land, its trees and hills, and the light;
@@ -89,7 +90,8 @@
 //                                                     "CamTrigger", "StationTrigger", "TurnTrigger")
 //
 // Every field but "track" and "endStation" has a default, and every traffic section may be left
-// out. Unknown keys are reported as warnings.
+// out. Unknown keys are reported as warnings. Texts hold at most 64 characters. The level scene
+// also holds a level to a budget of what it builds (scenes/level/LevelBudget.h).
 
 #include <optional>
 #include <string>

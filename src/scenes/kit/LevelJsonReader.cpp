@@ -91,7 +91,13 @@ std::string LevelJsonReader::Text(const Json& parent, const char* key, const std
     const auto it = parent.find(key);
     if (it == parent.end()) return fallback;
     if (!it->is_string()) Fail(Join(where, key), "must be a text");
-    return it->get<std::string>();
+    const std::string& text = it->get_ref<const std::string&>();
+    size_t characters = 0;
+    for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;  // UTF-8 lead bytes
+    if (characters > kMaxTextLength) {
+        Fail(Join(where, key), "is longer than " + std::to_string(kMaxTextLength) + " characters: " + Quote(text));
+    }
+    return text;
 }
 
 bool LevelJsonReader::Right(const Json& parent, const std::string& where, bool fallback) const {

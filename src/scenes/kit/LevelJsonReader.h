@@ -33,6 +33,8 @@ public:
     static constexpr float kMaxSize = 500.0f;           ///< a size along any axis, metres
     static constexpr float kMinRadius = 10.0f;          ///< of a curve, metres
     static constexpr size_t kMaxListItems = 500;        ///< entries of any list without a smaller limit
+    /// Characters of any text (a name, a kind): the names show on the screen, some every frame.
+    static constexpr size_t kMaxTextLength = 64;
     /// How much of a value a message quotes.
     static constexpr size_t kQuoteLength = 80;
 
@@ -57,6 +59,7 @@ public:
     float Required(const Json& parent, const char* key, const std::string& where) const;
     int Integer(const Json& parent, const char* key, const std::string& where, int fallback, int min, int max) const;
     bool Flag(const Json& parent, const char* key, const std::string& where, bool fallback) const;
+    /// At most kMaxTextLength characters.
     std::string Text(const Json& parent, const char* key, const std::string& where, const std::string& fallback) const;
     /// "side": "left" or "right"; true for "right".
     bool Right(const Json& parent, const std::string& where, bool fallback) const;

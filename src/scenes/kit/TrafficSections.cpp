@@ -16,9 +16,11 @@ using Json = nlohmann::json;
 // the traffic sections' lists.
 constexpr size_t kMaxJunctions = 20;
 constexpr size_t kMaxSignals = 50;
-constexpr size_t kMaxTrains = 20;
+// What moves, or blinks, costs every frame: at most these many of each.
+constexpr size_t kMaxTrains = 8;
 constexpr size_t kMaxPoints = 200;    ///< waypoints of one train
-constexpr size_t kMaxVehicles = 50;   ///< alarm cars, and road vehicles
+constexpr size_t kMaxAlarmCars = 12;
+constexpr size_t kMaxRoadVehicles = 12;
 constexpr size_t kMaxHints = 50;
 constexpr float kMaxSpeed = 100.0f;  ///< of another train or a road vehicle, m/s
 
@@ -275,9 +277,9 @@ void ReadTrafficSections(std::vector<std::string>& warnings, const std::string& 
              [&](const Json& j, const std::string& w, size_t i) { return ReadSignal(r, j, w, i); });
     ReadList(r, root, "traffic", kMaxTrains, d.traffic,
              [&](const Json& j, const std::string& w, size_t i) { return ReadTrain(r, j, w, i); });
-    ReadList(r, root, "alarmCars", kMaxVehicles, d.alarmCars,
+    ReadList(r, root, "alarmCars", kMaxAlarmCars, d.alarmCars,
              [&](const Json& j, const std::string& w, size_t) { return ReadAlarmCar(r, j, w); });
-    ReadList(r, root, "roadVehicles", kMaxVehicles, d.roadVehicles,
+    ReadList(r, root, "roadVehicles", kMaxRoadVehicles, d.roadVehicles,
              [&](const Json& j, const std::string& w, size_t) { return ReadRoadVehicle(r, j, w); });
     if (root.contains("hints")) ReadHints(r, root["hints"], "hints", d);
     CheckLinks(r, d);

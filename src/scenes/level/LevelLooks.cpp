@@ -426,7 +426,7 @@ bool StructureKeepsClear(const LevelData& level, const TrackPath& path, const st
 }
 
 void BuildTown(engine::Scene& scene, const LevelData& level, const TrackPath& path,
-               const std::vector<TrackPath>& otherLines, std::vector<Vec3>& taken) {
+               const std::vector<TrackPath>& otherLines, Footprints& taken) {
     if (level.look.theme != Theme::City) return;
     GameObject* town = scene.CreateObject("Town");
     const std::optional<ValleyBand> valley = ValleyOf(level, path);
@@ -457,9 +457,7 @@ void BuildTown(engine::Scene& scene, const LevelData& level, const TrackPath& pa
         for (const TrackPath& line : otherLines) {
             if (line.IsWithin(p, radius + 6.0f)) return false;
         }
-        for (const Vec3& t : taken) {
-            if (glm::length(Vec2(p.x - t.x, p.z - t.z)) < radius + t.y) return false;
-        }
+        if (taken.Taken(p, radius)) return false;
         for (const StationData& s : level.stations) {
             if (std::fabs(path.Project(p) - s.at) < 0.5f * s.length + 20.0f && path.DistanceTo(p) < 40.0f) return false;
         }
@@ -478,7 +476,7 @@ void BuildTown(engine::Scene& scene, const LevelData& level, const TrackPath& pa
             const Vec3 p = path.Beside(d, side * out, kGroundY);
             const float radius = 0.6f * std::max(size.x, size.z);
             if (!clearOf(p, radius)) continue;
-            taken.push_back(Vec3(p.x, radius, p.z));
+            taken.Add(p, radius);
             const TrackPose pose = path.PoseAt(d);
             const engine::Mat4 m = glm::translate(engine::Mat4(1.0f), p) * glm::mat4_cast(pose.Rotation());
             const float tone = 0.55f + 0.35f * u(rng);

@@ -10,6 +10,7 @@
 #include "platform/core/Math.h"
 #include "level/LevelData.h"
 #include "scenes/kit/Paint.h"
+#include "scenes/level/Footprints.h"
 #include "level/TrackPath.h"
 
 namespace engine {
@@ -64,9 +65,9 @@ void BuildHorizon(engine::Scene& scene, const LevelData& level, const engine::Ve
 void BuildStructures(engine::Scene& scene, const LevelData& level, const TrackPath& path);
 
 /// Houses and towers along a city's line, clear of the stations, structures and
-/// the other lines; each taken place goes to `taken` (centre x, z and radius).
+/// the other lines; each taken place goes to `taken`.
 void BuildTown(engine::Scene& scene, const LevelData& level, const TrackPath& path,
-               const std::vector<TrackPath>& otherLines, std::vector<engine::Vec3>& taken);
+               const std::vector<TrackPath>& otherLines, Footprints& taken);
 
 /// Lamp posts with lights along the line, the stations and in tunnels at dusk and
 /// night (tunnel lamps always).

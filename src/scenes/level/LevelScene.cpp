@@ -33,6 +33,7 @@
 #include "level/Autopilot.h"
 #include "scenes/level/DriverAids.h"
 #include "level/KeyboardControls.h"
+#include "scenes/level/LevelBudget.h"
 #include "scenes/level/LevelHud.h"
 #include "scenes/level/LevelTrains.h"
 #include "scenes/level/LevelWorld.h"
@@ -231,7 +232,7 @@ void BuildLevelSceneFromAssets(engine::Scene& scene) {
         BuildBrokenLevel(scene, asset + ": the file is missing");
         return;
     }
-    LevelParseResult parsed = ParseLevelData(*text, asset);
+    LevelParseResult parsed = ReadLevelWithinBudget(*text, asset);
     for (const std::string& w : parsed.warnings) engine::LogWarning("level: " + w);
     if (!parsed.level) {
         engine::LogError("level: " + parsed.error);

@@ -15,6 +15,7 @@
 #include "scenes/kit/Paint.h"
 #include "scenes/kit/TrackBuilder.h"
 #include "scenes/kit/TrackLooks.h"
+#include "scenes/level/Footprints.h"
 #include "scenes/level/LevelLooks.h"
 
 namespace game {
@@ -34,8 +35,6 @@ constexpr float kBuildingDetailDistance = 150.0f;
 
 using kit::AddMesh;
 using kit::kGroundY;
-
-constexpr float kLeadInLength = 70.0f;  ///< metres of track behind the start
 
 void BuildGround(engine::Scene& scene, const LevelData& level, const TrackPath& path) {
     Vec3 lo(1e9f), hi(-1e9f);
@@ -119,13 +118,7 @@ void BuildObstacles(engine::Scene& scene, const LevelData& level, const TrackPat
     AddBufferStop(scene, obstacles, "LeadInBufferStop", stub.PoseAt(stub.Length() - 2.0f));
 }
 
-struct Footprint {
-    Vec3 centre;
-    float radius;
-};
-
-void BuildBuildings(engine::Scene& scene, const LevelData& level, const TrackPath& path,
-                    std::vector<Footprint>& taken) {
+void BuildBuildings(engine::Scene& scene, const LevelData& level, const TrackPath& path, Footprints& taken) {
     GameObject* town = scene.CreateObject("Buildings");
     const auto box = MeshBuilder::Box(Vec3(1.0f));
     const auto roof = MeshBuilder::Cone(0.75f, 0.0f, 1.0f, 4, false);
@@ -144,10 +137,12 @@ void BuildBuildings(engine::Scene& scene, const LevelData& level, const TrackPat
                         Vec3(b.size.x * 0.96f, roofHeight, b.size.z * 0.96f)),
              b.roof},
         };
-        // Two rows of windows and a door on the side facing the track.
+        // Rows of windows on the side facing the track.
         const float facing = b.side == TrackSide::Right ? -1.0f : 1.0f;
-        for (int row = 0; row < std::max(1, static_cast<int>(b.size.y / 3.2f)); ++row) {
-            for (float z = -0.5f * b.size.z + 1.6f; z < 0.5f * b.size.z - 1.0f; z += 2.6f) {
+        const WindowGrid windows = WindowsOf(b);
+        for (int row = 0; row < windows.rows; ++row) {
+            float z = -0.5f * b.size.z + 1.6f;
+            for (int column = 0; column < windows.columns; ++column, z += 2.6f) {
                 parts.push_back({box,
                                  glm::scale(glm::translate(engine::Mat4(1.0f),
                                                            Vec3(facing * (0.5f * b.size.x + 0.02f), 2.0f + row * 3.0f, z)),
@@ -160,12 +155,12 @@ void BuildBuildings(engine::Scene& scene, const LevelData& level, const TrackPat
         auto* house = g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), kit::Paint());
         house->SetCastsBlobShadow(true);
         house->SetFarMesh(far, kBuildingDetailDistance);
-        taken.push_back({at, 0.6f * std::max(b.size.x, b.size.z) + 3.0f});
+        taken.Add(at, 0.6f * std::max(b.size.x, b.size.z) + 3.0f);
     }
 }
 
 /// Roads across the line with a plank crossing and warning crosses on both sides.
-void BuildRoads(engine::Scene& scene, const LevelData& level, const TrackPath& path, std::vector<Footprint>& taken) {
+void BuildRoads(engine::Scene& scene, const LevelData& level, const TrackPath& path, Footprints& taken) {
     GameObject* roads = scene.CreateObject("Roads");
     const auto box = MeshBuilder::Box(Vec3(1.0f));
     const Vec4 asphalt(0.33f, 0.34f, 0.36f, 1.0f), line(0.95f, 0.95f, 0.92f, 1.0f), wood(0.45f, 0.33f, 0.22f, 1.0f);
@@ -204,23 +199,23 @@ void BuildRoads(engine::Scene& scene, const LevelData& level, const TrackPath& p
         crossing->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(deck), kit::Paint());
         const Vec3 along = (p.Rotation() * turn) * Vec3(0, 0, 1);
         for (float d = -0.5f * r.length; d <= 0.5f * r.length; d += 8.0f) {
-            taken.push_back({p.position + along * d, 0.5f * r.width + 3.0f});
+            taken.Add(p.position + along * d, 0.5f * r.width + 3.0f);
         }
     }
 }
 
-void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& path, std::vector<Footprint> taken,
+void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& path, Footprints& taken,
                 const LevelWorldOptions& options) {
     if (options.endStationOnMainLine) {
         const StationData& s = level.endStation;
-        taken.push_back({BesideTrack(path, s.at, s.side, 12.0f), 0.5f * s.length + 10.0f});
+        taken.Add(BesideTrack(path, s.at, s.side, 12.0f), 0.5f * s.length + 10.0f);
     }
-    for (const StationData& s : level.stations) taken.push_back({BesideTrack(path, s.at, s.side, 12.0f), 0.5f * s.length + 8.0f});
+    for (const StationData& s : level.stations) taken.Add(BesideTrack(path, s.at, s.side, 12.0f), 0.5f * s.length + 8.0f);
     if (level.cameraEffect) {
         // Keep the view of the trackside camera clear.
         const CameraEffectData& e = *level.cameraEffect;
-        taken.push_back({BesideTrack(path, e.at, e.side, e.offset), 30.0f});
-        taken.push_back({BesideTrack(path, e.at - 40.0f, e.side, 0.5f * e.offset), 22.0f});
+        taken.Add(BesideTrack(path, e.at, e.side, e.offset), 30.0f);
+        taken.Add(BesideTrack(path, e.at - 40.0f, e.side, 0.5f * e.offset), 22.0f);
     }
     const std::optional<ValleyBand> valley = ValleyOf(level, path);
     const TreeStyle style = TreeStyleOf(level.look.theme);
@@ -246,14 +241,9 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
         const float out = level.treeNear + (level.treeFar - level.treeNear) * u(rng) * u(rng);
         const Vec3 p = BesideTrack(path, d, TrackSide::Right, side * out, kGroundY);
         if (path.IsWithin(p, level.treeNear)) continue;
-        bool clear = true;
-        for (const TrackPath& line : options.otherLines) {
-            if (line.IsWithin(p, level.treeNear)) clear = false;
-        }
-        for (const Footprint& f : taken) {
-            if (glm::length(Vec2(p.x - f.centre.x, p.z - f.centre.z)) < f.radius) clear = false;
-        }
-        if (!clear || StructureKeepsClear(level, path, valley, p)) continue;
+        const bool onLine = std::any_of(options.otherLines.begin(), options.otherLines.end(),
+                                        [&](const TrackPath& line) { return line.IsWithin(p, level.treeNear); });
+        if (onLine || taken.Taken(p) || StructureKeepsClear(level, path, valley, p)) continue;
         const float h = 4.0f + u(rng) * 5.0f;
         const float t = style.trunkShare * h;
         const float g = u(rng) - 0.5f;
@@ -284,6 +274,13 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
 }
 
 }  // namespace
+
+WindowGrid WindowsOf(const BuildingData& b) {
+    WindowGrid grid;
+    grid.rows = std::max(1, static_cast<int>(b.size.y / 3.2f));
+    for (float z = -0.5f * b.size.z + 1.6f; z < 0.5f * b.size.z - 1.0f; z += 2.6f) ++grid.columns;
+    return grid;
+}
 
 TrackPath LeadIn(const TrackPath& path) {
     const TrackPose start = path.PoseAt(0.0f);
@@ -319,13 +316,10 @@ void BuildLevelWorld(engine::Scene& scene, const LevelData& level, const TrackPa
     }
     BuildTriggers(scene, level, path, options.endStationOnMainLine);
     BuildObstacles(scene, level, path);
-    std::vector<Footprint> taken;
+    Footprints taken;
     BuildBuildings(scene, level, path, taken);
     BuildRoads(scene, level, path, taken);
-    std::vector<Vec3> town;
-    for (const Footprint& f : taken) town.push_back(Vec3(f.centre.x, f.radius, f.centre.z));
-    BuildTown(scene, level, path, options.otherLines, town);
-    for (size_t i = taken.size(); i < town.size(); ++i) taken.push_back({Vec3(town[i].x, 0.0f, town[i].z), town[i].y});
+    BuildTown(scene, level, path, options.otherLines, taken);
     BuildTrees(scene, level, path, taken, options);
     BuildLineLamps(scene, level, path);
 }

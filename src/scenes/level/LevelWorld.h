@@ -36,6 +36,18 @@ TrackPath LeadIn(const TrackPath& path);
 /// A point `side` of the line at `distance` along it, `offset` metres out, `height` up.
 engine::Vec3 BesideTrack(const TrackPath& path, float distance, TrackSide side, float offset, float height = 0.0f);
 
+/// The windows on the side of a building that faces the track: a window every
+/// 3.2 m of height and every 2.6 m along.
+struct WindowGrid {
+    int rows = 0;
+    int columns = 0;
+    int Count() const { return rows * columns; }
+};
+WindowGrid WindowsOf(const BuildingData& building);
+
+/// How far a level's lead-in runs behind its start, metres.
+inline constexpr float kLeadInLength = 70.0f;
+
 struct LevelWorldOptions {
     /// False when the end station lies on a branch, whose builder lays it.
     bool endStationOnMainLine = true;

@@ -132,15 +132,6 @@ SignalManager* BuildSignal(engine::Scene& scene, GameObject* parent, const Signa
     return signal;
 }
 
-/// The route's points: where the train stands first.
-std::vector<Vec3> RoutePoints(const AITrainData& t, const TrackPath& mainLine) {
-    if (!t.crossing) return t.points;
-    const TrackPose at = mainLine.PoseAt(t.crossing->at);
-    const float heading = at.heading + t.crossing->angle * engine::kDegToRad;
-    const Vec3 dir(std::sin(heading), 0.0f, std::cos(heading));
-    return {at.position - dir * t.crossing->before, at.position + dir * t.crossing->after};
-}
-
 /// The point `along` metres along the polyline `points`.
 Vec3 AlongRoute(const std::vector<Vec3>& points, float along) {
     for (size_t i = 0; i + 1 < points.size(); ++i) {
@@ -153,15 +144,21 @@ Vec3 AlongRoute(const std::vector<Vec3>& points, float along) {
     return points.front();
 }
 
+/// Metres of track laid behind where a route's train stands, beyond the train's own length, and past its end.
+constexpr float kRouteBehind = 10.0f;
+constexpr float kRouteAhead = 20.0f;
+/// Route segments shorter than this are not laid.
+constexpr float kShortestRouteSegment = 0.1f;
+
 void LayRoute(engine::Scene& scene, GameObject* parent, const std::vector<Vec3>& points, float trainLength) {
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const Vec3 d = points[i + 1] - points[i];
         const float length = glm::length(Vec3(d.x, 0.0f, d.z));
-        if (length < 0.1f) continue;
+        if (length < kShortestRouteSegment) continue;
         const float heading = std::atan2(d.x, d.z);
         const Vec3 dir(std::sin(heading), 0.0f, std::cos(heading));
-        const float back = i == 0 ? trainLength + 10.0f : 0.0f;
-        const float ahead = i + 2 == points.size() ? 20.0f : 0.0f;
+        const float back = i == 0 ? trainLength + kRouteBehind : 0.0f;
+        const float ahead = i + 2 == points.size() ? kRouteAhead : 0.0f;
         TrackPath line(TrackPose{Vec3(points[i].x, 0.0f, points[i].z) - dir * back, heading});
         line.Straight(length + back + ahead);
         kit::LayTrack(scene, scene.CreateObject("RouteTrack", parent), line, 0.0f, kit::kBranchDepth);
@@ -244,6 +241,24 @@ float AcrossLine(const CrossingRouteData& c) {
 }
 
 }  // namespace
+
+std::vector<Vec3> RoutePoints(const AITrainData& t, const TrackPath& mainLine) {
+    if (!t.crossing) return t.points;
+    const TrackPose at = mainLine.PoseAt(t.crossing->at);
+    const float heading = at.heading + t.crossing->angle * engine::kDegToRad;
+    const Vec3 dir(std::sin(heading), 0.0f, std::cos(heading));
+    return {at.position - dir * t.crossing->before, at.position + dir * t.crossing->after};
+}
+
+float RouteTrackLength(const std::vector<Vec3>& points, int coaches) {
+    float total = 0.0f;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const Vec3 d = points[i + 1] - points[i];
+        const float length = glm::length(Vec3(d.x, 0.0f, d.z));
+        if (length >= kShortestRouteSegment) total += length;
+    }
+    return total + TrafficLooks::TrafficTrainLength(coaches) + kRouteBehind + kRouteAhead;
+}
 
 float TimedStartAt(const AITrainData& t, float topSpeed) {
     if (!t.crossing) return t.startAt;

@@ -98,6 +98,12 @@ DrivingRoute DrivingRouteOf(const TrackPath& mainLine, const TrafficBuild& build
 /// station's branch), for the driver's read-outs.
 RouteMap MakeRouteMap(const TrafficData& data, const TrackPath& mainLine, const TrafficBuild& build);
 
+/// Where traffic train `t` stands, then its waypoints (a crossing route laid over `mainLine`).
+std::vector<engine::Vec3> RoutePoints(const AITrainData& t, const TrackPath& mainLine);
+/// Metres of track laid under the route of a train of `coaches` along `points`:
+/// the route, the train's own length and some behind where it stands, some past its end.
+float RouteTrackLength(const std::vector<engine::Vec3>& points, int coaches);
+
 /// Centre lines of every junction's branch, each from where it leaves `mainLine`.
 std::vector<TrackPath> BranchLines(const TrafficData& data, const TrackPath& mainLine);
 

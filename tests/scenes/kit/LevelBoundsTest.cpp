@@ -79,10 +79,16 @@ INSTANTIATE_TEST_SUITE_P(
                 Level(kTrack, R"("traffic": [{"start": {"at": 10}, "points": [)" + Repeated("[1, 0, 2]", 50000) + "]}]"),
                 "traffic[0].points: holds more than 200"},
         Hostile{"AThousandRoadVehicles", Level(kTrack, R"("roadVehicles": [)" + Repeated(R"({"at": 10})", 1000) + "]"),
-                "roadVehicles: holds more than 50"},
+                "roadVehicles: holds more than 12"},
+        Hostile{"ThirteenAlarmCars", Level(kTrack, R"("alarmCars": [)" + Repeated(R"({"at": 10})", 13) + "]"),
+                "alarmCars: holds more than 12"},
         Hostile{"TooManyTrains",
-                Level(kTrack, R"("traffic": [)" + Repeated(R"({"start": {"at": 10}, "points": [[0,0,0],[1,0,0]]})", 21) + "]"),
-                "traffic: holds more than 20"},
+                Level(kTrack, R"("traffic": [)" + Repeated(R"({"start": {"at": 10}, "points": [[0,0,0],[1,0,0]]})", 9) + "]"),
+                "traffic: holds more than 8"},
+        Hostile{"ANameOfAMegabyte", Level(kTrack, R"("stations": [{"at": 100, "name": ")" + std::string(1'000'000, 'n') + R"("}])"),
+                "stations[0].name: is longer than 64 characters"},
+        Hostile{"ARoadOf100Km", Level(kTrack, R"("scenery": {"roads": [{"at": 100, "length": 100000}]})"),
+                "scenery.roads[0].length: must be at most 2000 m"},
         Hostile{"BranchesLongerThanTheLimit",
                 Level(kTrack, R"("junctions": [)" +
                                   Repeated(R"({"at": 50, "side": "right", "segments": [{"curve": {"radius": 300, "degrees": 10}}, {"straight": 9000}]})", 4) +
@@ -105,7 +111,7 @@ TEST(LevelBounds, TheLargestLevelWithinEveryLimitIsTaken) {
     ASSERT_TRUE(result.level) << result.error;
     EXPECT_GT(result.level->TrackLength(), 29000.0f);
     EXPECT_EQ(result.level->treeCount, 5000);
-    EXPECT_EQ(result.level->traffic.traffic.size(), 20u);
+    EXPECT_EQ(result.level->traffic.traffic.size(), 8u);
     EXPECT_EQ(result.level->traffic.traffic[0].points.size(), 200u);
 }
 
