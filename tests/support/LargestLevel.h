@@ -27,8 +27,8 @@ inline std::string LargestLevelJson() {
         j += std::string(i ? "," : "") + R"({"type": "block", "at": )" + std::to_string(100 + i * 55) + R"(, "offset": 40, "size": [2, 2, 2]})";
     }
     j += R"(], "passengers": {"count": 40}, "speedLimits": [)";
-    for (int i = 0; i < 500; ++i) {
-        j += std::string(i ? "," : "") + R"({"from": )" + std::to_string(i * 55) + R"(, "to": )" + std::to_string(i * 55 + 50) +
+    for (int i = 0; i < 100; ++i) {
+        j += std::string(i ? "," : "") + R"({"from": )" + std::to_string(i * 290) + R"(, "to": )" + std::to_string(i * 290 + 150) +
              R"(, "speed": 120})";
     }
     j += R"(], "cameraEffect": {"at": 890, "side": "right", "offset": 22, "height": 8},

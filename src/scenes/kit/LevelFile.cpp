@@ -18,6 +18,7 @@ using Reader = LevelJsonReader;
 constexpr size_t kMaxTriggers = 200;
 constexpr size_t kMaxStations = 50;
 constexpr size_t kMaxRoads = 100;
+constexpr size_t kMaxSpeedLimits = 100;  ///< each has its boards beside the line
 /// A road longer than the view reaches, or wider than a highway, only costs.
 constexpr float kMaxRoadLength = 2000.0f;
 constexpr float kMaxRoadWidth = 40.0f;
@@ -146,7 +147,7 @@ void ReadDriving(const Reader& r, const Json& root, LevelData& level) {
         level.passengers = r.Integer(*p, "count", "passengers", level.passengers, 0, 40);
     }
     if (const auto s = root.find("speedLimits"); s != root.end()) {
-        r.List(*s, "speedLimits");
+        r.List(*s, "speedLimits", kMaxSpeedLimits);
         for (size_t i = 0; i < s->size(); ++i) {
             const std::string where = Reader::Index("speedLimits", i);
             const Json& j = r.Object((*s)[i], where);

@@ -20,7 +20,7 @@ namespace {
 
 /// Everything a level has whatever its data: sky, land and hills (a city's
 /// towers), the HUD, the player's train and its lead-in, the cameras.
-constexpr double kBaseVertices = 54'000, kBaseInstances = 150, kBaseObjects = 800;
+constexpr double kBaseVertices = 54'000, kBaseInstances = 150, kBaseObjects = 860;
 /// Each metre of track: ballast, two rails, sleepers.
 constexpr double kTrackVertices = 12.0, kTrackInstances = 1.4;
 /// Each metre of the main line of a city (its blocks of houses), and of any line lit at dusk and night.
@@ -43,7 +43,9 @@ constexpr double kJunctionVertices = 2'300, kJunctionInstances = 220, kJunctionO
 constexpr double kTrainVertices = 850, kTrainInstances = 75, kTrainObjects = 12;
 constexpr double kCoachVertices = 260, kCoachInstances = 19, kCoachObjects = 2;
 constexpr double kLegVertices = 75, kLegInstances = 1.5, kLegObjects = 6;
-constexpr double kSignalVertices = 430, kSignalObjects = 10;
+constexpr double kSignalVertices = 720, kSignalObjects = 10;
+/// A speed limit's boards where it begins and ends.
+constexpr double kSpeedLimitVertices = 1'300, kSpeedLimitObjects = 4.5;
 constexpr double kAlarmCarVertices = 300, kAlarmLampVertices = 85, kAlarmCarObjects = 2, kAlarmLampObjects = 2;
 constexpr double kRoadVehicleVertices = 320, kRoadVehicleObjects = 8;
 constexpr double kHintLayerObjects = 40;
@@ -118,6 +120,8 @@ void AddWorld(Tally& tally, const LevelData& level, bool endStationOnMainLine) {
               static_cast<double>(level.obstacles.size()));
     tally.Add("passengers", kPassengerVertices * level.passengers, 0.0, kPassengerObjects * level.passengers);
     tally.Add("cameraEffect", 0.0, 0.0, level.cameraEffect ? 1.0 : 0.0);
+    const auto limits = static_cast<double>(level.speedLimits.size());
+    tally.Add("speedLimits", kSpeedLimitVertices * limits, 0.0, kSpeedLimitObjects * limits);
     // Each tree is a trunk and a crown (or one of them).
     tally.Add("scenery.trees", 0.0, 2.0 * level.treeCount, 0.0);
     for (const BuildingData& b : level.buildings) {

@@ -83,6 +83,7 @@ std::vector<Built> BuiltCases() {
                                                             return R"({"at": )" + N(500 + i * 1400) + R"(, "side": "left", "segments": [{"curve": {"radius": 300, "degrees": -10}}, {"straight": 1300}])" +
                                                                    std::string(i == 19 ? R"(, "leadsTo": "endStation", "station": {"along": 900, "length": 600}})" : "}");
                                                         }) + "]")});
+    cases.push_back({"EverySpeedLimit", Straight(29000, R"("speedLimits": [)" + Repeated(100, [](int i) { return R"({"from": )" + N(100 + i * 280) + R"(, "to": )" + N(300 + i * 280) + R"(, "speed": 60})"; }) + "]")});
     cases.push_back({"CarsWithEightLampsAndHints", Straight(29000, R"("alarmCars": [)" + Repeated(12, [](int i) { return R"({"at": )" + N(300 + i * 2300) + R"(, "lamps": 8})"; }) +
                                                                       R"(], "roadVehicles": [)" + Repeated(12, [](int i) { return R"({"at": )" + N(320 + i * 2300) + "}"; }) +
                                                                       R"(], "hints": {"triggers": [)" + Repeated(50, [](int i) { return R"({"name": "CamTrigger", "at": )" + N(340 + i * 550) + "}"; }) + "]}")});
@@ -99,9 +100,10 @@ TEST_P(BudgetedLevel, BuildsNoMoreThanItsDataSays) {
     engine_.Scenes().Register("Budget", [&level](engine::Scene& s) { game::BuildLevelScene(s, level); });
     ASSERT_TRUE(engine_.Scenes().LoadScene("Budget"));
     const engine::SceneFootprint built = engine::SceneFootprint::Of(*engine_.Scenes().ActiveScene());
-    EXPECT_LE(static_cast<double>(built.vertices), cost.vertices);
-    EXPECT_LE(static_cast<double>(built.instances), cost.instances);
-    EXPECT_LE(static_cast<double>(built.objects), cost.objects);
+    const char* stale = "a builder makes more than the level budget's figures say (scenes/level/LevelBudget.cpp)";
+    EXPECT_LE(static_cast<double>(built.vertices), cost.vertices) << stale;
+    EXPECT_LE(static_cast<double>(built.instances), cost.instances) << stale;
+    EXPECT_LE(static_cast<double>(built.objects), cost.objects) << stale;
     // And not so far above it that the budget would refuse levels it could take.
     EXPECT_LE(cost.vertices, 1.5 * static_cast<double>(built.vertices) + 25'000);
     EXPECT_LE(cost.instances, 1.5 * static_cast<double>(built.instances) + 1'000);
