@@ -1,7 +1,7 @@
 // The stop bar's marker of where the train would stand if the brake were held
-// from now on, against where the train really stands: every locomotive from
-// three speeds, and with the panic brakes, on a long straight level through the
-// physics.
+// from now on, against where the locomotive's nose really stands (its body's
+// front face in the physics, not the helper's own idea of it): every locomotive
+// from three speeds, and with the panic brakes, on a long straight level.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "level/StationStop.h"
 #include "level/TrainController.h"
+#include "level/TrainManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Scrollbar.h"
 #include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/level/LevelSceneFixture.h"
-#include "level/StationStop.h"
 
 namespace {
 
@@ -26,7 +30,21 @@ struct BrakeCase {
     bool panic;
 };
 
-class StopPredictor : public level_test::LevelSceneFixture, public ::testing::WithParamInterface<BrakeCase> {};
+class StopPredictor : public level_test::LevelSceneFixture, public ::testing::WithParamInterface<BrakeCase> {
+protected:
+    /// Metres along the route of the front face of the running locomotive's body box.
+    static float NoseAlong(const StationStop& stop) {
+        const TrainManager* train = TrainManager::instance.Get();
+        const auto* box = train != nullptr ? train->GetGameObject().GetComponent<engine::BoxCollider>() : nullptr;
+        if (box == nullptr) {
+            ADD_FAILURE() << "no locomotive body";
+            return 0.0f;
+        }
+        const engine::Transform& t = train->GetGameObject().GetTransform();
+        const engine::Vec3 nose = t.Position() + t.Rotation() * (box->Center() + engine::Vec3(0.0f, 0.0f, 0.5f * box->Size().z));
+        return stop.route.Project(nose);
+    }
+};
 
 TEST_P(StopPredictor, TheMarkerShowsWhereTheTrainStands) {
     const BrakeCase c = GetParam();
@@ -40,12 +58,13 @@ TEST_P(StopPredictor, TheMarkerShowsWhereTheTrainStands) {
     Run(35.0);
     controls->isPanicBrakes = c.panic;
     const float speed = stop.Speed();
-    const float from = stop.Front();
+    const float from = NoseAlong(stop);
+    EXPECT_NEAR(stop.Front(), from, 0.2f) << "the helper's front is not the locomotive's nose";
     const float marker = stop.PredictedStop(stop.Front(), speed, c.panic);
     controls->BrakePressed();
     Run(25.0);
     ASSERT_LT(stop.Speed(), 0.05f) << "still moving";
-    const float stood = stop.Front();
+    const float stood = NoseAlong(stop);
     // Printed so that the braking table can be measured again after a change of the physics.
     std::printf("locomotive %d from %.2f m/s%s: stood after %.1f m (%.3f m per m/s); marker off by %.1f m\n",
                 c.locomotive, speed, c.panic ? " (panic)" : "", stood - from, (stood - from) / speed, marker - stood);
