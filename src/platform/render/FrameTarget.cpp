@@ -20,6 +20,11 @@ void FrameTarget::Free() {
     drawFbo_ = resolveFbo_ = colour_ = depth_ = resolveColour_ = 0;
 }
 
+void FrameTarget::Release() {
+    Free();
+    width_ = height_ = requested_ = samples_ = 0;
+}
+
 bool FrameTarget::Ensure(int width, int height, int samples) {
     if (width == width_ && height == height_ && samples == requested_ && drawFbo_ != 0) return true;
     width_ = std::max(1, width);
@@ -67,18 +72,21 @@ bool FrameTarget::Create(int samples) {
 
 void FrameTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_); }
 
+unsigned int FrameTarget::Resolved() const {
+    if (samples_ <= 1) return drawFbo_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return resolveFbo_;
+}
+
 void FrameTarget::Present() const {
     if (drawFbo_ == 0) return;
     GLuint source = drawFbo_;
 #ifdef __EMSCRIPTEN__
     // WebGL resolves multisampling only into a buffer of the same format, and the
     // page's canvas has none of its own: resolve first, then copy.
-    if (samples_ > 1) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        source = resolveFbo_;
-    }
+    source = Resolved();
 #endif
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -86,16 +94,20 @@ void FrameTarget::Present() const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void FrameTarget::StretchInto(const FrameTarget& dest) const {
+    if (drawFbo_ == 0 || dest.drawFbo_ == 0) return;
+    const GLuint source = Resolved();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest.drawFbo_);
+    const bool same = width_ == dest.width_ && height_ == dest.height_;
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, dest.width_, dest.height_, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 bool FrameTarget::Read(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
     if (drawFbo_ == 0) return false;
-    GLuint source = drawFbo_;
-    if (samples_ > 1) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        source = resolveFbo_;
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolved());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     const size_t row = static_cast<size_t>(width_) * 4;
     std::vector<std::uint8_t> bottomUp(row * static_cast<size_t>(height_));

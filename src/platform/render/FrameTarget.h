@@ -18,10 +18,14 @@ public:
     /// (Re)creates the buffers when the size changed; `samples` is the wish (1 = none),
     /// lowered to what the GL offers. False when no framebuffer could be made.
     bool Ensure(int width, int height, int samples);
+    /// Frees the buffers (the next Ensure makes new ones).
+    void Release();
     /// Makes it the target of drawing.
     void Bind() const;
     /// Copies the frame to the window's framebuffer.
     void Present() const;
+    /// Stretches the frame over the whole of `dest` (smoothly when the sizes differ).
+    void StretchInto(const FrameTarget& dest) const;
     /// The last frame's pixels, RGBA, top row first. False when there is none.
     bool Read(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
@@ -31,6 +35,9 @@ public:
 
 private:
     bool Create(int samples);
+    /// The framebuffer holding the finished frame: the draw buffer, or the
+    /// resolve buffer after resolving multisampling into it.
+    unsigned int Resolved() const;
     void Free();
 
     int width_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/GlApi.h"
 #include <stb/stb_image_write.h>
@@ -30,6 +31,9 @@ struct RenderSystem::Impl {
     bool ready = false;
     GlResourceCache cache;
     FrameTarget target;
+    /// The cameras' smaller picture while the render scale is below 1.
+    FrameTarget sceneTarget;
+    float renderScale = 1.0f;
     ScenePass scene;
     SkyPass sky;
     UiPass ui;
@@ -60,10 +64,30 @@ struct RenderSystem::Impl {
         return defaults;
     }
 
+    bool Scaled() const { return renderScale < 1.0f; }
+    const FrameTarget& CameraTarget() const { return Scaled() ? sceneTarget : target; }
+    static int ScaledSide(int pixels, float scale) {
+        return std::max(1, static_cast<int>(static_cast<float>(pixels) * scale + 0.5f));
+    }
+
+    /// Makes the buffers this frame draws into; false when none could be made.
+    bool EnsureTargets() {
+        const int width = window.Width();
+        const int height = window.Height();
+        if (!Scaled()) {
+            sceneTarget.Release();
+            return target.Ensure(width, height, WantedSamples());
+        }
+        // The UI's buffer needs no multisampling of its own: the scene's picture
+        // brings its edges smoothed, and the UI's quads are drawn with soft edges.
+        return target.Ensure(width, height, 1) &&
+               sceneTarget.Ensure(ScaledSide(width, renderScale), ScaledSide(height, renderScale), WantedSamples());
+    }
+
     void DrawCamera(const Camera& camera, Engine& engine, RenderCounts& counts) {
         const Vec4 vp = camera.Viewport();
-        const int w = target.Width();
-        const int h = target.Height();
+        const int w = CameraTarget().Width();
+        const int h = CameraTarget().Height();
         const int x0 = static_cast<int>(vp.x * static_cast<float>(w) + 0.5f);
         const int y0 = static_cast<int>(vp.y * static_cast<float>(h) + 0.5f);
         const int x1 = static_cast<int>((vp.x + vp.z) * static_cast<float>(w) + 0.5f);
@@ -126,10 +150,10 @@ void RenderSystem::Render(Engine& engine) {
     if (im.context.expired()) return;
     RenderFrameStats stats;
     if (im.ready) {
-        const int before = im.target.Samples();
-        im.ready = im.target.Ensure(im.window.Width(), im.window.Height(), im.WantedSamples());
-        if (im.ready && im.target.Samples() != before && im.target.Samples() > 1) {
-            LogInfo("renderer: " + std::to_string(im.target.Samples()) + "x multisampling");
+        const int before = im.CameraTarget().Samples();
+        im.ready = im.EnsureTargets();
+        if (im.ready && im.CameraTarget().Samples() != before && im.CameraTarget().Samples() > 1) {
+            LogInfo("renderer: " + std::to_string(im.CameraTarget().Samples()) + "x multisampling");
         }
     }
     if (!im.ready) {
@@ -140,8 +164,8 @@ void RenderSystem::Render(Engine& engine) {
         im.window.SwapBuffers();
         return;
     }
-    im.target.Bind();
-    glViewport(0, 0, im.target.Width(), im.target.Height());
+    im.CameraTarget().Bind();
+    glViewport(0, 0, im.CameraTarget().Width(), im.CameraTarget().Height());
     glClearColor(0.08f, 0.09f, 0.11f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -152,6 +176,11 @@ void RenderSystem::Render(Engine& engine) {
     stats.drawCalls = counts.drawCalls;
     stats.instances = counts.instances;
     stats.culled = counts.culled;
+    if (im.Scaled()) {
+        im.sceneTarget.StretchInto(im.target);
+        im.target.Bind();
+        glViewport(0, 0, im.target.Width(), im.target.Height());
+    }
 
     if (const UiDrawList* list = engine.GetServices().Get<UiDrawList>()) {
         stats.drawCalls += im.ui.Draw(*list, im.target.Width(), im.target.Height(), im.cache);
@@ -190,7 +219,22 @@ const RenderFrameStats& RenderSystem::LastFrameStats() const { return impl_->sta
 
 void RenderSystem::SetFinishEachFrame(bool finish) { impl_->options.finishEachFrame = finish; }
 
-int RenderSystem::Samples() const { return impl_->target.Samples(); }
+int RenderSystem::Samples() const { return impl_->CameraTarget().Samples(); }
+
+void RenderSystem::SetRenderScale(float scale) {
+    if (std::isnan(scale)) return;  // keeps the scale in use
+    impl_->renderScale = std::clamp(scale, kMinRenderScale, 1.0f);
+}
+
+float RenderSystem::RenderScale() const { return impl_->renderScale; }
+
+int RenderSystem::SceneWidth() const {
+    return impl_->Scaled() ? Impl::ScaledSide(impl_->window.Width(), impl_->renderScale) : impl_->window.Width();
+}
+
+int RenderSystem::SceneHeight() const {
+    return impl_->Scaled() ? Impl::ScaledSide(impl_->window.Height(), impl_->renderScale) : impl_->window.Height();
+}
 
 void RenderSystem::SetQuality(GraphicsQuality quality) {
     impl_->quality = quality;

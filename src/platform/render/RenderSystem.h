@@ -89,6 +89,19 @@ public:
     void SetQuality(GraphicsQuality quality);
     GraphicsQuality Quality() const;
 
+    /// The 3D view's share of the window's pixels along each side: below 1 every
+    /// camera draws into a smaller picture that is stretched over the window, and
+    /// the UI is still drawn at the window's full pixels on top (text and controls
+    /// stay sharp while the scene costs less). Held to [kMinRenderScale, 1]; 1 by
+    /// default.
+    static constexpr float kMinRenderScale = 0.5f;
+    void SetRenderScale(float scale);
+    float RenderScale() const;
+    /// The size in pixels of the picture the cameras draw into (the window's
+    /// size at scale 1).
+    int SceneWidth() const;
+    int SceneHeight() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -625,3 +625,41 @@ TEST_F(ScreenshotTest, DistantCopiesUseTheFarMeshOrNoneAtAll) {
     EXPECT_EQ(renderer->LastFrameStats().instances, 1 + 2);
     EXPECT_EQ(renderer->LastFrameStats().drawCalls, 2);
 }
+
+TEST_F(ScreenshotTest, AReducedRenderScaleStretchesTheSceneOverTheWindowAndKeepsTheUiAtFullPixels) {
+    const Camera* camera = BuildField();
+    AddBox("Red", {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+    AddBox("Blue", {2.5f, 1, 0}, {0.1f, 0.2f, 0.9f, 1});
+    // A white line one pixel wide: drawn at the scene's half size it would be
+    // smeared over two pixels or lost.
+    ui->quads.push_back(UiQuad{Vec4(101, 20, 1, 60), Vec4(0, 0, 1, 1), Vec4(1, 1, 1, 1)});
+    const int fullSamples = Frame().Width() > 0 ? renderer->Samples() : 0;
+
+    renderer->SetRenderScale(0.5f);
+    const Picture pic = Frame();
+    ASSERT_EQ(pic.Width(), kWidth);
+    ASSERT_EQ(pic.Height(), kHeight);
+    EXPECT_EQ(renderer->SceneWidth(), kWidth / 2);
+    EXPECT_EQ(renderer->SceneHeight(), kHeight / 2);
+    // The scene fills the window as before: the box in the middle, the blue one
+    // where the camera sees it, the sky up to the top right-hand corner.
+    EXPECT_TRUE(IsRed(pic.At(kWidth / 2, kHeight / 2))) << Describe(pic.At(kWidth / 2, kHeight / 2));
+    const auto [bx, by] = PixelOf(*camera, {2.5f, 1, 0});
+    EXPECT_TRUE(IsBlue(pic.At(bx, by))) << Describe(pic.At(bx, by));
+    EXPECT_TRUE(IsBlue(pic.At(kWidth - 3, kHeight - 2))) << Describe(pic.At(kWidth - 3, kHeight - 2));
+    const Pixel line = pic.At(101, 50);
+    EXPECT_EQ(line.r + line.g + line.b, 3 * 255) << Describe(line);
+    for (const int beside : {100, 102}) {
+        const Pixel p = pic.At(beside, 50);
+        EXPECT_LT(p.r + p.g + p.b, 3 * 235) << "x=" << beside << " " << Describe(p);
+    }
+
+    // Held to its range; back at 1 the scene is drawn at the window's size again.
+    renderer->SetRenderScale(0.1f);
+    EXPECT_FLOAT_EQ(renderer->RenderScale(), RenderSystem::kMinRenderScale);
+    renderer->SetRenderScale(3.0f);
+    EXPECT_FLOAT_EQ(renderer->RenderScale(), 1.0f);
+    Frame();
+    EXPECT_EQ(renderer->SceneWidth(), kWidth);
+    EXPECT_EQ(renderer->Samples(), fullSamples);
+}
