@@ -76,7 +76,7 @@ void HouseAdsOverlay::Open(HouseAdKind kind, double seconds) {
     canvas_.Reset(&canvas->GetGameObject());
     const char* name = kind == HouseAdKind::FullScreenAd ? kFullScreenAdName : kVideoName;
     // The shade takes every touch, so nothing under the ad can be pressed.
-    Image* shade = UiFactory::CreateImage(scene, name, &canvas->GetGameObject(), RectLayout::Fill(), kShade);
+    Image* shade = UiFactory::CreateImage(scene, name, &canvas->GetGameObject(), RectLayout::FillScreen(), kShade);
     panel_.Reset(&shade->GetGameObject());
     Image* card = UiFactory::CreatePanel(scene, "AdCard", &shade->GetGameObject(),
                                          RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f), Vec2(kCardWidth, kCardHeight)),

@@ -11,6 +11,19 @@ struct Screen {
     /// Pixels per inch, for touch-size decisions; 0 when unknown.
     float dpi = 0.0f;
 
+    /// The screen's edges that notches, rounded corners and system bars cover,
+    /// in pixels from each side: canvases lay their controls out inside them.
+    struct Insets {
+        float left = 0.0f;
+        float right = 0.0f;
+        float top = 0.0f;
+        float bottom = 0.0f;
+    };
+    Insets safeArea;
+    /// True where the screen is touched with fingers rather than pointed at
+    /// with a mouse (a phone's browser); key help is left out there.
+    bool touchScreen = false;
+
     /// The screen-sleep time-out: kNeverSleep keeps the screen from dimming or
     /// locking while the game runs, kSystemSetting leaves it to the device. A
     /// windowed run applies a change at the start of the next frame.

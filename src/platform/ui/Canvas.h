@@ -9,6 +9,12 @@
 // stays on screen, so a 4:3 window or a small one shows every element laid out
 // for 1280×720 (the spare room goes to the longer side). The canvas is then
 // (screen size ÷ scale) units large, at least the reference in both directions.
+//
+// Safe area: where the screen's edges are covered (a notch, rounded corners;
+// the Screen service's insets), the canvas is laid out in what is left: the
+// scale is worked out for the safe area, and children are placed inside it, so
+// every control stays where a finger can reach it. A child that bleeds (a
+// shade, a backdrop) still reaches the screen's edges.
 
 #include "platform/core/Component.h"
 #include "platform/ui/UiRect.h"
@@ -31,11 +37,14 @@ public:
 
     /// Screen size in pixels (the engine's Screen service; 1280×720 without one).
     Vec2 ScreenSize() const;
+    /// The part of the screen that nothing covers, in pixels (origin bottom-left).
+    UiRect SafeArea() const;
     /// Screen pixels per canvas unit.
     float ScaleFactor() const;
-    /// The canvas's own size in canvas units.
+    /// The canvas's own size in canvas units (of its safe area).
     Vec2 Size() const;
-    /// The space its direct children are laid out in: (0, 0) to Size(), scaled to the screen.
+    /// The space its direct children are laid out in: (0, 0) to Size() over the
+    /// safe area, scaled to the screen; its edges reach the whole screen.
     UiSpace Space() const;
 
     /// Scale factor for a given screen, reference and match (exposed for tests and tools).

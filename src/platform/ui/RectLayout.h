@@ -17,6 +17,9 @@ struct RectLayout {
     Vec2 pivot{0.5f};
     Vec2 anchoredPosition{0.0f};
     Vec2 sizeDelta{100.0f, 100.0f};
+    /// Laid out against the screen's edges instead of the safe area, when the
+    /// parent is a canvas (shades and backdrops; never a control).
+    bool bleed = false;
 
     /// A fixed-size element whose pivot sits at `position` from parent point
     /// `anchor`; the pivot defaults to the anchor (a top-left anchored element
@@ -32,6 +35,18 @@ struct RectLayout {
     }
     /// Fills the parent, less `inset` units on every side.
     static RectLayout Fill(float inset = 0.0f) { return Stretch(Vec2(0.0f), Vec2(1.0f), inset, inset, inset, inset); }
+    /// Fills a canvas out to the screen's edges, past its safe area (a shade or a backdrop).
+    static RectLayout FillScreen() {
+        RectLayout l = Fill();
+        l.bleed = true;
+        return l;
+    }
+    /// The same layout, reaching past the safe area to the screen's edges.
+    RectLayout Bleeding() const {
+        RectLayout l = *this;
+        l.bleed = true;
+        return l;
+    }
     /// Stretches between two anchors with the given insets from them.
     static RectLayout Stretch(Vec2 anchorMin, Vec2 anchorMax, float left, float bottom, float right, float top) {
         RectLayout l;

@@ -22,9 +22,10 @@ float ZTurnRadians(const Quat& q) {
 }  // namespace
 
 UiSpace RectTransform::Resolve(const UiSpace& parent) const {
-    const Vec2 parentSize = parent.rect.Size();
+    const UiRect& base = layout_.bleed ? parent.edges : parent.rect;
+    const Vec2 parentSize = base.Size();
     const Vec2 size = (layout_.anchorMax - layout_.anchorMin) * parentSize + layout_.sizeDelta;
-    const Vec2 anchorRef = parent.rect.min + glm::mix(layout_.anchorMin, layout_.anchorMax, layout_.pivot) * parentSize;
+    const Vec2 anchorRef = base.min + glm::mix(layout_.anchorMin, layout_.anchorMax, layout_.pivot) * parentSize;
 
     const Transform& t = GetTransform();
     const Vec2 pivotPos = anchorRef + layout_.anchoredPosition + Vec2(t.LocalPosition());
@@ -36,6 +37,7 @@ UiSpace RectTransform::Resolve(const UiSpace& parent) const {
     UiSpace out;
     out.toScreen = parent.toScreen * Translation(pivotPos) * rotScale;
     out.rect = UiRect{-layout_.pivot * size, (Vec2(1.0f) - layout_.pivot) * size};
+    out.edges = out.rect;
     return out;
 }
 

@@ -42,6 +42,11 @@ struct UiSpace {
     Mat3 toScreen{1.0f};
     /// The element's rectangle in its own units.
     UiRect rect;
+    /// The rectangle out to the screen's edges, in the same units: a canvas lays
+    /// its children out in the screen's safe area (`rect`), and an element that
+    /// bleeds (a full-screen shade or backdrop) reaches past it to the edges.
+    /// Equal to `rect` for every space but a canvas's.
+    UiRect edges;
 
     Vec2 ToScreen(Vec2 local) const { return Vec2(toScreen * Vec3(local, 1.0f)); }
     /// False for a space squashed to nothing (a zero scale): it has no inside.

@@ -51,7 +51,7 @@ Button* HoldButton(Scene& scene, const std::string& name, GameObject* parent, co
 Card MakeCard(Scene& scene, GameObject* canvas, const std::string& name, const std::string& title, const Vec4& band,
               const Vec2& size) {
     Card card;
-    Image* shade = UiFactory::CreateImage(scene, name, canvas, RectLayout::Fill(), Colours::kShade);
+    Image* shade = UiFactory::CreateImage(scene, name, canvas, RectLayout::FillScreen(), Colours::kShade);
     card.shade = &shade->GetGameObject();
     Image* panel = UiFactory::CreatePanel(scene, name + "Panel", card.shade,
                                           RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f), size), Colours::kCard, 32);

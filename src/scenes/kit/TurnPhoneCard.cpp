@@ -18,7 +18,7 @@ PortraitCard* BuildPortraitCard(Scene& scene) {
     Canvas* canvas = UiFactory::CreateCanvas(scene, "TurnPhoneCanvas", PortraitCard::kSortOrder);
     GameObject* root = &canvas->GetGameObject();
     // A plain full-screen shade: it takes every touch, so nothing below can be pressed.
-    Image* shade = UiFactory::CreateImage(scene, "TurnPhoneCard", root, RectLayout::Fill(), Vec4(0.05f, 0.08f, 0.13f, 1.0f));
+    Image* shade = UiFactory::CreateImage(scene, "TurnPhoneCard", root, RectLayout::FillScreen(), Vec4(0.05f, 0.08f, 0.13f, 1.0f));
     GameObject* card = &shade->GetGameObject();
     // Sizes in the 1280-unit-wide canvas: an upright phone shows it at about a third of that.
     Label(scene, "TurnPhoneTitle", card, RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 130.0f), Vec2(1160.0f, 180.0f)),

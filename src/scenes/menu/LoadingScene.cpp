@@ -97,11 +97,11 @@ void BuildLoadingScene(Scene& scene) {
     camera->SetClearColour(Vec4(0.42f, 0.68f, 0.92f, 1.0f));
 
     GameObject* root = &UiFactory::CreateCanvas(scene, "Canvas")->GetGameObject();
-    UiFactory::CreateImage(scene, "Hills", root, RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f, 0.42f), 0, 0, 0, 0),
+    UiFactory::CreateImage(scene, "Hills", root, RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f, 0.42f), 0, 0, 0, 0).Bleeding(),
                            Vec4(0.45f, 0.70f, 0.34f, 1.0f))
         ->SetRaycastTarget(false);
     UiFactory::CreateImage(scene, "Rails", root,
-                           RectLayout::Stretch(Vec2(0.0f, 0.5f), Vec2(1.0f, 0.5f), 0.0f, -36.0f, 0.0f, 24.0f),
+                           RectLayout::Stretch(Vec2(0.0f, 0.5f), Vec2(1.0f, 0.5f), 0.0f, -36.0f, 0.0f, 24.0f).Bleeding(),
                            Vec4(0.36f, 0.33f, 0.30f, 1.0f))
         ->SetRaycastTarget(false);
 

@@ -1,5 +1,6 @@
-// Canvas scaling, anchored layout at two screen sizes, re-layout on resize,
-// element transforms, and hit testing with the minimum touch size.
+// Canvas scaling, the screen's safe area, anchored layout at two screen sizes,
+// re-layout on resize, element transforms, and hit testing with the minimum
+// touch size.
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,46 @@ TEST(CanvasScale, NarrowScreenKeepsCentredPanelsAndCornersOnScreen) {
                                                   RectLayout::Anchored(Anchor::kTopRight, {-14, -14}, {68, 68}));
     ExpectRectNear(card->ScreenRect(), {{48, 136}, {976, 632}});
     ExpectRectNear(corner->ScreenRect(), {{910.4f, 566.4f}, {964.8f, 620.8f}});
+}
+
+TEST(CanvasScale, ControlsKeepInsideTheSafeAreaAndOnlyBleedingElementsReachTheEdges) {
+    // A 2532x1170 phone on its side: a notch on the left, rounded corners and the
+    // home bar below.
+    UiTestScene t(2532, 1170);
+    t.screen->safeArea = Screen::Insets{141.0f, 141.0f, 0.0f, 63.0f};
+    const UiRect safe{{141, 63}, {2391, 1170}};
+    ExpectRectNear(t.canvas->SafeArea(), safe);
+    // The reference rectangle is fitted to the safe area, not to the screen.
+    EXPECT_NEAR(t.canvas->ScaleFactor(), 1107.0f / 720.0f, 1e-4f);
+    const struct {
+        const char* name;
+        Vec2 anchor;
+        Vec2 position;
+    } corners[] = {{"BottomLeft", Anchor::kBottomLeft, {40, 40}},   {"BottomRight", Anchor::kBottomRight, {-40, 40}},
+                   {"TopLeft", Anchor::kTopLeft, {24, -24}},         {"TopRight", Anchor::kTopRight, {-24, -24}},
+                   {"Left", Anchor::kLeft, {0, 0}},                  {"Bottom", Anchor::kBottom, {0, 0}}};
+    for (const auto& c : corners) {
+        RectTransform* control =
+            UiFactory::CreateRect(*t.scene, c.name, t.Root(), RectLayout::Anchored(c.anchor, c.position, {110, 90}));
+        const UiRect r = control->ScreenRect();
+        EXPECT_TRUE(safe.Contains(r.min) && safe.Contains(r.max)) << c.name << " at " << r.min.x << "," << r.min.y
+                                                                  << " - " << r.max.x << "," << r.max.y;
+    }
+    RectTransform* shade = UiFactory::CreateRect(*t.scene, "Shade", t.Root(), RectLayout::FillScreen());
+    ExpectRectNear(shade->ScreenRect(), {{0, 0}, {2532, 1170}});
+    RectTransform* group = UiFactory::CreateRect(*t.scene, "Group", t.Root(), RectLayout::Fill());
+    ExpectRectNear(group->ScreenRect(), safe);
+    // A centred card on the shade stays whole on screen.
+    RectTransform* card = UiFactory::CreateRect(*t.scene, "Card", &shade->GetGameObject(),
+                                                RectLayout::Anchored(Anchor::kCenter, {0, 0}, {560, 560}));
+    EXPECT_TRUE(safe.Contains(card->ScreenRect().min) && safe.Contains(card->ScreenRect().max));
+
+    // Insets that would leave next to nothing are held to a quarter of each side.
+    t.screen->safeArea = Screen::Insets{5000.0f, 0.0f, -20.0f, 0.0f};
+    ExpectRectNear(t.canvas->SafeArea(), {{633, 0}, {2532, 1170}});
+    // Without insets nothing moves.
+    t.screen->safeArea = Screen::Insets{};
+    ExpectRectNear(group->ScreenRect(), {{0, 0}, {2532, 1170}});
 }
 
 // Each element at both screen sizes: 1280×720 (scale 1) and 2400×1080 (scale 1.5, canvas 1600×720 units).
