@@ -4,6 +4,7 @@
 #include "level/TrainController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Toggle.h"
@@ -16,6 +17,11 @@ void KeyboardControls::Start() {
     engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
     for (engine::GameObject* g : keyHelp) {
         if (g != nullptr) g->SetActive(false);
+    }
+    const engine::Screen* screen = GetEngine().GetServices().Get<engine::Screen>();
+    const bool touchScreen = screen != nullptr && screen->touchScreen;
+    for (engine::GameObject* g : pauseKeyHelp) {
+        if (g != nullptr) g->SetActive(!touchScreen);
     }
     if (input == nullptr) return;
     auto onController = [this](void (TrainController::*op)()) {
@@ -39,8 +45,10 @@ void KeyboardControls::Update() {
     if (input == nullptr || c == nullptr) return;
     if (!keyboardSeen_ && input->KeyboardUsed()) {
         keyboardSeen_ = true;
-        for (engine::GameObject* g : keyHelp) {
-            if (g != nullptr) g->SetActive(true);
+        for (const auto* list : {&keyHelp, &pauseKeyHelp}) {
+            for (engine::GameObject* g : *list) {
+                if (g != nullptr) g->SetActive(true);
+            }
         }
     }
     const bool blocked = c->IsPopUpShown();

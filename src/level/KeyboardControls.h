@@ -29,6 +29,9 @@ public:
     /// The level's driver controls and train sound; set by the level builder.
     engine::Ref<TrainController> controller;
     engine::Ref<SoundManager> sound;
+    /// The keys listed on the pause card: there from the start, except on a
+    /// touch screen (a phone), where they wait like keyHelp for a keyboard.
+    std::vector<engine::GameObject*> pauseKeyHelp;
 
     void Start() override;
     void Update() override;

@@ -190,6 +190,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     keys->keyHelp = {scene.FindIncludingInactive("KeyHelp"), scene.FindIncludingInactive("KeyHelpPanel")};
     keys->controller = controller;
     keys->sound = sound;
+    keys->pauseKeyHelp = {scene.FindIncludingInactive("PauseKeys")};
     auto* autopilot = driver->AddComponent<Autopilot>();
     autopilot->controller = controller;
     const DrivingRoute route = DrivingRouteOf(path, built);

@@ -1,6 +1,7 @@
 // The level's sound and desktop controls: steam locomotives whistle and the
 // others sound the horn, the pause card's sound button mutes and unmutes and
-// shows its state, and the key help shows only once a keyboard has been used.
+// shows its state, and the key help shows only once a keyboard has been used
+// (on a touch screen the pause card's list of keys waits for one too).
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SynthClips.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -90,6 +92,26 @@ TEST_F(LevelSound, TheKeyHelpShowsOnlyOnceAKeyboardIsUsed) {
     Run(0.05);
     EXPECT_TRUE(Find("KeyHelp")->ActiveInHierarchy());
     EXPECT_TRUE(Find("KeyHelpPanel")->ActiveInHierarchy());
+}
+
+TEST_F(LevelSound, ThePauseCardListsTheKeysExceptOnATouchScreenUntilAKeyboardIsUsed) {
+    for (const bool touchScreen : {false, true}) {
+        SCOPED_TRACE(touchScreen ? "touch screen" : "desktop");
+        engine::ResetProcessState();
+        engine_.GetServices().Get<engine::Screen>()->touchScreen = touchScreen;
+        Load("Level1");
+        Run(0.2);
+        Tap("PauseBtn");
+        Run(0.3);
+        ASSERT_TRUE(Find("PausePopUp")->ActiveInHierarchy());
+        EXPECT_EQ(Find("PauseKeys")->ActiveInHierarchy(), !touchScreen);
+        input_->InjectKey(engine::Key::W, true);
+        Run(0.05);
+        input_->InjectKey(engine::Key::W, false);
+        Run(0.05);
+        EXPECT_TRUE(Find("PauseKeys")->ActiveInHierarchy()) << "a keyboard was used";
+        engine_.Scenes().UnloadAll();
+    }
 }
 
 }  // namespace
