@@ -18,7 +18,8 @@ void HitURL::Awake() {
     const Settings* settings = GetEngine().GetServices().Get<Settings>();
     const std::string host = settings != nullptr ? settings->counter_host : std::string();
     if (host.empty()) return;
-    HttpRequestPtr request = HttpGet(GetEngine(), "http://" + host + kCounterPath, requestOptions);
+    const std::string scheme = settings->counter_scheme.empty() ? "http" : settings->counter_scheme;
+    HttpRequestPtr request = HttpGet(GetEngine(), scheme + "://" + host + kCounterPath, requestOptions);
     StartCoroutine(WaitForRequest(request));
     save.Set(SaveKeys::UniqueUser, 1);
 }

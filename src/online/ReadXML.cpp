@@ -86,7 +86,8 @@ Routine ReadXML::LoadXMLData() {
     std::string error;
     const bool usable = reply.ok && served->Parse(reply.body, &error);
     if (!reply.ok) {
-        LogWarning("ReadXML: the configuration could not be fetched: " + reply.error);
+        // No host is a configuration left empty on purpose (offline): nothing to report.
+        if (!host.empty()) LogWarning("ReadXML: the configuration could not be fetched: " + reply.error);
     } else if (!usable) {
         LogWarning("ReadXML: the configuration is not well-formed XML: " + error);
     }
@@ -148,7 +149,8 @@ HttpRequestPtr ReadXML::RequestPicture(const std::string& address, const char* w
 TexturePtr ReadXML::DecodedPicture(const HttpRequest& request, const char* what) {
     const HttpResponse& reply = request.Response();
     if (!reply.ok) {
-        LogWarning(std::string("ReadXML: no ") + what + " picture: " + reply.error);
+        // A picture the configuration names no address for is simply not there.
+        if (!request.Url().empty()) LogWarning(std::string("ReadXML: no ") + what + " picture: " + reply.error);
         return nullptr;
     }
     std::string error;

@@ -30,13 +30,15 @@ constexpr double kFrame = 1.0 / 60.0;
 /// with the given HTTP client, a scene with `components` HitURL components,
 /// run for `seconds`.
 void StartGame(const std::shared_ptr<engine::MemoryStore>& store, std::shared_ptr<engine::HttpClient> http,
-               const std::string& counterHost, int components = 1, double seconds = 1.0) {
+               const std::string& counterHost, int components = 1, double seconds = 1.0,
+               const std::string& scheme = "http") {
     engine::ResetProcessState();
     engine::Engine engine;
     engine::RunServices services;
     services.store = store;
     services.http = std::move(http);
     services.settings.counter_host = counterHost;
+    services.settings.counter_scheme = scheme;
     engine::AddHeadlessSystems(engine, std::move(services));
     engine.Scenes().Register("Menu", [components](engine::Scene& scene) {
         for (int i = 0; i < components; ++i) scene.CreateObject("HitURL")->AddComponent<HitURL>();
@@ -66,6 +68,17 @@ TEST(HitURLTest, AFreshDeviceIsCountedOnceWhateverTheOutcome) {
         EXPECT_EQ(http->Requested().size(), 1u) << c.name;
         EXPECT_TRUE(store->HasKey("UniqueUser")) << c.name;
         EXPECT_EQ(store->GetInt("UniqueUser"), 1) << c.name;
+    }
+}
+
+TEST(HitURLTest, InABrowserThePingUsesThePagesScheme) {
+    // A page loaded over HTTPS may not send plain HTTP: the app hands the page's scheme on.
+    for (const char* scheme : {"http", "https"}) {
+        auto store = std::make_shared<engine::MemoryStore>();
+        auto http = std::make_shared<ScriptedHttpClient>();
+        StartGame(store, http, "counter.test", 1, 0.1, scheme);
+        ASSERT_EQ(http->Requested().size(), 1u) << scheme;
+        EXPECT_EQ(http->Requested()[0], std::string(scheme) + "://counter.test/counterapp/api/api/clickcount/zelkor5");
     }
 }
 

@@ -291,8 +291,11 @@ TEST_F(ReadXMLTest, AFailedFetchKeepsTheDocumentOfAnEarlierFetch) {
 TEST_F(ReadXMLTest, WithNoHostNothingIsSentAndTheLocalCopyGivesTheRateText) {
     engine_.GetResources().SetAssetsFolder(std::string(std::getenv("TRAINSIM_SOURCE_DIR")) + "/assets");
     settings_->config_host.clear();
+    engine::LogCapture log;
     OpenMenu();
     Frames(5);
+    // Offline on purpose: nothing to warn about.
+    EXPECT_EQ(log.Count("ReadXML"), 0) << (log.Lines().empty() ? "" : log.Lines()[0]);
     EXPECT_FALSE(LoadingPopUpOpen());
     // Only the two picture addresses the local copy leaves empty were asked for, and refused.
     EXPECT_EQ(scripted_->Requested(), (std::vector<std::string>{"", ""}));

@@ -11,6 +11,9 @@ namespace engine {
 struct Settings {
     std::string config_host;   ///< host[:port] of the remote configuration; "" = offline
     std::string counter_host;  ///< host[:port] of the install counter; "" = no ping
+    /// The install counter's scheme: plain HTTP, or in a browser the page's own
+    /// (a page loaded over HTTPS may not send plain HTTP). Not read from the file.
+    std::string counter_scheme = "http";
     std::string tls_ca_file;   ///< extra CA bundle trusted for the configuration endpoint
     std::string store_page_url = "https://play.google.com/store/apps/details?id=com.zelkor.trainsim";
     std::string channel_url = "https://www.youtube.com/@zelkorgames";
