@@ -14,23 +14,47 @@ include_directories(SYSTEM "${TRAINSIM_WEB_PREFIX}/include")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # The page: build-web/index.html with index.js, index.wasm and index.data (the
-# assets and the fonts) beside it, servable by any static file server.
+# assets and the fonts) beside it, the page's start-up script, the manifest and
+# icons, the offline worker (sw.js) and build-info.js (the build's name and
+# sizes), each also brotli- and gzip-compressed for servers that serve those;
+# servable by any static file server.
 function(trainsim_web_page target)
     set(web_dir "${PROJECT_SOURCE_DIR}/src/platform/app/web")
     set(out_dir "${PROJECT_SOURCE_DIR}/build-web")
     set(font_dir "/usr/share/fonts/truetype/dejavu")
+    # The fonts cut down to the characters the game's text can show (printable
+    # ASCII and Latin-1: what the font atlases hold), without hinting or layout
+    # tables, which the rasteriser does not use.
+    set(fonts_out "${CMAKE_CURRENT_BINARY_DIR}/web-fonts")
+    set(font_files)
+    foreach(font DejaVuSans DejaVuSans-Bold)
+        add_custom_command(OUTPUT "${fonts_out}/${font}.ttf"
+            COMMAND ${CMAKE_COMMAND} -E make_directory "${fonts_out}"
+            COMMAND pyftsubset "${font_dir}/${font}.ttf" "--unicodes=U+0020-007E,U+00A0-00FF" --no-hinting
+                    "--layout-features=" --notdef-outline "--output-file=${fonts_out}/${font}.ttf"
+            DEPENDS "${font_dir}/${font}.ttf"
+            COMMENT "Subsetting ${font}.ttf for the web page" VERBATIM)
+        list(APPEND font_files "${fonts_out}/${font}.ttf")
+    endforeach()
+    add_custom_target(${target}_web_fonts DEPENDS ${font_files})
+    add_dependencies(${target} ${target}_web_fonts)
+
     set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${out_dir}")
     target_link_options(${target} PRIVATE
         "SHELL:-s USE_WEBGL2=1" "SHELL:-s MIN_WEBGL_VERSION=2" "SHELL:-s MAX_WEBGL_VERSION=2"
         "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=67108864" "SHELL:-s TOTAL_STACK=1048576"
         "SHELL:-s FORCE_FILESYSTEM=1" "SHELL:-s MINIFY_HTML=0" "SHELL:-s ENVIRONMENT=web" "SHELL:-s EXIT_RUNTIME=0"
         "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
-        -lopenal -lidbfs.js
+        -lopenal
+        "SHELL:--js-library ${web_dir}/web-library.js"
         "SHELL:--shell-file ${web_dir}/shell.html"
         "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-        "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
-        "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web_dir}/shell.html")
+        "SHELL:--preload-file ${fonts_out}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
+        "SHELL:--preload-file ${fonts_out}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web_dir}/shell.html" "${web_dir}/web-library.js"
+                 ${font_files})
     add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web_dir}/web-start.js" "${out_dir}/web-start.js")
+        COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${web_dir} -DOUT_DIR=${out_dir}
+                -P "${PROJECT_SOURCE_DIR}/cmake/WebPageFiles.cmake"
+        VERBATIM)
 endfunction()

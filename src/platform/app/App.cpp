@@ -139,9 +139,11 @@ std::optional<int> ReadRunInputs(const std::vector<std::string>& args, RunInputs
     return std::nullopt;
 }
 
-/// The profile folder's persistent store. It opens whatever state its file is
-/// in: what it could not read or write, it says in the log and on screen.
+/// The profile folder's persistent store (in a browser, the page's). It opens
+/// whatever state its file is in: what it could not read or write, it says in
+/// the log and on screen.
 std::shared_ptr<KeyValueStore> OpenProfileStore(const std::string& profileFolder) {
+    if (std::shared_ptr<KeyValueStore> page = web_page::OpenSaveStore()) return page;
     return SqliteStore::Open((std::filesystem::path(profileFolder) / "store.db").string());
 }
 
@@ -151,7 +153,8 @@ std::shared_ptr<KeyValueStore> InstallServices(Engine& engine, const RunInputs& 
     services.screenWidth = in.options.width;
     services.screenHeight = in.options.height;
     services.settings = in.settings;
-    services.store = web_page::PersistedStore(OpenProfileStore(in.profile));
+    if (web_page::InBrowser()) services.settings.counter_scheme = web_page::PageScheme();
+    services.store = OpenProfileStore(in.profile);
     // Headless runs never start a browser: they record the links in the log.
     if (!in.options.headless) services.browser = std::make_shared<SdlBrowser>();
     services.clock = std::make_shared<DeviceClock>();
@@ -205,9 +208,10 @@ public:
             std::cerr << "trainsim: " << error << "\n";
             return kExitUsage;
         }
-        if (hooks_.applicationPaused) {
-            platform_->SetPauseHandler([this](bool paused) { hooks_.applicationPaused(engine_, paused); });
-        }
+        platform_->SetPauseHandler([this](bool paused) {
+            web_page::SetAudioPaused(paused);
+            if (hooks_.applicationPaused) hooks_.applicationPaused(engine_, paused);
+        });
         InstallAdsBackend(engine_, options.noAds, in_.settings, hooks_.windowTitle);
         if (hooks_.registerScenes) hooks_.registerScenes(engine_);
         const std::string firstScene = options.scene.empty() ? hooks_.firstScene : options.scene;
@@ -248,6 +252,7 @@ public:
         if (!platform_->BeginFrame()) return false;  // window closed
         const double delta = platform_->FrameDelta();
         engine_.Frame(delta);
+        RepeatPauseInNewScene();
         platform_->EndFrame();
         web_page::EndOfFrame();
         if (!firstFrameShown_) {
@@ -296,6 +301,16 @@ private:
         clock->Set(in_.options.clock->Plus(elapsed));
     }
 
+    /// A scene that comes up while the app is away (a level started with the
+    /// phone upright, behind the turn card) is told so after its first frame,
+    /// once its components have started.
+    void RepeatPauseInNewScene() {
+        Scene* active = engine_.Scenes().ActiveScene();
+        if (active == pausedScene_) return;
+        pausedScene_ = active;
+        if (platform_->Paused()) platform_->RepeatPause();
+    }
+
     // Copies: in a browser the run outlives the call that started it.
     const RunInputs in_;
     const AppHooks hooks_;
@@ -309,6 +324,7 @@ private:
     FrameSamples samples_;
     double lastDelta_ = 0.0;
     bool firstFrameShown_ = false;
+    Scene* pausedScene_ = nullptr;  ///< the active scene when the pause was last told
     std::chrono::steady_clock::time_point wallStart_;
 };
 

@@ -100,6 +100,7 @@ public:
             input->HandleSdlEvent(event);
             WatchBackground(*static_cast<const SDL_Event*>(event));
         });
+        if (Screen* screen = engine_.GetServices().Get<Screen>()) web_page::ReadScreen(*screen);
         // A phone turned upright: the page's card covers the game, which pauses.
         if (const bool covered = web_page::PageCovered(); covered != covered_) {
             covered_ = covered;

@@ -46,6 +46,13 @@ public:
     /// Called with true when the app goes to the background (minimised window,
     /// phone app sent away) and with false when it comes back.
     void SetPauseHandler(std::function<void(bool paused)> handler) { pauseHandler_ = std::move(handler); }
+    /// True while the app is in the background.
+    bool Paused() const { return paused_; }
+    /// Tells the handler again that the app is in the background (for what came
+    /// up since it was first told).
+    void RepeatPause() {
+        if (paused_ && pauseHandler_) pauseHandler_(true);
+    }
 
 protected:
     void NotifyPause(bool paused) {

@@ -1,45 +1,141 @@
 #include "platform/app/WebPage.h"
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/store/KeyValueStore.h"
-#include "platform/store/WriteNotingStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/store/BrowserStore.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include <nlohmann/json.hpp>
+
 // clang-format off
 EM_JS(int, trainsim_page_covered, (), {
   return (Module.pageCovered && Module.pageCovered()) ? 1 : 0;
+});
+EM_JS(int, trainsim_saved_game_length, (), {
+  var saved = Module.savedGame ? Module.savedGame() : null;
+  return saved === null ? -1 : lengthBytesUTF8(saved);
+});
+EM_JS(void, trainsim_saved_game_copy, (char* out, int size), {
+  stringToUTF8(Module.savedGame(), out, size);
+});
+EM_JS(int, trainsim_save_batch, (const char* json), {
+  return Module.saveBatch(UTF8ToString(json));
+});
+EM_JS(int, trainsim_save_state, (int batch), {
+  return Module.saveState(batch);
+});
+EM_JS(int, trainsim_safe_inset, (int side), {
+  var insets = Module.safeInsets ? Module.safeInsets() : null;
+  return insets ? insets[side] | 0 : 0;
+});
+EM_JS(int, trainsim_touch_screen, (), {
+  return (Module.touchScreen && Module.touchScreen()) ? 1 : 0;
+});
+EM_JS(void, trainsim_set_audio_paused, (int paused), {
+  if (Module.setAudioPaused) Module.setAudioPaused(paused !== 0);
+});
+EM_JS(int, trainsim_page_https, (), {
+  return window.location.protocol === 'https:' ? 1 : 0;
 });
 // clang-format on
 #endif
 
 namespace engine::web_page {
 
+#ifdef __EMSCRIPTEN__
+
 namespace {
 
-bool profileChanged = false;
+/// The page's IndexedDB, through web-start.js: a batch is a JSON array of
+/// [key, value] pairs, written as one transaction.
+class IndexedDbChannel final : public BrowserStore::Channel {
+public:
+    int Send(const BrowserStore::Values& values) override {
+        nlohmann::json batch = nlohmann::json::array();
+        for (const auto& [key, value] : values) {
+            if (const auto* number = std::get_if<std::int32_t>(&value)) {
+                batch.push_back({key, *number});
+            } else {
+                batch.push_back({key, std::get<std::string>(value)});
+            }
+        }
+        return trainsim_save_batch(batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    }
+    State StateOf(int id) override {
+        switch (trainsim_save_state(id)) {
+            case 0: return State::Writing;
+            case 1: return State::Written;
+            default: return State::Failed;
+        }
+    }
+};
+
+/// What the page read from IndexedDB at the start; nothing when it could not.
+std::optional<BrowserStore::Values> SavedGame() {
+    const int length = trainsim_saved_game_length();
+    if (length < 0) return std::nullopt;
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    trainsim_saved_game_copy(text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    const nlohmann::json entries = nlohmann::json::parse(text, nullptr, false);
+    if (!entries.is_array()) {
+        LogError("save store: the page handed over an unreadable save");
+        return std::nullopt;
+    }
+    BrowserStore::Values values;
+    for (const nlohmann::json& entry : entries) {
+        if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string()) continue;
+        const std::string key = entry[0].get<std::string>();
+        const nlohmann::json& value = entry[1];
+        if (value.is_number_integer() && value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+            value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
+            values[key] = static_cast<std::int32_t>(value.get<std::int64_t>());
+        } else if (value.is_string()) {
+            values[key] = value.get<std::string>();
+        } else {
+            LogWarning("save store: ignoring the unreadable value of a key");
+        }
+    }
+    return values;
+}
+
+std::weak_ptr<BrowserStore> saveStore;
 
 }  // namespace
 
-#ifdef __EMSCRIPTEN__
-
 bool InBrowser() { return true; }
 
-std::shared_ptr<KeyValueStore> PersistedStore(std::shared_ptr<KeyValueStore> store) {
-    return std::make_shared<WriteNotingStore>(std::move(store), [] { profileChanged = true; });
+std::shared_ptr<KeyValueStore> OpenSaveStore() {
+    auto store = std::make_shared<BrowserStore>(std::make_unique<IndexedDbChannel>(), SavedGame());
+    saveStore = store;
+    return store;
 }
 
 void EndOfFrame() {
-    if (!profileChanged) return;
-    profileChanged = false;
-    emscripten_run_script("Module.syncProfile && Module.syncProfile()");
+    if (const std::shared_ptr<BrowserStore> store = saveStore.lock()) store->Flush();
 }
 
 bool PageCovered() { return trainsim_page_covered() != 0; }
+
+void ReadScreen(Screen& screen) {
+    screen.safeArea.left = static_cast<float>(trainsim_safe_inset(0));
+    screen.safeArea.right = static_cast<float>(trainsim_safe_inset(1));
+    screen.safeArea.top = static_cast<float>(trainsim_safe_inset(2));
+    screen.safeArea.bottom = static_cast<float>(trainsim_safe_inset(3));
+    screen.touchScreen = trainsim_touch_screen() != 0;
+}
+
+void SetAudioPaused(bool paused) { trainsim_set_audio_paused(paused ? 1 : 0); }
+
+std::string PageScheme() { return trainsim_page_https() != 0 ? "https" : "http"; }
 
 void FirstFrameShown() {
     emscripten_run_script("Module.firstFrameShown && Module.firstFrameShown()");
@@ -53,9 +149,12 @@ void RunEnded(int status) {
 #else
 
 bool InBrowser() { return false; }
-std::shared_ptr<KeyValueStore> PersistedStore(std::shared_ptr<KeyValueStore> store) { return store; }
-void EndOfFrame() { (void)profileChanged; }
+std::shared_ptr<KeyValueStore> OpenSaveStore() { return nullptr; }
+void EndOfFrame() {}
 bool PageCovered() { return false; }
+void ReadScreen(Screen&) {}
+void SetAudioPaused(bool) {}
+std::string PageScheme() { return ""; }
 void FirstFrameShown() {}
 void RunEnded(int) {}
 

@@ -87,6 +87,11 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     const ContextRequest requests[] = {gles ? es : desktop, gles ? desktop : es};
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+    // The page's canvas at the device's pixels (as many as the page allows per
+    // CSS pixel), not at its CSS size: sharp text on a phone's screen.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     std::string lastError;
     for (const ContextRequest& r : requests) {
         SetContextAttributes(r);

@@ -1,13 +1,20 @@
 // Start-up of the web page: turns the page's query into the game's command
-// line, keeps the save store in the browser's persistent storage, shows the
-// loading progress, and asks for full screen on the first tap.
+// line; lets one tab at a time play (a second one waits with a card until the
+// first closes); keeps the save in the browser's IndexedDB; shows the loading
+// progress of the code and the data; sizes the canvas at the device's pixels;
+// tells the game the screen's safe area; suspends the sound while the game is
+// away; asks for full screen on the first tap; and registers the service worker
+// that lets the game start offline.
 //   ?scene=Level1&autopilot=1&train=4&seconds=90&clock=2026-12-24T09:15:00&stats=1&dump-store=1&no-ads=1&headless=1&script=<url>
 //   &config_host=HOST[:PORT]&counter_host=HOST[:PORT]   (the settings of those names)
+//   &windowed=1 (no full screen on the first tap)
 (function () {
   'use strict';
   var query = new URLSearchParams(window.location.search);
   var flag = function (name) { var v = query.get(name); return v !== null && v !== '0' && v !== 'false'; };
+  var build = window.trainsimBuild || { version: 'dev', sizes: {} };
 
+  // ---- the game's command line ----
   var args = ['--profile', '/profile'];
   ['scene', 'train', 'seconds', 'clock'].forEach(function (name) {
     var v = query.get(name);
@@ -16,11 +23,14 @@
   ['autopilot', 'stats', 'dump-store', 'no-ads', 'headless'].forEach(function (name) {
     if (flag(name)) args.push('--' + name);
   });
+  // Drawn at the device's own pixels, up to three per CSS pixel (the canvas keeps
+  // its CSS size; the game scales its 3D view when frames get slow).
+  var kMaxPixelRatio = 3;
+  var pixelRatio = function () { return Math.min(window.devicePixelRatio || 1, kMaxPixelRatio); };
   // The canvas fills the screen in landscape; the game lays out its controls
   // from this size. Held upright, the "turn your phone" card covers the page.
-  var ratio = Math.min(window.devicePixelRatio || 1, 2);
-  var w = Math.round(Math.max(window.innerWidth, window.innerHeight) * ratio);
-  var h = Math.round(Math.min(window.innerWidth, window.innerHeight) * ratio);
+  var w = Math.round(Math.max(window.innerWidth, window.innerHeight) * pixelRatio());
+  var h = Math.round(Math.min(window.innerWidth, window.innerHeight) * pixelRatio());
   if (query.get('width')) w = parseInt(query.get('width'), 10);
   if (query.get('height')) h = parseInt(query.get('height'), 10);
   args.push('--width', String(Math.max(320, w)), '--height', String(Math.max(240, h)));
@@ -38,35 +48,303 @@
   var fill = document.getElementById('loading-fill');
   var text = document.getElementById('loading-text');
   var startedAt = performance.now();
-  var syncing = false, syncAgain = false;
 
+  function card(id, message) {
+    var el = document.getElementById(id);
+    if (message !== undefined) el.textContent = message;
+    el.style.display = 'flex';
+  }
   function fail(message) {
-    var card = document.getElementById('failed');
-    card.textContent = message;
-    card.style.display = 'flex';
+    card('failed', message);
     console.error('trainsim: ' + message);
+  }
+
+  // ---- the loading bar: the code (index.wasm) and the data (index.data) ----
+  var loaded = { wasm: 0, data: 0 };
+  var total = { wasm: build.sizes['index.wasm'] || 0, data: build.sizes['index.data'] || 0 };
+  function showProgress() {
+    var all = total.wasm + total.data;
+    if (all <= 0) return;
+    var done = Math.min(loaded.wasm, total.wasm) + Math.min(loaded.data, total.data);
+    fill.style.width = (100 * done / all).toFixed(1) + '%';
+  }
+
+  // ---- one tab at a time ----
+  // The save is the browser's, shared by every tab of the game: a second tab
+  // would play on a stale copy and write it over the first one's progress. The
+  // first tab holds a lock for as long as it is open; another one waits for it
+  // with a card up and starts (reading the save afresh) once the first closes.
+  var kTabLock = 'copperwhistle-game';
+  function holdTheGame(start) {
+    var waiting = function () { card('elsewhere'); console.log('trainsim: the game is open in another tab'); };
+    var granted = function () { document.getElementById('elsewhere').style.display = 'none'; start(); };
+    if (navigator.locks && navigator.locks.request) {
+      var forever = function () { return new Promise(function () {}); };
+      navigator.locks.request(kTabLock, { ifAvailable: true }, function (lock) {
+        if (lock) { granted(); return forever(); }
+        waiting();
+        navigator.locks.request(kTabLock, function () { granted(); return forever(); });
+        return undefined;
+      });
+      return;
+    }
+    if (typeof BroadcastChannel === 'function') {
+      // Browsers without Web Locks: the holder answers every "who plays?" and
+      // says when it goes; a tab that hears no answer in time plays.
+      var channel = new BroadcastChannel(kTabLock);
+      var holding = false, heard = false, shownWaiting = false;
+      channel.onmessage = function (e) {
+        if (e.data === 'who' && holding) channel.postMessage('me');
+        if (e.data === 'me') heard = true;
+        if (e.data === 'gone' && !holding) ask();
+      };
+      var ask = function () {
+        heard = false;
+        channel.postMessage('who');
+        setTimeout(function () {
+          if (holding) return;
+          if (heard) { if (!shownWaiting) { shownWaiting = true; waiting(); } return; }
+          holding = true;
+          granted();
+        }, 300);
+      };
+      window.addEventListener('pagehide', function () { if (holding) channel.postMessage('gone'); });
+      ask();
+      return;
+    }
+    start();
+  }
+
+  // ---- the save: one IndexedDB object store of keys and values ----
+  // The game sends batches of writes; each is one transaction, written all or
+  // nothing. What went wrong is logged once per kind; the game shows the
+  // "Progress cannot be saved" notice and sends the batch again later.
+  var save = {
+    kDatabase: 'copperwhistle', kStore: 'kv',
+    db: null, opening: null,
+    saved: null,          // JSON text of what was read at the start, or null
+    read: false,          // the saved game was read at the start
+    states: {}, nextBatch: 1, told: {},
+    playedSince: false, askedToKeep: false,
+    open: function () {
+      if (save.db) return Promise.resolve(save.db);
+      if (save.opening) return save.opening;
+      save.opening = new Promise(function (resolve, reject) {
+        if (!window.indexedDB) { reject(new Error('this browser has no IndexedDB')); return; }
+        var request;
+        try { request = window.indexedDB.open(save.kDatabase, 1); } catch (e) { reject(e); return; }
+        request.onupgradeneeded = function () { request.result.createObjectStore(save.kStore); };
+        request.onsuccess = function () {
+          var db = request.result;
+          // Another version of the page wants the database: let it have it.
+          db.onversionchange = function () { db.close(); if (save.db === db) save.db = null; };
+          db.onclose = function () { if (save.db === db) save.db = null; };
+          save.db = db;
+          resolve(db);
+        };
+        request.onerror = function () { reject(request.error || new Error('IndexedDB refused')); };
+        request.onblocked = function () { reject(new Error('IndexedDB is held by an older page')); };
+      }).then(function (db) { save.opening = null; return db; },
+              function (e) { save.opening = null; throw e; });
+      return save.opening;
+    },
+    tell: function (what, e) {
+      var reason = what + ': ' + ((e && (e.name || e.message)) || e || 'unknown');
+      if (save.told[reason]) return;
+      save.told[reason] = true;
+      console.warn('trainsim: ' + reason);
+    },
+    readAll: function () {
+      return save.open().then(function (db) {
+        return new Promise(function (resolve, reject) {
+          var tx = db.transaction(save.kStore, 'readonly');
+          var entries = [];
+          var cursor = tx.objectStore(save.kStore).openCursor();
+          cursor.onsuccess = function () {
+            var c = cursor.result;
+            if (!c) return;
+            entries.push([String(c.key), c.value]);
+            c.continue();
+          };
+          tx.oncomplete = function () { resolve(entries); };
+          tx.onabort = tx.onerror = function () { reject(tx.error || new Error('reading aborted')); };
+        });
+      });
+    },
+    // A batch of [key, value] pairs (a value is a whole number or a text).
+    send: function (json) {
+      var id = save.nextBatch++;
+      save.states[id] = 0;
+      var done = function (ok) { save.states[id] = ok ? 1 : 2; };
+      var writes;
+      try { writes = JSON.parse(json); } catch (e) { save.tell('a batch could not be read', e); done(false); return id; }
+      save.open().then(function (db) {
+        var tx = db.transaction(save.kStore, 'readwrite');
+        var store = tx.objectStore(save.kStore);
+        var put = function () { writes.forEach(function (w) { store.put(w[1], w[0]); }); };
+        if (save.read) {
+          put();
+        } else {
+          // The save could not be read at the start: write only where nothing
+          // is stored, so a save this tab never saw is never overwritten.
+          var count = store.count();
+          count.onsuccess = function () {
+            if (count.result === 0) { put(); return; }
+            save.tell('a save this page could not read is in the way', 'kept');
+            tx.abort();
+          };
+        }
+        tx.oncomplete = function () {
+          if (!save.read) save.read = true;
+          done(true);
+          save.keep();
+        };
+        tx.onabort = tx.onerror = function (e) {
+          if (e && e.preventDefault) e.preventDefault();
+          save.tell('the game could not be saved', tx.error);
+          done(false);
+        };
+      }).catch(function (e) { save.tell('the game could not be saved', e); done(false); });
+      return id;
+    },
+    state: function (id) {
+      var s = save.states[id];
+      if (s === undefined) return 2;
+      if (s !== 0) delete save.states[id];
+      return s;
+    },
+    // Once the player has played and a save has landed, ask the browser to keep
+    // the site's storage (a game on the home screen is not evicted).
+    keep: function () {
+      if (!save.playedSince || save.askedToKeep) return;
+      if (!navigator.storage || !navigator.storage.persist) return;
+      save.askedToKeep = true;
+      navigator.storage.persisted().then(function (already) {
+        return already || navigator.storage.persist();
+      }).then(function (kept) {
+        console.log('trainsim: the browser ' + (kept ? 'keeps' : 'may clear') + ' the save');
+      }).catch(function () {});
+    }
+  };
+
+  // ---- sound: suspended while the game is away, resumed in a touch ----
+  // Every audio context the game makes is noted (emscripten's OpenAL makes one).
+  var audioContexts = [];
+  var audioPaused = false;
+  ['AudioContext', 'webkitAudioContext'].forEach(function (name) {
+    var Original = window[name];
+    if (typeof Original !== 'function') return;
+    var Noted = function (options) {
+      var ctx = new Original(options);
+      audioContexts.push(ctx);
+      if (audioPaused || ctx.state === 'suspended') ctx.suspend().catch(function () {});
+      return ctx;
+    };
+    Noted.prototype = Original.prototype;
+    window[name] = Noted;
+  });
+  function applyAudio() {
+    audioContexts.forEach(function (ctx) {
+      if (ctx.state === 'closed') return;
+      if (audioPaused || document.hidden) {
+        if (ctx.state === 'running') ctx.suspend().catch(function () {});
+      } else if (ctx.state !== 'running' && navigator.userActivation && navigator.userActivation.hasBeenActive) {
+        ctx.resume().catch(function () {});
+      }
+    });
+  }
+  // Only a tap (or a key) may start sound: resume inside it.
+  function resumeOnGesture() {
+    save.playedSince = true;
+    if (audioPaused || document.hidden) return;
+    audioContexts.forEach(function (ctx) {
+      if (ctx.state === 'suspended') ctx.resume().catch(function () {});
+    });
+  }
+  ['pointerdown', 'pointerup', 'touchend', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, resumeOnGesture, { passive: true, capture: true });
+  });
+
+  // ---- the safe area: the screen's edges that notches and rounded corners cover ----
+  var probe = document.getElementById('safe-area');
+  var safeInsets = [0, 0, 0, 0];
+  function measureSafeArea() {
+    var style = getComputedStyle(probe);
+    var ratio = pixelRatio();
+    safeInsets = ['paddingLeft', 'paddingRight', 'paddingTop', 'paddingBottom'].map(function (side) {
+      return Math.round((parseFloat(style[side]) || 0) * ratio);
+    });
+  }
+  measureSafeArea();
+  window.addEventListener('resize', measureSafeArea);
+  window.addEventListener('orientationchange', measureSafeArea);
+
+  // ---- console lines by level ----
+  function printLine(line) {
+    if (/^\[error\]/.test(line)) console.error(line);
+    else if (/^\[warning\]/.test(line)) console.warn(line);
+    else console.log(line);
   }
 
   var Module = {
     canvas: document.getElementById('canvas'),
     arguments: args,
     print: function (line) { console.log(line); },
-    printErr: function (line) { console.error(line); },
+    printErr: printLine,
     setStatus: function (status) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(status || '');
-      if (m) fill.style.width = (100 * parseFloat(m[1]) / parseFloat(m[2])).toFixed(1) + '%';
-      if (status) text.textContent = status.replace(/\s*\(.*\)$/, '').replace('Downloading data...', 'Loading the game…');
+      if (m) {
+        loaded.data = parseFloat(m[1]);
+        if (!total.data) total.data = parseFloat(m[2]);
+        showProgress();
+      }
+    },
+    // The code, fetched here so that its bytes move the loading bar too; it is
+    // still compiled while it arrives.
+    instantiateWasm: function (imports, receive) {
+      var report = function (response) {
+        if (!response.ok) throw new Error('index.wasm: HTTP ' + response.status);
+        if (!response.body || typeof ReadableStream !== 'function') return response;
+        var reader = response.body.getReader();
+        var counted = new ReadableStream({
+          pull: function (controller) {
+            return reader.read().then(function (part) {
+              if (part.done) { controller.close(); return; }
+              loaded.wasm += part.value.byteLength;
+              showProgress();
+              controller.enqueue(part.value);
+            });
+          }
+        });
+        return new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+      };
+      var done = function (result) { receive(result.instance, result.module); };
+      var fetched = fetch('index.wasm', { credentials: 'same-origin' }).then(report);
+      var instantiated = WebAssembly.instantiateStreaming
+        ? fetched.then(function (r) { return WebAssembly.instantiateStreaming(r, imports); })
+        : fetched.then(function (r) { return r.arrayBuffer(); })
+                 .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+      instantiated.then(function (result) {
+        loaded.wasm = total.wasm;
+        showProgress();
+        text.textContent = 'Starting…';
+        done(result);
+      }).catch(function (e) { fail('the game could not be loaded: ' + e.message); });
+      return {};
     },
     preRun: [function () {
-      // The profile folder lives in IndexedDB and is read back before the game starts.
       FS.mkdir('/profile');
-      FS.mount(IDBFS, {}, '/profile');
-      addRunDependency('profile');
-      FS.syncfs(true, function (err) {
-        if (err) console.error('trainsim: the saved game could not be read (' + err + ')');
-        removeRunDependency('profile');
-      });
       if (hasSettings) FS.writeFile('/tmp/settings.json', JSON.stringify(settings));
+      // The game starts once this tab holds the game and has read the save.
+      addRunDependency('save');
+      holdTheGame(function () {
+        save.readAll().then(function (entries) {
+          save.saved = JSON.stringify(entries);
+          save.read = true;
+        }).catch(function (e) {
+          save.tell('the saved game could not be read', e);
+        }).then(function () { removeRunDependency('save'); });
+      });
       if (scriptUrl) {
         addRunDependency('script');
         fetch(scriptUrl).then(function (r) {
@@ -78,39 +356,35 @@
         }).catch(function (e) { fail('the script ' + scriptUrl + ' could not be loaded: ' + e.message); });
       }
     }],
-    // Called by the game after each batch of store writes, and here when the
-    // page is hidden: copies the profile folder to IndexedDB, one copy at a time.
-    syncProfile: function () {
-      if (syncing) { syncAgain = true; return; }
-      syncing = true;
-      FS.syncfs(false, function (err) {
-        syncing = false;
-        if (err) console.error('trainsim: the game could not be saved (' + err + ')');
-        if (syncAgain) { syncAgain = false; Module.syncProfile(); }
-      });
-    },
+    // Asked by the game at the start: what the save held (JSON of [key, value]
+    // pairs), or null when it could not be read.
+    savedGame: function () { return save.saved; },
+    saveBatch: save.send,
+    saveState: save.state,
     // Asked by the game once a frame: is the "turn your phone" card up?
     pageCovered: function () { return portrait.matches; },
+    // Asked by the game once a frame: the safe area's insets in canvas pixels
+    // (left, right, top, bottom).
+    safeInsets: function () { return safeInsets; },
+    pixelRatio: pixelRatio,
+    // True where the screen is touched rather than pointed at (a phone).
+    touchScreen: function () { return window.matchMedia('(pointer: coarse)').matches; },
+    // Called by the game when it goes away (hidden, covered) and comes back.
+    setAudioPaused: function (paused) { audioPaused = !!paused; applyAudio(); },
     // Called by the game when its first frame is on the screen.
     firstFrameShown: function () {
       document.getElementById('loading').style.display = 'none';
       console.log('web_first_frame_ms=' + Math.round(performance.now() - startedAt));
+      keepOfflineCopy();
     },
     // Called by the game when the run has ended (script done, --seconds reached).
-    runEnded: function (status) {
-      Module.syncProfile();
-      console.log('trainsim: exit ' + status);
-    },
+    runEnded: function (status) { console.log('trainsim: exit ' + status); },
     onAbort: function (what) { fail('the game stopped: ' + what); }
   };
   window.Module = Module;
+  document.addEventListener('visibilitychange', applyAudio);
 
-  document.addEventListener('visibilitychange', function () {
-    if (document.hidden && typeof FS !== 'undefined') Module.syncProfile();
-  });
-  window.addEventListener('pagehide', function () { if (typeof FS !== 'undefined') Module.syncProfile(); });
-
-  // Full screen (and landscape, where the browser allows it) on the first tap.
+  // ---- full screen (and landscape, where the browser allows it) on the first tap ----
   var askedFullScreen = false;
   function goFullScreen() {
     if (askedFullScreen || flag('windowed')) return;
@@ -124,4 +398,42 @@
   }
   window.addEventListener('pointerup', goFullScreen, { passive: true });
   window.addEventListener('touchend', goFullScreen, { passive: true });
+
+  // ---- offline: the service worker keeps this build's files ----
+  // A newer build, found and installed in the background on an earlier start,
+  // takes over at this start before anything of the old one is loaded: the page
+  // then loads again from the new build. Otherwise the game loads at once (from
+  // the worker's copy where there is one, so it starts offline too).
+  var offline = 'serviceWorker' in navigator && !flag('no-offline');
+  function loadGame() {
+    var template = document.getElementById('game-script');
+    var original = template.content.querySelector('script');
+    var script = document.createElement('script');
+    script.src = original.getAttribute('src');
+    script.async = true;
+    script.onerror = function () { fail('the game could not be loaded'); };
+    document.body.appendChild(script);
+  }
+  function takeOverOrLoad() {
+    if (!offline) { loadGame(); return; }
+    var loading = false;
+    var load = function () { if (!loading) { loading = true; loadGame(); } };
+    navigator.serviceWorker.getRegistration().then(function (registration) {
+      if (!registration || !registration.waiting || !navigator.serviceWorker.controller) { load(); return; }
+      navigator.serviceWorker.addEventListener('controllerchange', function () {
+        if (!loading) window.location.reload();
+      });
+      registration.waiting.postMessage('take-over');
+      setTimeout(load, 4000);  // a worker that never takes over does not keep the game away
+    }).catch(load);
+  }
+  // Registered once the game is up, so that the copy never competes with the
+  // game's own loading for the network.
+  function keepOfflineCopy() {
+    if (!offline) return;
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('trainsim: no offline copy (' + e.message + ')');
+    });
+  }
+  takeOverOrLoad();
 })();
