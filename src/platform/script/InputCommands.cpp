@@ -467,6 +467,31 @@ Step PrintText(const Command& c, Context& ctx) {
     return Step::Done;
 }
 
+/// Prints the screen's size and safe area, then every control a finger could
+/// use now (active, interactable, visible) with its rectangle on screen, in
+/// pixels from the bottom-left corner:
+///   screen W H safe LEFT BOTTOM RIGHT TOP
+///   control NAME X0 Y0 X1 Y1
+/// For a driver outside the process (the browser test checks them against the
+/// safe area it gave the page).
+Step PrintControls(Context& ctx) {
+    const Vec2 size = ScreenSize(ctx.engine);
+    Screen::Insets insets;
+    if (const Screen* s = ctx.engine.GetServices().Get<Screen>()) insets = s->safeArea;
+    std::cout << "screen " << size.x << " " << size.y << " safe " << insets.left << " " << insets.bottom << " "
+              << size.x - insets.right << " " << size.y - insets.top << "\n";
+    for (Selectable* control : ctx.engine.Scenes().FindObjectsOfType<Selectable>()) {
+        if (!control->IsInteractableInHierarchy() || GroupAlpha(control->GetGameObject()) <= 0.0f) continue;
+        const std::optional<UiSpace> space = RectTransform::SpaceOf(control->GetGameObject());
+        if (!space || !space->Invertible() || space->rect.Width() <= 0.0f || space->rect.Height() <= 0.0f) continue;
+        const UiRect r = space->ScreenBounds();
+        std::cout << "control " << control->GetGameObject().Name() << " " << r.min.x << " " << r.min.y << " "
+                  << r.max.x << " " << r.max.y << "\n";
+    }
+    std::cout << std::flush;
+    return Step::Done;
+}
+
 }  // namespace
 
 void RegisterInputCommands(ScriptRunner& runner, InputSystem& input, ScreenshotFunction screenshot) {
@@ -499,6 +524,7 @@ void RegisterInputCommands(ScriptRunner& runner, InputSystem& input, ScreenshotF
     runner.RegisterCommand("expect-inactive", 1, 1, [](const Command& c, Context& ctx) { return ExpectActive(false, c, ctx); });
     runner.RegisterCommand("expect-text", 2, 2, [](const Command& c, Context& ctx) { return ExpectText(c, ctx); });
     runner.RegisterCommand("print-text", 1, 1, [](const Command& c, Context& ctx) { return PrintText(c, ctx); });
+    runner.RegisterCommand("print-controls", 0, 0, [](const Command&, Context& ctx) { return PrintControls(ctx); });
 }
 
 }  // namespace engine

@@ -168,6 +168,22 @@ TEST(InputCommands, PrintTextWritesWhatTheScreenShowsOnStandardOutput) {
     EXPECT_EQ(printed, "Speed_text=0\nPauseBtn=II\n");
 }
 
+TEST(InputCommands, PrintControlsListsTheUsableControlsWithTheirScreenRectangles) {
+    ScriptRig rig;
+    rig.engine.GetServices().Get<Screen>()->safeArea = Screen::Insets{30.0f, 20.0f, 0.0f, 10.0f};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(rig.Run("print-controls"), "");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.substr(0, printed.find('\n')), "screen 1280 720 safe 30 10 1260 720");
+    for (const char* usable : {"control PauseBtn ", "control Brake ", "control scrollbar ", "control Rev_DriveBtn "}) {
+        EXPECT_NE(printed.find(usable), std::string::npos) << usable << " missing from\n" << printed;
+    }
+    // Switched off, locked or faded out: not a control a finger could use now.
+    for (const char* unusable : {" Hidden ", " Locked ", " Ghost ", " pResume "}) {
+        EXPECT_EQ(printed.find(unusable), std::string::npos) << unusable << " listed in\n" << printed;
+    }
+}
+
 TEST(InputCommands, PressHoldsUntilReleaseAndAHeldLeverSlidesWithoutLettingGo) {
     ScriptRig rig;
     ASSERT_EQ(rig.Run("press Brake\nwait 0.5"), "");
