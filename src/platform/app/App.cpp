@@ -31,7 +31,9 @@
 #include "platform/script/StoreCommands.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/ProfileLock.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/store/SqliteStore.h"
+#endif
 #include "platform/systems/EngineSystems.h"
 
 namespace engine {
@@ -143,8 +145,12 @@ std::optional<int> ReadRunInputs(const std::vector<std::string>& args, RunInputs
 /// whatever state its file is in: what it could not read or write, it says in
 /// the log and on screen.
 std::shared_ptr<KeyValueStore> OpenProfileStore(const std::string& profileFolder) {
-    if (std::shared_ptr<KeyValueStore> page = web_page::OpenSaveStore()) return page;
+#ifdef __EMSCRIPTEN__
+    (void)profileFolder;
+    return web_page::OpenSaveStore();
+#else
     return SqliteStore::Open((std::filesystem::path(profileFolder) / "store.db").string());
+#endif
 }
 
 /// Registers the services every run has; returns the save store.

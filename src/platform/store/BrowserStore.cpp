@@ -38,7 +38,7 @@ bool BrowserStore::Settle() {
 }
 
 void BrowserStore::Send() {
-    if (unsent_.empty()) return;
+    if (unsent_.empty() || open_ > 0) return;
     sent_ = std::move(unsent_);
     unsent_.clear();
     batch_ = channel_->Send(sent_);
@@ -52,7 +52,7 @@ void BrowserStore::Flush() {
 
 bool BrowserStore::Retry() {
     if (Settle()) Send();
-    return !inFlight_ && unsent_.empty();
+    return readable_ && !inFlight_ && unsent_.empty();
 }
 
 }  // namespace engine

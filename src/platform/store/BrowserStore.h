@@ -5,6 +5,9 @@
 // the channel writes all or nothing (one IndexedDB transaction). One batch is on
 // its way at a time, so the writes land in the order they were made.
 //
+// A commit (Begin ... Commit) is never cut in two: no batch is sent while one is
+// open, so its writes go out in one batch.
+//
 // A batch that fails (storage full, refused, or missing altogether) puts its
 // values back among the unsent ones, unless they were written again since; the
 // store then waits for Retry() (the store watch calls it every few seconds)
@@ -51,16 +54,23 @@ public:
     void SetString(const std::string& key, const std::string& value) override { Write(key, value); }
     std::vector<std::pair<std::string, std::string>> Entries() const override { return cache_.Entries(); }
 
+    void Begin() override { ++open_; }
+    void Commit() override {
+        if (open_ > 0) --open_;
+    }
+
     /// Notes how the batch on its way ended and, unless the last one failed,
     /// sends the values written since as the next batch. Once a frame.
     void Flush();
     /// Sends the unsaved values again now (when no batch is on its way); true
     /// when nothing is left to save.
-    bool Retry();
+    bool Retry() override;
 
     /// True while written values are known not to have reached the browser's
     /// storage (a batch failed, or the saved game could not be read at all).
-    bool Unsaved() const { return !readable_ || (failed_ && (inFlight_ || !unsent_.empty())); }
+    bool Unsaved() const override { return !readable_ || (failed_ && (inFlight_ || !unsent_.empty())); }
+    /// The browser keeps its storage whole or not at all: never found damaged.
+    std::optional<int> Salvaged() const override { return std::nullopt; }
     /// Values written but not yet confirmed as stored (unsent or on their way).
     size_t PendingWrites() const { return unsent_.size() + sent_.size(); }
 
@@ -75,6 +85,7 @@ private:
     Values unsent_;
     Values sent_;  ///< the batch on its way
     int batch_ = 0;
+    int open_ = 0;  ///< commits open (nested)
     bool inFlight_ = false;
     bool failed_ = false;
     bool readable_ = true;

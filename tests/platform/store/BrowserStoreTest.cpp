@@ -4,40 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 
 #include "platform/store/BrowserStore.h"
+#include "platform/store/ScriptedChannel.h"
 
 using namespace engine;
+using test_support::ScriptedChannel;
 
 namespace {
-
-/// Keeps what it was sent and answers as the test says.
-class ScriptedChannel final : public BrowserStore::Channel {
-public:
-    struct Log {
-        std::vector<BrowserStore::Values> batches;
-        std::map<int, State> answers;  ///< by batch id; Writing until set
-        BrowserStore::Values stored;   ///< what the batches that were written left
-    };
-    explicit ScriptedChannel(std::shared_ptr<Log> log) : log_(std::move(log)) {}
-    int Send(const BrowserStore::Values& values) override {
-        log_->batches.push_back(values);
-        return static_cast<int>(log_->batches.size());
-    }
-    State StateOf(int id) override {
-        const auto it = log_->answers.find(id);
-        const State state = it == log_->answers.end() ? State::Writing : it->second;
-        if (state == State::Written) {
-            for (const auto& [key, value] : log_->batches.at(static_cast<size_t>(id) - 1)) log_->stored[key] = value;
-        }
-        return state;
-    }
-
-private:
-    std::shared_ptr<Log> log_;
-};
 
 class BrowserStoreTest : public ::testing::Test {
 protected:
@@ -138,4 +113,21 @@ TEST_F(BrowserStoreTest, ASaveThatCouldNotBeReadIsUnsavedUntilABatchLands) {
     store_->Flush();
     EXPECT_FALSE(store_->Unsaved());
     EXPECT_EQ(store_->PendingWrites(), 0u);
+}
+
+TEST_F(BrowserStoreTest, ACommitsWritesAreNeverSplitAcrossBatches) {
+    Open();
+    store_->Begin();
+    store_->SetInt("TotalCoins", 500);
+    store_->Begin();  // nested: only the outermost commit counts
+    store_->SetString("TRAINS", "1,1,0");
+    store_->Commit();
+    store_->Flush();
+    store_->Retry();
+    EXPECT_EQ(Batches(), 0u) << "a batch went out in the middle of a commit";
+    store_->SetInt("UnloackedLevelsCount", 3);
+    store_->Commit();
+    store_->Flush();
+    ASSERT_EQ(Batches(), 1u);
+    EXPECT_EQ(Batch(1).size(), 3u);
 }

@@ -1,7 +1,7 @@
 // The player is told about the save: a notice while progress cannot be saved
 // (gone once the writes reach the file again), and one at the start of a run
-// whose damaged save was rebuilt. Both hold for the file store itself and for
-// it seen through the browser build's wrapper.
+// whose damaged save was rebuilt; the browser build's store is watched the
+// same way.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@
 #include "platform/store/FaultyVfs.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StoreWatch.h"
-#include "platform/store/WriteNotingStore.h"
+#include "platform/store/BrowserStore.h"
+#include "platform/store/ScriptedChannel.h"
 #include "platform/systems/EngineSystems.h"
 #include "platform/ui/NoticeOverlay.h"
 #include "platform/ui/Text.h"
@@ -25,18 +26,10 @@ using test_support::VfsFault;
 
 namespace {
 
-/// How the run sees its file store.
-enum class Seen { Directly, ThroughTheWebWrapper };
-
-class StoreWatchTest : public ::testing::TestWithParam<Seen> {
+class StoreWatchTest : public ::testing::Test {
 protected:
-    void Start(std::shared_ptr<SqliteStore> store) {
-        store_ = store;
-        std::shared_ptr<KeyValueStore> seen = store;
-        if (GetParam() == Seen::ThroughTheWebWrapper) {
-            seen = std::make_shared<WriteNotingStore>(store, [this] { ++noted_; });
-        }
-        AddHeadlessSystems(engine_, RunServices{.store = seen});
+    void Start(std::shared_ptr<KeyValueStore> store) {
+        AddHeadlessSystems(engine_, RunServices{.store = std::move(store)});
         engine_.Scenes().Register("Empty", [](Scene&) {});
         engine_.Scenes().LoadScene("Empty");
     }
@@ -54,14 +47,13 @@ protected:
 
     test_support::TempFolder folder_;
     Engine engine_;
-    std::shared_ptr<SqliteStore> store_;
-    int noted_ = 0;
 };
 
-TEST_P(StoreWatchTest, UnsavedProgressIsShownUntilTheWritesReachTheFile) {
+TEST_F(StoreWatchTest, UnsavedProgressIsShownUntilTheWritesReachTheFile) {
     SqliteStore::Options options;
     options.vfs = test_support::FaultyVfsName();
-    Start(SqliteStore::Open(folder_.File("store.db"), nullptr, options));
+    std::shared_ptr<SqliteStore> store = SqliteStore::Open(folder_.File("store.db"), nullptr, options);
+    Start(store);
     Run(0.5);
     EXPECT_EQ(NoticeText(StoreWatch::kUnsavedId), "");
 
@@ -70,21 +62,38 @@ TEST_P(StoreWatchTest, UnsavedProgressIsShownUntilTheWritesReachTheFile) {
     Run(0.5);
     EXPECT_EQ(NoticeText(StoreWatch::kUnsavedId), "Progress cannot be saved");
     Run(StoreWatch::kRetrySeconds * 2);
-    EXPECT_TRUE(store_->Unsaved()) << "still full: still pending";
+    EXPECT_TRUE(store->Unsaved()) << "still full: still pending";
     EXPECT_EQ(NoticeText(StoreWatch::kUnsavedId), "Progress cannot be saved");
 
-    const int notedBefore = noted_;
     test_support::SetVfsFault(VfsFault::None);
     Run(StoreWatch::kRetrySeconds + 0.5);
-    EXPECT_FALSE(store_->Unsaved()) << "the watch wrote the pending value without another write";
-    if (GetParam() == Seen::ThroughTheWebWrapper) {
-        EXPECT_GT(noted_, notedBefore) << "the page is told to keep its files";
-    }
+    EXPECT_FALSE(store->Unsaved()) << "the watch wrote the pending value without another write";
     EXPECT_EQ(NoticeText(StoreWatch::kUnsavedId), "");
     EXPECT_EQ(SqliteStore::Open(folder_.File("store.db"))->GetInt("TotalCoins"), 3000);
 }
 
-TEST_P(StoreWatchTest, ARebuiltSaveIsToldOnceAtTheStart) {
+TEST_F(StoreWatchTest, TheBrowsersStoreIsWatchedTheSameWay) {
+    // The page's storage refuses (full), then has room again.
+    auto log = std::make_shared<test_support::ScriptedChannel::Log>();
+    auto store = std::make_shared<BrowserStore>(std::make_unique<test_support::ScriptedChannel>(log),
+                                                BrowserStore::Values{});
+    Start(store);
+    store->SetInt("TotalCoins", 3000);
+    store->Flush();  // the page's end of frame
+    log->answers[1] = test_support::ScriptedChannel::State::Failed;
+    store->Flush();
+    Run(0.5);
+    EXPECT_EQ(NoticeText(StoreWatch::kUnsavedId), "Progress cannot be saved");
+    Run(StoreWatch::kRetrySeconds + 0.5);
+    ASSERT_EQ(log->batches.size(), 2u) << "the watch sent the values again";
+    log->answers[2] = test_support::ScriptedChannel::State::Written;
+    Run(StoreWatch::kRetrySeconds + 0.5);
+    EXPECT_FALSE(store->Unsaved());
+    EXPECT_EQ(NoticeText(StoreWatch::kUnsavedId), "");
+    EXPECT_EQ(std::get<std::int32_t>(log->stored.at("TotalCoins")), 3000);
+}
+
+TEST_F(StoreWatchTest, ARebuiltSaveIsToldOnceAtTheStart) {
     {
         auto store = SqliteStore::Open(folder_.File("store.db"));
         store->SetInt("TotalCoins", 1);
@@ -98,10 +107,5 @@ TEST_P(StoreWatchTest, ARebuiltSaveIsToldOnceAtTheStart) {
     Run(1.0);
     EXPECT_FALSE(engine_.GetServices().Get<Notices>()->IsShown(StoreWatch::kSalvagedId)) << "told once";
 }
-
-INSTANTIATE_TEST_SUITE_P(Stores, StoreWatchTest, ::testing::Values(Seen::Directly, Seen::ThroughTheWebWrapper),
-                         [](const ::testing::TestParamInfo<Seen>& info) {
-                             return info.param == Seen::Directly ? "Directly" : "ThroughTheWebWrapper";
-                         });
 
 }  // namespace
