@@ -10,7 +10,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -85,6 +87,32 @@ pid_t HoldLocked(const std::string& path, double seconds, bool legacy) {
     if (::read(ready[0], &status, 1) != 1) status = 'n';
     ::close(ready[0]);
     return status == 'y' ? pid : -1;
+}
+
+/// Every entry of the store at `path` as a process of its own reads it (what is
+/// on file, not what this process holds in memory).
+std::map<std::string, std::string> ReadInAnotherProcess(const std::string& path) {
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        GetLogger().SetConsoleEnabled(false);
+        std::string text;
+        for (const auto& [key, value] : SqliteStore::Open(path)->Entries()) text += key + '\n' + value + '\n';
+        (void)!::write(out[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    ::waitpid(pid, nullptr, 0);
+    std::map<std::string, std::string> entries;
+    std::istringstream lines(text);
+    for (std::string key, value; std::getline(lines, key) && std::getline(lines, value);) entries[key] = value;
+    return entries;
 }
 
 struct FailureCase {
@@ -166,12 +194,14 @@ TEST_P(StoreFailure, KeepsWhatTheFileHoldsAndSavesOnceItCan) {
     }
     EXPECT_EQ(!store->DamagedCopy().empty(), c.damaged) << error;
     EXPECT_EQ(DamagedCopies(fs::path(path).parent_path()).size(), c.damaged ? 1u : 0u);
+    std::set<std::string> salvagedRows;
     if (c.damaged) {
         // Every row that came back is the row that was written, and some did.
         EXPECT_GT(store->Salvaged(), 0);
         int rows = 0;
         for (int i = 0; i < kRows; ++i) {
             if (!store->HasKey(RowKey(i))) continue;
+            salvagedRows.insert(RowKey(i));
             ++rows;
             EXPECT_EQ(store->GetString(RowKey(i)), RowText(i));
         }
@@ -189,6 +219,18 @@ TEST_P(StoreFailure, KeepsWhatTheFileHoldsAndSavesOnceItCan) {
     store.reset();
     if (gLocker > 0) ::waitpid(gLocker, nullptr, 0);
 
+    if (c.damaged) {
+        // What was salvaged is on file: a new process reads every row that came back.
+        const std::map<std::string, std::string> onFile = ReadInAnotherProcess(path);
+        int rows = 0;
+        for (int i = 0; i < kRows; ++i) {
+            if (!salvagedRows.count(RowKey(i))) continue;
+            ++rows;
+            const auto it = onFile.find(RowKey(i));
+            EXPECT_TRUE(it != onFile.end() && it->second == RowText(i)) << RowKey(i) << " was not saved";
+        }
+        EXPECT_GT(rows, 0);
+    }
     if (c.writeReachesFile) {
         auto reopened = SqliteStore::Open(path);
         EXPECT_EQ(reopened->GetInt("TotalCoins"), 4000);
