@@ -116,7 +116,7 @@ Outcome OpenReadWrite(const std::string& path, const SqliteStore::Options& optio
     };
     Outcome step = ExecPatiently(db, "PRAGMA journal_mode=WAL", deadline);
     if (!step.Ok()) return fail(step);
-    step = ExecPatiently(db, "PRAGMA synchronous=NORMAL", deadline);
+    step = ExecPatiently(db, options.durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", deadline);
     if (!step.Ok()) return fail(step);
     if (checkIntegrity) {
         std::string verdict;

@@ -37,6 +37,11 @@ struct SqliteStoreOptions {
     /// SQLite's file-system layer by name ("" = the default); tests use one that
     /// fails writes on purpose.
     std::string vfs;
+    /// Each commit waits until the device has it (synchronous=FULL), so a power
+    /// cut right after an action keeps the action; false: only a kill is survived
+    /// (synchronous=NORMAL), and a power cut may lose the commits since the last
+    /// checkpoint.
+    bool durable = true;
 };
 
 class SqliteStore : public KeyValueStore {

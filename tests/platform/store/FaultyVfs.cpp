@@ -5,10 +5,17 @@
 #include <atomic>
 #include <cstring>
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace test_support {
 namespace {
 
 std::atomic<VfsFault> gFault{VfsFault::None};
+std::atomic<bool> gCounting{false};
+std::atomic<long> gWrites{0};
+long gKillAt = 0;
+bool gTorn = false;
 sqlite3_vfs gVfs;
 sqlite3_vfs* gReal = nullptr;
 
@@ -23,6 +30,10 @@ sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<FaultyFile*>(f)->r
 int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
 int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), buf, n, at); }
 int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
+    if (gCounting && ++gWrites == gKillAt) {
+        if (gTorn && n > 1) Real(f)->pMethods->xWrite(Real(f), buf, n / 2, at);
+        ::kill(::getpid(), SIGKILL);
+    }
     if (gFault == VfsFault::DiskFull) return SQLITE_FULL;
     if (gFault == VfsFault::ReadOnly) return SQLITE_READONLY;
     return Real(f)->pMethods->xWrite(Real(f), buf, n, at);
@@ -87,5 +98,19 @@ const char* FaultyVfsName() {
 }
 
 void SetVfsFault(VfsFault fault) { gFault = fault; }
+
+void MakeFaultyVfsDefault() {
+    FaultyVfsName();
+    sqlite3_vfs_register(&gVfs, 1);
+}
+
+void CountWrites(long killAt, bool torn) {
+    gKillAt = killAt;
+    gTorn = torn;
+    gWrites = 0;
+    gCounting = true;
+}
+
+long WritesCounted() { return gWrites; }
 
 }  // namespace test_support
