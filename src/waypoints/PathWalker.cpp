@@ -1,7 +1,6 @@
 #include "waypoints/PathWalker.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -17,9 +16,7 @@ namespace {
 constexpr size_t kMoveToPathPoints = 4;
 }  // namespace
 
-PathWalker::PathWalker()
-    : rand(static_cast<std::mt19937::result_type>(
-          std::chrono::steady_clock::now().time_since_epoch().count())) {
+PathWalker::PathWalker() {
     pathtype = engine::PathType::Curved;
     looptype = LoopType::loop;
     timeValue = TimeValue::speed;

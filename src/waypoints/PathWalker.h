@@ -73,7 +73,7 @@ public:
     std::optional<engine::PathTweenOptions> plugPath;    ///< path description the tween was made with
     float originSpeed = 0.0f;                            ///< `speed` when the walk started
     bool repeat = false;                                 ///< a ping-pong walker on its way back
-    std::mt19937 rand;                                   ///< seeded from the clock
+    std::mt19937 rand;                                   ///< seeded by its builder from the level (a fixed seed otherwise)
     std::vector<int> rndArray;                           ///< random tour: waypoint index of each point of wpPos
     int rndIndex = 0;
     bool waiting = false;                                ///< held by Pause until Resume

@@ -27,6 +27,7 @@
 #include "platform/core/QuitRequest.h"
 #include "platform/core/RunReport.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SceneryHash.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/script/StoreCommands.h"
 #include "platform/store/KeyValueStore.h"
@@ -70,7 +71,8 @@ void PrintStats(const Engine& engine, const FrameSamples& samples, double wallSe
               << " first_frame_ms=" << FormatFigure(samples.firstFrameMs);
     const std::vector<Scene*> loaded = engine.Scenes().LoadedScenes();
     const std::vector<const Scene*> scenes(loaded.begin(), loaded.end());
-    std::cout << " position_hash=" << HashText(PositionHash(scenes)) << "\n";
+    std::cout << " position_hash=" << HashText(PositionHash(scenes)) << " scenery_hash=" << HashText(SceneryHash(scenes))
+              << "\n";
 }
 
 void PrintReport(const RunReport& report) {

@@ -168,6 +168,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     // The crossing trains' timed starts are set for the chosen locomotive's top speed.
     const TrainSpec spec = LevelTrainSpec(GameEnums::i_CurrentTrainSelected);
     context.topSpeed = spec.wheelMaxAngularVelocity * spec.wheelRadius;
+    context.seed = level.seed;
     if (GameObject* walls = scene.FindIncludingInactive("GuideWalls")) {
         context.mainLineWalls = walls->GetComponent<engine::CompoundBoxCollider>();
     }

@@ -1,6 +1,7 @@
 #include "scenes/level/LevelTrains.h"
 
 #include <algorithm>
+#include <random>
 #include <string>
 
 #include "core/SceneIds.h"
@@ -147,7 +148,7 @@ GameObject* AddFigure(engine::Scene& scene, GameObject* parent, const std::strin
 /// Passengers ride inside the coaches; opening the doors sends each out of its
 /// door and a few metres across the platform on the end station's side.
 std::vector<WaypointWalker*> AddPassengers(engine::Scene& scene, const std::vector<GameObject*>& coaches, int count,
-                                           TrackSide side) {
+                                           TrackSide side, unsigned seed) {
     static const Vec4 kClothes[] = {{0.85f, 0.25f, 0.2f, 1}, {0.2f, 0.45f, 0.8f, 1}, {0.95f, 0.75f, 0.2f, 1},
                                     {0.3f, 0.65f, 0.35f, 1}, {0.6f, 0.3f, 0.7f, 1},  {0.9f, 0.9f, 0.9f, 1}};
     std::vector<WaypointWalker*> walkers;
@@ -182,6 +183,8 @@ std::vector<WaypointWalker*> AddPassengers(engine::Scene& scene, const std::vect
         walker->idleAnim = "idle";
         walker->crossfade = true;
         walker->hiddenUntilWalk = true;  // the coach's sides and windows hide it
+        std::seed_seq walkerSeed{seed, 1u, static_cast<unsigned>(i)};
+        walker->rand.seed(walkerSeed);
         walkers.push_back(walker);
     }
     return walkers;
@@ -270,7 +273,7 @@ GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const 
     manager->Light = AddHeadlight(scene, loco);
     manager->RevCam = AddRearCamera(scene, coaches.empty() ? loco : coaches.back());
     manager->_anim = AddDoors(scene, train.root, coaches);
-    manager->_walkers = AddPassengers(scene, coaches, level.passengers, level.endStation.side);
+    manager->_walkers = AddPassengers(scene, coaches, level.passengers, level.endStation.side, level.seed);
     for (size_t c = 1; c < train.cars.size(); ++c) manager->_constraints.push_back(train.cars[c]);
     manager->_blastEffect = ExplosionEffect::kTemplateName;
     train.root->SetActive(false);

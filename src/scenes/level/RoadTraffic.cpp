@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "core/SceneIds.h"
@@ -19,7 +20,7 @@ using engine::GameObject;
 using engine::Vec3;
 
 engine::GameObject* BuildRoadVehicle(engine::Scene& scene, GameObject* parent, const RoadVehicleData& v,
-                                     const TrackPath& mainLine, size_t index) {
+                                     const TrackPath& mainLine, size_t index, unsigned seed) {
     const std::string name = "RoadVehicle" + std::to_string(index + 1);
     const TrackPose at = mainLine.PoseAt(v.at);
     // The road runs at `angle` to the line; its `right` half lies on the line's right.
@@ -59,6 +60,8 @@ engine::GameObject* BuildRoadVehicle(engine::Scene& scene, GameObject* parent, c
     walker->speed = v.speed;
     walker->numberOfLoop = std::numeric_limits<std::int32_t>::max() - 1;
     walker->onStart = true;
+    std::seed_seq walkerSeed{seed, 2u, static_cast<unsigned>(index)};
+    walker->rand.seed(walkerSeed);
     return car;
 }
 

@@ -18,7 +18,8 @@ namespace game {
 /// Metres between the line's centre and the stop line where road vehicles turn back.
 inline constexpr float kRoadStopLine = 9.0f;
 
+/// Road vehicle `index` of the level, its walker's random draws seeded from the level's `seed`.
 engine::GameObject* BuildRoadVehicle(engine::Scene& scene, engine::GameObject* parent, const RoadVehicleData& v,
-                                     const TrackPath& mainLine, size_t index);
+                                     const TrackPath& mainLine, size_t index, unsigned seed);
 
 }  // namespace game

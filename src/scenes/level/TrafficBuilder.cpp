@@ -412,7 +412,9 @@ TrafficBuild BuildTraffic(engine::Scene& scene, const TrafficData& data, const T
         }
     }
     for (size_t i = 0; i < data.alarmCars.size(); ++i) BuildAlarmCar(scene, root, data.alarmCars[i], mainLine, i);
-    for (size_t i = 0; i < data.roadVehicles.size(); ++i) BuildRoadVehicle(scene, root, data.roadVehicles[i], mainLine, i);
+    for (size_t i = 0; i < data.roadVehicles.size(); ++i) {
+        BuildRoadVehicle(scene, root, data.roadVehicles[i], mainLine, i, context.seed);
+    }
     // Every level warns of red signals and says when to brake; a teaching level teaches the controls too.
     result.hints = BuildHintLayer(scene, context.hintCanvas, data.hintLayer && data.hintPanel, data.hintLayer);
     if (data.hintLayer) BuildHintTriggers(scene, root, data, mainLine);

@@ -39,6 +39,8 @@ struct TrafficContext {
     engine::GameObject* hintCanvas = nullptr;
     /// Top speed of the player's train, m/s: timed start volumes are placed for it.
     float topSpeed = 32.0f;
+    /// The level's seed: the road vehicles' random draws come from it.
+    unsigned seed = 1;
 };
 
 /// Seconds after the crossing train's front rolls onto the main line at which a

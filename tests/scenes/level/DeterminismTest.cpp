@@ -1,7 +1,9 @@
 // The same driving level driven twice by the autopilot comes out the same:
-// in-process, the train is at the same place at every second and the store ends
-// the same; as two runs of the game, --dump-store prints the same and --stats
-// the same position_hash (where every object of the scenes ended).
+// in-process, the train is at the same place at every second, the scenery stands
+// in the same places and the store ends the same; as two runs of the game,
+// --dump-store prints the same and --stats the same position_hash (where every
+// object of the scenes ended) and scenery_hash (where every instanced copy,
+// tree or sleeper, stands).
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include "platform/core/PositionHash.h"
 #include "platform/core/ProcessState.h"
 #include "platform/core/Settings.h"
+#include "platform/render/SceneryHash.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/systems/EngineSystems.h"
 #include "scenes/level/LevelScenes.h"
@@ -44,6 +47,7 @@ std::uint64_t Hash(std::initializer_list<float> values) {
 struct Drive {
     std::vector<std::uint64_t> trainAtEachSecond;  ///< hash of the train's position and rotation
     std::vector<std::pair<std::string, std::string>> store;
+    std::uint64_t scenery = 0;
     bool completed = false;
 };
 
@@ -80,6 +84,9 @@ Drive DriveLevel(const std::string& level) {
             if (popUp != nullptr && popUp->ActiveSelf()) drive.completed = true;
             if (drive.completed) ++secondsAfterEnd;
         }
+        const std::vector<engine::Scene*> loaded = engine.Scenes().LoadedScenes();
+        const std::vector<const engine::Scene*> scenes(loaded.begin(), loaded.end());
+        drive.scenery = engine::SceneryHash(scenes);
         engine.Scenes().UnloadAll();
         drive.store = store->Entries();
     }
@@ -100,9 +107,8 @@ std::vector<std::string> DumpedKeys(const std::string& output) {
     return keys;
 }
 
-/// The position_hash --stats printed, or "" when there is none.
-std::string PositionHashOf(const std::string& output) {
-    const std::string name = "position_hash=";
+/// The hash `name` ("position_hash=", "scenery_hash=") --stats printed, or "" when there is none.
+std::string StatsHashOf(const std::string& output, const std::string& name) {
     const size_t at = output.find(name);
     return at == std::string::npos ? std::string() : output.substr(at + name.size(), 16);
 }
@@ -126,6 +132,7 @@ TEST_P(Determinism, TheAutopilotDrivesTheSameWayTwiceInProcess) {
     for (size_t s = 0; s < first.trainAtEachSecond.size(); ++s) {
         ASSERT_EQ(first.trainAtEachSecond[s], second.trainAtEachSecond[s]) << "the train differs at second " << s + 1;
     }
+    EXPECT_EQ(first.scenery, second.scenery) << "the scenery was laid out differently";
     EXPECT_EQ(first.store, second.store);
 }
 
@@ -138,9 +145,11 @@ TEST_P(Determinism, TwoRunsOfTheGameDumpTheSameStore) {
     const std::vector<std::string> keys = DumpedKeys(first.output);
     EXPECT_NE(std::find(keys.begin(), keys.end(), "TotalCoins=2000"), keys.end()) << first.output;
     EXPECT_EQ(keys, DumpedKeys(second.output));
-    const std::string hash = PositionHashOf(first.output);
-    EXPECT_EQ(hash.size(), 16u) << first.output;
-    EXPECT_EQ(hash, PositionHashOf(second.output));
+    for (const char* name : {"position_hash=", "scenery_hash="}) {
+        const std::string hash = StatsHashOf(first.output, name);
+        EXPECT_EQ(hash.size(), 16u) << name << " in " << first.output;
+        EXPECT_EQ(hash, StatsHashOf(second.output, name)) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DrivingLevels, Determinism, ::testing::Values("Level1", "Level2"));
