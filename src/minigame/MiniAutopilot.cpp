@@ -12,6 +12,7 @@
 #include "minigame/ToyCars.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
@@ -26,6 +27,8 @@ using engine::Vec3;
 bool MiniAutopilot::requested = false;
 
 namespace {
+
+const engine::ProcessReset kResetRequest([] { MiniAutopilot::requested = false; });
 
 /// How far ahead along the network a car is followed to see whether it reaches a signal.
 constexpr float kLookAhead = 40.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/ProcessState.h"
 #include "platform/render/Texture.h"
 
 namespace game {
@@ -113,20 +114,35 @@ engine::SpritePtr GearFace(bool drive, bool dashboard) {
     return c.Sprite();
 }
 
+// Each picture is painted on first use and kept until the process reset drops
+// it: a renderer that frees the pixels it has uploaded leaves a kept picture
+// empty for whatever runs next.
+engine::SpritePtr gDrive[2];
+engine::SpritePtr gReverse[2];
+engine::SpritePtr gDial;
+const engine::ProcessReset kResetPictures([] {
+    for (engine::SpritePtr& s : gDrive) s.reset();
+    for (engine::SpritePtr& s : gReverse) s.reset();
+    gDial.reset();
+});
+
 }  // namespace
 
 engine::SpritePtr LevelIcons::Drive(bool dashboard) {
-    static engine::SpritePtr normal = GearFace(true, false), cab = GearFace(true, true);
-    return dashboard ? cab : normal;
+    engine::SpritePtr& face = gDrive[dashboard ? 1 : 0];
+    if (!face) face = GearFace(true, dashboard);
+    return face;
 }
 
 engine::SpritePtr LevelIcons::Reverse(bool dashboard) {
-    static engine::SpritePtr normal = GearFace(false, false), cab = GearFace(false, true);
-    return dashboard ? cab : normal;
+    engine::SpritePtr& face = gReverse[dashboard ? 1 : 0];
+    if (!face) face = GearFace(false, dashboard);
+    return face;
 }
 
 engine::SpritePtr LevelIcons::SpeedDial() {
-    static engine::SpritePtr dial = [] {
+    if (gDial) return gDial;
+    gDial = [] {
         const int w = 320, h = 176;
         Canvas c(w, h);
         const float cx = w * 0.5f, cy = 16.0f, r = 150.0f;
@@ -167,7 +183,7 @@ engine::SpritePtr LevelIcons::SpeedDial() {
                BoxAround(cx - 14, cy - 14, cx + 14, cy + 14));
         return c.Sprite();
     }();
-    return dial;
+    return gDial;
 }
 
 }  // namespace game

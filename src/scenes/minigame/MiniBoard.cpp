@@ -11,6 +11,7 @@
 #include "minigame/SwitchCollision.h"
 #include "minigame/SwithchManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CompoundBoxCollider.h"
@@ -179,10 +180,20 @@ SwithchManager* BuildSwitch(engine::Scene& scene, GameObject* root, const MiniLe
     return manager;
 }
 
+// The signal lamps' two textures, made on first use and kept until the process
+// reset drops them (a renderer that frees uploaded pixels leaves a kept texture
+// empty for the next run).
+engine::TexturePtr gRedLamp;
+engine::TexturePtr gGreenLamp;
+const engine::ProcessReset kResetLamps([] {
+    gRedLamp.reset();
+    gGreenLamp.reset();
+});
+
 engine::TexturePtr LampTexture(bool red) {
-    static engine::TexturePtr redLamp = engine::Texture::Solid(2, 2, 235, 45, 35);
-    static engine::TexturePtr greenLamp = engine::Texture::Solid(2, 2, 40, 215, 70);
-    return red ? redLamp : greenLamp;
+    if (!gRedLamp) gRedLamp = engine::Texture::Solid(2, 2, 235, 45, 35);
+    if (!gGreenLamp) gGreenLamp = engine::Texture::Solid(2, 2, 40, 215, 70);
+    return red ? gRedLamp : gGreenLamp;
 }
 
 SignalManagerPaperTrain* BuildSignal(engine::Scene& scene, GameObject* root, const MiniLevelData& level,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/ProcessState.h"
 #include "platform/render/Texture.h"
 
 namespace game::MiniIcons {
@@ -45,10 +46,20 @@ bool InPolygon(const std::vector<engine::Vec2>& poly, float x, float y) {
     return in;
 }
 
+// Painted on first use and kept until the process reset drops them (a renderer
+// that frees uploaded pixels leaves a kept picture empty for the next run).
+engine::SpritePtr gStar;
+engine::SpritePtr gArrow;
+const engine::ProcessReset kResetPictures([] {
+    gStar.reset();
+    gArrow.reset();
+});
+
 }  // namespace
 
 engine::SpritePtr Star() {
-    static engine::SpritePtr star = [] {
+    if (gStar) return gStar;
+    gStar = [] {
         std::vector<engine::Vec2> poly;
         for (int i = 0; i < 10; ++i) {
             const float r = i % 2 == 0 ? 0.96f : 0.42f;
@@ -57,16 +68,17 @@ engine::SpritePtr Star() {
         }
         return Draw([poly](float x, float y) { return InPolygon(poly, x, y); });
     }();
-    return star;
+    return gStar;
 }
 
 engine::SpritePtr Arrow() {
-    static engine::SpritePtr arrow = [] {
+    if (gArrow) return gArrow;
+    gArrow = [] {
         const std::vector<engine::Vec2> poly = {{0.0f, 0.95f}, {0.75f, 0.15f}, {0.3f, 0.15f}, {0.3f, -0.95f},
                                                 {-0.3f, -0.95f}, {-0.3f, 0.15f}, {-0.75f, 0.15f}};
         return Draw([poly](float x, float y) { return InPolygon(poly, x, y); });
     }();
-    return arrow;
+    return gArrow;
 }
 
 }  // namespace game::MiniIcons
