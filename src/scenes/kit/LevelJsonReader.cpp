@@ -1,7 +1,6 @@
 #include "scenes/kit/LevelJsonReader.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <set>
 
 namespace game {
@@ -135,13 +134,19 @@ engine::Vec4 LevelJsonReader::Colour(const Json& parent, const char* key, const 
     if (!it->is_string()) Fail(at, "must be a colour text \"#rrggbb\"");
     const std::string s = it->get<std::string>();
     if (s.size() != 7 || s[0] != '#') Fail(at, "must be a colour text \"#rrggbb\", not " + Quote(s));
+    // Six hex digits and nothing else: no sign, no space, no "0x".
+    const auto digit = [](char ch) {
+        if (ch >= '0' && ch <= '9') return ch - '0';
+        if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+        if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+        return -1;
+    };
     engine::Vec4 c{1.0f};
     for (int i = 0; i < 3; ++i) {
-        const std::string pair = s.substr(1 + static_cast<size_t>(i) * 2, 2);
-        char* end = nullptr;
-        const long v = std::strtol(pair.c_str(), &end, 16);
-        if (end != pair.c_str() + 2) Fail(at, "must be a colour text \"#rrggbb\", not " + Quote(s));
-        c[i] = static_cast<float>(v) / 255.0f;
+        const int high = digit(s[1 + static_cast<size_t>(i) * 2]);
+        const int low = digit(s[2 + static_cast<size_t>(i) * 2]);
+        if (high < 0 || low < 0) Fail(at, "must be a colour text \"#rrggbb\", not " + Quote(s));
+        c[i] = static_cast<float>(high * 16 + low) / 255.0f;
     }
     return c;
 }
