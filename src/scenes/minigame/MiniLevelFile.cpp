@@ -13,6 +13,20 @@ using Json = nlohmann::json;
 /// Ends of lines that should meet may be apart by this much (units).
 constexpr float kJoinSlack = 0.05f;
 
+// What a toy board may hold, so that any board the reader takes builds in a few
+// megabytes and runs its frames in a few milliseconds: the shipped boards hold
+// at most 11 lines, 183 units of track and 4 spawn points.
+constexpr size_t kMaxLines = 64;
+constexpr size_t kMaxPieces = 64;                 ///< of one line
+constexpr float kMaxTrackUnits = 2000.0f;         ///< all lines together (about ten tables' worth)
+constexpr float kMaxCurveDegrees = 360.0f;        ///< of one piece
+constexpr int kMaxReleases = 12;                  ///< kinds of train released, all spawn points together
+constexpr size_t kMaxSignals = 32;
+constexpr size_t kMaxFinishes = 12;
+constexpr size_t kMaxObstacles = 32;
+constexpr size_t kMaxHouses = 64;
+constexpr size_t kMaxTrees = 256;
+
 class Reader {
 public:
     Reader(MiniLevelParseResult& out, const std::string& source) : r_(out.warnings, source) {}
@@ -26,7 +40,8 @@ public:
         d.totalTrain = r_.Integer(root, "total_train", "total_train", 1, 1, 99);
         d.starTime = r_.Positive(root, "star_time", "star_time", 60.0f);
         ReadLines(root, *d.network);
-        for (const auto& [i, j] : Items(root, "spawns")) {
+        int releases = 0;
+        for (const auto& [i, j] : Items(root, "spawns", static_cast<size_t>(kMaxReleases))) {
             const std::string w = LevelJsonReader::Index("spawns", i);
             r_.CheckKeys(j, w, {"line", "at", "small", "large", "very_long"});
             MiniSpawnData s;
@@ -35,10 +50,14 @@ public:
             s.large = r_.Integer(j, "large", w + ".large", 0, 0, 600);
             s.veryLong = r_.Integer(j, "very_long", w + ".very_long", 0, 0, 600);
             if (s.small + s.large + s.veryLong == 0) r_.Fail(w, "releases no kind of train");
+            releases += (s.small > 0 ? 1 : 0) + (s.large > 0 ? 1 : 0) + (s.veryLong > 0 ? 1 : 0);
+            if (releases > kMaxReleases) {
+                r_.Fail("spawns", "release more than " + std::to_string(kMaxReleases) + " kinds of train together");
+            }
             d.spawns.push_back(s);
         }
         if (d.spawns.empty()) r_.Fail("spawns", "a level needs a spawn point");
-        for (const auto& [i, j] : Items(root, "signals")) {
+        for (const auto& [i, j] : Items(root, "signals", kMaxSignals)) {
             const std::string w = LevelJsonReader::Index("signals", i);
             r_.CheckKeys(j, w, {"line", "at", "red", "side", "guards"});
             MiniSignalData s;
@@ -48,11 +67,11 @@ public:
             if (j.contains("guards")) s.guards = Point(j.at("guards"), w + ".guards");
             d.signals.push_back(s);
         }
-        for (const auto& [i, j] : Items(root, "finishes")) d.finishes.push_back(Place(j, LevelJsonReader::Index("finishes", i), *d.network));
+        for (const auto& [i, j] : Items(root, "finishes", kMaxFinishes)) d.finishes.push_back(Place(j, LevelJsonReader::Index("finishes", i), *d.network));
         if (d.finishes.empty()) r_.Fail("finishes", "a level needs a finish");
-        for (const auto& [i, j] : Items(root, "obstacles")) d.obstacles.push_back(Place(j, LevelJsonReader::Index("obstacles", i), *d.network));
+        for (const auto& [i, j] : Items(root, "obstacles", kMaxObstacles)) d.obstacles.push_back(Place(j, LevelJsonReader::Index("obstacles", i), *d.network));
         if (root.contains("hint")) d.hint = Place(root.at("hint"), "hint", *d.network);
-        for (const auto& [i, j] : Items(root, "houses")) {
+        for (const auto& [i, j] : Items(root, "houses", kMaxHouses)) {
             const std::string w = LevelJsonReader::Index("houses", i);
             r_.CheckKeys(j, w, {"at", "size", "turn", "colour"});
             MiniHouseData h;
@@ -62,15 +81,15 @@ public:
             h.colour = r_.Colour(j, "colour", w + ".colour", h.colour);
             d.houses.push_back(h);
         }
-        for (const auto& [i, j] : Items(root, "trees")) d.trees.push_back(Point(j, LevelJsonReader::Index("trees", i)));
+        for (const auto& [i, j] : Items(root, "trees", kMaxTrees)) d.trees.push_back(Point(j, LevelJsonReader::Index("trees", i)));
         return d;
     }
 
 private:
-    std::vector<std::pair<size_t, Json>> Items(const Json& root, const char* key) const {
+    std::vector<std::pair<size_t, Json>> Items(const Json& root, const char* key, size_t maxItems) const {
         std::vector<std::pair<size_t, Json>> out;
         if (!root.contains(key)) return out;
-        const Json& list = r_.List(root.at(key), key);
+        const Json& list = r_.List(root.at(key), key, maxItems);
         for (size_t i = 0; i < list.size(); ++i) out.emplace_back(i, list[i]);
         return out;
     }
@@ -95,7 +114,8 @@ private:
 
     void ReadLines(const Json& root, ToyNetwork& net) {
         if (!root.contains("lines")) r_.Fail("lines", "a level needs its lines");
-        const Json& list = r_.List(root.at("lines"), "lines");
+        const Json& list = r_.List(root.at("lines"), "lines", kMaxLines);
+        float track = 0.0f;
         // First the geometry, in order (a line may start where an earlier one ends) ...
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string w = LevelJsonReader::Index("lines", i);
@@ -117,7 +137,7 @@ private:
             }
             line.path = ToyLine(start);
             if (!j.contains("pieces")) r_.Fail(w + ".pieces", "a line needs at least one piece");
-            const Json& pieces = r_.List(j.at("pieces"), w + ".pieces");
+            const Json& pieces = r_.List(j.at("pieces"), w + ".pieces", kMaxPieces);
             for (size_t k = 0; k < pieces.size(); ++k) {
                 const std::string pw = LevelJsonReader::Index(w + ".pieces", k);
                 const Json& p = r_.List(pieces[k], pw);
@@ -125,11 +145,18 @@ private:
                 if (kind == "straight" && p.size() == 2) {
                     line.path.Straight(PositiveNumber(p[1], pw + "[1]"));
                 } else if (kind == "curve" && p.size() == 3) {
-                    line.path.Curve(r_.Number(p[1], pw + "[1]"), PositiveNumber(p[2], pw + "[2]"));
+                    const float degrees = r_.Number(p[1], pw + "[1]");
+                    if (std::fabs(degrees) > kMaxCurveDegrees) r_.Fail(pw + "[1]", "turns more than a full circle");
+                    line.path.Curve(degrees, PositiveNumber(p[2], pw + "[2]"));
                 } else {
                     r_.Fail(pw, "a piece is [\"straight\", length] or [\"curve\", degrees, radius]");
                 }
+                if (track + line.path.Length() > kMaxTrackUnits) {
+                    r_.Fail(pw, "the lines lay more than " + std::to_string(static_cast<int>(kMaxTrackUnits)) +
+                                    " units of track together");
+                }
             }
+            track += line.path.Length();
             if (line.path.Length() <= 0.0f) r_.Fail(w + ".pieces", "a line needs at least one piece");
             net.lines.push_back(std::move(line));
         }

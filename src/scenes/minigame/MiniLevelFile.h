@@ -1,5 +1,10 @@
 #pragma once
 // Reads a mini-level file (assets/minigame/LevelN_PaperTrain.json) into its data.
+// A board holds at most 64 lines of at most 64 pieces, 2000 units of track in
+// all (no curve piece turning more than 360 degrees), spawn points releasing at
+// most 12 kinds of train together, 32 signals, 12 finishes, 32 obstacles, 64
+// houses and 256 trees: whatever a file holds, its board builds in a few
+// megabytes and its frames stay short.
 
 #include <optional>
 #include <string>

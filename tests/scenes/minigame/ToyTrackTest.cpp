@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "minigame/AddForce.h"
 #include "minigame/InGameManager.h"
@@ -16,11 +17,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/SceneFootprint.h"
 #include "scenes/minigame/MiniGameScenes.h"
 #include "scenes/minigame/MiniLevelFile.h"
 #include "minigame/RailGuide.h"
 #include "minigame/ToyTrack.h"
 #include "scenes/minigame/ToyTrains.h"
+#include "support/LargestMiniLevel.h"
 
 namespace {
 
@@ -123,6 +126,75 @@ INSTANTIATE_TEST_SUITE_P(
                  "starts 1.0"},
         BadLevel{"place past the end", R"({"lines": [)" LINE_A R"(], "spawns": [{"line": "A", "at": 12, "small": 5}]})",
                  "spawns[0].at"}));
+
+/// A board of `lines` lines side by side, each `pieces` pieces of `pieceLength` units, with
+/// `spawns` spawn points releasing `kinds` kinds of train each.
+std::string Board(int lines, int pieces, double pieceLength, int spawns = 1, int kinds = 1) {
+    std::string j = R"({"lines": [)";
+    for (int i = 0; i < lines; ++i) {
+        j += std::string(i ? "," : "") + R"({"id": "L)" + std::to_string(i) + R"(", "start": [0, )" + std::to_string(i) + R"(], "pieces": [)";
+        for (int k = 0; k < pieces; ++k) j += std::string(k ? "," : "") + R"(["straight", )" + std::to_string(pieceLength) + "]";
+        j += R"(], "end": "exit"})";
+    }
+    j += R"(], "finishes": [{"line": "L0", "at": 1}], "spawns": [)";
+    for (int i = 0; i < spawns; ++i) {
+        j += std::string(i ? "," : "") + R"({"line": "L)" + std::to_string(i % lines) + R"(", "small": 5)" +
+             (kinds > 1 ? R"(, "large": 7)" : "") + (kinds > 2 ? R"(, "very_long": 9)" : "") + "}";
+    }
+    return j + "]}";
+}
+
+struct Oversized {
+    const char* name;
+    std::string json;
+    const char* reason;
+};
+void PrintTo(const Oversized& c, std::ostream* out) { *out << c.name; }
+
+class OversizedBoard : public ::testing::TestWithParam<Oversized> {};
+
+TEST_P(OversizedBoard, IsRefusedBeforeAnythingIsBuilt) {
+    const game::MiniLevelParseResult r = game::ParseMiniLevelData(GetParam().json, "big.json");
+    EXPECT_FALSE(r.level.has_value());
+    EXPECT_NE(r.error.find(GetParam().reason), std::string::npos) << r.error.substr(0, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OversizedBoard,
+    ::testing::Values(
+        Oversized{"FiveHundredPiecesOf100000", Board(1, 500, 100000), "lines[0].pieces: holds more than 64"},
+        Oversized{"OneStraightOf100000", Board(1, 1, 100000), "lines[0].pieces[0]: the lines lay more than 2000 units of track together"},
+        Oversized{"ManyLinesTogetherTooLong", Board(50, 2, 21), "lines[47].pieces[1]: the lines lay more than 2000 units"},
+        Oversized{"AHundredThousandDegreeCurve",
+                  R"({"lines": [{"id": "A", "start": [0, 0], "pieces": [["curve", 100000, 1]], "end": "exit"}],
+                      "finishes": [{"line": "A"}], "spawns": [{"line": "A", "small": 5}]})",
+                  "lines[0].pieces[0][1]: turns more than a full circle"},
+        Oversized{"FiveHundredSpawningLines", Board(60, 1, 10, 500), "spawns: holds more than 12"},
+        Oversized{"ThirteenKindsReleased", Board(12, 1, 10, 5, 3), "spawns: release more than 12 kinds of train together"},
+        Oversized{"SixtyFiveLines", Board(65, 1, 10), "lines: holds more than 64"}),
+    [](const ::testing::TestParamInfo<Oversized>& info) { return std::string(info.param.name); });
+
+TEST(LargestBoard, IsTakenAndBuildsSmall) {
+    const game::MiniLevelParseResult r = game::ParseMiniLevelData(test_support::LargestMiniLevelJson(), "largest.json");
+    ASSERT_TRUE(r.level) << r.error;
+    EXPECT_EQ(r.level->network->lines.size(), 40u);
+    EXPECT_EQ(r.level->spawns.size(), 12u);
+    EXPECT_EQ(r.level->trees.size(), 256u);
+    game::ResetMiniGameState();
+    engine::Engine engine;
+    engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
+    game::ToyTrains::Register(engine);
+    const game::MiniLevelData level = *r.level;
+    engine.Scenes().Register("Level1_PaperTrain", [&level](engine::Scene& scene) {
+        game::BuildMiniLevelScene(scene, level, std::vector<float>(5, 60.0f));
+    });
+    ASSERT_TRUE(engine.Scenes().LoadScene("Level1_PaperTrain"));
+    const engine::SceneFootprint built = engine::SceneFootprint::Of(*engine.Scenes().ActiveScene());
+    // The budget a toy board keeps to: about 25 MB of meshes.
+    EXPECT_LT(built.vertices, 400'000u);
+    EXPECT_LT(built.objects, 1'000u);
+    game::ResetMiniGameState();
+}
 
 TEST(BadMiniLevelText, AHugeBrokenTextIsQuotedShort) {
     const game::MiniLevelParseResult r = game::ParseMiniLevelData("{\"lines\": \"" + std::string(1'000'000, 'x'), "bad.json");
