@@ -6,6 +6,7 @@
 // houses and 256 trees: whatever a file holds, its board builds in a few
 // megabytes and its frames stay short.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ struct MiniLevelParseResult {
     std::optional<MiniLevelData> level;
     std::string error;
     std::vector<std::string> warnings;
+};
+
+/// What the largest board the reader takes builds stays within (about 25 MB of meshes).
+struct MiniLevelBudget {
+    static constexpr std::size_t kVertices = 400'000;
+    static constexpr std::size_t kObjects = 1'000;
 };
 
 /// Reads a mini-level file; `source` names it in errors and warnings.

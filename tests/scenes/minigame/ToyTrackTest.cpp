@@ -190,9 +190,8 @@ TEST(LargestBoard, IsTakenAndBuildsSmall) {
     });
     ASSERT_TRUE(engine.Scenes().LoadScene("Level1_PaperTrain"));
     const engine::SceneFootprint built = engine::SceneFootprint::Of(*engine.Scenes().ActiveScene());
-    // The budget a toy board keeps to: about 25 MB of meshes.
-    EXPECT_LT(built.vertices, 400'000u);
-    EXPECT_LT(built.objects, 1'000u);
+    EXPECT_LT(built.vertices, game::MiniLevelBudget::kVertices);
+    EXPECT_LT(built.objects, game::MiniLevelBudget::kObjects);
     game::ResetMiniGameState();
 }
 
