@@ -103,11 +103,11 @@ public:
     static constexpr IntKey minigame{"minigame", std::nullopt, 1, kMiniLevels, SaveMerge::Latest};
     static constexpr IntKey TotalOpen{"TotalOpen", std::nullopt, 0, kMiniLevels, SaveMerge::Max};
     static constexpr IntKey LevelsUnlocked{"LevelsUnlocked", std::nullopt, 0, kMiniLevels + 1, SaveMerge::Max};
-    /// Stars of the latest completion of mini-level n (1 … 5).
+    /// The best stars of a completion of mini-level n (1 … 5).
     static constexpr IntKey LevelStarsOf[kMiniLevels] = {
-        {"LevelStars1", std::nullopt, 1, 3, SaveMerge::Latest}, {"LevelStars2", std::nullopt, 1, 3, SaveMerge::Latest},
-        {"LevelStars3", std::nullopt, 1, 3, SaveMerge::Latest}, {"LevelStars4", std::nullopt, 1, 3, SaveMerge::Latest},
-        {"LevelStars5", std::nullopt, 1, 3, SaveMerge::Latest},
+        {"LevelStars1", std::nullopt, 1, 3, SaveMerge::Max}, {"LevelStars2", std::nullopt, 1, 3, SaveMerge::Max},
+        {"LevelStars3", std::nullopt, 1, 3, SaveMerge::Max}, {"LevelStars4", std::nullopt, 1, 3, SaveMerge::Max},
+        {"LevelStars5", std::nullopt, 1, 3, SaveMerge::Max},
     };
     static constexpr IntKey TotalScore{"TotalScore", std::nullopt, 0, kNoLimit, SaveMerge::Add};
     static constexpr IntKey minigameCount{"minigameCount", std::nullopt, 0, kNoLimit, SaveMerge::Add};

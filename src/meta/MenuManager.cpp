@@ -78,7 +78,7 @@ void MenuManager::OnClick(const std::string& str) {
     } else if (str == "ClosePromo") {
         SetActive(CrossPromo.Get(), false);
     } else if (str == "MiniGame") {
-        scenes.LoadScene(SceneNames::PaperTrainLevel(1));
+        scenes.LoadScene(StoredMiniLevel());
     } else if (str == "LikeUs") {
         OpenLink(storePageUrl);
     } else if (str == "FbShareTrain") {
@@ -94,6 +94,14 @@ void MenuManager::OnClick(const std::string& str) {
     } else if (str == "QuitNo") {
         SetActive(QuitPopUp.Get(), false);
     }
+}
+
+std::string MenuManager::StoredMiniLevel() const {
+    // The mini-level that the last completed one leads on to ("minigame"); the
+    // first when none is stored, the value is out of range or the level is not there.
+    const std::int32_t stored = SaveData::Of(GetEngine()).Get(SaveKeys::minigame);
+    const std::string scene = SceneNames::PaperTrainLevel(stored >= 1 && stored <= SaveKeys::kMiniLevels ? stored : 1);
+    return GetEngine().Scenes().Has(scene) ? scene : SceneNames::PaperTrainLevel(1);
 }
 
 void MenuManager::OnBackKey() {

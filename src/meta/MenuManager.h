@@ -5,7 +5,8 @@
 //   "Play"          through the loading screen to the garage
 //   "Settings"      opens the settings panel; "CloseSettings" closes it
 //   "ClickPromo"    opens the cross-promotion link, closes the pop-up; "ClosePromo" closes it
-//   "MiniGame"      the toy-train mini-game's first level, directly
+//   "MiniGame"      the toy-train mini-game, directly: the mini-level stored under
+//                   "minigame" (the one after the last completed), the first when none
 //   "LikeUs"        the game's store page in the system browser
 //   "FbShareTrain"  straight to the garage, asking it to show the next locomotive
 //   "DailyRewardBtn" opens the daily-reward panel; "CloseReward" closes it
@@ -70,6 +71,7 @@ private:
     void OpenLink(const std::string& url);
     void CloseRewardWhenNothingWaits();
     void OpenNextQueued();
+    std::string StoredMiniLevel() const;
 
     bool rewardChecked_ = false;
     std::vector<engine::Ref<engine::GameObject>> queued_;

@@ -57,8 +57,10 @@ void LevelCompleteScript::ShowPanel() {
     const float t = hud != nullptr ? hud->timecount : 0.0f;
     const size_t index = static_cast<size_t>(current - 1);
     const float T = current >= 1 && index < LevelTime.size() ? LevelTime[index] : 0.0f;
+    const int stars = Stars(t, T);
+    // The best result is kept: a slower repeat does not take stars away.
     const IntKey* starsKey = SaveKeys::LevelStars(current);
-    if (starsKey != nullptr) save.Set(*starsKey, Stars(t, T));
+    if (starsKey != nullptr && stars > save.Get(*starsKey)) save.Set(*starsKey, stars);
 
     SetText(TimerTxt, InGameManager::ClockText(t));
     SetText(TrainsTxt, std::to_string(level->Train_reached_count));
@@ -69,7 +71,7 @@ void LevelCompleteScript::ShowPanel() {
     // Paid and stored at once: leaving the game from this panel keeps the coins.
     Wallet::PayCoins(bonus);
 
-    const int stars = starsKey != nullptr ? save.Get(*starsKey) : Stars(t, T);
+    // The panel shows the stars of this run.
     Show(Star1, stars >= 1);
     Show(Star2, stars >= 2);
     Show(Star3, stars >= 3);

@@ -1,7 +1,7 @@
 #pragma once
 // The toy-train level's complete panel. When it first shows: normal speed
 // again, progress ("LevelsUnlocked"), stars from the play time against the
-// level's three-star time (stored under "LevelStars" + level), the time and
+// level's three-star time (shown; "LevelStars" + level keeps the best), the time and
 // trains read-outs, and the bonus (100 + 10 per arrived train) added to the
 // score and paid into the wallet (stored at once). "Next" loads the following
 // mini-level (1 after 5), "Home" the garage (its button reads GARAGE), "MgBtn"

@@ -68,6 +68,28 @@ INSTANTIATE_TEST_SUITE_P(Table, MenuSceneButtons,
                                            SceneButtonCase{"MiniGame", "Level1_PaperTrain", "Menu", 0},
                                            SceneButtonCase{"FbShareTrain", "TrainSelection", "Menu", 1}));
 
+struct ToyTrainsCase {
+    int stored;  ///< "minigame"; 0: never stored
+    const char* scene;
+};
+
+class ToyTrainsButton : public MenuManagerTest, public ::testing::WithParamInterface<ToyTrainsCase> {};
+
+TEST_P(ToyTrainsButton, OpensTheStoredMiniLevel) {
+    if (GetParam().stored != 0) store_->SetInt("minigame", GetParam().stored);
+    menu_->OnClick("MiniGame");
+    Frames(1);
+    EXPECT_EQ(SceneName(), GetParam().scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, ToyTrainsButton,
+                         ::testing::Values(ToyTrainsCase{0, "Level1_PaperTrain"}, ToyTrainsCase{3, "Level3_PaperTrain"},
+                                           ToyTrainsCase{4, "Level1_PaperTrain"}, ToyTrainsCase{9, "Level1_PaperTrain"}),
+                         [](const ::testing::TestParamInfo<ToyTrainsCase>& i) {
+                             return i.param.stored == 0 ? std::string("NoneStored")
+                                                        : "Stored" + std::to_string(i.param.stored);
+                         });
+
 TEST_F(MenuManagerTest, PanelsOpenAndCloseByTheirButtons) {
     struct Step {
         const char* button;

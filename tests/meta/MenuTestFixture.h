@@ -42,7 +42,7 @@ protected:
         quit_ = engine_.GetServices().Get<engine::QuitRequest>();
         clock_->Set(At("2026-12-24T09:15:00"));
         Register({"Test", "Menu", "Loading", "TrainSelection", "LevelSelection", "Level1", "Level2", "Level3",
-                  "Level1_PaperTrain"});
+                  "Level1_PaperTrain", "Level3_PaperTrain"});
         engine_.Scenes().PersistentScene().CreateObject("GameManager")->AddComponent<game::GameManager>();
         engine_.Scenes().LoadScene("Test");
     }

@@ -245,17 +245,30 @@ TEST_F(HudPanelsTest, TheCompletePanelStoresStarsScoreProgressAndPaysTheBonusAtO
     EXPECT_EQ(ads_->prepared, 2) << "the level's start and the panel each fetch an ad";
 }
 
-TEST_F(HudPanelsTest, ASlowerRepeatLowersTheStoredStars) {
-    store_->SetInt("LevelStars2", 3);
+TEST_F(HudPanelsTest, ASlowerRepeatKeepsTheBestStarsAndShowsItsOwn) {
+    store_->SetInt("LevelStars2", 2);
     store_->SetInt("LevelsUnlocked", 5);
     StartLevel(1, 2);
-    CompletePanel({30.0f, 40.0f});
+    LevelCompleteScript* panel = CompletePanel({30.0f, 40.0f});
     hud_->timecount = 50.0f;
     level_->Train_reached_count = 1;
     level_->CheckForLC();
     Frames(1);
-    EXPECT_EQ(Store("LevelStars2"), 1);
+    EXPECT_EQ(Store("LevelStars2"), 2) << "the best is kept";
+    EXPECT_TRUE(panel->Star1->ActiveSelf());
+    EXPECT_FALSE(panel->Star2->ActiveSelf()) << "the panel shows this run's one star";
     EXPECT_EQ(Store("LevelsUnlocked"), 5) << "replaying an earlier level does not raise the progress";
+}
+
+TEST_F(HudPanelsTest, AFasterRepeatRaisesTheStars) {
+    store_->SetInt("LevelStars2", 1);
+    StartLevel(1, 2);
+    CompletePanel({30.0f, 40.0f});
+    hud_->timecount = 20.0f;
+    level_->Train_reached_count = 1;
+    level_->CheckForLC();
+    Frames(1);
+    EXPECT_EQ(Store("LevelStars2"), 3);
 }
 
 struct NextCase {

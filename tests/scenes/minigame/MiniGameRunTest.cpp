@@ -195,6 +195,23 @@ TEST(MiniGameRun, APlayerWinsLevelOneByTappingTheSwitchAndTheSignal) {
     EXPECT_EQ(run.result.status, 0) << run.result.output;
 }
 
+TEST(MiniGameRun, ToyTrainsOpensTheMiniLevelAfterTheLastCompleted) {
+    const GameRun run = PlayGame("--autopilot --scene " + Scene(1),
+                             "wait-active Next 200\n"
+                             "wait 0.6\n"
+                             "expect-text Home GARAGE\n"
+                             "tap Home\n"
+                             "wait-scene TrainSelection 5\n"
+                             "tap BTN_BACK\n"
+                             "wait-scene Menu 5\n"
+                             "wait-active DailyReward 2\n"
+                             "wait 0.6\n"
+                             "tap CloseReward\n"
+                             "tap MiniGame\n"
+                             "wait-scene " + Scene(2) + " 5\n");
+    EXPECT_EQ(run.result.status, 0) << run.result.output;
+}
+
 TEST(MiniGameRun, TheMenuOpensTheMiniGameAndItsButtonsWorkByTouch) {
     const GameRun run = PlayGame("--scene Menu",
                              "wait-scene Menu 5\n"
