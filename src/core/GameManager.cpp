@@ -153,6 +153,18 @@ SaveData& GameManager::Save() const { return SaveData::Of(GetEngine()); }
 
 GarageLink* GameManager::FindOpenGarage() const { return GetEngine().Scenes().FindObjectOfType<GarageLink>(); }
 
+bool GameManager::Owns(int index) {
+    EnsureLoaded();
+    return IsValidLocomotive(index) && static_cast<size_t>(index) < TRAINS.size() &&
+           TRAINS[static_cast<size_t>(index)] == TrainOwnershipRecord::kOwned;
+}
+
+int GameManager::DrivenTrain() {
+    const int selected = GameEnums::i_CurrentTrainSelected;
+    if (Owns(selected)) lastDriven_ = selected;
+    return Owns(lastDriven_) ? lastDriven_ : 0;
+}
+
 bool GameManager::IsValidLocomotive(int index) { return index >= 0 && index < TrainOwnershipRecord::kEntryCount; }
 
 }  // namespace game

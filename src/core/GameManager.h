@@ -80,6 +80,15 @@ public:
     /// (logged) before any coin moves.
     void RequestToBuyTrain(std::int32_t Cost, int trainID, GAME_STATE gameState);
 
+    /// True when locomotive `index` is owned (after loading the record).
+    bool Owns(int index);
+    /// The locomotive the player drives: the selected one
+    /// (GameEnums::i_CurrentTrainSelected) when it is owned, otherwise the one
+    /// last selected while it was owned (the first locomotive until then). The
+    /// menu shows it; a look at a locomotive not owned (the menu's next-train
+    /// button, the garage's arrows) does not change it.
+    int DrivenTrain();
+
     void Awake() override;
     void Start() override;
 
@@ -101,6 +110,7 @@ private:
 
     bool isCopy_ = false;
     bool loaded_ = false;
+    int lastDriven_ = 0;
 };
 
 }  // namespace game

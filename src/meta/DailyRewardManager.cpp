@@ -74,6 +74,14 @@ void DailyRewardManager::dayCheck() {
                            "); the reward day starts now");
         save.Set(SaveKeys::PlayDate, now.ToIsoText());
     }
+    if (playDate && now.SecondsSince(*playDate) < 0) {
+        // A start of the reward day in the future (the device clock was set back
+        // since): it counts as now, so the next day comes 24 hours from here
+        // instead of at that far date. The day and its claim stay as they are.
+        engine::LogInfo("daily reward: PlayDate " + stored + " lies ahead of the clock; the reward day starts now");
+        save.Set(SaveKeys::PlayDate, now.ToIsoText());
+        if (!testing) return;
+    }
     const int64_t days = playDate ? now.DaysSince(*playDate) : 0;
     if (days <= 0 && !testing) return;
     // The new day is one commit: a kill cannot move the day on without its date.

@@ -3,7 +3,8 @@
 // fourteen days; a new reward day begins when at least 24 hours have passed
 // since the stored start of the current one ("PlayDate", local ISO-8601 text
 // "2026-12-24T09:15:00", from the device clock), and it moves the day on by one
-// however long the player was away. The claim button is shown while the day's
+// however long the player was away; a stored start that lies ahead of the clock
+// (the clock was set back) counts as now. The claim button is shown while the day's
 // prize is unclaimed, the day's button is animated until then, and one stamp
 // is shown per prize claimed. After day 14 nothing more is offered.
 

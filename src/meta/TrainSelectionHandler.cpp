@@ -168,7 +168,10 @@ bool TrainSelectionHandler::IsOwned(int index) const {
 
 void TrainSelectionHandler::ResetData() {
     const int i = GameEnums::i_CurrentTrainSelected;
-    if (GameManager::Instance() != nullptr) SetText(totalCoins, std::to_string(Wallet::Coins()));
+    if (GameManager* gm = GameManager::Instance()) {
+        SetText(totalCoins, std::to_string(Wallet::Coins()));
+        gm->DrivenTrain();  // remembers an owned selection as the one the player drives
+    }
     isPlayBtnEnable = IsOwned(i);
     if (GetGameObject().ActiveInHierarchy()) StartCoroutine(ieRequestToLockTexture());
     Show(playBtn, isPlayBtnEnable && !holdPlay_);
@@ -193,7 +196,7 @@ void TrainSelectionHandler::CheckVideoAdCount() {
     const IntKey* key = SaveKeys::TrainVideoCount(i);
     if (key == nullptr) return;
     const std::int32_t count = SaveData::Of(GetEngine()).Get(*key);
-    SetText(videoad_count_text, "Watch " + std::to_string(count) + " Videos to Unlock!");
+    SetText(videoad_count_text, "Watch " + std::to_string(count) + (count == 1 ? " Video" : " Videos") + " to Unlock!");
     Show(videoCountOBJ, !IsOwned(i));
 }
 

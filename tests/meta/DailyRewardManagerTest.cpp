@@ -118,8 +118,9 @@ TEST_P(DailyRewardDayCheck, NewDayOnlyAfterTwentyFourHoursAndByOneStep) {
     const bool newDay = c.dayAfter == 2;
     EXPECT_EQ(ClaimDone(), newDay ? "no" : "yes");
     EXPECT_EQ(claim_->ActiveSelf(), newDay);
+    // A new day starts now; so does a day whose stored start lies ahead of the clock.
     EXPECT_EQ(store_->GetString("PlayDate"),
-              newDay ? clock_->Now().ToIsoText() : playDate);
+              newDay || c.hoursLater < 0.0 ? clock_->Now().ToIsoText() : playDate);
     EXPECT_EQ(StampsShown(), 1);
 }
 
@@ -130,6 +131,22 @@ INSTANTIATE_TEST_SUITE_P(Clock, DailyRewardDayCheck,
                                            DayCheckCase{"a year", 24.0 * 365, 2},
                                            DayCheckCase{"clock set back a day", -24.0, 1},
                                            DayCheckCase{"clock set back a week", -24.0 * 7, 1}));
+
+TEST_F(DailyRewardTest, AClaimOnAClockAheadDoesNotLockTheRewardOnceTheClockIsSetBack) {
+    clock_->Set(At("2030-06-01T12:00:00"));
+    OpenPanel();
+    panel_->ClaimReward();
+    clock_->Set(At("2026-12-24T09:15:00"));
+    OpenPanel();
+    EXPECT_EQ(Day(), 1) << "the day and its claim stay";
+    EXPECT_EQ(ClaimDone(), "yes");
+    EXPECT_EQ(store_->GetString("PlayDate"), "2026-12-24T09:15:00");
+    OpenLater(23.0);
+    EXPECT_EQ(Day(), 1);
+    OpenLater(1.0);
+    EXPECT_EQ(Day(), 2) << "a day after the clock came back, not in 2030";
+    EXPECT_TRUE(panel_->IsClaimPending());
+}
 
 TEST_F(DailyRewardTest, TheNextDayCountsFromTheStartOfTheLastNotFromMidnight) {
     OpenPanel();

@@ -109,7 +109,7 @@ TEST_F(GarageHandler, ThreeCountedVideosMakeTheSecondLocomotiveOwned) {
     Select(1);
     garage_->GetRewardAd();
     garage_->GetRewardAd();
-    EXPECT_EQ(TextOf(garage_->videoad_count_text), "Watch 1 Videos to Unlock!");
+    EXPECT_EQ(TextOf(garage_->videoad_count_text), "Watch 1 Video to Unlock!");
     EXPECT_EQ(Record(), kFirstRecord);
     garage_->GetRewardAd();
     Run(0.2);
@@ -229,6 +229,18 @@ TEST_F(GarageHandler, PlayTappedRightAfterAnArrowDrivesTheLocomotiveTheCardShowe
     Run(0.5);
     EXPECT_EQ(GameEnums::i_CurrentTrainSelected, 0);
     EXPECT_EQ(GameEnums::sSceneToBeLoaded, "LevelSelection");
+}
+
+TEST_F(GarageHandler, ALookAtALocomotiveNotOwnedKeepsTheOneThePlayerDrives) {
+    store_->SetString("TRAINS", "1#0#1#0#0#0#0#0#0");
+    Open();
+    Select(2);
+    EXPECT_EQ(Manager().DrivenTrain(), 2);
+    Select(3);
+    EXPECT_EQ(GameEnums::i_CurrentTrainSelected, 3);
+    EXPECT_EQ(Manager().DrivenTrain(), 2) << "locomotive 3 is not owned";
+    Select(0);
+    EXPECT_EQ(Manager().DrivenTrain(), 0);
 }
 
 TEST_F(GarageHandler, TooFewCoinsSlideTheNotEnoughCoinsPanelAndChangeNothing) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "meta/CoinBalance.h"
 #include "meta/FadeEffectHandler.h"
 #include "meta/ScaleEffectHandler.h"
 #include "meta/TrainSelectionHandler.h"
@@ -111,6 +112,18 @@ void BuildTopBar(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
                                          Colours::kGreen, UiShapes::Circle(128));
     plus->SetRaycastTarget(false);
     kit::Label(scene, "PlusMark", &plus->GetGameObject(), RectLayout::Fill(), "+", 40.0f)->SetRaycastTarget(false);
+    // The bars, beside the coins.
+    Image* bars = UiFactory::CreatePanel(scene, "BarPanel", ui,
+                                         RectLayout::Anchored(Anchor::kTopRight, Vec2(-330.0f, -24.0f), Vec2(180.0f, 84.0f)),
+                                         Colours::kPanel, 42);
+    bars->SetRaycastTarget(false);
+    kit::BarIcon(scene, &bars->GetGameObject(),
+                 RectLayout::Anchored(Anchor::kLeft, Vec2(16.0f, 0.0f), Vec2(54.0f, 40.0f), Vec2(0.0f, 0.5f)));
+    Text* barsText = kit::Label(scene, "BarsText", &bars->GetGameObject(),
+                                RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f), 80.0f, 0.0f, 20.0f, 0.0f), "0", 40.0f,
+                                TextAnchor::MiddleRight);
+    barsText->SetShrinkToFit(true);
+    bars->GetGameObject().AddComponent<CoinBalance>()->barsText = barsText;
 }
 
 void BuildBrowsing(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
@@ -122,7 +135,7 @@ void BuildBrowsing(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
 
     // The padlock over a locomotive that is not owned: shackle, body, keyhole.
     Image* lock = UiFactory::CreateImage(scene, "lockTexture", ui,
-                                         RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -84.0f), Vec2(96.0f, 116.0f)),
+                                         RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -124.0f), Vec2(96.0f, 116.0f)),
                                          Vec4(1.0f, 1.0f, 1.0f, 0.0f));
     lock->SetRaycastTarget(false);
     GameObject* l = &lock->GetGameObject();
@@ -188,18 +201,22 @@ void BuildBrowsing(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
 }
 
 void BuildOffers(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
-    GarageButton(scene, ui, "BTN_FreeCoins", RectLayout::Anchored(Anchor::kBottomLeft, Vec2(24.0f, 24.0f), Vec2(240.0f, 76.0f)),
-                 "FREE COINS", Colours::kAmber, g, 26.0f);
-    Button* channel = UiFactory::CreateButton(scene, "youtubeBTN", ui,
-                                              RectLayout::Anchored(Anchor::kBottomLeft, Vec2(24.0f, 112.0f), Vec2(240.0f, 76.0f)),
+    // The offers sit in a row along the top, beside BACK, clear of the arrows.
+    const Vec2 size(176.0f, 76.0f);
+    auto at = [](int slot) { return Vec2(200.0f + 188.0f * static_cast<float>(slot), -28.0f); };
+    GarageButton(scene, ui, "BTN_FreeCoins", RectLayout::Anchored(Anchor::kTopLeft, at(0), size), "FREE COINS",
+                 Colours::kAmber, g, 24.0f);
+    Button* channel = UiFactory::CreateButton(scene, "youtubeBTN", ui, RectLayout::Anchored(Anchor::kTopLeft, at(1), size),
                                               "CHANNEL +7000", kit::Style(kChannelRed, 24.0f, 22));
     channel->OnClick().AddListener([&g] { g.goToYouTubeChannel(); }, &g);
     g.youtubeBTN = &channel->GetGameObject();
-    GameObject* offer = &UiFactory::CreateRect(scene, "OfferButton", ui,
-                                               RectLayout::Anchored(Anchor::kBottomLeft, Vec2(24.0f, 200.0f), Vec2(240.0f, 76.0f)))
-                             ->GetGameObject();
-    GarageButton(scene, offer, "BTN_Offer", RectLayout::Fill(), "ALL LEVELS", Colours::kBlue, g, 26.0f);
+    GameObject* offer =
+        &UiFactory::CreateRect(scene, "OfferButton", ui, RectLayout::Anchored(Anchor::kTopLeft, at(2), size))->GetGameObject();
+    GarageButton(scene, offer, "BTN_Offer", RectLayout::Fill(), "ALL LEVELS", Colours::kBlue, g, 24.0f);
     g.OfferButton = offer;
+    for (Text* label : {channel->GetGameObject().GetComponentInChildren<Text>(), offer->GetComponentInChildren<Text>()}) {
+        if (label != nullptr) label->SetShrinkToFit(true);
+    }
 
     // The download-now tile: its own picture until the configuration brings one.
     Image* tile = UiFactory::CreateImage(scene, "donwloadNowImageSprite", ui,

@@ -144,6 +144,15 @@ void BuildShed(engine::Scene& scene, GameObject* root) {
     }
     kit::AddMesh(scene, "Pillars", shed, MeshBuilder::Merge(pillars), Vec4(1.0f));
     kit::AddMesh(scene, "Windows", shed, MeshBuilder::Merge(windows), Vec4(1.0f));
+    // The yard's outer wall closes the circle behind the turntable, so the view
+    // past the shed's ends meets brick, not open country.
+    MeshBuilder::ExtrudeOptions closed;
+    closed.closedProfile = true;
+    closed.capEnds = true;
+    kit::AddMesh(scene, "YardWall", shed,
+                 MeshBuilder::Extrude(Slab(-0.7f, 0.0f, kit::kGroundY, kRoofBack - 0.8f),
+                                      Arc(kBackRadius + 0.35f, kShedTo, 360.0f + kShedFrom), closed),
+                 kBrick);
     for (float end : {kShedFrom, kShedTo}) {
         GameObject* wall = kit::AddMesh(scene, end < 0 ? "SideWallLeft" : "SideWallRight", shed,
                                         MeshBuilder::Box(Vec3(0.7f, kRoofBack - kit::kGroundY, depth + 1.0f)), kBrick);

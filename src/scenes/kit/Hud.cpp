@@ -31,6 +31,16 @@ Text* Label(Scene& scene, const std::string& name, GameObject* parent, const Rec
     return t;
 }
 
+GameObject* BarIcon(Scene& scene, GameObject* parent, const RectLayout& layout) {
+    Image* body = UiFactory::CreatePanel(scene, "BarIcon", parent, layout, Vec4(0.30f, 0.62f, 0.98f, 1.0f), 8);
+    body->SetRaycastTarget(false);
+    UiFactory::CreatePanel(scene, "BarShine", &body->GetGameObject(),
+                           RectLayout::Stretch(Vec2(0.0f, 0.55f), Vec2(1.0f, 1.0f), 6.0f, 0.0f, 6.0f, 4.0f),
+                           Vec4(0.72f, 0.88f, 1.0f, 0.9f), 5)
+        ->SetRaycastTarget(false);
+    return &body->GetGameObject();
+}
+
 Button* ActionButton(Scene& scene, const std::string& name, GameObject* parent, const RectLayout& layout,
                      const std::string& label, const Vec4& colour, std::function<void()> action, const Object* owner,
                      float fontSize) {

@@ -94,6 +94,9 @@ engine::Button* CardButton(engine::Scene& scene, engine::GameObject* panel, cons
                            const engine::Vec4& colour, std::function<void(const std::string&)> onClick,
                            const engine::Object* owner = nullptr);
 
+/// The bar icon of the bar balance ("BarIcon"): a bright ingot with a highlight; takes no touches.
+engine::GameObject* BarIcon(engine::Scene& scene, engine::GameObject* parent, const engine::RectLayout& layout);
+
 /// One "caption ...... value" row `y` below the card's top; returns the value text "0" named `valueName`.
 engine::Text* CardRow(engine::Scene& scene, engine::GameObject* panel, const std::string& caption,
                       const std::string& valueName, float y);

@@ -158,17 +158,19 @@ DailyRewardManager& BuildDailyRewardPanel(Scene& scene, GameObject* canvas, cons
         GameObject* cell = &button->GetGameObject();
         kit::Label(scene, "Day", cell, RectLayout::Stretch(Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f), 0.0f, -46.0f, 0.0f, 4.0f),
                    "DAY " + std::to_string(day), 26.0f);
-        Text* what = kit::Label(scene, "Prize", cell, RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f), 6.0f, 6.0f, 6.0f, 44.0f),
+        Text* what = kit::Label(scene, "Prize", cell, RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f), 6.0f, 40.0f, 6.0f, 44.0f),
                                 PrizeText(prize), 26.0f, TextAnchor::MiddleCenter, FontStyle::Regular);
+        what->SetShrinkToFit(true);
         what->SetWrap(true);
         auto* animation = cell->AddComponent<Animation>();
         animation->AddClip(pulse);
         animation->SetDefaultClip("Pulse");
         animation->SetPlayAutomatically(true);
         animation->SetEnabled(false);
-        // Under the day's name, which stays readable on a claimed day.
+        // At the foot of the cell, under the day's name and its prize, which stay readable on a claimed day.
         Image* stamp = UiFactory::CreateImage(scene, "Stamp", cell,
-                                              RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -20.0f), Vec2(96.0f, 96.0f)),
+                                              RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 2.0f), Vec2(36.0f, 36.0f),
+                                                                   Vec2(0.5f, 0.0f)),
                                               Vec4(1.0f), stampPicture);
         stamp->SetRaycastTarget(false);
         stamp->SetEnabled(false);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameEnums.h"
+#include "core/GameManager.h"
 #include "core/SceneNames.h"
 #include "meta/DailyRewardManager.h"
 #include "meta/MenuManager.h"
@@ -45,6 +46,12 @@ namespace {
 /// Where the display train stands on the station line, metres along it.
 constexpr float kTrainAt = 60.0f;
 
+/// The locomotive the player drives (the first one when there is no game manager).
+int DrivenTrain() {
+    GameManager* manager = GameManager::Instance();
+    return manager != nullptr ? manager->DrivenTrain() : 0;
+}
+
 void BuildBackdrop(Scene& scene) {
     kit::SkyLook sky;
     sky.fogStart = 60.0f;
@@ -67,7 +74,7 @@ void BuildBackdrop(Scene& scene) {
     kit::StationLook(scene, track, "Station", mainLine, kTrainAt + 6.0f, 90.0f, TrackSide::Right, false);
 
     // The locomotive the player drives, with two coaches, at the platform.
-    GameObject* train = LocomotiveLooks::BuildModel(scene, nullptr, GameEnums::i_CurrentTrainSelected, 2, "DisplayTrain");
+    GameObject* train = LocomotiveLooks::BuildModel(scene, nullptr, DrivenTrain(), 2, "DisplayTrain");
     train->GetTransform().SetPosition(mainLine.PoseAt(kTrainAt).position);
     auto* collider = train->AddComponent<BoxCollider>();
     collider->SetSize(Vec3(LocomotiveLooks::kCarWidth, 4.0f, LocomotiveLooks::kCarLength));
@@ -153,7 +160,18 @@ void BuildTitleAndButtons(Scene& scene, GameObject* canvas, MenuManager& menu) {
                                  RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f), 80.0f, 0.0f, 20.0f, 0.0f), "0", 40.0f,
                                  TextAnchor::MiddleRight);
     coinsText->SetShrinkToFit(true);  // a balance of many digits stays clear of the coin
-    coins->GetGameObject().AddComponent<CoinBalance>()->coinsText = coinsText;
+    auto* balance = coins->GetGameObject().AddComponent<CoinBalance>();
+    balance->coinsText = coinsText;
+    // The bars the daily reward pays, beside the coins.
+    Image* bars = UiFactory::CreatePanel(scene, "BarPanel", canvas,
+                                         RectLayout::Anchored(Anchor::kTopRight, Vec2(-306.0f, -32.0f), Vec2(190.0f, 76.0f)),
+                                         Colours::kPanel, 38);
+    kit::BarIcon(scene, &bars->GetGameObject(),
+                 RectLayout::Anchored(Anchor::kLeft, Vec2(14.0f, 0.0f), Vec2(54.0f, 40.0f), Vec2(0.0f, 0.5f)));
+    balance->barsText = kit::Label(scene, "BarsText", &bars->GetGameObject(),
+                                   RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f), 78.0f, 0.0f, 20.0f, 0.0f), "0", 40.0f,
+                                   TextAnchor::MiddleRight);
+    balance->barsText->SetShrinkToFit(true);
 
     MenuButton(scene, canvas, "Play", "PLAY",
                RectLayout::Anchored(Anchor::kBottomRight, Vec2(-48.0f, 150.0f), Vec2(380.0f, 150.0f)),
@@ -164,8 +182,14 @@ void BuildTitleAndButtons(Scene& scene, GameObject* canvas, MenuManager& menu) {
         const char* label;
         Vec4 colour;
     };
+    // The locomotive at the platform is the one the player drives.
+    kit::Label(scene, "DisplayTrainName", canvas,
+               RectLayout::Anchored(Anchor::kBottomLeft, Vec2(54.0f, 136.0f), Vec2(640.0f, 48.0f)),
+               "Your train: " + LocomotiveLooks::Name(DrivenTrain()), 32.0f, TextAnchor::MiddleLeft, FontStyle::Regular);
+
+    // "FbShareTrain" opens the garage on the locomotive after the current one.
     const Small smalls[] = {{"MiniGame", "TOY TRAINS", Colours::kPurple},
-                            {"FbShareTrain", "GARAGE", Colours::kBlue},
+                            {"FbShareTrain", "NEXT TRAIN", Colours::kBlue},
                             {"DailyRewardBtn", "DAILY GIFT", Colours::kAmber},
                             {"Settings", "SETTINGS", Colours::kSlate},
                             {"LikeUs", "RATE US", Colours::kRed}};

@@ -132,7 +132,7 @@ TEST_F(MenuScenesTest, LoadingScreenCloudsKeepClearOfTheTitles) {
     }
 }
 
-TEST_F(MenuScenesTest, DailyRewardStampsLeaveTheDayReadableAndTheCardHoldsItsDays) {
+TEST_F(MenuScenesTest, DailyRewardStampsLeaveTheDayAndItsPrizeReadableAndTheCardHoldsItsDays) {
     engine_.Scenes().LoadScene("Menu");
     Frames(30);  // the card has grown in
     const engine::UiRect card = Find("DailyRewardPanel")->GetComponent<engine::RectTransform>()->ScreenRect();
@@ -142,6 +142,8 @@ TEST_F(MenuScenesTest, DailyRewardStampsLeaveTheDayReadableAndTheCardHoldsItsDay
         const engine::UiRect stamp = Child(cell, "Stamp")->GetComponent<engine::RectTransform>()->ScreenRect();
         const engine::UiRect name = Child(cell, "Day")->GetComponent<engine::RectTransform>()->ScreenRect();
         EXPECT_LE(stamp.max.y, name.min.y + 1.0f) << "day " << day << ": the stamp covers its name";
+        const engine::UiRect prize = Child(cell, "Prize")->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_LE(stamp.max.y, prize.min.y + 1.0f) << "day " << day << ": the stamp covers its prize";
         const engine::UiRect r = cell->GetComponent<engine::RectTransform>()->ScreenRect();
         EXPECT_TRUE(r.min.x >= card.min.x && r.max.x <= card.max.x && r.min.y >= card.min.y && r.max.y <= card.max.y) << day;
     }

@@ -167,6 +167,58 @@ TEST(WholeGameRun, OnTheClockGivenTheNextGiftWaitsForADayAndThenPaysDayTwo) {
     EXPECT_EQ(nextDay.status, 0) << nextDay.output;
 }
 
+TEST(WholeGameRun, AClaimOnAClockAheadDoesNotLockTheRewardAndTheBarsItPaysAreShown) {
+    const Profile profile("reward-clock-back");
+    const std::string claim = "wait-scene Menu 5\nwait-active DailyReward 2\nwait 0.6\ntap ClaimBtn\n";
+    const GameResult ahead = profile.Run(claim + "quit\n", "--no-ads --clock 2030-06-01T12:00:00");
+    ASSERT_EQ(ahead.status, 0) << ahead.output;
+    // The clock set back to the true date: the claimed day stands, and starts now.
+    const GameResult back = profile.Run(
+        "wait-scene Menu 5\n"
+        "wait 0.5\n"
+        "expect-inactive DailyReward\n"
+        "expect-key PlayDate 2026-12-24T09:15:00\n"
+        "quit\n",
+        "--no-ads --clock 2026-12-24T09:15:00");
+    ASSERT_EQ(back.status, 0) << back.output;
+    const GameResult dayTwo = profile.Run(claim + "expect-key RewardDay 2\nquit\n", "--no-ads --clock 2026-12-25T09:16:00");
+    ASSERT_EQ(dayTwo.status, 0) << dayTwo.output;
+    const GameResult dayThree = profile.Run(claim +
+                                                "expect-key RewardDay 3\n"
+                                                "expect-key TotalBar 1\n"
+                                                "wait 0.2\n"
+                                                "expect-text BarsText 1\n"
+                                                "tap CloseReward\n"
+                                                "tap Play\n" +
+                                                ThroughLoading("TrainSelection") +
+                                                "wait 0.5\n"
+                                                "expect-text BarsText 1\n"
+                                                "quit\n",
+                                            "--no-ads --clock 2026-12-26T09:17:00");
+    EXPECT_EQ(dayThree.status, 0) << dayThree.output;
+}
+
+TEST(WholeGameRun, NextTrainShowsTheNextLocomotiveButTheMenuKeepsThePlayersOwn) {
+    const Profile profile("next-train");
+    const GameResult r = profile.Run(
+        "wait-scene Menu 5\n"
+        "wait 0.6\n"
+        "tap CloseReward\n"
+        "expect-text DisplayTrainName \"Your train: Black Prince\"\n"
+        "expect-text FbShareTrain \"NEXT TRAIN\"\n"
+        "tap FbShareTrain\n"
+        "wait-scene TrainSelection 2\n"
+        "wait 0.5\n"
+        "expect-text trainName \"Prairie Hauler\"\n"
+        "expect-inactive playBtn\n"
+        "tap BTN_BACK\n"
+        "wait-scene Menu 2\n"
+        "wait 0.2\n"
+        "expect-text DisplayTrainName \"Your train: Black Prince\"\n"
+        "quit\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 TEST(WholeGameRun, SettingsRememberTheVolumesAndTheBackKeyAsksBeforeQuitting) {
     const Profile profile("settings");
     const GameResult first = profile.Run(
