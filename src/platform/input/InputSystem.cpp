@@ -188,6 +188,7 @@ void InputSystem::PollInput(Engine& engine) {
 void InputSystem::ApplyKey(const RawEvent& e) {
     if (e.down) {
         if (held_.insert(e.key).second) pressed_.insert(e.key);
+        if (e.key != Key::Back) keyboardSeen_ = true;
     } else if (held_.erase(e.key) != 0) {
         released_.insert(e.key);
     }

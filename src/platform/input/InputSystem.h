@@ -84,6 +84,9 @@ public:
     bool BackPressed() const { return GetKeyDown(Key::Back); }
     /// True in the frame a key other than the back key (which phones have too) went down.
     bool KeyboardUsed() const { return pressed_.size() > (BackPressed() ? 1u : 0u); }
+    /// True once a key other than the back key has gone down in this run: there
+    /// is a keyboard (a phone has only the back key).
+    bool KeyboardSeen() const { return keyboardSeen_; }
     /// Takes this frame's press of `key` away from everything after the caller:
     /// GetKeyDown turns false and no binding runs for it. For an overlay that
     /// answers the key itself; call it from a system's PollInput.
@@ -147,6 +150,7 @@ private:
 
     std::set<Key> held_;
     std::set<Key> pressed_;
+    bool keyboardSeen_ = false;
     std::set<Key> released_;
     std::vector<Binding> bindings_;
     int nextBinding_ = 1;

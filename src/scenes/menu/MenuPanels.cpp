@@ -3,6 +3,7 @@
 #include <string>
 
 #include "meta/DailyRewardManager.h"
+#include "meta/KeyHelp.h"
 #include "meta/ScaleEffectHandler.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
@@ -124,13 +125,20 @@ SettingsPanel BuildSettingsPanel(Scene& scene, GameObject* canvas, const MenuCli
     Ink(scene, "ControlsTitle", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -282.0f), Vec2(800.0f, 44.0f)),
         "Driving", 32.0f, TextAnchor::MiddleLeft, FontStyle::Bold);
     Text* help = Ink(scene, "ControlsHelp", card.panel,
-                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -328.0f), Vec2(810.0f, 150.0f)),
-                     "Lever (W/S): speed   BRAKE (Space): stop   HORN (H)\n"
-                     "< | > (1/Q, 2, 3/E): the branch at the next junction   GEAR (R)\n"
-                     "LIGHT (L)   CAMERA (C)   DOORS at the station   Esc: back",
+                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -328.0f), Vec2(810.0f, 90.0f)),
+                     "Slide the lever for speed, hold BRAKE to stop, HORN to sound it.\n"
+                     "< | > picks the branch at the next junction; GEAR, LIGHT, CAMERA, DOORS.",
                      24.0f, TextAnchor::UpperLeft);
     help->SetWrap(true);
     help->SetLineSpacing(1.25f);
+    // The keys, for a player with a keyboard only.
+    Text* keys = Ink(scene, "ControlsKeys", card.panel,
+                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -420.0f), Vec2(810.0f, 60.0f)),
+                     "Keys: W/S lever, Space brake, H horn, 1/Q 2 3/E branch, R gear, L light, C camera, Esc back",
+                     22.0f, TextAnchor::UpperLeft);
+    keys->SetWrap(true);
+    keys->GetGameObject().SetActive(false);
+    card.panel->AddComponent<KeyHelp>()->keys = &keys->GetGameObject();
     kit::CardButton(scene, card.panel, "CloseSettings", "DONE", Vec2(0.0f, 28.0f), Vec2(240.0f, 72.0f),
                     Colours::kGreen, onClick);
     card.shade->SetActive(false);

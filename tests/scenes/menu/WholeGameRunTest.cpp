@@ -228,6 +228,8 @@ TEST(WholeGameRun, SettingsRememberTheVolumesAndTheBackKeyAsksBeforeQuitting) {
         "tap Settings\n"
         "wait-active SettingsPanel 1\n"
         "wait 0.6\n"
+        "expect-active ControlsHelp\n"
+        "expect-inactive ControlsKeys\n"
         "slide MusicVolume 0.3\n"
         "slide SfxVolume 0.6\n"
         "expect-key MusicVolume 30\n"
