@@ -1,6 +1,11 @@
 // Plays the web build (build-web/) in headless Chromium, as a phone's browser
 // would: the menu draws, the autopilot completes Level1, two fingers hold the
-// throttle and the brake at once, and the coins survive a reload.
+// throttle and the brake at once, the coins survive a reload, a second tab
+// waits for the first, a full storage loses nothing, the page installs and
+// starts offline, draws at the device's pixels, keeps its controls in the safe
+// area, suspends its sound while hidden and starts paused when held upright.
+// Prints figures (download sizes, time to the menu on slow 4G, Level1's frame
+// rate at 844x390 at pixel ratio 3, the cost of one save).
 // Run by `scripts/web test`; prints "N passed, N failed" and exits 1 on a failure.
 import { chromium } from 'playwright-core';
 import http from 'node:http';
@@ -15,8 +20,13 @@ import { fileURLToPath } from 'node:url';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../../build-web');
 const scripts = path.join(here, 'scripts');
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.txt': 'text/plain' };
+const shots = path.join(root, 'test-shots');
+fs.mkdirSync(shots, { recursive: true });
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.txt': 'text/plain',
+                '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.data': 'application/octet-stream' };
 
+/// A static server of build-web/ (and the test's scripts) that serves the
+/// precompressed copies to a browser that takes them, as a real one would.
 function serve() {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
@@ -24,10 +34,20 @@ function serve() {
     const base = rel.startsWith('/test-scripts/') ? scripts : root;
     const file = path.join(base, rel.replace(/^\/test-scripts\//, '/'));
     if (!file.startsWith(base + path.sep)) { res.writeHead(403); res.end(); return; }
-    fs.readFile(file, (err, body) => {
+    const accepts = String(req.headers['accept-encoding'] || '');
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Vary': 'Accept-Encoding' };
+    let body = file;
+    for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (accepts.includes(encoding) && fs.existsSync(file + suffix)) {
+        body = file + suffix;
+        headers['Content-Encoding'] = encoding;
+        break;
+      }
+    }
+    fs.readFile(body, (err, data) => {
       if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-      res.end(body);
+      res.writeHead(200, headers);
+      res.end(data);
     });
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -90,19 +110,22 @@ async function configServer() {
 }
 
 /// A page of the game with its console lines collected; `waitFor(re)` resolves
-/// with the first line (seen or coming) that matches.
-async function openGame(context, base, query) {
+/// with the first line (seen or coming) that matches. `before(page)` runs
+/// before the page is loaded (emulation set through the page's CDP session).
+async function openGame(context, base, query, before) {
   const page = await context.newPage();
   const lines = [];
+  const errors = [];
   const waiters = [];
   page.on('console', (m) => {
     const text = m.text();
     lines.push(text);
+    if (m.type() === 'error') errors.push(text);
     for (const w of waiters.slice()) {
       if (w.re.test(text)) { waiters.splice(waiters.indexOf(w), 1); w.resolve(text); }
     }
   });
-  page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
+  page.on('pageerror', (e) => { lines.push('pageerror: ' + e.message); errors.push(e.message); });
   const waitFor = (re, ms = 60000) => {
     const seen = lines.find((l) => re.test(l));
     if (seen) return Promise.resolve(seen);
@@ -113,8 +136,9 @@ async function openGame(context, base, query) {
         lines.slice(-8).join('\n  '))), ms);
     });
   };
+  if (before) await before(page);
   await page.goto(base + query);
-  return { page, lines, waitFor };
+  return { page, lines, errors, waitFor };
 }
 
 const storeValue = (lines, key) => {
@@ -149,13 +173,9 @@ const browser = await chromium.launch({
 const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true, isMobile: false });
 const figures = {};
 
-await check('the menu draws', async () => {
-  const game = await openGame(context, base, '?no-ads=1');
-  const first = await game.waitFor(/^web_first_frame_ms=/);
-  figures.first_frame_ms = parseInt(first.split('=')[1], 10);
-  await game.page.waitForTimeout(1500);
-  const png = await game.page.screenshot();
-  const colours = await game.page.evaluate(async (b64) => {
+/// How many distinct colours (5 bits a channel) a PNG shows, sampled across it.
+async function coloursIn(page, png) {
+  return page.evaluate(async (b64) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + b64;
     await img.decode();
@@ -168,7 +188,16 @@ await check('the menu draws', async () => {
     for (let i = 0; i < d.length; i += 4 * 97) seen.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
     return seen.size;
   }, png.toString('base64'));
+}
+
+await check('the menu draws and a start logs no errors', async () => {
+  const game = await openGame(context, base, '?no-ads=1');
+  const first = await game.waitFor(/^web_first_frame_ms=/);
+  figures.first_frame_ms = parseInt(first.split('=')[1], 10);
+  await game.page.waitForTimeout(1500);
+  const colours = await coloursIn(game.page, await game.page.screenshot());
   expect(colours > 40, `the screen shows only ${colours} colours`);
+  expect(game.errors.length === 0, `errors in the console:\n  ${game.errors.join('\n  ')}`);
   await game.page.close();
 });
 
@@ -269,18 +298,329 @@ await check('the coins survive a reload', async () => {
   await game.page.close();
 });
 
+// ---- the phone's own contexts ----
+const phoneOptions = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const origin = base.replace(/\/$/, '');
+const exited = (game, ms) => game.waitFor(/^trainsim: exit /, ms);
+
+const tabLocks = [
+  { name: 'Web Locks', init: null },
+  // A browser without Web Locks: the page falls back on a broadcast channel.
+  { name: 'a broadcast channel', init: () => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }) },
+];
+for (const how of tabLocks) {
+  await check(`a second tab waits until the first closes, then goes on from its progress (${how.name})`, async () => {
+    const tabs = await browser.newContext(phoneOptions);
+    try {
+      if (how.init) await tabs.addInitScript(how.init);
+      const first = await openGame(tabs, base, '?scene=Level1&autopilot=1&no-ads=1&headless=1&seconds=200&dump-store=1');
+      expect(await exited(first, 120000) === 'trainsim: exit 0', 'the first tab did not complete Level1');
+      expect(storeValue(first.lines, 'TotalCoins') === '2000', 'the first tab was not paid');
+      const second = await openGame(tabs, base, '?no-ads=1&headless=1&seconds=0.1&dump-store=1');
+      await second.waitFor(/the game is open in another tab/, 30000);
+      const shown = await second.page.evaluate(() => {
+        const card = document.getElementById('elsewhere');
+        return getComputedStyle(card).display !== 'none' ? card.textContent : '';
+      });
+      expect(shown.startsWith('The game is open in another tab'), `the second tab shows "${shown}"`);
+      await second.page.waitForTimeout(2500);
+      expect(!second.lines.some((l) => l.startsWith('trainsim: exit') || l.startsWith('web_first_frame_ms')),
+             'the second tab played while the first was open');
+      await first.page.close();
+      expect(await exited(second, 60000) === 'trainsim: exit 0', 'the second tab did not start once the first closed');
+      expect(storeValue(second.lines, 'TotalCoins') === '2000' && storeValue(second.lines, 'UnloackedLevelsCount') === '2',
+             `the second tab read TotalCoins=${storeValue(second.lines, 'TotalCoins')}, ` +
+             `UnloackedLevelsCount=${storeValue(second.lines, 'UnloackedLevelsCount')}`);
+      await second.page.waitForTimeout(500);
+      await second.page.close();
+      const third = await openGame(tabs, base, '?no-ads=1&headless=1&seconds=0.1&dump-store=1');
+      expect(await exited(third, 60000) === 'trainsim: exit 0', 'the third start failed');
+      expect(storeValue(third.lines, 'TotalCoins') === '2000', `overwritten: TotalCoins=${storeValue(third.lines, 'TotalCoins')}`);
+    } finally {
+      await tabs.close();
+    }
+  });
+}
+
+await check('with no room to save the notice shows, and nothing is lost once there is room', async () => {
+  const full = await browser.newContext(phoneOptions);
+  try {
+    let cdp;
+    const game = await openGame(full, base, '?scene=Level1&no-ads=1&headless=1&script=/test-scripts/quota.txt',
+      async (page) => {
+        cdp = await full.newCDPSession(page);
+        await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+      });
+    const notice = await game.waitFor(/^NoticeText=/, 120000);
+    expect(notice === 'NoticeText=Progress cannot be saved', notice);
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+    const exit = await exited(game, 60000);
+    expect(exit === 'trainsim: exit 0', `${exit}; the notice did not go once there was room:\n  ` + game.lines.slice(-5).join('\n  '));
+    await game.page.close();
+    const again = await openGame(full, base, '?no-ads=1&headless=1&seconds=0.1&dump-store=1');
+    expect(await exited(again) === 'trainsim: exit 0', 'the next start failed');
+    expect(storeValue(again.lines, 'TotalCoins') === '2000' && storeValue(again.lines, 'UnloackedLevelsCount') === '2',
+           `lost: TotalCoins=${storeValue(again.lines, 'TotalCoins')}, ` +
+           `UnloackedLevelsCount=${storeValue(again.lines, 'UnloackedLevelsCount')}`);
+  } finally {
+    await full.close();
+  }
+});
+
+await check('the page installs: a manifest with icons at their sizes, drawn from the game', async () => {
+  const game = await openGame(context, base, '?no-ads=1&headless=1&seconds=0.1');
+  await exited(game);
+  const cdp = await context.newCDPSession(game.page);
+  const manifest = await cdp.send('Page.getAppManifest');
+  expect(manifest.errors.length === 0, `manifest errors: ${JSON.stringify(manifest.errors)}`);
+  const m = JSON.parse(manifest.data);
+  expect(m.name === 'Copperwhistle' && m.short_name && m.display === 'fullscreen' && m.orientation === 'landscape' &&
+         m.start_url && m.background_color && m.theme_color, `manifest: ${manifest.data}`);
+  for (const size of ['192x192', '512x512']) {
+    for (const purpose of ['any', 'maskable']) {
+      expect(m.icons.some((i) => i.sizes === size && i.purpose.split(' ').includes(purpose)), `no ${purpose} icon of ${size}`);
+    }
+  }
+  const touchIcon = await game.page.evaluate(() => document.querySelector('link[rel="apple-touch-icon"]').href);
+  const icons = [...m.icons.map((i) => ({ src: new URL(i.src, manifest.url).href, sizes: i.sizes })),
+                 { src: touchIcon, sizes: '180x180' }];
+  for (const icon of icons) {
+    const drawn = await game.page.evaluate(async (src) => {
+      const r = await fetch(src);
+      if (!r.ok) return { status: r.status };
+      const bitmap = await createImageBitmap(await r.blob());
+      return { status: r.status, size: `${bitmap.width}x${bitmap.height}` };
+    }, icon.src);
+    expect(drawn.size === icon.sizes, `${icon.src}: ${JSON.stringify(drawn)}, expected ${icon.sizes}`);
+    const png = await (await fetch(icon.src)).arrayBuffer();
+    const colours = await coloursIn(game.page, Buffer.from(png));
+    expect(colours > 30, `${icon.src} shows only ${colours} colours`);
+  }
+  await game.page.close();
+});
+
+await check('a second start works offline, and the offline copy is the build that played', async () => {
+  const own = await serve();
+  const ownBase = `http://127.0.0.1:${own.address().port}/`;
+  const away = await browser.newContext(phoneOptions);
+  try {
+    const first = await openGame(away, ownBase, '?no-ads=1&headless=1&seconds=1');
+    // A copy left by an older build: it goes once this build's copy takes over.
+    await first.page.evaluate(() => caches.open('copperwhistle-an-older-build'));
+    expect(await exited(first) === 'trainsim: exit 0', 'the first start failed');
+    const kept = await first.page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      for (let i = 0; i < 200; i++) {
+        const names = await caches.keys();
+        if (names.length === 1) {
+          const files = (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname);
+          if (files.length >= 12) return { names, files };
+        }
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      return { names: await caches.keys(), files: [] };
+    });
+    const build = await first.page.evaluate(() => window.trainsimBuild.version);
+    expect(kept.names.length === 1 && kept.names[0] === 'copperwhistle-' + build,
+           `caches ${JSON.stringify(kept.names)} for build ${build}`);
+    for (const f of ['/index.html', '/index.js', '/index.wasm', '/index.data', '/web-start.js', '/build-info.js']) {
+      expect(kept.files.includes(f), `${f} is not kept offline: ${kept.files.join(' ')}`);
+    }
+    await first.page.close();
+    own.closeAllConnections();
+    await new Promise((resolve) => own.close(resolve));
+    await away.setOffline(true);
+    const second = await openGame(away, ownBase, '?no-ads=1&headless=1&seconds=0.5&dump-store=1');
+    const exit = await exited(second, 60000);
+    expect(exit === 'trainsim: exit 0', `offline: ${exit}`);
+    expect(storeValue(second.lines, 'TotalCoins') === '1000', 'the offline start has no save');
+  } finally {
+    await away.close();
+    own.closeAllConnections();
+    own.close();
+  }
+});
+
+await check('a phone at pixel ratio 3 gets a canvas of its own pixels', async () => {
+  const phone = await browser.newContext(phoneOptions);
+  try {
+    const game = await openGame(phone, base, '?scene=Level1&autopilot=1&no-ads=1&windowed=1&stats=1&seconds=40');
+    await game.waitFor(/^web_first_frame_ms=/);
+    const canvas = await game.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    expect(canvas[0] === 2532 && canvas[1] === 1170, `the canvas is ${canvas[0]}x${canvas[1]} for a 2532x1170 screen`);
+    await game.page.waitForTimeout(6000);
+    await game.page.screenshot({ path: path.join(shots, 'level1-844x390x3.png') });
+    expect(await exited(game, 120000) === 'trainsim: exit 0', 'the level run failed');
+    const stats = game.lines.find((l) => l.startsWith('frames='));
+    const wall = parseFloat(/wall_seconds=([\d.]+)/.exec(stats)[1]);
+    const frames = parseInt(/frames=(\d+)/.exec(stats)[1], 10);
+    figures.phone_level1 = `${(frames / wall).toFixed(1)} fps over ${wall.toFixed(0)} s, ` +
+      `render_scale=${storeValue(game.lines, 'render_scale')}, quality=${storeValue(game.lines, 'graphics_quality')}, ` +
+      `3D view ${storeValue(game.lines, 'screen_pixels')}; scale steps: ` +
+      game.lines.filter((l) => /render scale/.test(l)).map((l) => l.replace(/^.*render scale /, '')).join(', ');
+  } finally {
+    await phone.close();
+  }
+});
+
+await check('the sound is suspended while the page is hidden and resumes when it is back', async () => {
+  const phone = await browser.newContext(phoneOptions);
+  try {
+    const game = await openGame(phone, base, '?scene=Level1&no-ads=1&windowed=1&seconds=60');
+    await game.waitFor(/^web_first_frame_ms=/);
+    await game.page.waitForTimeout(1000);
+    await game.page.touchscreen.tap(422, 150);  // the first touch: on the view, no control there
+    const states = () => game.page.evaluate(() => Module.audioStates());
+    const settle = async (want) => {
+      for (let i = 0; i < 40; i++) {
+        const now = await states();
+        if (now.length > 0 && now.every((st) => st === want)) return now;
+        await game.page.waitForTimeout(100);
+      }
+      return states();
+    };
+    const playing = await settle('running');
+    expect(playing.length > 0 && playing.every((st) => st === 'running'), `after the first touch: ${playing}`);
+    // Headless Chromium never hides a page by itself: the page is told it is hidden.
+    const setHidden = (hidden) => game.page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const hiddenStates = await settle('suspended');
+    expect(hiddenStates.every((st) => st === 'suspended'), `while hidden: ${hiddenStates}`);
+    await setHidden(false);
+    const back = await settle('running');
+    expect(back.every((st) => st === 'running'), `back again: ${back}`);
+  } finally {
+    await phone.close();
+  }
+});
+
+// The scenes a player sees, each with its controls listed by the game itself.
+const safeAreaScenes = ['Menu', 'TrainSelection', 'LevelSelection', 'Level1', 'Level1_PaperTrain'];
+await check('with a notch and a home bar every control stays inside the safe area', async () => {
+  const insets = { left: 47, right: 47, top: 0, bottom: 21 };  // CSS pixels, as a notched phone on its side
+  const phone = await browser.newContext(phoneOptions);
+  try {
+    for (const scene of safeAreaScenes) {
+      const game = await openGame(phone, base, `?scene=${scene}&no-ads=1&windowed=1&script=/test-scripts/controls.txt`,
+        async (page) => {
+          const cdp = await phone.newCDPSession(page);
+          await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+        });
+      expect(await exited(game, 60000) === 'trainsim: exit 0', `${scene}: the script failed`);
+      const screen = game.lines.find((l) => l.startsWith('screen '));
+      const [w, h, , l, b, r, t] = screen.split(' ').slice(1).map(Number);
+      expect(w === 2532 && h === 1170 && l === 141 && b === 63 && r === w - 141 && t === h,
+             `${scene}: the game was given ${screen}`);
+      const controls = game.lines.filter((line) => line.startsWith('control '));
+      expect(controls.length >= 2, `${scene}: only ${controls.length} controls listed:\n  ${controls.join('\n  ')}`);
+      const outside = controls.filter((line) => {
+        const [x0, y0, x1, y1] = line.split(' ').slice(-4).map(Number);
+        return x0 < l - 0.5 || y0 < b - 0.5 || x1 > r + 0.5 || y1 > t + 0.5;
+      });
+      expect(outside.length === 0, `${scene}: outside the safe area:\n  ${outside.join('\n  ')}`);
+      await game.page.screenshot({ path: path.join(shots, `safe-area-${scene}.png`) });
+      await game.page.close();
+    }
+  } finally {
+    await phone.close();
+  }
+});
+
+await check('a level started with the phone upright starts paused', async () => {
+  const upright = await browser.newContext({ ...phoneOptions, viewport: { width: 390, height: 844 } });
+  try {
+    const game = await openGame(upright, base, '?scene=Level1&no-ads=1&script=/test-scripts/upright-start.txt');
+    const exit = await exited(game, 60000);
+    expect(exit === 'trainsim: exit 0', `${exit}: the level ran behind the turn card`);
+    const card = await game.page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    expect(card, 'no turn card with the phone upright');
+  } finally {
+    await upright.close();
+  }
+});
+
+// ---- figures ----
+await check('figures: time to the menu on slow 4G, the cost of one save', async () => {
+  const slow = await browser.newContext(phoneOptions);
+  try {
+    const game = await openGame(slow, base, '?no-ads=1&windowed=1&no-offline=1', async (page) => {
+      const cdp = await slow.newCDPSession(page);
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    });
+    const first = await game.waitFor(/^web_first_frame_ms=/, 120000);
+    figures.slow_4g_first_frame_ms = parseInt(first.split('=')[1], 10);
+    const transfer = await game.page.evaluate(() => performance.getEntriesByType('resource')
+      .concat(performance.getEntriesByType('navigation'))
+      .reduce((sum, e) => sum + (e.transferSize || 0), 0));
+    figures.slow_4g_transfer_bytes = transfer;
+    await game.page.close();
+    // One save: a frame's writes as the game sends them, and the whole store at once.
+    const page = (await openGame(slow, base, '?no-ads=1&headless=1&seconds=0.1&dump-store=1'));
+    await exited(page);
+    const cdp = await slow.newCDPSession(page.page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    figures.save = await page.page.evaluate(async () => {
+      const keys = 40;
+      const batches = { frame: [['TotalCoins', 2400], ['UnloackedLevelsCount', 3]],
+                        store: Array.from({ length: keys }, (_, i) => ['Key' + i, i % 2 ? i : 'value ' + i]) };
+      const out = {};
+      for (const [name, batch] of Object.entries(batches)) {
+        const send = [], landed = [];
+        for (let i = 0; i < 30; i++) {
+          const t0 = performance.now();
+          const id = Module.saveBatch(JSON.stringify(batch));
+          send.push(performance.now() - t0);
+          // Yield to the page's tasks (no timer clamping) until the transaction answered.
+          const channel = new MessageChannel();
+          while (Module.saveState(id) === 0) {
+            await new Promise((r) => { channel.port1.onmessage = r; channel.port2.postMessage(0); });
+          }
+          landed.push(performance.now() - t0);
+        }
+        const median = (a) => a.sort((x, y) => x - y)[a.length >> 1].toFixed(2);
+        const total = send.reduce((x, y) => x + y, 0);
+        out[name] = `main thread ${(total / send.length).toFixed(3)} ms (mean), landed ${median(landed)} ms (median)`;
+      }
+      return out;
+    });
+  } finally {
+    await slow.close();
+  }
+});
+
 await browser.close();
 server.close();
 
-let bytes = 0, gz = 0;
-for (const f of ['index.html', 'index.js', 'index.wasm', 'index.data', 'web-start.js']) {
-  const body = fs.readFileSync(path.join(root, f));
-  bytes += body.length;
-  gz += zlib.gzipSync(body, { level: 9 }).length;
+// What a first start downloads: the page, its scripts, the code and the data.
+const loaded = ['index.html', 'build-info.js', 'web-start.js', 'index.js', 'index.wasm', 'index.data'];
+const sizes = { raw: 0, gzip: 0, brotli: 0 };
+const parts = [];
+for (const f of loaded) {
+  const raw = fs.statSync(path.join(root, f)).size;
+  const br = fs.statSync(path.join(root, f + '.br')).size;
+  sizes.raw += raw;
+  sizes.gzip += fs.statSync(path.join(root, f + '.gz')).size;
+  sizes.brotli += br;
+  parts.push(`${f} ${raw}/${br}`);
 }
-console.log(`web_download_bytes=${bytes} web_download_gzip_bytes=${gz} web_first_frame_ms=${figures.first_frame_ms}`);
+console.log(`web_download_bytes=${sizes.raw} web_download_gzip_bytes=${sizes.gzip} web_download_brotli_bytes=${sizes.brotli} ` +
+            `web_first_frame_ms=${figures.first_frame_ms}`);
+console.log(`web_download_parts (raw/brotli): ${parts.join(', ')}`);
+if (figures.slow_4g_first_frame_ms) {
+  console.log(`web_slow_4g_first_frame_ms=${figures.slow_4g_first_frame_ms} web_slow_4g_transfer_bytes=${figures.slow_4g_transfer_bytes}`);
+}
+if (figures.phone_level1) console.log(`web_phone_level1 (844x390 at 3): ${figures.phone_level1}`);
+if (figures.save) console.log(`web_save: one frame's writes ${figures.save.frame}; 40 keys ${figures.save.store}`);
 if (figures.headless_level1) console.log(`web_headless_level1: ${figures.headless_level1}`);
 if (figures.windowed_level1) console.log(`web_windowed_level1: ${figures.windowed_level1}`);
+console.log(`web: screenshots in ${shots}`);
 const passed = results.filter((r) => r.ok).length;
 console.log(`${passed} passed, ${results.length - passed} failed`);
 process.exit(passed === results.length ? 0 : 1);

@@ -26,6 +26,7 @@
 #include "platform/core/PositionHash.h"
 #include "platform/core/QuitRequest.h"
 #include "platform/core/RunReport.h"
+#include "platform/core/Screen.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SceneryHash.h"
 #include "platform/script/ScriptRunner.h"
@@ -185,6 +186,47 @@ std::shared_ptr<KeyValueStore> InstallServices(Engine& engine, const RunInputs& 
 /// a page that keeps up with a 60 Hz display fits the chooser's budget).
 double BrowserFrameMs(double deltaSeconds) { return std::max(0.0, deltaSeconds * 1000.0 - 3.0); }
 
+/// The browser's render scale, until the quality chooser turns it itself: the
+/// 3D view's scale steps down (to RenderSystem::kMinRenderScale) while the
+/// median frame interval of a stretch of frames misses 60 Hz, and back up
+/// while it leaves room. The UI is drawn at full pixels whatever the scale.
+class RenderScaleStep {
+public:
+    static constexpr int kSettleFrames = 20;
+    static constexpr int kSampleFrames = 60;
+    static constexpr double kSlowMs = 1000.0 / 55.0;  ///< a median above this misses 60 Hz
+    static constexpr double kRoomMs = 1000.0 / 70.0;  ///< a median below this leaves room
+    static constexpr float kStep = 0.85f;
+
+    explicit RenderScaleStep(RenderSystem& renderer) : renderer_(renderer) {}
+
+    void OnFrame(double intervalMs) {
+        if (settle_ > 0) {
+            --settle_;
+            return;
+        }
+        samples_.push_back(intervalMs);
+        if (samples_.size() < static_cast<size_t>(kSampleFrames)) return;
+        std::nth_element(samples_.begin(), samples_.begin() + kSampleFrames / 2, samples_.end());
+        const double median = samples_[kSampleFrames / 2];
+        samples_.clear();
+        const float scale = renderer_.RenderScale();
+        float next = scale;
+        if (median > kSlowMs) next = std::max(RenderSystem::kMinRenderScale, scale * kStep);
+        if (median < kRoomMs) next = std::min(1.0f, scale / kStep);
+        if (next == scale) return;
+        renderer_.SetRenderScale(next);
+        settle_ = kSettleFrames;
+        LogInfo("graphics: render scale " + FormatFigure(renderer_.RenderScale()) + " (frames " +
+                FormatFigure(median) + " ms)");
+    }
+
+private:
+    RenderSystem& renderer_;
+    int settle_ = kSettleFrames;
+    std::vector<double> samples_;
+};
+
 /// Exit status of a scripted run, with the reason on standard error when it failed.
 int ScriptStatus(const ScriptRunner& runner, const std::string& scriptName) {
     if (runner.FailedRun()) {
@@ -239,6 +281,7 @@ public:
 
         if (RenderSystem* renderer = platform_->Renderer()) {
             quality_ = std::make_unique<QualityChooser>(*store_, [renderer](GraphicsQuality q) { renderer->SetQuality(q); });
+            if (web_page::InBrowser()) renderScale_ = std::make_unique<RenderScaleStep>(*renderer);
         }
         if (hooks_.configure) hooks_.configure(engine_, LaunchOptions{firstScene, options.train, options.autopilot});
         const auto loadStart = std::chrono::steady_clock::now();
@@ -274,6 +317,7 @@ public:
         samples_.updateMs.Add(engine_.LastFrameCost().updateSeconds * 1000.0);
         samples_.renderMs.Add(renderMs);
         if (quality_) quality_->OnFrame(web_page::InBrowser() ? BrowserFrameMs(delta) : renderMs);
+        if (renderScale_) renderScale_->OnFrame(delta * 1000.0);
         const std::optional<double>& seconds = in_.options.seconds;
         if (seconds && engine_.Clock().UnscaledTime() + 1e-9 >= *seconds) return false;
         if (const QuitRequest* quit = engine_.GetServices().Get<QuitRequest>(); quit && quit->Requested()) return false;
@@ -288,6 +332,15 @@ public:
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
         const int status = scripted_ ? ScriptStatus(runner_, options.script) : kExitOk;
         if (options.stats) {
+            if (RenderSystem* renderer = platform_->Renderer(); renderer != nullptr && web_page::InBrowser()) {
+                RunReport* report = engine_.GetServices().Get<RunReport>();
+                report->Set("render_scale", FormatFigure(renderer->RenderScale()));
+                report->Set("graphics_quality", GraphicsQualityName(renderer->Quality()));
+                report->Set("screen_pixels", std::to_string(renderer->SceneWidth()) + "x" +
+                                                 std::to_string(renderer->SceneHeight()) + " of " +
+                                                 std::to_string(engine_.GetServices().Get<Screen>()->width) + "x" +
+                                                 std::to_string(engine_.GetServices().Get<Screen>()->height));
+            }
             PrintStats(engine_, samples_, wallSeconds);
             PrintReport(*engine_.GetServices().Get<RunReport>());
         }
@@ -328,6 +381,7 @@ private:
     std::shared_ptr<KeyValueStore> store_;
     ScriptRunner runner_;
     std::unique_ptr<QualityChooser> quality_;  ///< windowed runs only
+    std::unique_ptr<RenderScaleStep> renderScale_;  ///< windowed runs in a browser only
     bool scripted_ = false;
     FrameSamples samples_;
     double lastDelta_ = 0.0;

@@ -47,7 +47,6 @@
   var portrait = window.matchMedia('(orientation: portrait) and (max-width: 900px)');
   var fill = document.getElementById('loading-fill');
   var text = document.getElementById('loading-text');
-  var startedAt = performance.now();
 
   function card(id, message) {
     var el = document.getElementById(id);
@@ -91,19 +90,27 @@
     if (typeof BroadcastChannel === 'function') {
       // Browsers without Web Locks: the holder answers every "who plays?" and
       // says when it goes; a tab that hears no answer in time plays.
+      // A waiting tab asks again every few seconds, so a holder that went
+      // without a word (closed hard, crashed) does not keep it waiting.
       var channel = new BroadcastChannel(kTabLock);
-      var holding = false, heard = false, shownWaiting = false;
+      var holding = false, heard = false, shownWaiting = false, asking = false;
       channel.onmessage = function (e) {
         if (e.data === 'who' && holding) channel.postMessage('me');
         if (e.data === 'me') heard = true;
         if (e.data === 'gone' && !holding) ask();
       };
       var ask = function () {
+        if (asking || holding) return;
+        asking = true;
         heard = false;
         channel.postMessage('who');
         setTimeout(function () {
-          if (holding) return;
-          if (heard) { if (!shownWaiting) { shownWaiting = true; waiting(); } return; }
+          asking = false;
+          if (heard) {
+            if (!shownWaiting) { shownWaiting = true; waiting(); }
+            setTimeout(ask, 2000);
+            return;
+          }
           holding = true;
           granted();
         }, 300);
@@ -371,10 +378,13 @@
     touchScreen: function () { return window.matchMedia('(pointer: coarse)').matches; },
     // Called by the game when it goes away (hidden, covered) and comes back.
     setAudioPaused: function (paused) { audioPaused = !!paused; applyAudio(); },
+    // The state of each audio context ("running", "suspended"), for tests.
+    audioStates: function () { return audioContexts.map(function (ctx) { return ctx.state; }); },
     // Called by the game when its first frame is on the screen.
     firstFrameShown: function () {
       document.getElementById('loading').style.display = 'none';
-      console.log('web_first_frame_ms=' + Math.round(performance.now() - startedAt));
+      // From the page's navigation: what the player waits.
+      console.log('web_first_frame_ms=' + Math.round(performance.now()));
       keepOfflineCopy();
     },
     // Called by the game when the run has ended (script done, --seconds reached).
