@@ -34,6 +34,12 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
     }
 }
 
+void PhysicsWorld::SetSolverIterations(int iterations) {
+    impl_->world.getSolverInfo().m_numIterations = std::max(1, iterations);
+}
+
+void PhysicsWorld::SetCylinderContacts(bool own) { impl_->UseCylinderContacts(own); }
+
 void PhysicsWorld::SetEventsSuspended(bool suspended) { impl_->eventsSuspended = suspended; }
 
 size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }

@@ -69,6 +69,14 @@ public:
     std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
                                       bool hitTriggers = false);
 
+    /// Passes of the constraint solver in each substep (default 6; at least 1).
+    void SetSolverIterations(int iterations);
+    /// Whether cylinders (wheels) touching static boxes and planes get this
+    /// engine's own contacts (the default) or the physics library's general
+    /// convex solver, as other engines give them. Set it before the scene's
+    /// first step: pairs already touching keep what they had.
+    void SetCylinderContacts(bool own);
+
     /// While suspended no event hooks are called (the scene is being torn down).
     void SetEventsSuspended(bool suspended);
 

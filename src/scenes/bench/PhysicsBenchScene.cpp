@@ -9,6 +9,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CylinderCollider.h"
 #include "platform/physics/Joint.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "level/PhysicsBenchMonitor.h"
@@ -30,6 +31,8 @@ constexpr float kDrag = 0.1f;
 // z = −4c the four cars behind the locomotive would stand on the last chords of
 // the closing curve, which lie behind the origin, with their wheels inside its walls.)
 constexpr float kTrainStartZ = 20.0f;
+/// The Godot 3 peer's solver passes (its Bullet's default).
+constexpr int kPeerSolverIterations = 10;
 
 /// 120 m straight, 180° curve of radius 60 m, 120 m straight, the same curve: 308 chords.
 TrackPath BenchOval() {
@@ -126,6 +129,14 @@ void BuildPhysicsBenchScene(engine::Scene& scene) {
     monitor->SetCentreLine(oval);
 }
 
-void RegisterPhysicsBenchScene(engine::Engine& engine) { engine.Scenes().Register("PhysicsBench", BuildPhysicsBenchScene); }
+void RegisterPhysicsBenchScene(engine::Engine& engine) {
+    engine.Scenes().Register("PhysicsBench", BuildPhysicsBenchScene);
+    engine.Scenes().Register("PhysicsBenchLikeForLike", [](engine::Scene& scene) {
+        engine::PhysicsWorld& world = engine::PhysicsWorld::Of(scene);
+        world.SetSolverIterations(kPeerSolverIterations);
+        world.SetCylinderContacts(false);
+        BuildPhysicsBenchScene(scene);
+    });
+}
 
 }  // namespace game

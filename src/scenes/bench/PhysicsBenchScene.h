@@ -4,6 +4,11 @@
 // of walls built from 2 m chords, through thirty trigger boxes. The run's figures
 // (the locomotive's path length and the trigger entries) go to the run report as
 // bench_distance and bench_trigger_entries, kept current every frame.
+//
+// "PhysicsBenchLikeForLike": the same scene with the physics set up as the Godot
+// 3 peer's (bench/peers/physics_bench) is: ten solver passes a step, and wheels
+// on walls and the bed touching through the physics library's general convex
+// solver instead of this engine's own wheel contacts.
 
 namespace engine {
 class Engine;
@@ -12,7 +17,7 @@ class Scene;
 
 namespace game {
 
-/// Registers the scene "PhysicsBench".
+/// Registers the scenes "PhysicsBench" and "PhysicsBenchLikeForLike".
 void RegisterPhysicsBenchScene(engine::Engine& engine);
 
 /// Builds the scene's objects into `scene` (the registered builder; also used by the benchmark).

@@ -181,5 +181,39 @@ TEST_F(PhysicsFixture, AWheelRollsOverTheSeamsOfADeckOfBoxes) {
     EXPECT_GT(glm::length(rb->Velocity()), 5.0f);
 }
 
+// A wheel's flat side pressed against a wall touches it in the middle of that
+// side with this engine's wheel contacts; with the physics library's general
+// solver (as other engines have it) the contact sits wherever that solver's
+// search ended, off the middle.
+TEST(WheelContacts, CanBeTheGeneralSolvers) {
+    for (bool own : {true, false}) {
+        Engine engine;
+        engine.AddSystem(std::make_unique<PhysicsSystem>());
+        engine.Scenes().Register("Wall", [own](Scene& scene) {
+            PhysicsWorld::Of(scene).SetCylinderContacts(own);
+            PhysicsWorld::Of(scene).SetGravity(Vec3(0.0f));
+            scene.CreateObject("Wall")->AddComponent<BoxCollider>()->SetSize(Vec3(0.1f, 1.0f, 2.0f));
+        });
+        engine.Scenes().LoadScene("Wall");
+        GameObject* g = engine.Scenes().ActiveScene()->CreateObject("Wheel");
+        g->GetTransform().SetPosition(Vec3(0.16f, 0.0f, 0.0f));
+        AddWheel(*g, 0.4f, 0.2f);
+        auto* rb = g->AddComponent<Rigidbody>();
+        rb->SetMass(40.0f);
+        rb->SetMaxAngularVelocity(0.0f);
+        auto* log = g->AddComponent<EventLog>();
+        g->AddComponent<Pusher>(Vec3(-400.0f, 0.0f, 0.0f));
+        for (int i = 0; i < 25 && log->Count("CollisionEnter:Wall") == 0; ++i) engine.Frame(FrameClock::kFixedDeltaTime);
+        ASSERT_EQ(log->Count("CollisionEnter:Wall"), 1) << (own ? "own contacts" : "general solver");
+        const Vec3 p = log->lastCollision.point;
+        const float fromMiddle = glm::length(Vec2(p.y, p.z));
+        if (own) {
+            EXPECT_LT(fromMiddle, 0.01f);
+        } else {
+            EXPECT_GT(fromMiddle, 0.05f);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace physics_test

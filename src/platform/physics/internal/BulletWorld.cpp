@@ -62,10 +62,7 @@ WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairCallback);
     world.setInternalTickCallback(&TickCallback, this, false);
     gContactAddedCallback = &ContactAdded;
-    dispatcher.registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &cylinderBox);
-    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE, &cylinderBox);
-    dispatcher.registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &cylinderPlane);
-    dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE, &cylinderPlane);
+    UseCylinderContacts(true);
     // Only moving objects refresh their bounds each substep; static geometry is
     // refreshed when its transform changes (PushPoses).
     world.setForceUpdateAllAabbs(false);
@@ -79,6 +76,16 @@ WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
     // Six passes a step then hold it on its wheels and in its guide walls.
     world.getSolverInfo().m_solverMode |= SOLVER_RANDMIZE_ORDER;
     world.getSolverInfo().m_numIterations = kSolverIterations;
+}
+
+void WorldImpl::UseCylinderContacts(bool own) {
+    const auto use = [&](int a, int b, btCollisionAlgorithmCreateFunc* ours) {
+        btCollisionAlgorithmCreateFunc* f = own ? ours : configuration.getCollisionAlgorithmCreateFunc(a, b);
+        dispatcher.registerCollisionCreateFunc(a, b, f);
+        dispatcher.registerCollisionCreateFunc(b, a, own ? ours : configuration.getCollisionAlgorithmCreateFunc(b, a));
+    };
+    use(CYLINDER_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &cylinderBox);
+    use(CYLINDER_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &cylinderPlane);
 }
 
 WorldImpl::~WorldImpl() {

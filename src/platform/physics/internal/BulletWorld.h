@@ -198,6 +198,9 @@ struct WorldImpl {
     std::map<PairKey, TriggerPair> triggerPairs;
     std::map<PairKey, ContactPair> contactPairs;
 
+    /// Registers this area's cylinder contacts (`own`) or Bullet's own algorithms for cylinder pairs.
+    void UseCylinderContacts(bool own);
+
     // ---- structure (ColliderRegistry.cpp)
     ColliderRecord* AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
