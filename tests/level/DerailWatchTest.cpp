@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "level/DerailWatch.h"
@@ -25,6 +26,8 @@ struct Mishap {
     float rollDegrees;  ///< about the car's length
     Vec3 moved;         ///< metres from where it stood
 };
+
+void PrintTo(const Mishap& c, std::ostream* os) { *os << c.name; }
 
 class DerailWatchTest : public LevelRulesFixture {
 protected:

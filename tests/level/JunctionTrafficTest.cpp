@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ struct JunctionCase {
     int choiceInside;  ///< pressed after entering (and leaving, when it leaves)
     bool endsOnBranch;
 };
+
+void PrintTo(const JunctionCase& c, std::ostream* os) { *os << c.name; }
 
 class JunctionTest : public TrafficFixture, public ::testing::WithParamInterface<JunctionCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,8 @@ struct DayCheckCase {
     int dayAfter;
 };
 
+void PrintTo(const DayCheckCase& c, std::ostream* os) { *os << c.name; }
+
 class DailyRewardDayCheck : public DailyRewardTest, public ::testing::WithParamInterface<DayCheckCase> {};
 
 TEST_P(DailyRewardDayCheck, NewDayOnlyAfterTwentyFourHoursAndByOneStep) {
@@ -200,6 +203,8 @@ struct PayCase {
     int locomotive;  ///< newly owned, or -1
 };
 
+void PrintTo(const PayCase& c, std::ostream* os) { *os << "day " << c.day; }
+
 class DailyRewardPays : public DailyRewardTest, public ::testing::WithParamInterface<PayCase> {};
 
 TEST_P(DailyRewardPays, EveryPrizeKindReachesTheWalletOrTheGarage) {
@@ -267,6 +272,8 @@ TEST_F(DailyRewardTest, PlayDateIsWrittenAsIsoLocalTime) {
 struct DamagedCase {
     const char* stored;
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.stored)); }
 
 class DailyRewardDamagedDate : public DailyRewardTest, public ::testing::WithParamInterface<DamagedCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "meta/FadeEffectHandler.h"
 #include "meta/PanelTestFixture.h"
 #include "platform/ui/CanvasGroup.h"
@@ -22,6 +24,10 @@ struct FadeCase {
     float atHalf;     ///< alpha at delay + time / 2
     float atEnd;      ///< alpha at delay + time
 };
+
+void PrintTo(const FadeCase& c, std::ostream* os) {
+    *os << (c.mode == FADETYPE::FadeIn ? "fade in" : "fade out") << " to " << c.amount << " in " << c.time << " s after " << c.delay << " s";
+}
 
 class FadeEffect : public PanelTestFixture, public ::testing::WithParamInterface<FadeCase> {
 protected:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "meta/LevelSelection.h"
@@ -75,6 +76,8 @@ struct PressCase {
     int pressed;
     bool starts;
 };
+
+void PrintTo(const PressCase& c, std::ostream* os) { *os << "level " << c.pressed << " with " << c.unlocked << " unlocked"; }
 
 class LevelSelectionPress : public LevelSelectionTest, public ::testing::WithParamInterface<PressCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "meta/LoadingPage.h"
@@ -95,6 +96,8 @@ struct BadTargetCase {
     const char* target;
     int warnings;
 };
+
+void PrintTo(const BadTargetCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.target)); }
 
 class LoadingPageBadTarget : public LoadingPageTest, public ::testing::WithParamInterface<BadTargetCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "meta/MenuManager.h"
@@ -51,6 +52,8 @@ struct SceneButtonCase {
     const char* sceneToBeLoaded;  ///< GameEnums::sSceneToBeLoaded afterwards
     int fbTrainShareBtn;         ///< stored "FbTrainShareBtn" afterwards
 };
+
+void PrintTo(const SceneButtonCase& c, std::ostream* os) { *os << c.button; }
 
 class MenuSceneButtons : public MenuManagerTest, public ::testing::WithParamInterface<SceneButtonCase> {};
 

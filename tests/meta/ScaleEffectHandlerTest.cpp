@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "meta/PanelTestFixture.h"
 #include "meta/ScaleEffectHandler.h"
 #include "platform/anim/Animator.h"
@@ -12,6 +14,8 @@ struct ScaleCase {
     float time;
     float delay;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.time << " s after " << c.delay << " s"; }
 
 class ScaleEffect : public PanelTestFixture, public ::testing::WithParamInterface<ScaleCase> {
 protected:

@@ -35,6 +35,8 @@ struct MotionCase {
     float unitsPerSecond;
 };
 
+void PrintTo(const MotionCase& c, std::ostream* os) { *os << "time scale " << c.timeScale; }
+
 class CarMotion : public AddForceTest, public ::testing::WithParamInterface<MotionCase> {};
 
 TEST_P(CarMotion, CoversFiftyTimesItsSpeedPerSecondOfGameTime) {
@@ -221,6 +223,8 @@ struct FinishCountCase {
     int achievedAfter;
     int scoreAfter;
 };
+
+void PrintTo(const FinishCountCase& c, std::ostream* os) { *os << "after " << c.passedBefore << " trains home"; }
 
 class FinishCount : public AddForceTest, public ::testing::WithParamInterface<FinishCountCase> {};
 

@@ -176,6 +176,8 @@ struct ResultBackCase {
     const char* scene;
 };
 
+void PrintTo(const ResultBackCase& c, std::ostream* os) { *os << (c.complete ? "complete" : "fail"); }
+
 class ResultBack : public HudPanelsTest, public ::testing::WithParamInterface<ResultBackCase> {};
 
 TEST_P(ResultBack, TheBackKeyOnAResultPanelTakesItsHome) {
@@ -207,6 +209,8 @@ struct StarCase {
     float t;
     int stars;
 };
+
+void PrintTo(const StarCase& c, std::ostream* os) { *os << c.t << " s"; }
 
 class Stars : public ::testing::TestWithParam<StarCase> {};
 
@@ -278,6 +282,10 @@ struct NextCase {
     int totalOpenAfter;
     const char* scene;
 };
+
+void PrintTo(const NextCase& c, std::ostream* os) {
+    *os << "mini-level " << c.level << " of " << c.totalOpen << " open, game " << c.minigame;
+}
 
 class NextButton : public HudPanelsTest, public ::testing::WithParamInterface<NextCase> {};
 
@@ -359,6 +367,10 @@ struct LeaveCase {
     const char* button;
     const char* scene;  ///< after the button ("Board" = the level again or still)
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << (c.card == Card::Pause ? "pause" : c.card == Card::Fail ? "fail" : "complete") << " card's " << c.button;
+}
 
 class LeaveButtons : public HudPanelsTest, public ::testing::WithParamInterface<LeaveCase> {};
 

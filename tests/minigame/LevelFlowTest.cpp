@@ -168,6 +168,10 @@ struct CountedLevelCase {
     int achievement;
 };
 
+void PrintTo(const CountedLevelCase& c, std::ostream* os) {
+    *os << "level " << c.level << (c.hadKey ? " after " + std::to_string(c.crashesBefore) + " crashes" : std::string(" first time"));
+}
+
 class CountedLevel : public LevelFlowTest, public ::testing::WithParamInterface<CountedLevelCase> {};
 
 TEST_P(CountedLevel, FailuresOfLevelTwentyAreCountedAndTheTenthEarnsAnAchievement) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,8 @@ struct ArrivalCase {
     double pictureDelay;  ///< unscaled seconds between the picture request and its reply
     bool popUpOpens;
 };
+
+void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << "picture after " << c.pictureDelay << " s"; }
 
 class PictureArrival : public ReadXMLTest, public ::testing::WithParamInterface<ArrivalCase> {};
 

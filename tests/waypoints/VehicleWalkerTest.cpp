@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "waypoints/VehicleWalker.h"
 #include "waypoints/WalkerTestFixture.h"
@@ -48,6 +49,10 @@ struct LoopCountCase {
     bool closePath;
     int passes;
 };
+
+void PrintTo(const LoopCountCase& c, std::ostream* os) {
+    *os << c.numberOfLoop << " loops" << (c.closePath ? " on a closed path" : "");
+}
 
 class VehicleLoops : public VehicleWalkerTest, public ::testing::WithParamInterface<LoopCountCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 
 #include "platform/anim/Animation.h"
@@ -101,6 +102,11 @@ struct PaceCase {
     float halfwayShare;  ///< share of the segment covered at half its time
 };
 
+void PrintTo(const PaceCase& c, std::ostream* os) {
+    *os << (c.mode == TimeValue::speed ? "speed " : "time ") << c.speed << ", segment " << c.segment << " in "
+        << c.expectedFrames << " frames";
+}
+
 class WalkerPace : public WaypointWalkerTest, public ::testing::WithParamInterface<PaceCase> {};
 
 TEST_P(WalkerPace, SegmentTakesItsShareOfThePath) {
@@ -138,6 +144,10 @@ struct SpeedChangeCase {
     int framesBefore;  ///< a segment at the start pace
     int framesAfter;   ///< the segment under way when the pace changed
 };
+
+void PrintTo(const SpeedChangeCase& c, std::ostream* os) {
+    *os << (c.mode == TimeValue::speed ? "speed " : "time ") << c.start << " changed to " << c.changeTo;
+}
 
 class WalkerSpeedChange : public WaypointWalkerTest, public ::testing::WithParamInterface<SpeedChangeCase> {};
 
@@ -209,6 +219,8 @@ struct RandomCase {
     int start;
     unsigned seed;
 };
+
+void PrintTo(const RandomCase& c, std::ostream* os) { *os << "from point " << c.start << ", seed " << c.seed; }
 
 class WalkerRandomTour : public WaypointWalkerTest, public ::testing::WithParamInterface<RandomCase> {};
 
@@ -452,6 +464,8 @@ struct ClipCase {
     bool crossfade;
     int framesToFullWeight;  ///< frames after a switch until the new clip has full weight (0: at once)
 };
+
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << (c.crossfade ? "crossfade" : "cut"); }
 
 class WalkerClips : public WaypointWalkerTest, public ::testing::WithParamInterface<ClipCase> {};
 

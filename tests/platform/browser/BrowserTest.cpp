@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/browser/RecordingBrowser.h"
@@ -15,6 +16,8 @@ struct LinkCase {
     const char* url;
     bool allowed;
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.url)); }
 
 class BrowserLinkTest : public ::testing::TestWithParam<LinkCase> {};
 

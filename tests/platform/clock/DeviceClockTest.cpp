@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/clock/DeviceClock.h"
@@ -47,6 +48,8 @@ struct SpanCase {
     int64_t seconds;
     int64_t days;
 };
+
+void PrintTo(const SpanCase& c, std::ostream* os) { *os << c.from << " to " << c.to; }
 
 class LocalDateTimeSpanTest : public ::testing::TestWithParam<SpanCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/core/FrameClock.h"
 
 using engine::FrameClock;
@@ -13,6 +15,8 @@ struct StepCase {
     int frames;
     int expectedSteps;  ///< total over all frames
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.frames << " frames of " << c.frameSeconds << " s"; }
 
 class FixedStepCount : public ::testing::TestWithParam<StepCase> {};
 

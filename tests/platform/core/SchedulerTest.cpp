@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -59,6 +60,8 @@ struct ScaleCase {
     int routineFrame;  ///< frame in which a routine waiting 1 s of game time goes on
     int realFrame;     ///< frame in which a routine waiting 1 real second goes on
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << "time scale " << c.timeScale; }
 
 class TimeScaleTest : public ::testing::TestWithParam<ScaleCase> {};
 

@@ -75,6 +75,8 @@ struct WallCase {
     float turnDegrees;
 };
 
+void PrintTo(const WallCase& c, std::ostream* os) { *os << c.name; }
+
 class WallSlideTest : public PhysicsFixture, public ::testing::WithParamInterface<WallCase> {};
 
 // A wheel (cylinder on its side) or a guide shoe (box) pressed into a wall of

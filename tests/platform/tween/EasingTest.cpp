@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "platform/tween/Easing.h"
 
@@ -57,33 +58,37 @@ TEST(Easing, OutIsTheMirrorOfIn) {
 }
 
 struct EaseCase {
-    Ease ease;
+    const char* ease;  ///< as scene data names it
     float t;
     float expected;
 };
+
+void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.ease << " at " << c.t; }
 
 class EasingValues : public ::testing::TestWithParam<EaseCase> {};
 
 TEST_P(EasingValues, MatchTheStandardCurves) {
     const EaseCase c = GetParam();
-    EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-4f);
+    Ease ease = Ease::Linear;
+    ASSERT_TRUE(engine::EaseFromName(c.ease, ease)) << c.ease;
+    EXPECT_NEAR(EaseValue(ease, c.t), c.expected, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, EasingValues,
-                         ::testing::Values(EaseCase{Ease::Linear, 0.25f, 0.25f},
-                                           EaseCase{Ease::InQuad, 0.5f, 0.25f},
-                                           EaseCase{Ease::OutQuad, 0.5f, 0.75f},
-                                           EaseCase{Ease::InCubic, 0.5f, 0.125f},
-                                           EaseCase{Ease::InOutCubic, 0.25f, 0.0625f},
-                                           EaseCase{Ease::InQuart, 0.5f, 0.0625f},
-                                           EaseCase{Ease::InQuint, 0.5f, 0.03125f},
-                                           EaseCase{Ease::OutSine, 1.0f / 3.0f, 0.5f},
-                                           EaseCase{Ease::OutExpo, 0.1f, 0.5f},
-                                           EaseCase{Ease::InExpo, 0.9f, 0.5f},
-                                           EaseCase{Ease::OutCirc, 0.4f, 0.8f},
-                                           EaseCase{Ease::InBack, 0.5f, -0.0876975f},
-                                           EaseCase{Ease::OutBounce, 0.5f, 0.765625f},
-                                           EaseCase{Ease::OutElastic, 0.075f, 1.0f}));
+                         ::testing::Values(EaseCase{"Linear", 0.25f, 0.25f},
+                                           EaseCase{"InQuad", 0.5f, 0.25f},
+                                           EaseCase{"OutQuad", 0.5f, 0.75f},
+                                           EaseCase{"InCubic", 0.5f, 0.125f},
+                                           EaseCase{"InOutCubic", 0.25f, 0.0625f},
+                                           EaseCase{"InQuart", 0.5f, 0.0625f},
+                                           EaseCase{"InQuint", 0.5f, 0.03125f},
+                                           EaseCase{"OutSine", 1.0f / 3.0f, 0.5f},
+                                           EaseCase{"OutExpo", 0.1f, 0.5f},
+                                           EaseCase{"InExpo", 0.9f, 0.5f},
+                                           EaseCase{"OutCirc", 0.4f, 0.8f},
+                                           EaseCase{"InBack", 0.5f, -0.0876975f},
+                                           EaseCase{"OutBounce", 0.5f, 0.765625f},
+                                           EaseCase{"OutElastic", 0.075f, 1.0f}));
 
 TEST(Easing, BackAndElasticOvershoot) {
     EXPECT_LT(EaseValue(Ease::InBack, 0.2f), 0.0f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "platform/tween/TweenSystem.h"
 #include "platform/tween/TweenTestFixture.h"
@@ -49,6 +50,10 @@ struct PartCase {
     int expectedFrames;
     float endX;
 };
+
+void PrintTo(const PartCase& c, std::ostream* os) {
+    *os << (c.speedBased ? "speed " : "time ") << c.value << " from point " << c.from << " to " << c.to;
+}
 
 class PathTweenParts : public PathTweenTest, public ::testing::WithParamInterface<PartCase> {};
 

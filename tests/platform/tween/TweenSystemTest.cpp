@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -95,6 +96,10 @@ struct PaceCase {
     double seconds;
     float expectedX;
 };
+
+void PrintTo(const PaceCase& c, std::ostream* os) {
+    *os << "time scale " << c.globalScale << ", tween scale " << c.tweenScale << ", " << c.seconds << " s";
+}
 
 class TweenPace : public TweenSystemTest, public ::testing::WithParamInterface<PaceCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "UiTestScene.h"
 #include "platform/ui/CanvasGroup.h"
 
@@ -157,11 +159,22 @@ TEST(RectTransformLayout, ElementOutsideACanvasHasNoRect) {
 
 // ---- hit testing --------------------------------------------------------------
 
-class HitTest : public ::testing::TestWithParam<Vec2> {};
+namespace {
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
+}  // namespace
+
+class HitTest : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(HitTest, SmallButtonsHaveAtLeastTheMinimumTouchArea) {
-    const Vec2 screen = GetParam();
-    UiTestScene t(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    const Vec2 screen(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
+    UiTestScene t(GetParam().width, GetParam().height);
     Button* small = UiFactory::CreateButton(*t.scene, "Small", t.Root(), RectLayout::Anchored(Anchor::kCenter, {0, 0}, {20, 20}), "");
     const float scale = t.canvas->ScaleFactor();
     const Vec2 centre = screen * 0.5f;
@@ -175,8 +188,8 @@ TEST_P(HitTest, SmallButtonsHaveAtLeastTheMinimumTouchArea) {
 }
 
 TEST_P(HitTest, TopmostWidgetTakesThePointAndExactHitsBeatGrownMargins) {
-    const Vec2 screen = GetParam();
-    UiTestScene t(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    const Vec2 screen(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
+    UiTestScene t(GetParam().width, GetParam().height);
     const float s = t.canvas->ScaleFactor();
     Image* panel = UiFactory::CreatePanel(*t.scene, "Panel", t.Root(), RectLayout::Anchored(Anchor::kBottomLeft, {0, 0}, {600, 400}, {0, 0}), Vec4(1));
     GameObject* p = &panel->GetGameObject();
@@ -199,7 +212,7 @@ TEST_P(HitTest, TopmostWidgetTakesThePointAndExactHitsBeatGrownMargins) {
     EXPECT_FALSE(t.ui->HitTest(t.engine, Vec2(700, 300) * s));
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenSizes, HitTest, ::testing::Values(Vec2(1280, 720), Vec2(2400, 1080)));
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, HitTest, ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2400, 1080}));
 
 TEST(HitTestVisibility, InactiveWidgetsAndPassThroughGroupsTakeNothing) {
     UiTestScene t;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "TrafficLevelText.h"
@@ -95,6 +96,8 @@ struct BadCase {
     const char* field;  ///< the error must name it
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << "error at " << c.field; }
+
 class TrafficDataErrors : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(TrafficDataErrors, NameSourceAndField) {
@@ -107,9 +110,9 @@ TEST_P(TrafficDataErrors, NameSourceAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrafficDataErrors,
     ::testing::Values(
-        BadCase{R"({"junctions": [{"at": 10, "segments": [{"straight": 10}]}]})", "junctions[0].segments[0]"},
+        BadCase{R"({"junctions": [{"at": 10, "segments": [{"straight": 10}]}]})", "junctions[0].segments[0]: must be a curve to the left"},
         BadCase{R"({"junctions": [{"at": 10, "side": "right", "segments": [{"curve": {"radius": 90, "degrees": -5}}]}]})",
-                "junctions[0].segments[0]"},
+                "junctions[0].segments[0]: must be a curve to the right"},
         BadCase{R"({"junctions": [{"segments": [{"curve": {"radius": 90, "degrees": -5}}]}]})", "junctions[0].at"},
         BadCase{R"({"junctions": [{"at": 5, "side": "up", "segments": []}]})", "junctions[0].side"},
         BadCase{R"({"junctions": [{"at": 5, "leadsTo": "endStation", "segments": [{"curve": {"radius": 90, "degrees": -5}}]}]})",
@@ -122,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"traffic": [{"start": {"at": 1}, "points": [[0, 0, 0]]}]})", "traffic[0].points"},
         BadCase{R"({"traffic": [{"start": {"at": 1}}]})", "traffic[0]"},
         BadCase{R"({"traffic": [{"start": {"at": 1}, "speed": -2, "points": [[0,0,0],[1,0,0]]}]})", "traffic[0].speed"},
-        BadCase{R"({"traffic": [{"points": [[0,0,0],[1,0,0]]}]})", "traffic[0].start"},
+        BadCase{R"({"traffic": [{"points": [[0,0,0],[1,0,0]]}]})", "traffic[0].start: is missing"},
         BadCase{R"({"traffic": [{"start": {"at": 1}, "crossing": {"at": 9, "angle": 5}}]})", "traffic[0].crossing.angle"},
         BadCase{R"({"traffic": [{"start": {"timed": true}, "points": [[0,0,0],[1,0,0]]}]})", "traffic[0].start.timed"},
-        BadCase{R"({"traffic": [{"start": {"timed": true, "at": 4}, "crossing": {"at": 9}}]})", "traffic[0].start"},
+        BadCase{R"({"traffic": [{"start": {"timed": true, "at": 4}, "crossing": {"at": 9}}]})", "traffic[0].start: has either \"at\" or \"timed\""},
         BadCase{R"({"signals": [{"at": 3, "enabler": {"train": "Nobody"}}]})", "signals[0].enabler.train"},
         BadCase{R"({"signals": [{"at": 3}]})", "signals[0].enabler"},
         BadCase{R"({"alarmCars": [{"at": 3, "offset": 1}]})", "alarmCars[0].offset"},
@@ -156,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "junctions[1].at: overlaps junctions[0]"},
         BadCase{R"({"junctions": [{"at": 500, "segments": [{"curve": {"radius": 90, "degrees": -5}}]},
                                   {"at": 400, "segments": [{"curve": {"radius": 90, "degrees": -5}}]}]})",
-                "junctions[1].at: overlaps junctions[0]"}));
+                "junctions[1].at: overlaps junctions[0] (junctions lie at least 160 m apart)"}));
 
 TEST(TrafficData, UnknownKeysAreWarningsNamingThePlace) {
     const LevelParseResult r = ParseTrafficSections(

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "LevelSceneFixture.h"
@@ -57,6 +58,8 @@ struct Shove {
     float metresPerSecond;  ///< sideways speed the blow gives the locomotive's body
     bool fails;
 };
+
+void PrintTo(const Shove& c, std::ostream* os) { *os << c.name; }
 
 class DerailShove : public Derail, public ::testing::WithParamInterface<Shove> {};
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "support/GameProcess.h"
@@ -44,7 +45,8 @@ TEST_P(AutopilotRun, CompletesLevel1AndPaysTheReward) {
 }
 
 // The locomotives share their physics; the first, a middle and the last one drive here.
-INSTANTIATE_TEST_SUITE_P(Locomotives, AutopilotRun, ::testing::Values(0, 4, 8));
+INSTANTIATE_TEST_SUITE_P(Locomotives, AutopilotRun, ::testing::Values(0, 4, 8),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Locomotive" + std::to_string(info.param); });
 
 struct ObeyCase {
     const char* level;
@@ -54,6 +56,10 @@ struct ObeyCase {
     int train = 4;     ///< the locomotive
     bool overspeeds = false;  ///< this fast, the overspeed point's emergency brake stops the train
 };
+
+void PrintTo(const ObeyCase& c, std::ostream* os) {
+    *os << c.level << " at lever " << c.lever << " with locomotive " << c.train << (*c.turn != '\0' ? ", " : "") << c.turn;
+}
 
 class ObeyingTheHints : public ::testing::TestWithParam<ObeyCase> {};
 
@@ -184,6 +190,8 @@ struct FailCase {
     const char* script;  ///< after the level has started
     const char* reason;  ///< the failed pop-up's line
 };
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 class FailedPopUp : public ::testing::TestWithParam<FailCase> {};
 

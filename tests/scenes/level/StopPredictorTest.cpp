@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct BrakeCase {
     float lever;  ///< held until the speed is steady, then the brake
     bool panic;
 };
+
+void PrintTo(const BrakeCase& c, std::ostream* os) {
+    *os << "locomotive " << c.locomotive << " at lever " << c.lever << (c.panic ? ", panic brakes" : "");
+}
 
 class StopPredictor : public level_test::LevelSceneFixture, public ::testing::WithParamInterface<BrakeCase> {
 protected:

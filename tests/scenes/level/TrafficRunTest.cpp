@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "level/AITrainMovement.h"
 #include "level/HelpManager.h"
@@ -79,6 +80,10 @@ struct JunctionCase {
     int turnVal;       ///< the driver's choice
     bool onBranch;     ///< where the train must end
 };
+
+void PrintTo(const JunctionCase& c, std::ostream* os) {
+    *os << (c.turnVal < 0 ? "left" : c.turnVal > 0 ? "right" : "straight on") << " chosen";
+}
 
 class JunctionRun : public TrafficRun, public ::testing::WithParamInterface<JunctionCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "core/GameManager.h"
@@ -28,6 +29,8 @@ struct UprightCase {
     std::string scene;
     std::string button;  ///< a button the scene shows at once; "" for none
 };
+
+void PrintTo(const UprightCase& c, std::ostream* os) { *os << c.scene; }
 
 class PortraitCardTest : public ::testing::TestWithParam<UprightCase> {
 protected:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct SoundCase {
     const char* button;  ///< one that is on top when the scene opens
     bool music;
 };
+
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.scene; }
 
 class SceneSound : public ::testing::TestWithParam<SoundCase> {
 protected:

@@ -52,6 +52,7 @@ GameRun PlayGame(const std::string& arguments, const std::string& script) {
 }
 
 std::string Scene(int n) { return "Level" + std::to_string(n) + "_PaperTrain"; }
+std::string MiniLevelName(const ::testing::TestParamInfo<int>& info) { return "MiniLevel" + std::to_string(info.param); }
 /// The completion bonus of mini-level n: 100 and 10 for each of its 3 + n trains.
 int Bonus(int n) { return 100 + 10 * (3 + n); }
 
@@ -75,7 +76,7 @@ TEST_P(MiniAutopilotRun, CompletesTheMiniLevelWithThreeStarsAndPaysTheBonus) {
     EXPECT_NE(run.analytics.find("\"level\":" + std::to_string(n)), std::string::npos) << run.analytics;
 }
 
-INSTANTIATE_TEST_SUITE_P(MiniLevels, MiniAutopilotRun, ::testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(MiniLevels, MiniAutopilotRun, ::testing::Values(1, 2, 3, 4, 5), MiniLevelName);
 
 class PausedBoostRun : public ::testing::TestWithParam<int> {};
 
@@ -103,7 +104,7 @@ TEST_P(PausedBoostRun, BoostLetGoUnderThePauseCardKeepsTheBoardStillAndTheAutopi
     EXPECT_EQ(Occurrences(run.log, "crashed into"), 0) << run.log;
 }
 
-INSTANTIATE_TEST_SUITE_P(MiniLevels, PausedBoostRun, ::testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(MiniLevels, PausedBoostRun, ::testing::Values(1, 2, 3, 4, 5), MiniLevelName);
 
 TEST(MiniGameRun, OnAGivenClockTheLevelsEventIsStampedWhenItEndsTheSameInTwoRuns) {
     const std::string arguments = "--autopilot --clock 2026-12-24T09:15:00 --scene " + Scene(1);
@@ -150,7 +151,7 @@ TEST_P(LeftAlone, AMiniLevelNobodyTapsFailsWithACrash) {
     EXPECT_EQ(Occurrences(run.log, "crashed into"), 1) << run.log;
 }
 
-INSTANTIATE_TEST_SUITE_P(MiniLevels, LeftAlone, ::testing::Values(1, 3, 5));
+INSTANTIATE_TEST_SUITE_P(MiniLevels, LeftAlone, ::testing::Values(1, 3, 5), MiniLevelName);
 
 TEST(MiniGameRun, NextWalksThroughTheFiveMiniLevelsAndBackToTheFirst) {
     std::string script;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,13 +96,16 @@ TEST_P(MiniLevelFiles, ReadWithoutWarningsAndGrowHarder) {
     for (const game::MiniSignalData& s : d.signals) EXPECT_TRUE(s.guards.has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, MiniLevelFiles, ::testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(Levels, MiniLevelFiles, ::testing::Values(1, 2, 3, 4, 5),
+                         [](const ::testing::TestParamInfo<int>& info) { return "MiniLevel" + std::to_string(info.param); });
 
 struct BadLevel {
     const char* what;
     const char* json;
     const char* reason;
 };
+
+void PrintTo(const BadLevel& c, std::ostream* os) { *os << c.what; }
 
 class BadMiniLevel : public ::testing::TestWithParam<BadLevel> {};
 
