@@ -1,6 +1,6 @@
 #pragma once
 // A reference train for tests and tuning: a locomotive body on driven wheels
-// (two axles unless the spec asks for more), and coaches on four free wheels
+// (two axles unless its TrainPhysics asks for more), and coaches on four free wheels
 // each, coupled by ball joints. Wheels are cylinders on hinges about the car's
 // x axis rolling on the rail bed. Each car carries a low box "guide shoe" at
 // each end axle, a little wider than the wheels, that slides between the guide
@@ -34,7 +34,9 @@ class Scene;
 
 namespace game {
 
-struct TrainSpec {
+/// What a reference train is made of for the physics: its cars, masses, wheels,
+/// body boxes, guide shoes and drags.
+struct TrainPhysics {
     int coaches = 4;
     float locomotiveMass = 36000.0f;  ///< kg, body only
     float coachMass = 8000.0f;
@@ -70,6 +72,6 @@ struct Train {
 /// along it and the coaches behind. The locomotive is tagged "Engine", the
 /// coaches "TrainBody".
 Train BuildReferenceTrain(engine::Scene& scene, const TrackPath& path, float frontDistance,
-                          const TrainSpec& spec = TrainSpec{}, const std::string& name = "Train");
+                          const TrainPhysics& physics = TrainPhysics{}, const std::string& name = "Train");
 
 }  // namespace game

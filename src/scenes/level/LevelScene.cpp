@@ -166,8 +166,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     BuildLevelWorld(scene, level, path, world);
     TrafficContext context;
     // The crossing trains' timed starts are set for the chosen locomotive's top speed.
-    const TrainSpec spec = LevelTrainSpec(GameEnums::i_CurrentTrainSelected);
-    context.topSpeed = spec.wheelMaxAngularVelocity * spec.wheelRadius;
+    const TrainPhysics physics = LevelTrainPhysics(GameEnums::i_CurrentTrainSelected);
+    context.topSpeed = physics.wheelMaxAngularVelocity * physics.wheelRadius;
     context.seed = level.seed;
     if (GameObject* walls = scene.FindIncludingInactive("GuideWalls")) {
         context.mainLineWalls = walls->GetComponent<engine::CompoundBoxCollider>();
@@ -195,7 +195,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     auto* autopilot = driver->AddComponent<Autopilot>();
     autopilot->controller = controller;
     const DrivingRoute route = DrivingRouteOf(path, built);
-    StationStop* stop = BuildStationStop(scene, hud, level, route, 0.5f * spec.bodySize.z);
+    StationStop* stop = BuildStationStop(scene, hud, level, route, 0.5f * physics.bodySize.z);
     stop->controller = controller;
     stop->hints = built.hints;
     BuildTurnChoice(scene, path, built.junctions)->controller = controller;
@@ -210,8 +210,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     DriverAidsContext aidsContext;
     aidsContext.route = route;
     aidsContext.map = std::make_shared<const RouteMap>(MakeRouteMap(traffic, path, built));
-    aidsContext.locomotiveHalfLength = 0.5f * spec.bodySize.z;
-    aidsContext.trainLength = spec.carSpacing * static_cast<float>(spec.coaches) + spec.bodySize.z;
+    aidsContext.locomotiveHalfLength = 0.5f * physics.bodySize.z;
+    aidsContext.trainLength = physics.carSpacing * static_cast<float>(physics.coaches) + physics.bodySize.z;
     aidsContext.brakeSeconds = LocomotiveBraking(GameEnums::i_CurrentTrainSelected).brakeSeconds;
     aidsContext.stop = stop;
     aidsContext.manager = manager;
@@ -220,8 +220,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
                                  ? traffic.EndStationJunction()->station
                                  : level.endStation;
     kit::StopBoard(scene, scene.CreateObject("StopBoards"), route.path, stop->plan.stopMark, end.side);
-    autopilot->SetRoute(level, path, 0.5f * spec.bodySize.z,
-                        spec.carSpacing * static_cast<float>(spec.coaches) + spec.bodySize.z);
+    autopilot->SetRoute(level, path, 0.5f * physics.bodySize.z,
+                        physics.carSpacing * static_cast<float>(physics.coaches) + physics.bodySize.z);
     autopilot->SetTraffic(route, stop->plan.stopMark);
     autopilot->SetEnabled(Autopilot::requested);
 }

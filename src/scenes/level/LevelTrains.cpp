@@ -217,25 +217,25 @@ engine::Animator* AddDoors(engine::Scene& scene, GameObject* root, const std::ve
 
 }  // namespace
 
-TrainSpec LevelTrainSpec(int index) {
-    TrainSpec spec;
-    spec.coaches = kCoaches;
-    spec.bodySize = Vec3(1.2f, 0.6f, 9.0f);
-    spec.carSpacing = LocomotiveLooks::kCarLength + LocomotiveLooks::kCarGap;
-    spec.axleOffsetZ = LocomotiveLooks::kAxleOffset;
-    spec.wheelOffsetX = LocomotiveLooks::kWheelOffsetX;
+TrainPhysics LevelTrainPhysics(int index) {
+    TrainPhysics physics;
+    physics.coaches = kCoaches;
+    physics.bodySize = Vec3(1.2f, 0.6f, 9.0f);
+    physics.carSpacing = LocomotiveLooks::kCarLength + LocomotiveLooks::kCarGap;
+    physics.axleOffsetZ = LocomotiveLooks::kAxleOffset;
+    physics.wheelOffsetX = LocomotiveLooks::kWheelOffsetX;
     const LocomotiveTuning tuning = TuningOf(index);
-    spec.wheelRadius = tuning.wheelRadius;
-    spec.locomotiveAxles = tuning.drivenAxles;
-    spec.locomotiveMass = tuning.bodyMass;
-    spec.driveWheelMass = tuning.wheelMass;
-    spec.wheelFriction = tuning.wheelFriction;
-    return spec;
+    physics.wheelRadius = tuning.wheelRadius;
+    physics.locomotiveAxles = tuning.drivenAxles;
+    physics.locomotiveMass = tuning.bodyMass;
+    physics.driveWheelMass = tuning.wheelMass;
+    physics.wheelFriction = tuning.wheelFriction;
+    return physics;
 }
 
 GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const TrackPath& path, int index) {
-    const TrainSpec spec = LevelTrainSpec(index);
-    Train train = BuildReferenceTrain(scene, path, level.trainFront, spec, "Train_" + std::to_string(index + 1));
+    const TrainPhysics physics = LevelTrainPhysics(index);
+    Train train = BuildReferenceTrain(scene, path, level.trainFront, physics, "Train_" + std::to_string(index + 1));
     GameObject* loco = &train.locomotive->GetGameObject();
     loco->SetName(ObjectNames::kTrainEngine);
     LocomotiveLooks::AddShell(scene, loco, LocomotiveLooks::Locomotive(index));
@@ -246,7 +246,7 @@ GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const 
         coach->AddComponent<BogiCollision>();
         coaches.push_back(coach);
     }
-    const auto wheelMesh = LocomotiveLooks::Wheel(spec.wheelRadius);
+    const auto wheelMesh = LocomotiveLooks::Wheel(physics.wheelRadius);
     for (engine::Rigidbody* wheel : train.wheels) {
         GameObject& w = wheel->GetGameObject();
         w.AddComponent<engine::MeshRenderer>(wheelMesh, kit::Paint());

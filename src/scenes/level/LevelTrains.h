@@ -21,7 +21,7 @@ namespace game {
 
 /// The physics of the level train of locomotive `index` (0 … 8): the track
 /// kit's train on cars of full length with that locomotive's tuning.
-TrainSpec LevelTrainSpec(int index);
+TrainPhysics LevelTrainPhysics(int index);
 
 /// Builds the train of locomotive `index` (0 … 8), inactive, with its front
 /// `level.trainFront` metres along `path`. Returns its root object.
