@@ -11,7 +11,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
-#include "platform/ui/TextureDecoder.h"
+#include "platform/ui/PictureDecoder.h"
 #include "platform/xml/XmlDocument.h"
 
 namespace game {
@@ -146,18 +146,22 @@ HttpRequestPtr ReadXML::RequestPicture(const std::string& address, const char* w
     return HttpGet(GetEngine(), address, pictureRequest);
 }
 
-TexturePtr ReadXML::DecodedPicture(const HttpRequest& request, const char* what) {
+PictureDecodePtr ReadXML::DecodeReply(const HttpRequest& request, const char* what) {
     const HttpResponse& reply = request.Response();
     if (!reply.ok) {
         // A picture the configuration names no address for is simply not there.
         if (!request.Url().empty()) LogWarning(std::string("ReadXML: no ") + what + " picture: " + reply.error);
-        return nullptr;
+        auto none = std::make_shared<PictureDecode>();
+        none->Finish(nullptr, std::string());
+        return none;
     }
-    std::string error;
-    TexturePtr picture = TextureDecoder::Decode(reinterpret_cast<const std::uint8_t*>(reply.body.data()),
-                                                reply.body.size(), &error);
+    return DecodePicture(GetEngine(), reply.body);
+}
+
+TexturePtr ReadXML::DecodedPicture(const PictureDecode& decode, const char* what) {
+    const TexturePtr& picture = decode.Picture();
     if (picture == nullptr) {
-        LogWarning(std::string("ReadXML: the ") + what + " picture was refused: " + error);
+        if (!decode.Error().empty()) LogWarning(std::string("ReadXML: the ") + what + " picture was refused: " + decode.Error());
     } else {
         LogInfo(std::string("ReadXML: the ") + what + " picture arrived (" + std::to_string(picture->Width()) + "x" +
                 std::to_string(picture->Height()) + ")");
@@ -169,7 +173,9 @@ Routine ReadXML::loadImg() {
     co_await NextFrame();
     HttpRequestPtr request = RequestPicture(crossPromoImage, "cross-promotion");
     co_await request->Wait();
-    TexturePtr picture = DecodedPicture(*request, "cross-promotion");
+    const PictureDecodePtr decode = DecodeReply(*request, "cross-promotion");
+    co_await decode->Wait();
+    TexturePtr picture = DecodedPicture(*decode, "cross-promotion");
     if (picture != nullptr) img = picture;
     SetActive(LoadingPopUp, false);
     // Only a picture that arrived opens the pop-up: an empty promotion is never shown.
@@ -188,7 +194,9 @@ Routine ReadXML::loadImgDownloadNow() {
     co_await NextFrame();
     HttpRequestPtr request = RequestPicture(downloadnow_link, "download-now");
     co_await request->Wait();
-    TexturePtr picture = DecodedPicture(*request, "download-now");
+    const PictureDecodePtr decode = DecodeReply(*request, "download-now");
+    co_await decode->Wait();
+    TexturePtr picture = DecodedPicture(*decode, "download-now");
     if (picture == nullptr) co_return;
     imgdownloadnow = picture;
     if (GameManager* manager = GameManager::Instance()) manager->downloadNow_texture = picture;

@@ -25,6 +25,7 @@
 #include "platform/core/Ref.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/PictureDecoder.h"
 #include "platform/ui/UiRect.h"
 
 namespace engine {
@@ -121,9 +122,12 @@ private:
     void readDataToVariables();
     /// The request of a picture address as read; a refused address gives a failed request.
     engine::HttpRequestPtr RequestPicture(const std::string& address, const char* what);
-    /// The decoded picture of a finished request, or null (logged) when it failed
-    /// or is not a picture within 4096 × 4096 pixels.
-    static engine::TexturePtr DecodedPicture(const engine::HttpRequest& request, const char* what);
+    /// The decode of a finished request's picture, started with the engine's picture
+    /// service (in the background); one that has already failed when the request did (logged).
+    engine::PictureDecodePtr DecodeReply(const engine::HttpRequest& request, const char* what);
+    /// The picture of a finished decode, or null (logged) when it is not a picture
+    /// within 4096 × 4096 pixels.
+    static engine::TexturePtr DecodedPicture(const engine::PictureDecode& decode, const char* what);
     std::string ConfigHost() const;
 };
 

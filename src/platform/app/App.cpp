@@ -37,6 +37,7 @@
 #include "platform/store/SqliteStore.h"
 #endif
 #include "platform/systems/EngineSystems.h"
+#include "platform/ui/PictureDecoder.h"
 
 namespace engine {
 
@@ -170,6 +171,8 @@ std::shared_ptr<KeyValueStore> InstallServices(Engine& engine, const RunInputs& 
     if (in.options.clock) services.clock->Set(*in.options.clock);
     // Downloads go to the network in every run; with no hosts set nothing is sent.
     services.http = MakeNetworkHttpClient(in.settings.tls_ca_file);
+    // Downloaded pictures are decoded in the background, so none holds up a frame.
+    services.pictures = MakeBackgroundPictureDecoder();
     // Custom events go to the profile's analytics log, stamped with the device clock.
     services.analytics = std::make_shared<FileAnalytics>(
         (std::filesystem::path(in.profile) / "analytics.jsonl").string(),

@@ -26,6 +26,7 @@
 #include "platform/script/InputCommands.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/systems/EngineSystems.h"
+#include "platform/ui/PictureDecoder.h"
 
 namespace engine {
 
@@ -35,13 +36,15 @@ namespace {
 class HeadlessPlatform final : public AppPlatform {
 public:
     explicit HeadlessPlatform(Engine& engine) : engine_(engine), systems_(AddFrameSystems(engine)) {}
-    /// Downloads run in real time: while one is under way, frames keep pace
-    /// with the wall clock (1/60 s each), so a reply takes as many game seconds
-    /// as it would on a device; otherwise they run as fast as the CPU allows.
+    /// Downloads run in real time: while one (or the decoding of a downloaded
+    /// picture) is under way, frames keep pace with the wall clock (1/60 s each),
+    /// so a reply takes as many game seconds as it would on a device; otherwise
+    /// they run as fast as the CPU allows.
     bool BeginFrame() override {
         const auto now = std::chrono::steady_clock::now();
         const HttpClient* http = engine_.GetServices().Get<HttpClient>();
-        if (http != nullptr && http->ActiveRequests() > 0) {
+        const PictureDecoder* pictures = engine_.GetServices().Get<PictureDecoder>();
+        if ((http != nullptr && http->ActiveRequests() > 0) || (pictures != nullptr && pictures->Pending() > 0)) {
             const auto due = lastFrame_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                               std::chrono::duration<double>(FrameClock::kHeadlessFrameTime));
             if (now < due) std::this_thread::sleep_until(due);

@@ -26,6 +26,7 @@
 #include "platform/store/StoreWatch.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/NoticeOverlay.h"
+#include "platform/ui/PictureDecoder.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine {
@@ -84,6 +85,9 @@ void AddRunServices(Engine& engine, RunServices in) {
     if (in.ads) services.Set<AdsService>(std::move(in.ads));
     services.Set<HttpClient>(
         OrDefault(std::move(in.http), []() -> std::shared_ptr<HttpClient> { return std::make_shared<ScriptedHttpClient>(); }));
+    services.Set<PictureDecoder>(OrDefault(std::move(in.pictures), []() -> std::shared_ptr<PictureDecoder> {
+        return std::make_shared<InlinePictureDecoder>();
+    }));
     if (!in.assetsFolder.empty()) engine.GetResources().SetAssetsFolder(in.assetsFolder);
 }
 
@@ -98,8 +102,9 @@ FrameSystems AddFrameSystems(Engine& engine, FrameSystemsOptions options) {
     systems.input = &engine.AddSystem(std::make_unique<InputSystem>());
     systems.input->SetScenePicker(&PickSceneObject);
     systems.input->SetSceneProjector(&ProjectSceneObject);
-    // Downloads finish at the start of the frame, before the routines that wait for them.
+    // Downloads and picture decodes finish at the start of the frame, before the routines that wait for them.
     engine.AddSystem(std::make_unique<HttpSystem>());
+    engine.AddSystem(std::make_unique<PictureSystem>());
     systems.physics = &engine.AddSystem(std::make_unique<PhysicsSystem>());
     systems.tweens = &TweenSystem::Of(engine);
     systems.audio = &engine.AddSystem(options.audio ? std::move(options.audio) : AudioSystem::CreateNull());

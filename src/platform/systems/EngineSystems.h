@@ -1,7 +1,7 @@
 #pragma once
 // The one list of what a run of the engine is made of: the services (screen,
 // settings, save store, browser, device clock, run report, quit request, the
-// player's notices, ...) and the frame systems in the order their hooks run (UI,
+// player's notices, HTTP, picture decoding, ...) and the frame systems in the order their hooks run (UI,
 // renderer when there is one, input, physics, tweens, sound, the store's watch,
 // the notices on screen). The app builds every run from it and every test
 // fixture that needs a run's engine builds from AddHeadlessSystems, so a new
@@ -30,6 +30,7 @@ class HttpClient;
 class InputSystem;
 class KeyValueStore;
 class PhysicsSystem;
+class PictureDecoder;
 class RenderSystem;
 class RunReport;
 class TweenSystem;
@@ -48,6 +49,7 @@ struct RunServices {
     std::shared_ptr<Analytics> analytics;    ///< empty: a recording form (keeps the events in memory)
     std::shared_ptr<AdsService> ads;         ///< empty: none registered (the app installs its backend)
     std::shared_ptr<HttpClient> http;        ///< empty: a scripted client without replies (offline)
+    std::shared_ptr<PictureDecoder> pictures;  ///< empty: the inline form (decodes in the call)
     std::string assetsFolder;                ///< empty: the resources keep their folder
 };
 
