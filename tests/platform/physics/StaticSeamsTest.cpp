@@ -147,6 +147,27 @@ TEST(StaticSeams, ALongBoxCoversAlongItsWholeLength) {
     EXPECT_EQ(engine::detail::CoveredFacesOf(end.object.get()), kNearEnd);
 }
 
+// A box too wide for the grid's cells (a ground slab 800 m across) still covers
+// and is covered, and its leaving opens the faces it held.
+TEST(StaticSeams, AWideSlabCoversTheWallStandingInIt) {
+    engine::detail::StaticSeams seams;
+    const Posed wall = StaticBox(kWallHalf, Vec3(0.0f));
+    const Posed slab = StaticBox(Vec3(400.0f, 0.1f, 400.0f), Vec3(0.0f, -0.25f, 0.0f));
+    const Posed inside = StaticBox(Vec3(1000.0f, 1.0f, 1000.0f), Vec3(0.0f, -0.25f, 0.0f));
+    seams.Added(*wall.object);
+    seams.Added(*slab.object);
+    seams.Update();
+    EXPECT_EQ(engine::detail::CoveredFacesOf(wall.object.get()), CoveredFaceBit(1, false));
+    EXPECT_EQ(engine::detail::CoveredFacesOf(slab.object.get()), 0);
+    seams.Added(*inside.object);  // a wider one yet, holding the slab
+    seams.Update();
+    EXPECT_EQ(engine::detail::CoveredFacesOf(slab.object.get()), 0b111111);
+    seams.Removing(*slab.object);
+    seams.Removing(*inside.object);
+    seams.Update();
+    EXPECT_EQ(engine::detail::CoveredFacesOf(wall.object.get()), 0);
+}
+
 // ---- contacts moved off covered faces
 
 struct MoveCase {

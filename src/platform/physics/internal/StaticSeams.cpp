@@ -16,6 +16,10 @@ constexpr btScalar kSlack = 0.001f;  // metres a point may lie outside a box and
 /// Side of a grid cell (metres), and how far past a box its cells reach.
 constexpr btScalar kCell = 4.0f;
 constexpr btScalar kCellPad = 0.01f;
+/// A box whose pieces each cover more cells than this (a box wide in both
+/// directions seen from above, a ground slab) is kept on a list of its own,
+/// looked at for every point, instead of in thousands of cells.
+constexpr std::int64_t kMaxCellsPerPiece = 64;
 
 bool InsideBox(const btCollisionObject& box, const btVector3& point, btScalar slack) {
     const btVector3 p = box.getWorldTransform().invXform(point);
@@ -63,8 +67,9 @@ CellKey KeyOf(std::int64_t ix, std::int64_t iz) {
 }
 
 /// The cells a box passes through: the box cut along its longest side into
-/// pieces no longer than a cell, each piece's bounds (a little padded) seen from above.
-void CellsOf(const btCollisionObject& box, std::vector<CellKey>& out) {
+/// pieces no longer than a cell, each piece's bounds (a little padded) seen from
+/// above. False (and no cells) for a box too wide for cells.
+bool CellsOf(const btCollisionObject& box, std::vector<CellKey>& out) {
     out.clear();
     const btTransform& pose = box.getWorldTransform();
     const btVector3 half = static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
@@ -82,12 +87,17 @@ void CellsOf(const btCollisionObject& box, std::vector<CellKey>& out) {
         const std::int64_t x1 = CellIndex(c.x() + reach.x());
         const std::int64_t z0 = CellIndex(c.z() - reach.z());
         const std::int64_t z1 = CellIndex(c.z() + reach.z());
+        if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCellsPerPiece) {
+            out.clear();
+            return false;
+        }
         for (std::int64_t ix = x0; ix <= x1; ++ix) {
             for (std::int64_t iz = z0; iz <= z1; ++iz) out.push_back(KeyOf(ix, iz));
         }
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
+    return true;
 }
 
 }  // namespace
@@ -112,11 +122,13 @@ int CoveredFaces(const btCollisionObject& box, const std::vector<btCollisionObje
 struct StaticSeams::Grid {
     struct Filed {
         std::vector<CellKey> cells;
-        btTransform pose;  ///< where it was filed
-        bool due = false;  ///< its faces are to be worked out again
+        btTransform pose;   ///< where it was filed
+        bool wide = false;  ///< on the list of wide boxes instead of in cells
+        bool due = false;   ///< its faces are to be worked out again
     };
     std::unordered_map<const btCollisionObject*, Filed> boxes;
     std::unordered_map<CellKey, std::vector<btCollisionObject*>> cells;
+    std::vector<btCollisionObject*> wide;
     std::vector<btCollisionObject*> due;
 
     void MarkDue(btCollisionObject* box) {
@@ -126,8 +138,14 @@ struct StaticSeams::Grid {
             due.push_back(box);
         }
     }
-    /// Marks every box filed in `box`'s cells, itself included.
+    /// Marks every box that may share a point with `box`, itself included: those
+    /// filed in its cells and the wide ones (every box, for a wide one).
     void MarkCellmates(const Filed& box) {
+        if (box.wide) {
+            for (auto& [o, f] : boxes) MarkDue(const_cast<btCollisionObject*>(o));
+            return;
+        }
+        for (btCollisionObject* o : wide) MarkDue(o);
         for (CellKey key : box.cells) {
             const auto it = cells.find(key);
             if (it == cells.end()) continue;
@@ -136,10 +154,12 @@ struct StaticSeams::Grid {
     }
     void File(btCollisionObject& box, Filed& f) {
         f.pose = box.getWorldTransform();
-        CellsOf(box, f.cells);
+        f.wide = !CellsOf(box, f.cells);
+        if (f.wide) wide.push_back(&box);
         for (CellKey key : f.cells) cells[key].push_back(&box);
     }
     void Unfile(const btCollisionObject& box, Filed& f) {
+        if (f.wide) std::erase(wide, &box);
         for (CellKey key : f.cells) {
             auto it = cells.find(key);
             std::erase(it->second, &box);
@@ -149,11 +169,10 @@ struct StaticSeams::Grid {
     }
     /// Whether a box other than `box` holds `p`.
     bool InsideAnother(const btCollisionObject& box, const btVector3& p) const {
+        const auto holds = [&](const btCollisionObject* other) { return other != &box && InsideBox(*other, p, kSlack); };
+        if (std::any_of(wide.begin(), wide.end(), holds)) return true;
         const auto it = cells.find(KeyOf(CellIndex(p.x()), CellIndex(p.z())));
-        if (it == cells.end()) return false;
-        return std::any_of(it->second.begin(), it->second.end(), [&](const btCollisionObject* other) {
-            return other != &box && InsideBox(*other, p, kSlack);
-        });
+        return it != cells.end() && std::any_of(it->second.begin(), it->second.end(), holds);
     }
 };
 
