@@ -183,53 +183,6 @@ std::shared_ptr<KeyValueStore> InstallServices(Engine& engine, const RunInputs& 
     return store;
 }
 
-/// In a browser the GL calls return at once and the drawing happens in the
-/// browser's own process, so the time to measure is the frame-to-frame interval
-/// (which the display caps at its refresh: a few milliseconds are taken off, so
-/// a page that keeps up with a 60 Hz display fits the chooser's budget).
-double BrowserFrameMs(double deltaSeconds) { return std::max(0.0, deltaSeconds * 1000.0 - 3.0); }
-
-/// The browser's render scale, until the quality chooser turns it itself: the
-/// 3D view's scale steps down (to RenderSystem::kMinRenderScale) while the
-/// median frame interval of a stretch of frames misses 60 Hz, and back up
-/// while it leaves room. The UI is drawn at full pixels whatever the scale.
-class RenderScaleStep {
-public:
-    static constexpr int kSettleFrames = 20;
-    static constexpr int kSampleFrames = 60;
-    static constexpr double kSlowMs = 1000.0 / 55.0;  ///< a median above this misses 60 Hz
-    static constexpr double kRoomMs = 1000.0 / 70.0;  ///< a median below this leaves room
-    static constexpr float kStep = 0.85f;
-
-    explicit RenderScaleStep(RenderSystem& renderer) : renderer_(renderer) {}
-
-    void OnFrame(double intervalMs) {
-        if (settle_ > 0) {
-            --settle_;
-            return;
-        }
-        samples_.push_back(intervalMs);
-        if (samples_.size() < static_cast<size_t>(kSampleFrames)) return;
-        std::nth_element(samples_.begin(), samples_.begin() + kSampleFrames / 2, samples_.end());
-        const double median = samples_[kSampleFrames / 2];
-        samples_.clear();
-        const float scale = renderer_.RenderScale();
-        float next = scale;
-        if (median > kSlowMs) next = std::max(RenderSystem::kMinRenderScale, scale * kStep);
-        if (median < kRoomMs) next = std::min(1.0f, scale / kStep);
-        if (next == scale) return;
-        renderer_.SetRenderScale(next);
-        settle_ = kSettleFrames;
-        LogInfo("graphics: render scale " + FormatFigure(renderer_.RenderScale()) + " (frames " +
-                FormatFigure(median) + " ms)");
-    }
-
-private:
-    RenderSystem& renderer_;
-    int settle_ = kSettleFrames;
-    std::vector<double> samples_;
-};
-
 /// Exit status of a scripted run, with the reason on standard error when it failed.
 int ScriptStatus(const ScriptRunner& runner, const std::string& scriptName) {
     if (runner.FailedRun()) {
@@ -283,8 +236,16 @@ public:
         }
 
         if (RenderSystem* renderer = platform_->Renderer()) {
-            quality_ = std::make_unique<QualityChooser>(*store_, [renderer](GraphicsQuality q) { renderer->SetQuality(q); });
-            if (web_page::InBrowser()) renderScale_ = std::make_unique<RenderScaleStep>(*renderer);
+            renderer_ = renderer;
+            QualityChooser::Knobs knobs;
+            knobs.setQuality = [renderer](GraphicsQuality q) { renderer->SetQuality(q); };
+            if (web_page::InBrowser()) {
+                // The phone's canvas has device pixels: the 3D view's scale keeps frames at 60 Hz.
+                knobs.setRenderScale = [renderer](float scale) { renderer->SetRenderScale(scale); };
+                knobs.minRenderScale = RenderSystem::kMinRenderScale;
+                knobs.overrunByInterval = !renderer->GpuTimerAvailable();
+            }
+            quality_ = std::make_unique<QualityChooser>(*store_, std::move(knobs));
         }
         if (hooks_.configure) hooks_.configure(engine_, LaunchOptions{firstScene, options.train, options.autopilot});
         const auto loadStart = std::chrono::steady_clock::now();
@@ -319,8 +280,7 @@ public:
         const double renderMs = engine_.LastFrameCost().renderSeconds * 1000.0;
         samples_.updateMs.Add(engine_.LastFrameCost().updateSeconds * 1000.0);
         samples_.renderMs.Add(renderMs);
-        if (quality_) quality_->OnFrame(web_page::InBrowser() ? BrowserFrameMs(delta) : renderMs);
-        if (renderScale_) renderScale_->OnFrame(delta * 1000.0);
+        if (quality_) ChooseQuality(delta);
         const std::optional<double>& seconds = in_.options.seconds;
         if (seconds && engine_.Clock().UnscaledTime() + 1e-9 >= *seconds) return false;
         if (const QuitRequest* quit = engine_.GetServices().Get<QuitRequest>(); quit && quit->Requested()) return false;
@@ -355,6 +315,16 @@ public:
     AppPlatform& Platform() { return *platform_; }
 
 private:
+    /// Hands the quality chooser the frame just drawn, and tells it when a new scene has come in.
+    void ChooseQuality(double delta) {
+        if (const std::uint64_t arrivals = engine_.Scenes().Arrivals(); arrivals != sceneArrivals_) {
+            sceneArrivals_ = arrivals;
+            quality_->OnSceneLoaded();
+        }
+        const RenderFrameStats& drawn = renderer_->LastFrameStats();
+        quality_->OnFrame(QualityChooser::Frame{drawn.drawMs, drawn.gpuMs, delta * 1000.0, delta});
+    }
+
     /// A clock set by --clock runs on from there with the unscaled game time, in
     /// whole seconds (a headless run's frames make it repeatable).
     void RunClockOn() {
@@ -384,7 +354,8 @@ private:
     std::shared_ptr<KeyValueStore> store_;
     ScriptRunner runner_;
     std::unique_ptr<QualityChooser> quality_;  ///< windowed runs only
-    std::unique_ptr<RenderScaleStep> renderScale_;  ///< windowed runs in a browser only
+    RenderSystem* renderer_ = nullptr;         ///< windowed runs only
+    std::uint64_t sceneArrivals_ = 0;
     bool scripted_ = false;
     FrameSamples samples_;
     double lastDelta_ = 0.0;

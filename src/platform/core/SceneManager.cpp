@@ -63,6 +63,7 @@ void SceneManager::SwitchTo(const std::string& name) {
     {
         Engine::BuildScope scope(engine_);
         active_ = Build(name);
+        ++arrivals_;
     }
     engine_.NotifySceneBuilt(*active_);
 }
@@ -88,6 +89,7 @@ void SceneManager::EndOfFrame() {
             load.progress = 0.9f;
             active_.reset();
             active_ = std::move(staged_);
+            ++arrivals_;
             scope.reset();
         }
         engine_.NotifySceneBuilt(*active_);

@@ -4,6 +4,7 @@
 // to survive scene changes live in the persistent scene and stay).
 
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,9 @@ public:
     std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
 
     Scene* ActiveScene() const { return active_.get(); }
+    /// How many times a scene has become the active one (each load and reload
+    /// counts): a change tells that a new scene has come in.
+    std::uint64_t Arrivals() const { return arrivals_; }
     /// Name of the active scene, or "" before the first load.
     std::string ActiveSceneName() const { return active_ ? active_->Name() : std::string(); }
     Scene& PersistentScene() { return *persistent_; }
@@ -93,6 +97,7 @@ private:
     std::string pendingName_;
     std::shared_ptr<AsyncLoad> pendingAsync_;
     std::unique_ptr<Scene> staged_;
+    std::uint64_t arrivals_ = 0;
 };
 
 }  // namespace engine

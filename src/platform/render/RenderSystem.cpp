@@ -7,6 +7,7 @@
 #include <stb/stb_image_write.h>
 
 #include <chrono>
+#include <optional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FrameTarget.h"
 #include "platform/render/GlResourceCache.h"
+#include "platform/render/GpuFrameTimer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ScenePass.h"
 #include "platform/render/SkyPass.h"
@@ -23,6 +25,18 @@
 #include "platform/render/Window.h"
 
 namespace engine {
+
+namespace {
+
+/// A GL whose pixels the CPU draws (Mesa's llvmpipe and softpipe, SwiftShader).
+bool IsSoftwareRenderer(const std::string& name) {
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+        if (name.find(software) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 struct RenderSystem::Impl {
     Window& window;
@@ -38,6 +52,8 @@ struct RenderSystem::Impl {
     SkyPass sky;
     UiPass ui;
     FrameObjects objects;
+    GpuFrameTimer gpuTimer;
+    bool software = false;  ///< the CPU rasterizes (llvmpipe, SwiftShader): frames are finished before the swap
     RenderFrameStats stats;
     RenderSettings defaults;
     int frames = 0;
@@ -122,6 +138,14 @@ RenderSystem::RenderSystem(Window& window, const RenderOptions& options)
     // asks for, often set just after this (a 4× target made here would be thrown
     // away at once, after the software driver had allocated ~30 MB for it).
     impl_->ready = impl_->target.Ensure(window.Width(), window.Height(), 1);
+    impl_->software = IsSoftwareRenderer(window.RendererName());
+    if (impl_->software) {
+        // The CPU draws the pixels: a timer query sees only part of it, and most of
+        // the work would wait in the swap. Each frame is finished before it is timed.
+        LogInfo("renderer: software rasterizer; frames are timed on the CPU to their end");
+    } else if (!impl_->gpuTimer.Init(gles)) {
+        LogInfo("renderer: no GPU timer queries; frames are timed on the CPU");
+    }
 }
 
 RenderSystem::~RenderSystem() {
@@ -133,6 +157,8 @@ RenderSystem::~RenderSystem() {
 }
 
 bool RenderSystem::IsReady() const { return impl_->ready; }
+
+bool RenderSystem::GpuTimerAvailable() const { return impl_->gpuTimer.Available(); }
 
 void RenderSystem::PollInput(Engine& engine) {
     if (impl_->context.expired()) return;
@@ -164,6 +190,7 @@ void RenderSystem::Render(Engine& engine) {
         im.window.SwapBuffers();
         return;
     }
+    im.gpuTimer.Begin();
     im.CameraTarget().Bind();
     glViewport(0, 0, im.CameraTarget().Width(), im.CameraTarget().Height());
     glClearColor(0.08f, 0.09f, 0.11f, 1.0f);
@@ -187,7 +214,11 @@ void RenderSystem::Render(Engine& engine) {
         stats.uiQuads = static_cast<int>(list->quads.size());
     }
     im.target.Present();
-    if (im.options.finishEachFrame) glFinish();
+    im.gpuTimer.End();
+    if (const std::optional<double> gpu = im.gpuTimer.Collect()) stats.gpuMs = *gpu;
+    if (im.software) glFinish();  // the swap would wait for the same
+    stats.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (im.options.finishEachFrame && !im.software) glFinish();
     im.window.SwapBuffers();
     if (++im.frames % 120 == 0) im.cache.Sweep();
     stats.renderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -258,24 +289,5 @@ void RenderSystem::SetQuality(GraphicsQuality quality) {
 }
 
 GraphicsQuality RenderSystem::Quality() const { return impl_->quality; }
-
-const char* GraphicsQualityName(GraphicsQuality quality) {
-    switch (quality) {
-        case GraphicsQuality::Low: return "low";
-        case GraphicsQuality::Medium: return "medium";
-        case GraphicsQuality::High: break;
-    }
-    return "high";
-}
-
-bool ParseGraphicsQuality(const std::string& text, GraphicsQuality& out) {
-    for (GraphicsQuality q : {GraphicsQuality::Low, GraphicsQuality::Medium, GraphicsQuality::High}) {
-        if (text == GraphicsQualityName(q)) {
-            out = q;
-            return true;
-        }
-    }
-    return false;
-}
 
 }  // namespace engine

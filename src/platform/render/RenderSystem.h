@@ -11,19 +11,11 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/render/GraphicsQuality.h"
 
 namespace engine {
 
 class Window;
-
-/// How much the renderer draws: multisampling, lamps, blob shadows and the draw
-/// distance grow from Low to High.
-enum class GraphicsQuality { Low, Medium, High };
-
-/// "low", "medium", "high".
-const char* GraphicsQualityName(GraphicsQuality quality);
-/// The quality of that name; false for any other text.
-bool ParseGraphicsQuality(const std::string& text, GraphicsQuality& out);
 
 struct RenderOptions {
     /// Multisampling wish (1 = off); lowered to what the GL offers.
@@ -46,7 +38,14 @@ struct RenderFrameStats {
     int instances = 0;       ///< meshes drawn (instanced copies counted one by one)
     int culled = 0;          ///< meshes skipped as outside the view
     int uiQuads = 0;
-    double renderMs = 0.0;   ///< wall time of Render(), including the finish when asked for
+    double renderMs = 0.0;   ///< wall time of Render(), including the finish when asked for and the swap
+    /// Wall time of Render() up to the swap, never waiting for the display; on a
+    /// software rasterizer, whose CPU draws the pixels, up to the frame's end.
+    double drawMs = 0.0;
+    /// GPU time of the newest frame whose timer query came back during this
+    /// one (a few frames old), in ms; -1 when none came back or the GL has no
+    /// timer queries (GpuTimerAvailable()).
+    double gpuMs = -1.0;
 };
 
 class RenderSystem : public EngineSystem {
@@ -76,6 +75,8 @@ public:
 
     const RenderFrameStats& LastFrameStats() const;
     double LastFrameMs() const { return LastFrameStats().renderMs; }
+    /// True when the GL measures the GPU's own time per frame (timer queries).
+    bool GpuTimerAvailable() const;
     void SetFinishEachFrame(bool finish);
     /// Multisample count actually in use (1 = none).
     int Samples() const;

@@ -122,10 +122,21 @@ SettingsPanel BuildSettingsPanel(Scene& scene, GameObject* canvas, const MenuCli
     out.musicPercent = music.percent;
     out.sfx = sfx.slider;
     out.sfxPercent = sfx.percent;
-    Ink(scene, "ControlsTitle", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -282.0f), Vec2(800.0f, 44.0f)),
+    // Graphics: AUTO, LOW, MEDIUM, HIGH in the sliders' column.
+    Ink(scene, "GraphicsCaption", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -278.0f), Vec2(260.0f, 56.0f)),
+        "Graphics", 32.0f, TextAnchor::MiddleLeft, FontStyle::Bold);
+    const char* const kGraphics[][2] = {{"GraphicsAuto", "AUTO"}, {"GraphicsLow", "LOW"}, {"GraphicsMedium", "MEDIUM"},
+                                        {"GraphicsHigh", "HIGH"}};
+    for (size_t i = 0; i < out.graphics.size(); ++i) {
+        const Vec2 at(320.0f + static_cast<float>(i) * 140.0f, -278.0f);
+        out.graphics[i] = UiFactory::CreateButton(scene, kGraphics[i][0], card.panel,
+                                                  RectLayout::Anchored(Anchor::kTopLeft, at, Vec2(128.0f, 56.0f)),
+                                                  kGraphics[i][1], kit::Style(Colours::kSlate, 24.0f, 18));
+    }
+    Ink(scene, "ControlsTitle", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -350.0f), Vec2(800.0f, 44.0f)),
         "Driving", 32.0f, TextAnchor::MiddleLeft, FontStyle::Bold);
     Text* help = Ink(scene, "ControlsHelp", card.panel,
-                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -328.0f), Vec2(810.0f, 90.0f)),
+                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -394.0f), Vec2(810.0f, 90.0f)),
                      "Slide the lever for speed, hold BRAKE to stop, HORN to sound it.\n"
                      "< | > picks the branch at the next junction; GEAR, LIGHT, CAMERA, DOORS.",
                      24.0f, TextAnchor::UpperLeft);

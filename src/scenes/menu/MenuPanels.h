@@ -3,10 +3,12 @@
 // unless said otherwise. Their buttons pass their names to the menu's one
 // handler (MenuManager::OnClick).
 
+#include <array>
 #include <functional>
 #include <string>
 
 namespace engine {
+class Button;
 class GameObject;
 class Image;
 class Scene;
@@ -25,10 +27,12 @@ struct SettingsPanel {
     engine::Scrollbar* sfx = nullptr;     ///< "SfxVolume"
     engine::Text* musicPercent = nullptr;  ///< "MusicVolumePercent", the music slider's read-out
     engine::Text* sfxPercent = nullptr;    ///< "SfxVolumePercent"
+    /// "GraphicsAuto", "GraphicsLow", "GraphicsMedium", "GraphicsHigh".
+    std::array<engine::Button*, 4> graphics{};
 };
 
-/// "Settings": the music and sound-effect volume sliders, the controls of a
-/// driving level, and "CloseSettings".
+/// "Settings": the music and sound-effect volume sliders, the graphics setting,
+/// the controls of a driving level, and "CloseSettings".
 SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::GameObject* canvas, const MenuClick& onClick);
 
 /// "DailyReward": the fourteen day buttons "RewardDay1" … "RewardDay14" with

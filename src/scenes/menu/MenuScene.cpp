@@ -7,6 +7,7 @@
 #include "core/SceneNames.h"
 #include "meta/DailyRewardManager.h"
 #include "meta/MenuManager.h"
+#include "meta/GraphicsSettings.h"
 #include "meta/VolumeSettings.h"
 #include "online/HitURL.h"
 #include "online/ReadXML.h"
@@ -231,6 +232,8 @@ void BuildMenuScene(Scene& scene) {
     volumes->sfxSlider = settings.sfx;
     volumes->musicText = settings.musicPercent;
     volumes->sfxText = settings.sfxPercent;
+    auto* graphics = managerObject->AddComponent<GraphicsSettings>();
+    for (size_t i = 0; i < settings.graphics.size(); ++i) graphics->buttons[i] = settings.graphics[i];
     menu->DailyReward = &BuildDailyRewardPanel(scene, root, onClick).GetGameObject();
     const CrossPromoPanel promo = BuildCrossPromo(scene, root, onClick);
     menu->CrossPromo = promo.panel;

@@ -234,6 +234,8 @@ TEST(WholeGameRun, SettingsRememberTheVolumesAndTheBackKeyAsksBeforeQuitting) {
         "slide SfxVolume 0.6\n"
         "expect-key MusicVolume 30\n"
         "expect-key SfxVolume 60\n"
+        "tap GraphicsMedium\n"
+        "expect-key GraphicsSetting medium\n"
         "key back\n"
         "expect-inactive SettingsPanel\n"
         "key back\n"
@@ -261,6 +263,7 @@ TEST(WholeGameRun, SettingsRememberTheVolumesAndTheBackKeyAsksBeforeQuitting) {
         "wait-active SettingsPanel 1\n"
         "wait 0.6\n"
         "expect-key MusicVolume 30\n"
+        "expect-key GraphicsSetting medium\n"
         "quit\n");
     EXPECT_EQ(second.status, 0) << second.output;
 }
