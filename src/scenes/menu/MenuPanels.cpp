@@ -112,7 +112,7 @@ std::shared_ptr<AnimationClip> PulseClip() {
 }  // namespace
 
 SettingsPanel BuildSettingsPanel(Scene& scene, GameObject* canvas, const MenuClick& onClick) {
-    const kit::Card card = kit::MakeCard(scene, canvas, "Settings", "SETTINGS", Colours::kBlue, Vec2(900.0f, 600.0f));
+    const kit::Card card = kit::MakeCard(scene, canvas, "Settings", "SETTINGS", Colours::kBlue, Vec2(900.0f, 660.0f));
     GrowIn(card.panel);
     SettingsPanel out;
     out.panel = card.shade;
@@ -144,7 +144,7 @@ SettingsPanel BuildSettingsPanel(Scene& scene, GameObject* canvas, const MenuCli
     help->SetLineSpacing(1.25f);
     // The keys, for a player with a keyboard only.
     Text* keys = Ink(scene, "ControlsKeys", card.panel,
-                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -420.0f), Vec2(810.0f, 60.0f)),
+                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -464.0f), Vec2(810.0f, 60.0f)),
                      "Keys: W/S lever, Space brake, H horn, 1/Q 2 3/E branch, R gear, L light, C camera, Esc back",
                      22.0f, TextAnchor::UpperLeft);
     keys->SetWrap(true);
