@@ -76,6 +76,8 @@ struct ToyTrainsCase {
     const char* scene;
 };
 
+void PrintTo(const ToyTrainsCase& c, std::ostream* os) { *os << "stored " << c.stored; }
+
 class ToyTrainsButton : public MenuManagerTest, public ::testing::WithParamInterface<ToyTrainsCase> {};
 
 TEST_P(ToyTrainsButton, OpensTheStoredMiniLevel) {
