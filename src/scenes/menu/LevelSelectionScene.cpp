@@ -20,7 +20,7 @@
 #include "platform/audio/SynthClips.h"
 #include "scenes/kit/Hud.h"
 #include "scenes/kit/SceneSound.h"
-#include "scenes/menu/RouteMap.h"
+#include "scenes/menu/RoutePicture.h"
 
 namespace game {
 
@@ -86,12 +86,12 @@ GameObject* Padlock(Scene& scene, GameObject* parent, int level) {
     return lock;
 }
 
-std::optional<RouteMap> ReadRoute(Engine& engine, int level) {
+std::optional<RoutePicture> ReadRoute(Engine& engine, int level) {
     const std::string asset = "levels/" + SceneNames::DrivingLevel(level) + ".json";
     const auto text = engine.GetResources().LoadText(asset);
     if (!text) return std::nullopt;
     std::string error;
-    auto map = RouteMap::FromLevelJson(*text, asset, &error);
+    auto map = RoutePicture::FromLevelJson(*text, asset, &error);
     if (!map) LogWarning("level selection: no route map for " + asset + ": " + error);
     return map;
 }

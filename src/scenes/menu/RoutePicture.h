@@ -17,7 +17,7 @@ class Texture;
 
 namespace game {
 
-struct RouteMap {
+struct RoutePicture {
     /// Line 0 is the main line from its start; the others are branches.
     std::vector<std::vector<engine::Vec2>> lines;
     std::vector<engine::Vec2> stations;
@@ -25,7 +25,7 @@ struct RouteMap {
 
     /// The route of a level file's JSON text; nothing (with `error`) when the
     /// text is not a readable level.
-    static std::optional<RouteMap> FromLevelJson(const std::string& text, const std::string& source,
+    static std::optional<RoutePicture> FromLevelJson(const std::string& text, const std::string& source,
                                                  std::string* error = nullptr);
 
     /// The route painted into a `width` × `height` picture (transparent around

@@ -1,4 +1,4 @@
-#include "scenes/menu/RouteMap.h"
+#include "scenes/menu/RoutePicture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +40,7 @@ constexpr Rgba kRing{255, 255, 255, 255};
 
 }  // namespace
 
-std::optional<RouteMap> RouteMap::FromLevelJson(const std::string& text, const std::string& source,
+std::optional<RoutePicture> RoutePicture::FromLevelJson(const std::string& text, const std::string& source,
                                                 std::string* error) {
     const LevelParseResult parsed = ParseLevelData(text, source);
     if (!parsed.level) {
@@ -50,7 +50,7 @@ std::optional<RouteMap> RouteMap::FromLevelJson(const std::string& text, const s
     const LevelData& level = *parsed.level;
     const TrackPath mainLine = level.MainLine();
     constexpr float kStep = 20.0f;
-    RouteMap map;
+    RoutePicture map;
     map.lines.push_back(Sample(mainLine, kStep));
     for (const StationData& s : level.stations) map.stations.push_back(Flat(mainLine.PoseAt(s.at).position));
     map.endStation = Flat(mainLine.PoseAt(level.endStation.at).position);
@@ -64,7 +64,7 @@ std::optional<RouteMap> RouteMap::FromLevelJson(const std::string& text, const s
     return map;
 }
 
-std::shared_ptr<engine::Texture> RouteMap::Paint(int width, int height) const {
+std::shared_ptr<engine::Texture> RoutePicture::Paint(int width, int height) const {
     PictureCanvas canvas(width, height);
     if (lines.empty() || lines.front().empty()) return std::make_shared<engine::Texture>(width, height, canvas.Take());
     // Turn the route so that its start-to-end chord runs along the picture's

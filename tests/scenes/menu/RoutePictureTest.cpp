@@ -6,11 +6,11 @@
 #include <string>
 
 #include "platform/render/Texture.h"
-#include "scenes/menu/RouteMap.h"
+#include "scenes/menu/RoutePicture.h"
 
 namespace {
 
-using game::RouteMap;
+using game::RoutePicture;
 
 /// A level running 400 m straight north with a junction at 200 m whose branch
 /// leaves to the `side` and holds the end station.
@@ -47,9 +47,9 @@ int Opaque(const engine::Texture& t) {
     return n;
 }
 
-TEST(RouteMapTest, MainLineStationsAndBranchComeFromTheLevelData) {
+TEST(RoutePictureTest, MainLineStationsAndBranchComeFromTheLevelData) {
     std::string error;
-    const auto map = RouteMap::FromLevelJson(LevelWithBranch("right", 20), "T.json", &error);
+    const auto map = RoutePicture::FromLevelJson(LevelWithBranch("right", 20), "T.json", &error);
     ASSERT_TRUE(map.has_value()) << error;
     ASSERT_EQ(map->lines.size(), 2u);
     EXPECT_NEAR(map->lines[0].front().y, 0.0f, 1e-3f);
@@ -60,17 +60,17 @@ TEST(RouteMapTest, MainLineStationsAndBranchComeFromTheLevelData) {
     EXPECT_GT(map->endStation.x, 5.0f) << "the end station lies on the branch";
 }
 
-TEST(RouteMapTest, UnreadableLevelGivesAReason) {
+TEST(RoutePictureTest, UnreadableLevelGivesAReason) {
     std::string error;
-    EXPECT_FALSE(RouteMap::FromLevelJson("{ not json", "Broken.json", &error).has_value());
+    EXPECT_FALSE(RoutePicture::FromLevelJson("{ not json", "Broken.json", &error).has_value());
     EXPECT_NE(error.find("Broken.json"), std::string::npos) << error;
 }
 
-TEST(RouteMapTest, PictureHoldsTheRouteWithAMarginAndKeepsItsSides) {
+TEST(RoutePictureTest, PictureHoldsTheRouteWithAMarginAndKeepsItsSides) {
     // A straight line with a short branch: drawn with the straight from the
     // bottom left to the top right, a right branch falls below-right of it.
-    const auto right = RouteMap::FromLevelJson(LevelWithBranch("right", 25), "R.json");
-    const auto left = RouteMap::FromLevelJson(LevelWithBranch("left", -25), "L.json");
+    const auto right = RoutePicture::FromLevelJson(LevelWithBranch("right", 25), "R.json");
+    const auto left = RoutePicture::FromLevelJson(LevelWithBranch("left", -25), "L.json");
     ASSERT_TRUE(right && left);
     const auto r = right->Paint(120, 120);
     const auto l = left->Paint(120, 120);
