@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <thread>
+#include <utility>
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -26,13 +28,14 @@ long Milliseconds(double seconds) {
 
 }  // namespace
 
+/// One transfer: made on the main loop, then the worker's until it ends.
 struct CurlHttpClient::Transfer {
     CURL* easy = nullptr;
-    HttpRequestPtr request;
     std::string body;
     std::size_t cap = 0;
     bool overCap = false;
     char errorText[CURL_ERROR_SIZE] = {};
+    HttpResponse response;  ///< filled by the worker when the transfer ends
 
     static size_t Write(char* data, size_t size, size_t count, void* user) {
         auto* self = static_cast<Transfer*>(user);
@@ -44,12 +47,45 @@ struct CurlHttpClient::Transfer {
         self->body.append(data, n);
         return n;
     }
+
+    /// The outcome of the ended transfer (worker only).
+    void End(int curlCode) {
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        response.status = static_cast<int>(status);
+        const auto code = static_cast<CURLcode>(curlCode);
+        if (overCap || code == CURLE_FILESIZE_EXCEEDED) {
+            response.error = "reply larger than " + std::to_string(cap) + " bytes";
+        } else if (code != CURLE_OK) {
+            response.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+        } else if (status < 200 || status > 299) {
+            response.error = "HTTP status " + std::to_string(status);
+            response.body = std::move(body);
+        } else {
+            response.ok = true;
+            response.body = std::move(body);
+        }
+    }
 };
 
-CurlHttpClient::CurlHttpClient(const std::string& extraCaFile) {
+/// What the main loop and the worker share, under `mutex`.
+struct CurlHttpClient::Worker {
+    CURLM* multi = nullptr;  ///< the worker's alone, but for curl_multi_wakeup
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Transfer>> added;     ///< to start
+    std::vector<std::unique_ptr<Transfer>> finished;  ///< ended, to hand back
+    bool stop = false;
+    std::thread thread;
+};
+
+CurlHttpClient::CurlHttpClient(const std::string& extraCaFile) : worker_(std::make_unique<Worker>()) {
     GlobalInitOnce();
-    multi_ = curl_multi_init();
-    if (multi_ == nullptr) LogError("http: cannot create the transfer set; every request will fail");
+    worker_->multi = curl_multi_init();
+    if (worker_->multi == nullptr) {
+        LogError("http: cannot create the transfer set; every request will fail");
+    } else {
+        worker_->thread = std::thread([this] { Run(); });
+    }
     if (extraCaFile.empty()) return;
     std::string extra;
     std::string error;
@@ -67,24 +103,28 @@ CurlHttpClient::CurlHttpClient(const std::string& extraCaFile) {
 }
 
 CurlHttpClient::~CurlHttpClient() {
-    while (!transfers_.empty()) {
-        transfers_.back()->request->Fail("cancelled");
-        Remove(*transfers_.back());
+    if (worker_->thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(worker_->mutex);
+            worker_->stop = true;
+        }
+        curl_multi_wakeup(worker_->multi);
+        worker_->thread.join();
     }
-    if (multi_ != nullptr) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    for (const auto& [transfer, request] : running_) request->Fail("cancelled");
+    if (worker_->multi != nullptr) curl_multi_cleanup(worker_->multi);
 }
 
 HttpRequestPtr CurlHttpClient::Get(const std::string& url, const HttpRequestOptions& options) {
     if (HttpRequestPtr refused = RefuseUnlessWebAddress(url, options)) return refused;
     auto request = std::make_shared<HttpRequest>(url, options);
-    CURL* easy = multi_ != nullptr ? curl_easy_init() : nullptr;
+    CURL* easy = worker_->multi != nullptr ? curl_easy_init() : nullptr;
     if (easy == nullptr) {
         request->Fail("cannot start a transfer");
         return request;
     }
     auto transfer = std::make_unique<Transfer>();
     transfer->easy = easy;
-    transfer->request = request;
     transfer->cap = options.maxReplyBytes;
 
     const long redirects = std::clamp(options.maxRedirects, 0, HttpRequestOptions::kMaxRedirects);
@@ -109,58 +149,78 @@ HttpRequestPtr CurlHttpClient::Get(const std::string& url, const HttpRequestOpti
         curl_blob blob{caBundle_.data(), caBundle_.size(), CURL_BLOB_COPY};
         curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
     }
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
-        request->Fail("cannot start a transfer");
-        return request;
+    running_.emplace_back(transfer.get(), request);
+    {
+        std::lock_guard<std::mutex> lock(worker_->mutex);
+        worker_->added.push_back(std::move(transfer));
     }
-    transfers_.push_back(std::move(transfer));
+    curl_multi_wakeup(worker_->multi);
     return request;
 }
 
 void CurlHttpClient::Poll(double /*now*/) {
-    if (multi_ == nullptr || transfers_.empty()) return;
-    auto* multi = static_cast<CURLM*>(multi_);
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        Transfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-        if (transfer == nullptr) continue;
-        FinishTransfer(*transfer, static_cast<int>(message->data.result));
-        Remove(*transfer);
+    if (running_.empty()) return;
+    std::vector<std::unique_ptr<Transfer>> ended;
+    {
+        std::lock_guard<std::mutex> lock(worker_->mutex);
+        ended.swap(worker_->finished);
+    }
+    for (const std::unique_ptr<Transfer>& transfer : ended) {
+        const auto it = std::find_if(running_.begin(), running_.end(),
+                                     [&transfer](const auto& r) { return r.first == transfer.get(); });
+        if (it == running_.end()) continue;
+        const HttpRequestPtr request = it->second;
+        running_.erase(it);
+        request->Finish(std::move(transfer->response));
     }
 }
 
-void CurlHttpClient::FinishTransfer(Transfer& transfer, int curlCode) {
-    HttpResponse response;
-    long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-    response.status = static_cast<int>(status);
-    const auto code = static_cast<CURLcode>(curlCode);
-    const std::string cap = std::to_string(transfer.cap);
-    if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) {
-        response.error = "reply larger than " + cap + " bytes";
-    } else if (code != CURLE_OK) {
-        response.error = transfer.errorText[0] != '\0' ? transfer.errorText : curl_easy_strerror(code);
-    } else if (status < 200 || status > 299) {
-        response.error = "HTTP status " + std::to_string(status);
-        response.body = std::move(transfer.body);
-    } else {
-        response.ok = true;
-        response.body = std::move(transfer.body);
+void CurlHttpClient::Run() {
+    CURLM* multi = worker_->multi;
+    std::vector<std::unique_ptr<Transfer>> live;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(worker_->mutex);
+            if (worker_->stop) break;
+            for (std::unique_ptr<Transfer>& t : worker_->added) {
+                if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+                    t->response.error = "cannot start a transfer";
+                    curl_easy_cleanup(t->easy);
+                    t->easy = nullptr;
+                    worker_->finished.push_back(std::move(t));
+                } else {
+                    live.push_back(std::move(t));
+                }
+            }
+            worker_->added.clear();
+        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            const auto it = std::find_if(live.begin(), live.end(),
+                                         [message](const auto& t) { return t->easy == message->easy_handle; });
+            if (it == live.end()) continue;
+            std::unique_ptr<Transfer> done = std::move(*it);
+            live.erase(it);
+            done->End(static_cast<int>(message->data.result));
+            curl_multi_remove_handle(multi, done->easy);
+            curl_easy_cleanup(done->easy);
+            done->easy = nullptr;
+            std::lock_guard<std::mutex> lock(worker_->mutex);
+            worker_->finished.push_back(std::move(done));
+        }
+        // Sleeps until a socket is ready, a timeout of curl's is due or the main loop wakes it.
+        curl_multi_poll(multi, nullptr, 0, 100, nullptr);
     }
-    transfer.request->Finish(std::move(response));
-}
-
-void CurlHttpClient::Remove(Transfer& transfer) {
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer.easy);
-    curl_easy_cleanup(transfer.easy);
-    const auto it = std::find_if(transfers_.begin(), transfers_.end(),
-                                 [&transfer](const std::unique_ptr<Transfer>& t) { return t.get() == &transfer; });
-    if (it != transfers_.end()) transfers_.erase(it);
+    for (const std::unique_ptr<Transfer>& t : live) {
+        curl_multi_remove_handle(multi, t->easy);
+        curl_easy_cleanup(t->easy);
+    }
+    std::lock_guard<std::mutex> lock(worker_->mutex);
+    for (const std::unique_ptr<Transfer>& t : worker_->added) curl_easy_cleanup(t->easy);
+    worker_->added.clear();
 }
 
 }  // namespace engine

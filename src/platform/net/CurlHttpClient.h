@@ -1,6 +1,9 @@
 #pragma once
-// The network form of the HTTP service, on libcurl's multi interface: every
-// transfer runs without blocking and moves on in Poll, once a frame.
+// The network form of the HTTP service, on libcurl's multi interface driven by
+// a worker thread of its own: name look-ups, connections, TLS handshakes (the
+// first of which reads the CA bundle) and transfers all run there, so none of
+// them costs a frame; Poll, once a frame on the main loop, only finishes the
+// requests whose transfers ended.
 //
 // Per request: the connect and total timeouts and the reply cap of its
 // options, at most three redirects and only to http or https, TLS certificates
@@ -21,24 +24,26 @@ public:
     /// `extraCaFile`: PEM file of further CAs to trust ("" for none; an unreadable
     /// file is logged and left out).
     explicit CurlHttpClient(const std::string& extraCaFile = "");
-    /// Requests still running end as failed ("cancelled").
+    /// Stops the worker; requests still running end as failed ("cancelled").
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     HttpRequestPtr Get(const std::string& url, const HttpRequestOptions& options = {}) override;
     void Poll(double now) override;
-    std::size_t ActiveRequests() const override { return transfers_.size(); }
+    std::size_t ActiveRequests() const override { return running_.size(); }
 
 private:
     struct Transfer;
+    struct Worker;
 
-    void FinishTransfer(Transfer& transfer, int curlCode);
-    void Remove(Transfer& transfer);
+    /// The worker thread's loop: adds new transfers, moves them on, hands back those that ended.
+    void Run();
 
-    void* multi_ = nullptr;            ///< CURLM*
-    std::string caBundle_;             ///< system bundle + extra CAs; empty: curl's default
-    std::vector<std::unique_ptr<Transfer>> transfers_;
+    std::string caBundle_;  ///< system bundle + extra CAs; empty: curl's default
+    /// Requests started and not yet finished (main loop only), by their transfer.
+    std::vector<std::pair<const Transfer*, HttpRequestPtr>> running_;
+    std::unique_ptr<Worker> worker_;
 };
 
 }  // namespace engine
