@@ -18,31 +18,6 @@ struct PackedVertex {
     std::uint8_t colour[4];
 };
 
-/// The next smaller level of a picture of `channels` bytes a pixel: each pixel
-/// the average of the 2×2 (or, at an odd edge, 2×1 or 1×1) pixels it covers, as
-/// glGenerateMipmap makes them. Made here instead of by the driver: a software
-/// driver renders each level with shaders it first has to compile, slower than
-/// this loop.
-std::vector<std::uint8_t> HalfSize(const std::uint8_t* px, int channels, int w, int h, int& nw, int& nh) {
-    nw = std::max(1, w / 2);
-    nh = std::max(1, h / 2);
-    const auto n = static_cast<size_t>(channels);
-    std::vector<std::uint8_t> out(static_cast<size_t>(nw) * static_cast<size_t>(nh) * n);
-    for (int y = 0; y < nh; ++y) {
-        const int y0 = std::min(2 * y, h - 1);
-        const int y1 = std::min(2 * y + 1, h - 1);
-        for (int x = 0; x < nw; ++x) {
-            const int x0 = std::min(2 * x, w - 1);
-            const int x1 = std::min(2 * x + 1, w - 1);
-            const size_t a = (static_cast<size_t>(y0) * w + x0) * n, b = (static_cast<size_t>(y0) * w + x1) * n;
-            const size_t c = (static_cast<size_t>(y1) * w + x0) * n, d = (static_cast<size_t>(y1) * w + x1) * n;
-            std::uint8_t* o = &out[(static_cast<size_t>(y) * nw + x) * n];
-            for (size_t k = 0; k < n; ++k) o[k] = static_cast<std::uint8_t>((px[a + k] + px[b + k] + px[c + k] + px[d + k] + 2) / 4);
-        }
-    }
-    return out;
-}
-
 /// The alpha channel alone when every pixel is white (font atlases, the UI's
 /// shapes: they are tinted by the quad's colour); empty otherwise.
 std::vector<std::uint8_t> AlphaOfWhite(const std::vector<std::uint8_t>& rgba) {

@@ -1,5 +1,6 @@
 #include "platform/render/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace engine {
@@ -10,6 +11,26 @@ std::uint64_t NextTextureId() {
     return next++;
 }
 }  // namespace
+
+std::vector<std::uint8_t> HalfSize(const std::uint8_t* px, int channels, int w, int h, int& nw, int& nh) {
+    nw = std::max(1, w / 2);
+    nh = std::max(1, h / 2);
+    const auto n = static_cast<size_t>(channels);
+    std::vector<std::uint8_t> out(static_cast<size_t>(nw) * static_cast<size_t>(nh) * n);
+    for (int y = 0; y < nh; ++y) {
+        const int y0 = std::min(2 * y, h - 1);
+        const int y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < nw; ++x) {
+            const int x0 = std::min(2 * x, w - 1);
+            const int x1 = std::min(2 * x + 1, w - 1);
+            const size_t a = (static_cast<size_t>(y0) * w + x0) * n, b = (static_cast<size_t>(y0) * w + x1) * n;
+            const size_t c = (static_cast<size_t>(y1) * w + x0) * n, d = (static_cast<size_t>(y1) * w + x1) * n;
+            std::uint8_t* o = &out[(static_cast<size_t>(y) * nw + x) * n];
+            for (size_t k = 0; k < n; ++k) o[k] = static_cast<std::uint8_t>((px[a + k] + px[b + k] + px[c + k] + px[d + k] + 2) / 4);
+        }
+    }
+    return out;
+}
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
     : width_(width), height_(height), rgba_(std::move(rgba)), id_(NextTextureId()) {

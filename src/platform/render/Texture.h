@@ -55,4 +55,11 @@ private:
 
 using TexturePtr = std::shared_ptr<Texture>;
 
+/// The next smaller level of a picture of `channels` bytes a pixel, `w` × `h`:
+/// `nw` × `nh` (half, at least 1), each pixel the average of the 2×2 (or, at an
+/// odd edge, 2×1 or 1×1) pixels it covers, as glGenerateMipmap makes them. The
+/// renderer makes its mipmaps with it instead of the driver (a software driver
+/// renders each level with shaders it first has to compile, slower than this).
+std::vector<std::uint8_t> HalfSize(const std::uint8_t* px, int channels, int w, int h, int& nw, int& nh);
+
 }  // namespace engine

@@ -8,9 +8,26 @@ namespace engine {
 
 namespace {
 
+/// Halves `picture` until it fits kLargestShown pixels either way.
+TexturePtr ShrinkToShow(TexturePtr picture) {
+    int w = picture->Width();
+    int h = picture->Height();
+    if (w <= PictureDecoder::kLargestShown && h <= PictureDecoder::kLargestShown) return picture;
+    std::vector<std::uint8_t> pixels = picture->Pixels();
+    while (w > PictureDecoder::kLargestShown || h > PictureDecoder::kLargestShown) {
+        int nw = 0;
+        int nh = 0;
+        pixels = HalfSize(pixels.data(), 4, w, h, nw, nh);
+        w = nw;
+        h = nh;
+    }
+    return std::make_shared<Texture>(w, h, std::move(pixels));
+}
+
 TexturePtr DecodeBytes(const std::string& bytes, int maxDimension, std::string& error) {
-    return TextureDecoder::Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &error,
-                                  maxDimension);
+    TexturePtr picture = TextureDecoder::Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                                &error, maxDimension);
+    return picture != nullptr ? ShrinkToShow(std::move(picture)) : nullptr;
 }
 
 }  // namespace

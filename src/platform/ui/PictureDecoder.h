@@ -1,8 +1,9 @@
 #pragma once
 // Decoding downloaded pictures without holding up a frame: the engine's picture
 // service. A decode is started with the encoded bytes and ends as a value (the
-// picture, or why there is none) on the main loop, in the frame the service's
-// Poll finds it finished; a routine waits for it with `co_await decode->Wait()`.
+// picture, at most kLargestShown pixels either way, or why there is none) on the
+// main loop, in the frame the service's Poll finds it finished; a routine waits
+// for it with `co_await decode->Wait()`.
 //
 // Forms: InlinePictureDecoder decodes in the call that starts it (headless runs
 // and tests: the same frames every run), ThreadedPictureDecoder on a worker
@@ -50,6 +51,11 @@ using PictureDecodePtr = std::shared_ptr<PictureDecode>;
 
 class PictureDecoder {
 public:
+    /// A decoded picture larger than this either way is halved until it fits:
+    /// no widget shows more, and the renderer's upload of a 4096 × 4096 picture
+    /// (64 MB and its mipmaps) would cost a frame of its own.
+    static constexpr int kLargestShown = 1024;
+
     virtual ~PictureDecoder() = default;
 
     /// Starts decoding `bytes` (a picture of at most `maxDimension` pixels either

@@ -89,6 +89,22 @@ TEST(ThreadedPictureDecoder, GoingAwayEndsEveryDecode) {
     }
 }
 
+TEST(InlinePictureDecoder, HalvesAPictureLargerThanAnyWidgetShowsUntilItFits) {
+    engine::InlinePictureDecoder decoder;
+    struct Case {
+        int width, height;
+        int shownWidth, shownHeight;
+    };
+    for (const Case c : {Case{4096, 4096, 1024, 1024}, Case{3000, 200, 750, 50}, Case{1024, 1025, 512, 512},
+                         Case{1024, 600, 1024, 600}}) {
+        const PictureDecodePtr decode = decoder.Decode(test_support::PngBytes(c.width, c.height, 200, 100, 50));
+        ASSERT_NE(decode->Picture(), nullptr) << decode->Error();
+        EXPECT_EQ(decode->Picture()->Width(), c.shownWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(decode->Picture()->Height(), c.shownHeight) << c.width << "x" << c.height;
+        EXPECT_EQ(decode->Picture()->Pixels()[0], 200);  // the colour stays
+    }
+}
+
 TEST(InlinePictureDecoder, EndsTheDecodeInTheCall) {
     engine::InlinePictureDecoder decoder;
     const PictureDecodePtr decode = decoder.Decode(test_support::PngBytes(20, 10, 1, 2, 3));
