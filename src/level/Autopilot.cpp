@@ -11,7 +11,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ProcessState.h"
-#include "platform/input/InputSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/ui/Button.h"
@@ -25,23 +24,6 @@ bool Autopilot::requested = false;
 
 namespace {
 const engine::ProcessReset kResetRequest([] { Autopilot::requested = false; });
-}  // namespace
-
-namespace {
-
-/// Lever that holds `speed` m/s on level track: the body's drag (1 − lever)
-/// against the wheels' pull gives a terminal speed of about gain · L / (1 − L),
-/// the gain 8.33 m/s for the first locomotive.
-float LeverForSpeed(float speed, float gain) { return speed <= 0.0f ? 0.0f : speed / (gain + speed); }
-
-/// The lever gain of locomotive `index`: the terminal speed grows with the pull
-/// over the mass of the body that carries the drag.
-float LeverGain(int index) {
-    const LocomotiveTuning mine = TuningOf(index);
-    const LocomotiveTuning first = TuningOf(0);
-    return 8.33f * ((mine.Pull() / mine.bodyMass) / (first.Pull() / first.bodyMass));
-}
-
 }  // namespace
 
 void Autopilot::SetRoute(const LevelData& level, const TrackPath& path, float locomotiveHalfLength,
@@ -95,7 +77,7 @@ std::optional<float> Autopilot::RedSignalStop(float distance) const {
 
 void Autopilot::Start() {
     brakes_ = LocomotiveBraking(GameEnums::i_CurrentTrainSelected);
-    leverGain_ = LeverGain(GameEnums::i_CurrentTrainSelected);
+    tuning_ = TuningOf(GameEnums::i_CurrentTrainSelected);
 }
 
 float Autopilot::TargetSpeed(float distance) const {
@@ -125,8 +107,8 @@ void Autopilot::Update() {
     // A pop-up covers the controls: wait until the driver's seat is back.
     if (controls->IsPopUpShown()) return;
     if (RunState::IsGameOver()) {
-        SetLever(0.0f);
-        HoldBrake(false);
+        hands_.SetLever(*controls, 0.0f);
+        hands_.HoldBrake(GetEngine(), false);
         return;
     }
     if (train->isReverse) SelectForwardGear(*controls);
@@ -134,28 +116,28 @@ void Autopilot::Update() {
     if (body == nullptr) return;
     const float front = path_.Project(body->Position()) + halfLength_;
     const float speed = glm::length(body->Velocity());
-    if (tapCooldown_ > 0) --tapCooldown_;
+    hands_.NextFrame();
     // After dark the headlight goes on, as a driver would switch it.
-    if (wantsLight_ && train->Light != nullptr && !train->Light->ActiveSelf() && tapCooldown_ == 0) Tap("LightBtn");
+    if (wantsLight_ && train->Light != nullptr && !train->Light->ActiveSelf() && hands_.CanTap()) hands_.Tap(GetEngine(), "LightBtn");
     for (const TurnPlan& t : turns_) {
-        if (front >= t.from && front <= t.to) ChooseTurn(t.turn);
+        if (front >= t.from && front <= t.to) hands_.ChooseTurn(GetEngine(), *controls, t.turn);
     }
     const float target = TargetSpeed(front);
     const auto red = RedSignalStop(front);
     // The brake held for the last metres: the train stands until it may go.
     if (front >= stop_ - 1.0f || (red && front >= *red - 6.0f)) {
-        SetLever(0.0f);
-        HoldBrake(true);
+        hands_.SetLever(*controls, 0.0f);
+        hands_.HoldBrake(GetEngine(), true);
         return;
     }
     // Pull towards the target, let the lever's own drag slow the train, and brake when well too fast.
-    const float lever = std::clamp(LeverForSpeed(target, leverGain_) + 0.08f * (target - speed), 0.0f, 1.0f);
-    SetLever(speed > target + 1.0f ? 0.0f : lever);
+    const float lever = std::clamp(tuning_.LeverFor(target) + 0.08f * (target - speed), 0.0f, 1.0f);
+    hands_.SetLever(*controls, speed > target + 1.0f ? 0.0f : lever);
     // A red signal is braked for in earnest; elsewhere the lever's drag does most of it.
-    HoldBrake(speed > target + (red ? 0.5f : 4.0f));
+    hands_.HoldBrake(GetEngine(), speed > target + (red ? 0.5f : 4.0f));
 }
 
-void Autopilot::OnDisable() { HoldBrake(false); }
+void Autopilot::OnDisable() { hands_.HoldBrake(GetEngine(), false); }
 
 void Autopilot::SelectForwardGear(TrainController& c) {
     // The visible toggle first; the train stays in reverse while either is on.
@@ -164,47 +146,6 @@ void Autopilot::SelectForwardGear(TrainController& c) {
     for (engine::Toggle* gear : {first, second}) {
         if (gear != nullptr && gear->IsOn()) gear->SetIsOn(false);
     }
-}
-
-void Autopilot::SetLever(float value) {
-    TrainController* c = controller.Get();
-    if (c == nullptr) return;
-    const engine::Scrollbar* lever = c->LiveLever();
-    if (lever != nullptr && std::fabs(lever->Value() - value) > 0.01f) c->MoveLiveLever(value);
-}
-
-void Autopilot::HoldBrake(bool hold) {
-    engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
-    if (input == nullptr || hold == braking_) return;
-    if (hold) {
-        engine::GameObject* object = GetEngine().Scenes().Find("BrakeBtn");
-        auto* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
-        if (button == nullptr || !button->IsInteractableInHierarchy()) return;
-        brakePoint_ = button->ScreenCentre();
-        input->InjectTouch(kFinger, engine::TouchAction::Down, brakePoint_);
-    } else {
-        input->InjectTouch(kFinger, engine::TouchAction::Up, brakePoint_);
-    }
-    braking_ = hold;
-}
-
-void Autopilot::ChooseTurn(int wanted) {
-    TrainController* c = controller.Get();
-    engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
-    if (c == nullptr || input == nullptr || c->turnVal == wanted || tapCooldown_ > 0) return;
-    Tap(wanted < 0 ? "TurnLeftBtn" : (wanted > 0 ? "TurnRightBtn" : "TurnNoneBtn"));
-}
-
-void Autopilot::Tap(const char* name) {
-    engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
-    engine::GameObject* object = GetEngine().Scenes().Find(name);
-    auto* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
-    if (input == nullptr || button == nullptr || !button->IsInteractableInHierarchy()) return;
-    // A tap: down now, up in the next frame, as a finger would.
-    const engine::Vec2 at = button->ScreenCentre();
-    input->InjectTouch(kTurnFinger, engine::TouchAction::Down, at);
-    input->InjectTouch(kTurnFinger, engine::TouchAction::Up, at);
-    tapCooldown_ = 10;
 }
 
 void Autopilot::Switch(engine::Engine& engine, bool on) {

@@ -18,6 +18,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "level/DriverHands.h"
 #include "level/DrivingRoute.h"
 #include "level/LevelData.h"
 #include "level/LocomotiveTuning.h"
@@ -72,7 +73,7 @@ public:
     std::optional<float> RedSignalStop(float distance) const;
     /// Where the locomotive's front is to stop, metres along the line.
     float StopPoint() const { return stop_; }
-    bool IsBraking() const { return braking_; }
+    bool IsBraking() const { return hands_.IsBraking(); }
 
     void Start() override;
     void Update() override;
@@ -84,13 +85,7 @@ private:
         float to;
         float speed;  ///< m/s
     };
-    void SetLever(float value);
     void SelectForwardGear(TrainController& controller);
-    void HoldBrake(bool hold);
-    /// Taps the turn button for `wanted` (−1, 0, +1) unless that is the choice already.
-    void ChooseTurn(int wanted);
-    /// Taps the button `name` with the turn finger (then waits a few frames before the next tap).
-    void Tap(const char* name);
     /// Limits for the curves of `segments`, laid from `startAt` metres along the route.
     void AddCurveLimits(const std::vector<TrackSegment>& segments, float startAt);
 
@@ -105,15 +100,14 @@ private:
     std::vector<DrivingRoute::Signal> signals_;
     /// The chosen locomotive's braking: a red signal is approached at speed and braked for late.
     BrakingModel brakes_;
-    float leverGain_ = 8.33f;  ///< the chosen locomotive's terminal speed per L / (1 − L), m/s
-    int tapCooldown_ = 0;
+    /// The chosen locomotive's tuning: the lever that holds a speed.
+    LocomotiveTuning tuning_;
     bool wantsLight_ = false;  ///< the level is at dusk or night: the headlight goes on
     float trainLength_ = 0.0f;
     std::vector<Limit> limits_;
     float stop_ = 0.0f;
     float halfLength_ = 4.5f;
-    bool braking_ = false;
-    engine::Vec2 brakePoint_{0.0f};
+    DriverHands hands_{kFinger, kTurnFinger};
 };
 
 /// The script command `autopilot on|off`; `alsoSwitch` switches the game's other autopilots with it.

@@ -1,5 +1,6 @@
 #include "level/LocomotiveTuning.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "level/TrainManager.h"
@@ -22,25 +23,50 @@ std::vector<float> AxlePositions(float endAxle, int axles) {
     return at;
 }
 
+float LocomotiveTuning::WheelDrag(int coachWheels, float coachWheelMass, float angularDrag) const {
+    // A spinning wheel's angular drag holds it back like a linear drag on half its
+    // mass (a disc's inertia is half its mass at its rim); the rest is what the
+    // wheels lose running on the rails.
+    constexpr float kRunning = 230.0f;
+    const float wheels = static_cast<float>(DrivenWheels()) * wheelMass + static_cast<float>(coachWheels) * coachWheelMass;
+    return 0.5f * wheels * angularDrag + kRunning;
+}
+
+float LocomotiveTuning::SteadySpeed(float lever) const {
+    const float l = std::clamp(lever, 0.0f, 1.0f);
+    const float resistance = bodyMass * (1.0f - l) + trainDrag;
+    return resistance > 0.0f ? std::min(TopSpeed(), l * Pull() / resistance) : TopSpeed();
+}
+
+float LocomotiveTuning::LeverFor(float speed) const {
+    if (speed <= 0.0f) return 0.0f;
+    if (speed >= TopSpeed()) return 1.0f;
+    // speed · (bodyMass · (1 − L) + trainDrag) = L · Pull, solved for L.
+    return std::clamp(speed * (bodyMass + trainDrag) / (Pull() + speed * bodyMass), 0.0f, 1.0f);
+}
+
 LocomotiveTuning TuningOf(int index) {
     // Each dearer locomotive is a step up from the one before: a higher top
-    // speed, a quicker start and more speed for the same lever (pull over the
-    // body's mass, against the body's idle drag). Three and four driven axles
-    // make up for the bigger wheels' weaker pull; the masses set the quickness
-    // and keep each wheel's grip well above its pull. Radii sit a little over a
-    // whole number of m/s at the spin limit, so the speed read-out reaches the
-    // garage card's figure.
+    // speed, a quicker start and more speed for the same lever. Three and four
+    // driven axles make up for the bigger wheels' weaker pull; the wheels' mass
+    // keeps each one's grip well above its pull and sets the quickness (the
+    // wheels' spin counts too); the body stays a quarter of the coaches' drag
+    // (the lever's even response, see the header) and the coaches' drag sets
+    // the full lever's speed a fifth over the top speed. Radii put the spin limit
+    // 0.6 m/s over a whole number of m/s: the train runs about 1 % slower than
+    // its wheels' rims (they sit a little into the rail bed under their weight),
+    // and the speed read-out still reaches the garage card's figure.
     static const LocomotiveTuning kTunings[] = {
-        // radius, axles, body kg, wheel kg, friction
-        {0.400f, 2, 36000.0f, 3000.0f, 0.9f},  // 160, 200 kN
-        {0.416f, 3, 49500.0f, 4200.0f, 0.9f},  // 165, 288 kN
-        {0.429f, 3, 46000.0f, 3700.0f, 0.9f},  // 170, 280 kN
-        {0.441f, 3, 42500.0f, 3400.0f, 0.9f},  // 175, 272 kN
-        {0.454f, 4, 53000.0f, 3800.0f, 0.9f},  // 180, 352 kN
-        {0.466f, 4, 49500.0f, 3500.0f, 0.9f},  // 185, 343 kN
-        {0.479f, 4, 46500.0f, 3100.0f, 0.9f},  // 190, 334 kN
-        {0.491f, 4, 43500.0f, 2900.0f, 0.9f},  // 195, 326 kN
-        {0.504f, 4, 41000.0f, 2600.0f, 0.9f},  // 200, 317 kN
+        // radius, axles, body kg, wheel kg, friction, coaches' drag kg/s
+        {0.4075f, 2, 1410.0f, 8190.0f, 0.9f, 5020.0f},  // 160, 196 kN
+        {0.4200f, 3, 1970.0f, 9340.0f, 0.9f, 7090.0f},  // 165, 286 kN
+        {0.4325f, 3, 1850.0f, 8710.0f, 0.9f, 6680.0f},  // 170, 277 kN
+        {0.4450f, 3, 1750.0f, 8120.0f, 0.9f, 6310.0f},  // 175, 270 kN
+        {0.4575f, 4, 2210.0f, 8490.0f, 0.9f, 7960.0f},  // 180, 350 kN
+        {0.4700f, 4, 2090.0f, 7990.0f, 0.9f, 7540.0f},  // 185, 340 kN
+        {0.4825f, 4, 1980.0f, 7510.0f, 0.9f, 7160.0f},  // 190, 332 kN
+        {0.4950f, 4, 1890.0f, 7070.0f, 0.9f, 6800.0f},  // 195, 323 kN
+        {0.5075f, 4, 1790.0f, 6650.0f, 0.9f, 6470.0f},  // 200, 315 kN
     };
     constexpr int kCount = static_cast<int>(std::size(kTunings));
     return index >= 0 && index < kCount ? kTunings[index] : kTunings[0];
@@ -48,12 +74,11 @@ LocomotiveTuning TuningOf(int index) {
 
 BrakingModel LocomotiveBraking(int index) {
     // Metres per m/s measured from a slow, a middling and the top speed (brake;
-    // panic brake from the top speed). The body's share of the train's mass
-    // carries the idle drag and the wheels' share the brakes, so the heavy
-    // locomotives with many wheels stop in the shortest way.
+    // panic brake from the top speed). The wheels carry the brakes: the heavier
+    // the locomotive's wheels against the whole train, the shorter its way.
     static const BrakingModel kMeasured[] = {
-        {1.90f, 1.18f}, {1.82f, 1.09f}, {1.83f, 1.10f}, {1.86f, 1.11f}, {1.81f, 1.07f},
-        {1.83f, 1.08f}, {1.84f, 1.09f}, {1.87f, 1.10f}, {1.88f, 1.11f}};
+        {2.66f, 1.07f}, {2.52f, 1.01f}, {2.54f, 1.02f}, {2.56f, 1.02f}, {2.48f, 0.98f},
+        {2.50f, 0.99f}, {2.51f, 0.99f}, {2.52f, 1.00f}, {2.55f, 1.01f}};
     constexpr int kCount = static_cast<int>(std::size(kMeasured));
     return index >= 0 && index < kCount ? kMeasured[index] : BrakingModel{};
 }

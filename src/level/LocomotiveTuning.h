@@ -1,23 +1,35 @@
 #pragma once
 // How each garage locomotive is built for driving: the parts of its train's
 // physics that belong to the locomotive — the wheels' size, how many axles it
-// drives, its masses and its wheels' grip. The torque on a driven wheel, the
-// drags and the wheels' spin limit belong to the driving code and are the same
-// for every train, so a locomotive's top speed and pull follow from these:
-// bigger wheels reach a higher speed at the spin limit but pull less each,
-// more driven axles pull more, a lighter train gets away quicker, and the body's
-// share of the train's mass decides how hard the lever's idle drag slows it.
+// drives, its masses, its wheels' grip and its coaches' drag. The torque on a
+// driven wheel, the lever's drag on the body and the wheels' spin limit belong
+// to the driving code and are the same for every train, so a locomotive's top
+// speed and pull follow from these: bigger wheels reach a higher speed at the
+// spin limit but pull less each, more driven axles pull more, a lighter train
+// gets away quicker.
+//
+// The lever's response: at lever L the body's drag (1 − L) and the coaches'
+// drag pull against L × the pull, so the train settles at
+//     L · Pull / (bodyMass · (1 − L) + trainDrag)   m/s.
+// A light body on heavy wheels (their weight is the grip) leaves the coaches'
+// drag to set that speed, so it rises evenly with the lever: about a quarter
+// of the top speed at 25 %, half at 50 %, three quarters at 75 %, and at full
+// lever (from about 90 %) the wheels reach their spin limit (trainDrag is a
+// fifth short of holding the train below it).
 
 #include <vector>
 
 namespace game {
 
 struct LocomotiveTuning {
-    float wheelRadius = 0.4f;        ///< m, every wheel of the train (coaches' too)
+    float wheelRadius = 0.4075f;     ///< m, every wheel of the train (coaches' too)
     int drivenAxles = 2;             ///< the locomotive's axles, each a driven wheel each side
-    float bodyMass = 36000.0f;       ///< kg, the locomotive's body
-    float wheelMass = 3000.0f;       ///< kg, each of its wheels
+    float bodyMass = 1410.0f;        ///< kg, the locomotive's body (it carries the lever's drag)
+    float wheelMass = 8190.0f;       ///< kg, each of its wheels
     float wheelFriction = 0.9f;
+    /// kg/s: the train's resistance proportional to the speed that the lever
+    /// does not set (the coaches' drag, and the spin drag of every wheel).
+    float trainDrag = 5020.0f;
 
     int DrivenWheels() const { return 2 * drivenAxles; }
     /// m/s with every wheel at its spin limit.
@@ -26,6 +38,14 @@ struct LocomotiveTuning {
     float Pull() const;
     /// kg: the body and its wheels.
     float Mass() const { return bodyMass + static_cast<float>(DrivenWheels()) * wheelMass; }
+    /// kg/s of `trainDrag` that the wheels' spin drag and their running take on a
+    /// train of `coachWheels` wheels of `coachWheelMass` kg behind the locomotive,
+    /// at the wheels' angular drag `angularDrag` (measured on level track).
+    float WheelDrag(int coachWheels, float coachWheelMass, float angularDrag) const;
+    /// m/s the train settles at with the lever at `lever` (0–1) on level track, at most the top speed.
+    float SteadySpeed(float lever) const;
+    /// The lever (0–1) at which the train settles at `speed` m/s (1 at the top speed and above).
+    float LeverFor(float speed) const;
 };
 
 /// Where a car's `axles` axles sit along it, front first: metres ahead of the
@@ -38,15 +58,15 @@ LocomotiveTuning TuningOf(int index);
 
 /// How a level train brakes. Measured on level track with the level's physics
 /// (full brake, or the brake with the panic flag set, from a steady speed): the
-/// body's drag of 1 at lever 0 and the wheels' drag slow it about exponentially,
+/// wheels' drag, rising while the brake is held, and the coaches' drag slow it,
 /// so the way to a stand is nearly proportional to the speed at which braking
 /// starts. Re-measure (StopPredictorTest prints the figures) when the physics
 /// step or a locomotive's tuning changes.
 struct BrakingModel {
     /// Metres to a stand per m/s of speed, brake held.
-    float brakeSeconds = 1.9f;
+    float brakeSeconds = 2.66f;
     /// The same with the panic brakes set.
-    float panicSeconds = 1.18f;
+    float panicSeconds = 1.07f;
 
     /// Metres the train runs from `speed` m/s until it stands, the brake held from now on.
     float StopDistance(float speed, bool panic) const { return speed * (panic ? panicSeconds : brakeSeconds); }

@@ -47,7 +47,7 @@ public:
     /// The signals on the route, in order along it.
     std::vector<Signal> signals;
     /// Metres to a stand per m/s of speed with the brake held (the chosen locomotive's).
-    float brakeSeconds = 1.9f;
+    float brakeSeconds = 2.66f;
     /// The repeater: its card, its line and the lamp that shows the aspect's colour.
     engine::GameObject* panel = nullptr;
     engine::Text* text = nullptr;

@@ -93,9 +93,9 @@ void TrainController::Update() {
 void TrainController::FixedUpdate() {
     const TrainManager* train = TrainManager::instance.Get();
     if (train == nullptr || speedNeedle == nullptr) return;
-    // The dial reads to 180: a faster locomotive pegs the needle at the dial's
-    // end (its read-out still shows the speed) instead of sweeping it off the dial.
-    const auto degrees = static_cast<float>(180 - std::min(train->speed, kDialTop));
+    // Past the dial's top the needle stays at its end (the read-out still shows the speed).
+    const std::int32_t top = dialTop > 0 ? dialTop : kDialTop;
+    const auto degrees = static_cast<float>(180 - std::min(train->speed, top) * 180 / top);
     speedNeedle->GetTransform().SetRotation(engine::QuatAngleAxis(degrees, engine::Vec3(0.0f, 0.0f, 1.0f)));
 }
 

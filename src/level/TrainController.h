@@ -33,7 +33,7 @@ class TrainController : public engine::Component {
 public:
     /// Coins paid for one completed rewarded video.
     static constexpr std::int32_t kVideoReward = 1000;
-    /// The speedometer's highest reading, where the needle stops.
+    /// The speedometer's usual highest reading.
     static constexpr std::int32_t kDialTop = 180;
     /// Game seconds between showing the pause pop-up and freezing the game.
     static constexpr double kPauseDelay = 0.1;
@@ -56,8 +56,12 @@ public:
     /// Pictures of `Rev_DriveDashboardBtn`, likewise.
     engine::SpritePtr Reverse_sprite_dashboard;
     engine::SpritePtr Drive_sprite_dashboard;
-    /// Needle of the speedometer: turned to (180 − speed) degrees every fixed step.
+    /// Needle of the speedometer: turned to (180 − speed) degrees every fixed step
+    /// on a dial that reads to 180; on one that reads to `dialTop` the half turn
+    /// spans that instead (200 for the locomotives that run faster than 180).
     engine::Image* speedNeedle = nullptr;
+    /// The dial's highest reading, where the needle stops (scene data).
+    std::int32_t dialTop = kDialTop;
     /// The cab layout and the normal layout; exactly one is shown (view 1: cab).
     engine::GameObject* Dashboard = nullptr;
     engine::GameObject* GameUI = nullptr;

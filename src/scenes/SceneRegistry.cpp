@@ -9,6 +9,7 @@
 #include "scenes/garage/GarageScene.h"
 #include "scenes/kit/TurnPhoneCard.h"
 #include "level/Autopilot.h"
+#include "level/HintDriver.h"
 #include "scenes/level/LevelScenes.h"
 #include "scenes/menu/MenuScenes.h"
 #include "minigame/MiniAutopilot.h"
@@ -37,6 +38,7 @@ void ConfigureGame(engine::Engine& engine, const engine::LaunchOptions& options)
 
 void RegisterGameCommands(engine::ScriptRunner& runner) {
     RegisterAutopilotCommand(runner, &MiniAutopilot::Switch);
+    RegisterHintDriverCommand(runner);
 }
 
 void ApplicationPaused(engine::Engine& engine, bool paused) {

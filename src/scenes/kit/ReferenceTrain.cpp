@@ -71,6 +71,7 @@ Train BuildReferenceTrain(engine::Scene& scene, const TrackPath& path, float fro
             shoeBox->SetFriction(physics.shoeFriction);
         }
         engine::Rigidbody* rb = AddBody(*car, loco ? physics.locomotiveMass : physics.coachMass, physics);
+        if (!loco) rb->SetDrag(physics.drag + physics.coachDrag);
         train.cars.push_back(rb);
         if (!loco) {
             auto* coupling = car->AddComponent<engine::BallJoint>();

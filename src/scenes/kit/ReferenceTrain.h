@@ -7,8 +7,9 @@
 // walls: the walls never touch the spinning wheels (a spinning cylinder's side
 // contact with a wall kicks it up).
 //
-// Tuning (the defaults, which are the first garage locomotive's; the others'
-// are in LocomotiveTuning.h). The speed read-out is 5 × the first wheel's speed
+// Tuning (the defaults, which the physics benchmark drives; the garage
+// locomotives' are in LocomotiveTuning.h, and a level's train is built by
+// LevelTrainPhysics). The speed read-out is 5 × the first wheel's speed
 // (m/s) and wheels are limited to 80 rad/s, so a 0.4 m wheel gives a top speed
 // of 32 m/s (read-out 160).
 // The lever sets the locomotive's drag to 1 − lever against a torque of
@@ -57,6 +58,8 @@ struct TrainPhysics {
     float shoeHeight = 0.3f;                   ///< height of the shoe's centre (clear of the bed, below the wall tops)
     float shoeFriction = 0.2f;
     float drag = 0.0f;
+    /// The coaches' bodies' drag (the train's resistance that the lever does not set).
+    float coachDrag = 0.0f;
     float angularDrag = 0.05f;
 };
 

@@ -40,7 +40,7 @@ struct DriverAidsContext {
     /// Metres from the locomotive's front to the end of its last coach.
     float trainLength = 50.0f;
     /// The chosen locomotive's braking: metres to a stand per m/s.
-    float brakeSeconds = 1.9f;
+    float brakeSeconds = 2.66f;
     StationStop* stop = nullptr;
     LevelManager* manager = nullptr;
 };

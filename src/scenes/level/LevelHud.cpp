@@ -45,13 +45,20 @@ Scrollbar* Lever(Scene& scene, const char* name, GameObject* parent, const RectL
     Label(scene, std::string(name) + "Caption", object,
           RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, 40.0f), Vec2(160.0f, 36.0f), Vec2(0.5f, 0.5f)), "THROTTLE",
           22.0f);
+    // Notches at 0, 25, 50, 75 and 100 %: where the handle's centre stands at those values.
+    const float handle = bar->HandleSize();
     for (int i = 0; i <= 4; ++i) {
-        const float y = 0.1f + 0.8f * static_cast<float>(i) / 4.0f;
+        const float value = static_cast<float>(i) / 4.0f;
+        const float y = 0.5f * handle + (1.0f - handle) * value;
         Image* mark = UiFactory::CreateImage(scene, "Mark", object,
-                                             RectLayout::Anchored(Vec2(0.0f, y), Vec2(-6.0f, 0.0f), Vec2(14.0f, 4.0f),
+                                             RectLayout::Anchored(Vec2(0.0f, y), Vec2(-6.0f, 0.0f), Vec2(18.0f, 5.0f),
                                                                   Vec2(1.0f, 0.5f)),
-                                             Vec4(1.0f, 1.0f, 1.0f, 0.8f));
+                                             Vec4(1.0f, 1.0f, 1.0f, 0.85f));
         mark->SetRaycastTarget(false);
+        if (i == 0) continue;
+        Label(scene, std::string(name) + "Notch" + std::to_string(25 * i), object,
+              RectLayout::Anchored(Vec2(0.0f, y), Vec2(-28.0f, 0.0f), Vec2(56.0f, 28.0f), Vec2(1.0f, 0.5f)),
+              std::to_string(25 * i), 22.0f, TextAnchor::MiddleRight);
     }
     return bar;
 }
@@ -126,9 +133,11 @@ void BuildSpeedometer(Scene& scene, GameObject* hud, TrainController& c) {
                                          Vec4(1.0f), LevelIcons::SpeedDial());
     dial->SetRaycastTarget(false);
     GameObject* d = &dial->GetGameObject();
-    for (int s = 0; s <= 180; s += 30) {
+    // Six steps over the half turn: 30 apiece to 180, 40 apiece to 200.
+    const int top = c.dialTop;
+    for (int s = 0; s <= top; s += top / 6) {
         // The end numbers sit a little inside the dial's ends, above the needle lying at 0 and at full speed.
-        const float a = std::clamp(180.0f - static_cast<float>(s), 14.0f, 166.0f) * kDegToRad;
+        const float a = std::clamp(180.0f - 180.0f * static_cast<float>(s) / static_cast<float>(top), 14.0f, 166.0f) * kDegToRad;
         const Vec2 at(160.0f + std::cos(a) * 100.0f, 16.0f + std::sin(a) * 100.0f);
         Label(scene, "Mark" + std::to_string(s), d,
               RectLayout::Anchored(Vec2(0.0f), at, Vec2(60.0f, 30.0f), Vec2(0.5f, 0.5f)), std::to_string(s), 20.0f);

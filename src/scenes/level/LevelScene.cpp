@@ -7,6 +7,7 @@
 #include "level/DerailWatch.h"
 #include "level/HelpManager.h"
 #include "level/LevelManager.h"
+#include "level/LocomotiveTuning.h"
 #include "level/Orbit.h"
 #include "level/RunRecord.h"
 #include "level/SoundManager.h"
@@ -32,6 +33,7 @@
 #include "level/ArrivalView.h"
 #include "level/Autopilot.h"
 #include "scenes/level/DriverAids.h"
+#include "level/HintDriver.h"
 #include "level/KeyboardControls.h"
 #include "scenes/level/LevelBudget.h"
 #include "scenes/level/LevelHud.h"
@@ -184,6 +186,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     rails.insert(rails.begin(), {path, LeadIn(path)});
     WatchForDerailment(controller->trains, std::move(rails));
     BuildCameras(scene, level, path, *manager);
+    // The dial reads to 200 for the locomotives that run faster than 180.
+    controller->dialTop = TuningOf(GameEnums::i_CurrentTrainSelected).TopSpeed() > 37.0f ? 200 : TrainController::kDialTop;
     GameObject* hud = BuildLevelHud(scene, *controller, *sound);
 
     GameObject* driver = scene.CreateObject("Driver");
@@ -194,6 +198,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     keys->pauseKeyHelp = {scene.FindIncludingInactive("PauseKeys")};
     auto* autopilot = driver->AddComponent<Autopilot>();
     autopilot->controller = controller;
+    driver->AddComponent<HintDriver>()->SetEnabled(false);
     const DrivingRoute route = DrivingRouteOf(path, built);
     StationStop* stop = BuildStationStop(scene, hud, level, route, 0.5f * physics.bodySize.z);
     stop->controller = controller;

@@ -230,6 +230,10 @@ TrainPhysics LevelTrainPhysics(int index) {
     physics.locomotiveMass = tuning.bodyMass;
     physics.driveWheelMass = tuning.wheelMass;
     physics.wheelFriction = tuning.wheelFriction;
+    // The coaches' bodies take what the wheels do not of the train's resistance.
+    const int coachWheels = 4 * physics.coaches;
+    const float wheels = tuning.WheelDrag(coachWheels, physics.coachWheelMass, physics.angularDrag);
+    physics.coachDrag = std::max(0.0f, tuning.trainDrag - wheels) / (static_cast<float>(physics.coaches) * physics.coachMass);
     return physics;
 }
 

@@ -133,7 +133,7 @@ TEST_F(GarageScene, TheCardReadsTheDrivingPhysics) {
     // is every driven wheel's torque at full lever over the wheels' radius. The
     // first one's are the figures the level clocks were set by.
     EXPECT_EQ(game::GarageCatalogue::TopSpeedText(0), "TOP SPEED 160");
-    EXPECT_EQ(game::GarageCatalogue::PullingText(0), "PULLING 200 kN");
+    EXPECT_EQ(game::GarageCatalogue::PullingText(0), "PULLING 196 kN");
     for (int i = 0; i < game::GarageCatalogue::kCount; ++i) {
         SCOPED_TRACE("locomotive " + std::to_string(i));
         const game::LocomotiveTuning tuning = game::TuningOf(i);

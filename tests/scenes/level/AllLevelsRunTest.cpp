@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/store/SqliteStore.h"
 #include "scenes/kit/LevelFile.h"
@@ -89,6 +90,49 @@ INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
                                            Drive{6, 8}, Drive{7, 0}, Drive{8, 4}, Drive{9, 8}, Drive{10, 0},
                                            Drive{11, 4}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+struct ScreenDrive {
+    int level;
+    const char* lever;
+};
+
+void PrintTo(const ScreenDrive& d, std::ostream* out) { *out << "Level" << d.level << " at lever " << d.lever; }
+
+class EveryLevelByTheScreen : public ::testing::TestWithParam<ScreenDrive> {};
+
+TEST_P(EveryLevelByTheScreen, ADriverWhoFollowsWhatTheScreenShowsCompletesIt) {
+    // Locomotive 0 driven by what the screen shows: one lever held, the way the
+    // route guidance names, the brake while the signal hint warns and from the
+    // brake hint on. At 0.7 (the careful driver) the clock leaves at least 5 s.
+    const ScreenDrive d = GetParam();
+    const game::LevelData level = ReadLevel(d.level);
+    const Result r = RunLevel("Level" + std::to_string(d.level), "--train 0",
+                              std::string("drive-by-hints ") + d.lever + "\n"
+                              "wait-active LC_PopUp " + std::to_string(level.levelTime) + "\n"
+                              "expect-inactive LF_PopUp\n"
+                              "expect-text LC_Score 1000\n"
+                              "quit\n",
+                              d.level > 1 ? d.level : 0);
+    ASSERT_EQ(r.status, 0) << r.output;
+    if (std::string(d.lever) == "0.7") {
+        EXPECT_LE(Stat(r.output, "game_seconds"), level.levelTime - 5.0) << "the careful driver needs 5 s in hand";
+    }
+}
+
+std::vector<ScreenDrive> EveryLevelAtThreeLevers() {
+    std::vector<ScreenDrive> drives;
+    for (int level = 1; level <= kLevels; ++level) {
+        for (const char* lever : {"0.7", "0.75", "0.95"}) drives.push_back({level, lever});
+    }
+    return drives;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelByTheScreen, ::testing::ValuesIn(EveryLevelAtThreeLevers()),
+                         [](const auto& info) {
+                             std::string lever = info.param.lever;
+                             lever.erase(lever.find('.'), 1);
+                             return "Level" + std::to_string(info.param.level) + "Lever" + lever;
+                         });
 
 // Level6's timber train is long and slow: the autopilot meets its signal red, the
 // signal hint tells the driver so, and the level is still completed once it has cleared.

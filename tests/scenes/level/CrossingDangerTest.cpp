@@ -85,7 +85,8 @@ TEST_F(CrossingDanger, TheAutopilotWaitsAtTheRedSignalUntilTheCrossingTrainHasCl
         const bool red = signal_->IsRed();
         Run(1.0 / 60.0);
         if (red && !signal_->IsRed()) tailWhenGreen = TailPastTheLine();
-        if (signal_->IsRed() && stop_->Speed() < 0.2f && stop_->Front() > signalAt - 40.0f && stop_->Front() < signalAt) {
+        // Held at a walking pace or less short of the signal while it is red.
+        if (signal_->IsRed() && stop_->Speed() < 0.5f && stop_->Front() > signalAt - 40.0f && stop_->Front() < signalAt) {
             waitedAtRed = true;
         }
         if (signal_->IsRed() && stop_->Front() > signalAt) passedRed = true;

@@ -71,7 +71,10 @@ TEST_P(DerailShove, KnockedOverFailsTheLevelAndTheCardSaysSoWhileAJoltIsRiddenOu
     // A blow high on the locomotive's side, as from something heavy passing.
     const engine::Vec3 up = body_->Rotation() * engine::Vec3(0.0f, 1.0f, 0.0f);
     const engine::Vec3 side = body_->Rotation() * engine::Vec3(1.0f, 0.0f, 0.0f);
-    body_->AddForceAtPosition(side * (body_->Mass() * GetParam().metresPerSecond), body_->Position() + up * 1.5f,
+    // The blow is sized for the whole locomotive, its wheels with its body.
+    float mass = body_->Mass();
+    for (const engine::Rigidbody* wheel : train_->wheelBody) mass += wheel->Mass();
+    body_->AddForceAtPosition(side * (mass * GetParam().metresPerSecond), body_->Position() + up * 1.5f,
                               engine::ForceMode::Impulse);
     RunUntilFailed(6.0);
     if (!GetParam().fails) {

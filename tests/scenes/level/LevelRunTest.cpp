@@ -94,13 +94,13 @@ TEST_P(ObeyingTheHints, StopsOnThePlatform) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ObeyingTheHints,
-                         ::testing::Values(ObeyCase{"Level1", "0.7", "", false}, ObeyCase{"Level1", "0.85", "", true},
+                         ::testing::Values(ObeyCase{"Level1", "0.4", "", false}, ObeyCase{"Level1", "0.85", "", true},
                                            ObeyCase{"Level1", "0.95", "", true, 4, true},
                                            ObeyCase{"Level2", "0.85", "TurnRightBtn", true},
                                            ObeyCase{"Level2", "0.95", "TurnRightBtn", true},
                                            // The first and the dearest locomotive brake their own ways.
-                                           ObeyCase{"Level1", "0.7", "", false, 0},
-                                           ObeyCase{"Level1", "0.7", "", false, 8},
+                                           ObeyCase{"Level1", "0.4", "", false, 0},
+                                           ObeyCase{"Level1", "0.4", "", false, 8},
                                            ObeyCase{"Level1", "0.95", "", true, 8, true},
                                            ObeyCase{"Level2", "0.85", "TurnRightBtn", true, 8}),
                          [](const ::testing::TestParamInfo<ObeyCase>& info) {
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailCase{"TimeUp", "", "Time is up: the train did not reach the station in time."},
                       FailCase{"Sidings", "tap TurnLeftBtn\nslide scrollbar 0.7\n", "You ran into the buffer stop."},
                       // Late enough for a green signal, and no brake at the station.
-                      FailCase{"ThroughTheStation", "slide scrollbar 0.7\n", "You ran into the buffer stop."},
+                      FailCase{"ThroughTheStation", "slide scrollbar 0.4\n", "You ran into the buffer stop."},
                       // Full speed all the way (on again after the overspeed point's emergency
                       // brake) meets the crossing train on the crossing.
                       FailCase{"CrossingTrain", kFullSpeedOnAfterTheEmergencyBrake,
@@ -224,7 +224,7 @@ TEST(LevelRun, TheOverspeedPointsEmergencyBrakeStopsTheTrainAndTheHudSaysSo) {
                              "slide scrollbar 1\n"
                              "wait-active OverspeedNotice 40\n"
                              "expect-text OverspeedText \"Overspeed! Emergency brake\"\n"
-                             "expect-text Speed_text \"Speed: 155\"\n"
+                             "expect-text Speed_text \"Speed: 160\"\n"
                              "wait 1.5\n"
                              "expect-active OverspeedNotice\n"
                              "wait-inactive OverspeedNotice 20\n"

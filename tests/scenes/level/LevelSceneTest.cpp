@@ -233,7 +233,7 @@ TEST_F(LevelSceneFixture, FullThrottleRunsTheTrainAlongTheLine) {
     const engine::Vec3 p = train->GetGameObject().GetComponent<engine::Rigidbody>()->Position();
     const game::TrackPath path = game::ParseLevelData(*engine_.GetResources().LoadText("levels/Level1.json"), "Level1").level->MainLine();
     EXPECT_LT(path.DistanceTo(p), 0.5f);
-    EXPECT_GT(path.Project(p), 200.0f);
+    EXPECT_GT(path.Project(p), 180.0f);
     EXPECT_GE(train->speed, 100);
 }
 

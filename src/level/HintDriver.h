@@ -1,0 +1,63 @@
+#pragma once
+// A driver who knows nothing of the level but what its screen shows, for
+// measuring what a player who follows the screen can do: it holds the lever at
+// one value, chooses the way the route guidance names before each junction,
+// holds the brake while the signal hint warns of a red signal and goes on when
+// it goes, goes on after an emergency brake once its notice has gone, and holds
+// the brake from the brake hint until the train stands in the station (should
+// it stand short of it, it drives on until the hint comes again). A careful
+// driver is this driver at a moderate lever.
+//
+// It acts through the player's controls, as touches. Runs while enabled; the
+// script command `drive-by-hints LEVER` starts it (`drive-by-hints off` stops it).
+
+#include <functional>
+
+#include "level/DriverHands.h"
+#include "platform/core/Component.h"
+
+namespace engine {
+class GameObject;
+class ScriptRunner;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class HintDriver : public engine::Component {
+public:
+    /// Finger ids of its brake and its taps (the autopilot's are 41 and 42).
+    static constexpr int kBrakeFinger = 43;
+    static constexpr int kTapFinger = 44;
+    /// Seconds standing short of the station, brake held, before it drives on.
+    static constexpr float kStandSeconds = 3.0f;
+
+    /// The lever it holds (0–1).
+    float lever = 0.7f;
+
+    /// Starts the running level's hint driver at `lever`, or stops it (`lever` < 0).
+    static void Switch(engine::Engine& engine, float lever);
+
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    bool Shown(const engine::GameObject* object) const;
+    /// The way the route guidance names (−1, 0, +1), or 2 when it shows none.
+    int NamedWay() const;
+
+    DriverHands hands_{kBrakeFinger, kTapFinger};
+    engine::GameObject* signalHint_ = nullptr;
+    engine::GameObject* brakeHint_ = nullptr;
+    engine::GameObject* emergency_ = nullptr;
+    engine::GameObject* guidance_ = nullptr;
+    const engine::Text* guidanceText_ = nullptr;
+    bool stopping_ = false;
+    float standing_ = 0.0f;
+};
+
+/// The script command `drive-by-hints LEVER|off`.
+void RegisterHintDriverCommand(engine::ScriptRunner& runner);
+
+}  // namespace game
