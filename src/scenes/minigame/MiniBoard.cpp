@@ -371,27 +371,32 @@ void BuildHouse(engine::Scene& scene, GameObject* root, const MiniHouseData& h) 
     kit::AddMesh(scene, "HouseLook", house, MeshBuilder::Merge(parts), Vec4(1.0f), true);
 }
 
+/// The paper trees, each an object of its own with a blob shadow of its own size
+/// (one merged mesh would cast one shadow the size of the whole board).
 void BuildTrees(engine::Scene& scene, GameObject* root, const std::vector<Vec3>& trees) {
     if (trees.empty()) return;
-    std::vector<MeshBuilder::Part> parts;
     const engine::MeshPtr crown = MeshBuilder::Cone(0.75f, 0.0f, 1.8f, 7, false);
     const engine::MeshPtr crown2 = MeshBuilder::Sphere(0.7f, 8, 5, false);
     const engine::MeshPtr trunk = MeshBuilder::Cylinder(0.12f, 0.6f, 6, false);
+    // The two looks, made once: a cone tree and a round one.
+    engine::MeshPtr looks[2];
+    for (int round = 0; round < 2; ++round) {
+        MeshBuilder::Part t;
+        t.mesh = trunk;
+        t.transform = kit::At(Vec3(0.0f, 0.3f, 0.0f));
+        t.colour = Vec4(0.5f, 0.34f, 0.2f, 1.0f);
+        MeshBuilder::Part c;
+        c.mesh = round == 1 ? crown2 : crown;
+        c.transform = kit::At(Vec3(0.0f, round == 1 ? 1.2f : 1.45f, 0.0f));
+        c.colour = round == 1 ? Vec4(0.45f, 0.72f, 0.3f, 1.0f) : Vec4(0.2f, 0.55f, 0.3f, 1.0f);
+        looks[round] = MeshBuilder::Merge({t, c});
+    }
+    GameObject* group = scene.CreateObject("PaperTrees", root);
     int i = 0;
     for (const Vec3& at : trees) {
         const bool round = i++ % 3 == 1;
-        MeshBuilder::Part t;
-        t.mesh = trunk;
-        t.transform = kit::At(at + Vec3(0.0f, 0.3f, 0.0f));
-        t.colour = Vec4(0.5f, 0.34f, 0.2f, 1.0f);
-        parts.push_back(t);
-        MeshBuilder::Part c;
-        c.mesh = round ? crown2 : crown;
-        c.transform = kit::At(at + Vec3(0.0f, round ? 1.2f : 1.45f, 0.0f));
-        c.colour = round ? Vec4(0.45f, 0.72f, 0.3f, 1.0f) : Vec4(0.2f, 0.55f, 0.3f, 1.0f);
-        parts.push_back(c);
+        kit::AddMesh(scene, "PaperTree", group, looks[round ? 1 : 0], Vec4(1.0f), true)->GetTransform().SetLocalPosition(at);
     }
-    kit::AddMesh(scene, "PaperTrees", root, MeshBuilder::Merge(parts), Vec4(1.0f), true);
 }
 
 void BuildCamera(engine::Scene& scene) {
