@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/ads/AdsService.h"
 #include "platform/analytics/RecordingAnalytics.h"
@@ -15,6 +16,7 @@
 #include "platform/core/RunReport.h"
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/TouchTarget.h"
 #include "platform/net/HttpSystem.h"
 #include "platform/net/ScriptedHttpClient.h"
 #include "platform/physics/Collider.h"
@@ -42,9 +44,32 @@ Vec2 ScreenSize(Engine& engine) {
 }
 
 /// The object whose collider lies under a screen point, seen through the current camera.
+/// The touch target whose reach holds `screenPoint` nearest to its anchor, or null.
+GameObject* NearestTouchTarget(Engine& engine, const Camera& camera, Vec2 screenPoint) {
+    Scene* scene = engine.Scenes().ActiveScene();
+    if (scene == nullptr) return nullptr;
+    std::vector<TouchTarget*> targets;
+    scene->CollectObjectsOfType(targets);
+    const Screen* screen = engine.GetServices().Get<Screen>();
+    const float perDp = TouchTarget::PixelsPerDp(screen != nullptr ? screen->dpi : 0.0f);
+    GameObject* nearest = nullptr;
+    float best = 0.0f;
+    for (TouchTarget* t : targets) {
+        if (!t->IsActiveAndEnabled()) continue;
+        const Vec3 p = camera.WorldToScreenPoint(t->GetTransform().TransformPoint(t->anchor), ScreenSize(engine));
+        if (p.z <= 0.0f) continue;
+        const float d = glm::length(Vec2(p.x, p.y) - screenPoint);
+        if (d > t->radiusDp * perDp || (nearest != nullptr && d >= best)) continue;
+        nearest = &t->GetGameObject();
+        best = d;
+    }
+    return nearest;
+}
+
 GameObject* PickSceneObject(Engine& engine, Vec2 screenPoint) {
     Camera* camera = Camera::Current(engine);
     if (camera == nullptr) return nullptr;
+    if (GameObject* near = NearestTouchTarget(engine, *camera, screenPoint)) return near;
     const Ray ray = camera->ScreenPointToRay(screenPoint, ScreenSize(engine));
     const auto hit = Physics::Raycast(camera->GetGameObject().GetScene(), ray.origin, ray.direction, kTapReach);
     return hit && hit->collider ? &hit->collider->GetGameObject() : nullptr;

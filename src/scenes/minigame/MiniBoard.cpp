@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ProcessState.h"
 #include "platform/core/Scene.h"
+#include "platform/input/TouchTarget.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CompoundBoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -170,6 +171,8 @@ SwithchManager* BuildSwitch(engine::Scene& scene, GameObject* root, const MiniLe
     auto* tap = lever->AddComponent<engine::BoxCollider>();
     tap->SetSize(Vec3(1.6f, 1.0f, 1.6f));
     tap->SetCenter(Vec3(0.0f, 0.4f, 0.0f));
+    // A finger near the knob is enough, however small the board is on the screen.
+    lever->AddComponent<engine::TouchTarget>()->anchor = Vec3(0.0f, 0.3f, 0.0f);
 
     auto* manager = lever->AddComponent<SwithchManager>();
     GameObject* pieces = scene.CreateObject("RoutePieces", root);
@@ -234,6 +237,7 @@ SignalManagerPaperTrain* BuildSignal(engine::Scene& scene, GameObject* root, con
     auto* tap = signal->AddComponent<engine::BoxCollider>();
     tap->SetSize(Vec3(1.6f, 2.8f, 1.6f));
     tap->SetCenter(Vec3(0.0f, 1.4f, 0.0f));
+    signal->AddComponent<engine::TouchTarget>()->anchor = Vec3(0.0f, 1.4f, 0.0f);
     auto* volume = signal->AddComponent<engine::BoxCollider>();
     volume->SetTrigger(true);
     volume->SetSize(Vec3(0.9f, 0.8f, kSignalVolumeLength));
