@@ -8,6 +8,7 @@
 #include "minigame/LevelCompleteScript.h"
 #include "minigame/LevelFailScript.h"
 #include "minigame/LevelManagerPaperTrain.h"
+#include "minigame/MiniTutorial.h"
 #include "minigame/SignalHelpManager.h"
 #include "platform/browser/Browser.h"
 #include "platform/core/Engine.h"
@@ -63,6 +64,8 @@ bool InGameManager::Running() const {
 }
 
 double InGameManager::HintScale() {
+    // The tutorial's board stands still for its tap; the first-signal hint runs it slowly.
+    if (const MiniTutorial* tutorial = MiniTutorial::instance.Get(); tutorial != nullptr && tutorial->Waiting()) return 0.0;
     if (const SignalHelpManager* hint = SignalHelpManager::instance.Get(); hint != nullptr && hint->Waiting()) {
         return SignalHelpManager::kSlowMotion;
     }

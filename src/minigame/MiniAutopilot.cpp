@@ -1,15 +1,12 @@
 #include "minigame/MiniAutopilot.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "minigame/AddForce.h"
 #include "minigame/InGameManager.h"
+#include "minigame/MiniTutorial.h"
 #include "minigame/SignalHelpManager.h"
 #include "minigame/SignalManagerPaperTrain.h"
 #include "minigame/SwitchCollision.h"
 #include "minigame/SwithchManager.h"
-#include "minigame/ToyCars.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ProcessState.h"
@@ -17,7 +14,6 @@
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
-#include "minigame/RailGuide.h"
 
 namespace game {
 
@@ -30,64 +26,17 @@ namespace {
 
 const engine::ProcessReset kResetRequest([] { MiniAutopilot::requested = false; });
 
-/// How far ahead along the network a car is followed to see whether it reaches a signal.
-constexpr float kLookAhead = 40.0f;
-/// An engine this near a signal's place (along the line, behind it) is waiting at it.
-constexpr float kWaitingReach = 2.6f;
-/// An engine whose middle is nearer a signal than this is too far into its volume to stop
-/// without its next car entering the volume too.
-constexpr float kCommitted = 0.3f;
-
-float Flat(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+/// Where a finger taps a switch (its knob) and a signal (its post), in the object's own space.
+const Vec3 kSwitchTap{0.0f, 0.3f, 0.0f};
+const Vec3 kSignalTap{0.0f, 1.4f, 0.0f};
 
 }  // namespace
 
 void MiniAutopilot::SetLevel(const MiniLevelData& level, std::vector<SwithchManager*> switches,
                              std::vector<SignalManagerPaperTrain*> signals) {
-    level_ = level;
-    const ToyNetwork& net = *level_.network;
-    finishLines_.assign(net.lines.size(), false);
-    for (const LinePlace& f : level_.finishes) finishLines_[static_cast<size_t>(f.line)] = true;
-    switches_.clear();
-    for (SwithchManager* s : switches) switches_.emplace_back(s);
-    switchCooldown_.assign(switches_.size(), 0);
-    wantedRoutes_.assign(net.switches.size(), 1);
-    for (size_t i = 0; i < net.switches.size(); ++i) {
-        std::vector<int> seen;
-        wantedRoutes_[i] = 1;
-        if (!ReachesFinish(net.switches[i].route1, seen)) {
-            seen.clear();
-            if (ReachesFinish(net.switches[i].route2, seen)) wantedRoutes_[i] = 2;
-        }
-    }
-    signals_.clear();
-    for (size_t i = 0; i < signals.size() && i < level_.signals.size(); ++i) {
-        Guarded g;
-        g.signal = signals[i];
-        g.place = level_.signals[i].place;
-        g.hasPoint = level_.signals[i].guards.has_value();
-        if (g.hasPoint) g.point = *level_.signals[i].guards;
-        g.signalAt = net.lines[static_cast<size_t>(g.place.line)].path.PoseAt(g.place.at).position;
-        signals_.push_back(g);
-    }
-}
-
-bool MiniAutopilot::ReachesFinish(int line, std::vector<int>& seen) const {
-    const ToyNetwork& net = *level_.network;
-    while (line >= 0) {
-        if (std::find(seen.begin(), seen.end(), line) != seen.end()) return false;
-        seen.push_back(line);
-        if (finishLines_[static_cast<size_t>(line)]) return true;
-        const ToyNetwork::Line& l = net.lines[static_cast<size_t>(line)];
-        if (l.end == ToyNetwork::EndKind::Switch) {
-            const ToyNetwork::Switch& sw = net.switches[static_cast<size_t>(l.sw)];
-            std::vector<int> copy = seen;
-            if (ReachesFinish(sw.route1, copy)) return true;
-            return ReachesFinish(sw.route2, seen);
-        }
-        line = l.end == ToyNetwork::EndKind::Line ? l.next : -1;
-    }
-    return false;
+    judge_.SetLevel(level, std::move(switches), std::move(signals));
+    switchCooldown_.assign(judge_.SwitchCount(), 0);
+    signalCooldown_.assign(judge_.SignalCount(), 0);
 }
 
 void MiniAutopilot::Switch(engine::Engine& engine, bool on) {
@@ -112,145 +61,51 @@ void MiniAutopilot::Tap(GameObject& object, const Vec3& at) {
     input->InjectTouch(kFinger, engine::TouchAction::Up, engine::Vec2(p.x, p.y));
 }
 
-bool MiniAutopilot::HeadingFor(size_t index, const Car& car) const {
-    if (car.guide == nullptr || !car.guide->Placed()) return false;
-    const ToyNetwork& net = *level_.network;
-    const LinePlace& target = signals_[index].place;
-    const std::vector<int> routes = car.guide->board ? car.guide->board->Routes() : std::vector<int>{};
-    int line = car.guide->Line();
-    float s = car.guide->Along();
-    float travelled = 0.0f;
-    while (line >= 0 && travelled < kLookAhead) {
-        if (line == target.line && s <= target.at + 0.01f) return true;
-        travelled += net.lines[static_cast<size_t>(line)].path.Length() - s;
-        line = net.Following(line, routes);
-        s = 0.0f;
+bool MiniAutopilot::TapWithCooldown(GameObject& object, const Vec3& at, int& cooldown) {
+    if (cooldown > 0) {
+        --cooldown;
+        return false;
     }
-    return false;
-}
-
-bool MiniAutopilot::Ahead(size_t index, const Car& car) const {
-    if (car.guide == nullptr || !car.guide->Placed() || !car.guide->board) return false;
-    const ToyNetwork& net = *level_.network;
-    const std::vector<int> routes = car.guide->board->Routes();
-    int line = signals_[index].place.line;
-    float s = signals_[index].place.at;
-    float travelled = 0.0f;
-    while (line >= 0 && travelled < kLookAhead) {
-        if (line == car.guide->Line() && car.guide->Along() >= s) return true;
-        travelled += net.lines[static_cast<size_t>(line)].path.Length() - s;
-        line = net.Following(line, routes);
-        s = 0.0f;
-    }
-    return false;
-}
-
-GameObject* MiniAutopilot::WaitingAt(size_t index, const std::vector<Car>& cars) const {
-    const LinePlace& target = signals_[index].place;
-    for (const Car& c : cars) {
-        if (!c.force->isEngine || c.force->TrainStart || c.guide == nullptr) continue;
-        if (c.guide->Line() == target.line && c.guide->Along() <= target.at + 0.01f &&
-            target.at - c.guide->Along() < kWaitingReach) {
-            return c.train;
-        }
-    }
-    return nullptr;
-}
-
-bool MiniAutopilot::WantsRed(size_t index, const std::vector<Car>& cars) const {
-    const Guarded& g = signals_[index];
-    if (!g.hasPoint) return false;
-    for (size_t j = 0; j < index; ++j) {
-        GameObject* waiting = WaitingAt(j, cars);
-        if (waiting == nullptr || !signals_[j].hasPoint) continue;
-        if (Flat(signals_[j].point - g.point) < 0.5f) return true;  // an earlier signal's train goes first
-    }
-    // Only a train on its way to this signal needs it red (a train counts as on
-    // its way until its last car has passed); its length says how long it takes
-    // to clear the guarded point once it goes.
-    std::vector<const GameObject*> own;
-    float trainLength = -1.0f;
-    for (const Car& c : cars) {
-        if (!HeadingFor(index, c) || c.train == nullptr) continue;
-        if (std::find(own.begin(), own.end(), c.train) == own.end()) own.push_back(c.train);
-        const float length = ToyCars::kSpacing * static_cast<float>(c.train->GetTransform().ChildCount() - 1) +
-                             ToyCars::kLength;
-        trainLength = std::max(trainLength, length);
-    }
-    if (trainLength < 0.0f) return false;
-    for (const Car& c : cars) {
-        // A train whose engine is already running through the signal's volume is let go:
-        // stopping it there would leave its next car running into it.
-        if (!c.force->isEngine || !c.force->TrainStart || c.guide == nullptr) continue;
-        if (std::find(own.begin(), own.end(), c.train) == own.end()) continue;
-        if (c.guide->Line() == g.place.line && c.guide->Along() > g.place.at - kCommitted) return false;
-    }
-    const float reach = Flat(g.point - g.signalAt) + trainLength + kMargin;
-    for (const Car& c : cars) {
-        if (std::find(own.begin(), own.end(), c.train) != own.end()) continue;
-        // A train ahead on this signal's own way that keeps going leaves the point before
-        // ours comes; one that stands there would be run into.
-        if (Ahead(index, c)) {
-            if (!c.force->TrainStart) return true;
-            continue;
-        }
-        const Vec3 to = g.point - c.force->GetTransform().Position();
-        const float distance = Flat(to);
-        if (distance < kOccupied) return true;
-        const bool moving = c.force->TrainStart && c.force->Speed > 0.0f;
-        const Vec3 dir = c.force->Direction();
-        if (moving && distance < reach && dir.x * to.x + dir.z * to.z > 0.0f) return true;
-    }
-    return false;
+    Tap(object, at);
+    cooldown = kTapCooldown;
+    return true;
 }
 
 void MiniAutopilot::Update() {
     const InGameManager* screen = hud.Get();
     if (screen == nullptr || InGameManager::isGamePaused || screen->isLevelComplete || AddForce::Traincrash) return;
-    for (size_t i = 0; i < switches_.size(); ++i) {
+    for (size_t i = 0; i < judge_.SwitchCount(); ++i) {
+        SwithchManager* sw = judge_.SwitchAt(i);
         if (switchCooldown_[i] > 0) {
             --switchCooldown_[i];
             continue;
         }
-        SwithchManager* sw = switches_[i].Get();
-        if (sw == nullptr || SwitchCollision::inStay || sw->Route() == wantedRoutes_[i]) continue;
-        Tap(sw->GetGameObject(), Vec3(0.0f, 0.3f, 0.0f));
-        switchCooldown_[i] = kTapCooldown;
+        if (sw == nullptr || SwitchCollision::inStay || sw->Route() == judge_.WantedRoute(i)) continue;
+        TapWithCooldown(sw->GetGameObject(), kSwitchTap, switchCooldown_[i]);
     }
-    // The first-signal hint asks for the signal to be turned red: do as it says
-    // (a signal that is red already is tapped green and then red again).
-    if (const SignalHelpManager* help = hint.Get(); help != nullptr && !signals_.empty()) {
-        const GameObject* picture = help->greenButton.Get();
-        Guarded& first = signals_.front();
-        if (picture != nullptr && picture->ActiveInHierarchy() && first.signal.Get() != nullptr) {
-            if (first.cooldown > 0) {
-                --first.cooldown;
-            } else {
-                Tap(first.signal->GetGameObject(), Vec3(0.0f, 1.4f, 0.0f));
-                first.cooldown = kTapCooldown;
-            }
-            return;
+    // The tutorial waits for a tap: make it.
+    if (const MiniTutorial* teacher = tutorial.Get(); teacher != nullptr && teacher->Waiting()) {
+        if (GameObject* asked = teacher->Hinted()) {
+            TapWithCooldown(*asked, teacher->Asked() == MiniTutorial::Ask::Switch ? kSwitchTap : kSignalTap, hintCooldown_);
         }
+        return;
     }
-    std::vector<AddForce*> forces;
-    GetGameObject().GetScene().CollectObjectsOfType(forces);
-    std::vector<Car> cars;
-    cars.reserve(forces.size());
-    for (AddForce* f : forces) {
-        cars.push_back({f, f->GetGameObject().GetComponent<RailGuide>(), f->GetGameObject().Parent()});
+    // The first-signal hint asks for the signal to be turned red: do as it says.
+    if (const SignalHelpManager* help = hint.Get(); help != nullptr && help->Waiting() && judge_.SignalCount() > 0) {
+        if (SignalManagerPaperTrain* first = judge_.SignalAt(0)) {
+            TapWithCooldown(first->GetGameObject(), kSignalTap, signalCooldown_[0]);
+        }
+        return;
     }
-    for (size_t i = 0; i < signals_.size(); ++i) {
-        Guarded& g = signals_[i];
-        if (g.cooldown > 0) {
-            --g.cooldown;
+    const std::vector<BoardJudge::Car> cars = BoardJudge::Cars(GetGameObject().GetScene());
+    for (size_t i = 0; i < judge_.SignalCount(); ++i) {
+        if (signalCooldown_[i] > 0) {
+            --signalCooldown_[i];
             continue;
         }
-        SignalManagerPaperTrain* signal = g.signal.Get();
+        SignalManagerPaperTrain* signal = judge_.SignalAt(i);
         if (signal == nullptr) continue;
-        if (WantsRed(i, cars) != signal->SignalOff) {
-            Tap(signal->GetGameObject(), Vec3(0.0f, 1.4f, 0.0f));
-            g.cooldown = kTapCooldown;
-        }
+        if (judge_.WantsRed(i, cars) != signal->SignalOff) TapWithCooldown(signal->GetGameObject(), kSignalTap, signalCooldown_[i]);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "minigame/Audios.h"
 #include "minigame/InGameManager.h"
 #include "minigame/LevelManagerPaperTrain.h"
+#include "minigame/MiniTutorial.h"
 #include "minigame/SignalHelpManager.h"
 #include "minigame/SwitchCollision.h"
 
@@ -18,6 +19,7 @@ void ResetMiniGameState() {
     InGameManager::isGamePaused = false;
     InGameManager::instance = nullptr;
     SignalHelpManager::instance = nullptr;
+    MiniTutorial::instance = nullptr;
     Audios::instance = nullptr;
 }
 

@@ -54,6 +54,9 @@ struct MiniLevelData {
     std::vector<LinePlace> finishes;
     std::vector<LinePlace> obstacles;
     std::optional<LinePlace> hint;
+    /// The level teaches the board: it waits for the player's tap wherever a
+    /// train needs one (see MiniTutorial).
+    bool tutorial = false;
     std::vector<MiniHouseData> houses;
     std::vector<engine::Vec3> trees;
 };

@@ -22,6 +22,7 @@
 #include "platform/ui/UiFactory.h"
 #include "scenes/kit/Paint.h"
 #include "minigame/MiniAutopilot.h"
+#include "minigame/MiniTutorial.h"
 #include "scenes/kit/SceneSound.h"
 #include "scenes/minigame/MiniBoard.h"
 #include "scenes/minigame/MiniHud.h"
@@ -86,10 +87,11 @@ void BuildMiniLevelScene(engine::Scene& scene, const MiniLevelData& level, const
     Room(scene);
     const MiniBoardBuild board = BuildMiniBoard(scene, level);
     BuildLevelController(scene, level);
-    InGameManager* hud = BuildMiniHud(scene, level, board, levelTimes);
+    const MiniHudBuild screen = BuildMiniHud(scene, level, board, levelTimes);
     auto* autopilot = scene.CreateObject("Autopilot")->AddComponent<MiniAutopilot>();
-    autopilot->hud = hud;
+    autopilot->hud = screen.hud;
     autopilot->hint = board.hint;
+    autopilot->tutorial = screen.tutorial;
     autopilot->SetLevel(level, board.switches, board.signals);
     autopilot->SetEnabled(MiniAutopilot::requested);
     kit::AddButtonFeedback(scene);

@@ -5,6 +5,7 @@
 #include "minigame/InGameManager.h"
 #include "minigame/LevelCompleteScript.h"
 #include "minigame/LevelFailScript.h"
+#include "minigame/MiniTutorial.h"
 #include "minigame/PauseScreenScript.h"
 #include "minigame/SignalHelpManager.h"
 #include "minigame/SignalManagerPaperTrain.h"
@@ -15,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FollowWorldPoint.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -34,17 +36,6 @@ namespace {
 
 const Vec4 kNote{1.0f, 0.97f, 0.82f, 0.96f};
 const Vec4 kGold{1.0f, 0.80f, 0.15f, 1.0f};
-const Vec2 kReference{1280.0f, 720.0f};
-
-/// Where a world point appears on the reference canvas (bottom-left origin).
-Vec2 OnCanvas(Scene& scene, const Vec3& world) {
-    // The scene is still being built: its camera is not running yet.
-    GameObject* object = scene.FindIncludingInactive(ObjectNames::kMainCamera);
-    const Camera* camera = object != nullptr ? object->GetComponent<Camera>() : nullptr;
-    if (camera == nullptr) return kReference * 0.5f;
-    const Vec3 p = camera->WorldToScreenPoint(world, kReference);
-    return Vec2(p.x, p.y);
-}
 
 /// A paper note of hint text.
 GameObject* Note(Scene& scene, const std::string& name, GameObject* parent, const RectLayout& layout, const std::string& text) {
@@ -56,52 +47,82 @@ GameObject* Note(Scene& scene, const std::string& name, GameObject* parent, cons
     return &note->GetGameObject();
 }
 
-/// An arrow whose tip points at `target` (canvas units), coming from below.
-GameObject* ArrowAt(Scene& scene, const std::string& name, GameObject* parent, Vec2 target, const Vec4& colour) {
+/// A hand that points down at `local` on `target` from above, its tip `gap`
+/// canvas units over the point, wherever the point is on the screen.
+FollowWorldPoint* HandAt(Scene& scene, const std::string& name, GameObject* parent, GameObject* target, const Vec3& local,
+                         const Vec4& colour, float gap) {
     Image* arrow = UiFactory::CreateImage(scene, name, parent,
-                                          RectLayout::Anchored(Vec2(0.0f), target, Vec2(64.0f, 84.0f), Vec2(0.5f, 1.0f)),
+                                          RectLayout::Anchored(Vec2(0.0f), Vec2(0.0f), Vec2(64.0f, 84.0f), Vec2(0.5f, 1.0f)),
                                           colour, MiniIcons::Arrow());
     arrow->SetRaycastTarget(false);
-    return &arrow->GetGameObject();
+    // Turned about its tip, the arrow hangs above it.
+    arrow->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 180.0f));
+    auto* follow = arrow->GetGameObject().AddComponent<FollowWorldPoint>();
+    follow->target = target;
+    follow->local = local;
+    follow->offset = Vec2(0.0f, gap);
+    return follow;
 }
 
-void BuildHintPictures(Scene& scene, GameObject* root, InGameManager& hud, const MiniLevelData& level,
-                       const MiniBoardBuild& board) {
-    // The first signal's lamp, on the canvas.
-    const Vec3 lamp(0.0f, 2.0f, 0.0f);
-    const Vec2 signalAt = board.signals.empty() ? kReference * 0.5f
-                                                : OnCanvas(scene, board.signals.front()->GetTransform().Position() + lamp);
-    if (level.level == 1) {
-        hud.Help1 = Note(scene, "Help1", root, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(20.0f, 140.0f), Vec2(560.0f, 56.0f)),
-                         "Tap a signal: red stops the trains, green lets them go");
-        hud.Help2 = Note(scene, "Help2", root, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(20.0f, 78.0f), Vec2(560.0f, 56.0f)),
-                         "Tap a switch to send the trains the other way");
-        hud.Help4 = Note(scene, "Help4", root, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(20.0f, 16.0f), Vec2(560.0f, 56.0f)),
-                         "Bring every train to the finish flag without a crash");
-        hud.HelpArrow = ArrowAt(scene, "HelpArrow", root, signalAt - Vec2(0.0f, 60.0f), Vec4(1.0f, 0.55f, 0.1f, 1.0f));
-        const Vec2 switchAt = board.switches.empty() ? signalAt : OnCanvas(scene, board.switches.front()->GetTransform().Position());
-        hud.HelpArrow1 = ArrowAt(scene, "HelpArrow1", root, switchAt - Vec2(0.0f, 26.0f), Vec4(0.2f, 0.6f, 1.0f, 1.0f));
+/// The first mini-level's notes and hands, and the tutorial that shows them.
+MiniTutorial* BuildTutorial(Scene& scene, GameObject* root, InGameManager& hud, const MiniLevelData& level,
+                            const MiniBoardBuild& board) {
+    hud.Help4 = Note(scene, "Help4", root, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(20.0f, 16.0f), Vec2(700.0f, 56.0f)),
+                     "Bring every train to the finish flag without a crash");
+    // The notes of the hints share one place above it; one shows at a time.
+    const RectLayout noteAt = RectLayout::Anchored(Anchor::kBottomLeft, Vec2(20.0f, 80.0f), Vec2(700.0f, 56.0f));
+    hud.Help1 = Note(scene, "Help1", root, noteAt, "");
+    hud.Help2 = Note(scene, "Help2", root, noteAt, "");
+    GameObject* firstSignal = board.signals.empty() ? nullptr : &board.signals.front()->GetGameObject();
+    GameObject* firstSwitch = board.switches.empty() ? nullptr : &board.switches.front()->GetGameObject();
+    FollowWorldPoint* signalHand = HandAt(scene, "HelpArrow", root, firstSignal, Vec3(0.0f, 2.0f, 0.0f),
+                                          Vec4(1.0f, 0.55f, 0.1f, 1.0f), 34.0f);
+    FollowWorldPoint* switchHand = HandAt(scene, "HelpArrow1", root, firstSwitch, Vec3(0.0f, 0.3f, 0.0f),
+                                          Vec4(0.2f, 0.6f, 1.0f, 1.0f), 30.0f);
+    hud.HelpArrow = &signalHand->GetGameObject();
+    hud.HelpArrow1 = &switchHand->GetGameObject();
+    for (GameObject* hidden : {hud.Help1.Get(), hud.Help2.Get(), hud.HelpArrow.Get(), hud.HelpArrow1.Get()}) {
+        hidden->SetActive(false);
+    }
+    auto* tutorial = scene.CreateObject("Tutorial")->AddComponent<MiniTutorial>();
+    tutorial->hud = &hud;
+    tutorial->signalHand = signalHand;
+    tutorial->signalNote = hud.Help1;
+    tutorial->switchHand = switchHand;
+    tutorial->switchNote = hud.Help2;
+    tutorial->SetLevel(level, board.switches, board.signals);
+    return tutorial;
+}
+
+MiniTutorial* BuildHintPictures(Scene& scene, GameObject* root, InGameManager& hud, const MiniLevelData& level,
+                                const MiniBoardBuild& board) {
+    GameObject* firstSignal = board.signals.empty() ? nullptr : &board.signals.front()->GetGameObject();
+    MiniTutorial* tutorial = nullptr;
+    if (level.tutorial) {
+        tutorial = BuildTutorial(scene, root, hud, level, board);
     } else if (level.level == 3) {
         hud.Help3 = Note(scene, "Help3", root, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(20.0f, 16.0f), Vec2(600.0f, 56.0f)),
                          "Hold a train at a red signal until the crossing is clear");
-        hud.HelpArrow = ArrowAt(scene, "HelpArrow", root, signalAt - Vec2(0.0f, 60.0f), Vec4(1.0f, 0.55f, 0.1f, 1.0f));
+        hud.HelpArrow = &HandAt(scene, "HelpArrow", root, firstSignal, Vec3(0.0f, 2.0f, 0.0f), Vec4(1.0f, 0.55f, 0.1f, 1.0f), 34.0f)
+                             ->GetGameObject();
     }
     if (board.hint != nullptr) {
         GameObject* bubble = &UiFactory::CreateRect(scene, "GreenButton", root, RectLayout::Fill())->GetGameObject();
         // The arrow hangs over the lamp, its tip just above it; the note beside it.
-        const Vec2 beside = signalAt + Vec2(48.0f, 86.0f);
-        Note(scene, "GreenButtonNote", bubble, RectLayout::Anchored(Vec2(0.0f), beside, Vec2(340.0f, 64.0f), Vec2(0.0f, 0.5f)),
-             "Tap the signal: make it red!");
-        Image* arrow = UiFactory::CreateImage(scene, "GreenButtonArrow", bubble,
-                                              RectLayout::Anchored(Vec2(0.0f), signalAt + Vec2(0.0f, 128.0f),
-                                                                   Vec2(64.0f, 84.0f), Vec2(0.5f, 0.0f)),
-                                              Colours::kRed, MiniIcons::Arrow());
-        arrow->SetRaycastTarget(false);
-        arrow->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 180.0f));
+        GameObject* note = Note(scene, "GreenButtonNote", bubble,
+                                RectLayout::Anchored(Vec2(0.0f), Vec2(0.0f), Vec2(340.0f, 64.0f), Vec2(0.0f, 0.5f)),
+                                "Tap the signal: make it red!");
+        auto* beside = note->AddComponent<FollowWorldPoint>();
+        beside->target = firstSignal;
+        beside->local = Vec3(0.0f, 2.0f, 0.0f);
+        beside->offset = Vec2(48.0f, 86.0f);
+        HandAt(scene, "GreenButtonArrow", bubble, firstSignal, Vec3(0.0f, 2.0f, 0.0f), Colours::kRed, 44.0f);
         bubble->SetActive(false);
         board.hint->greenButton = bubble;
         board.hint->help1 = hud.Help1.Get();
+        if (!board.signals.empty()) board.hint->signal = board.signals.front();
     }
+    return tutorial;
 }
 
 /// A "MORE GAMES" button is shown only while the configuration has a
@@ -212,8 +233,8 @@ void BuildTopBar(Scene& scene, GameObject* root, InGameManager& hud) {
 
 }  // namespace
 
-InGameManager* BuildMiniHud(Scene& scene, const MiniLevelData& level, const MiniBoardBuild& board,
-                            const std::vector<float>& levelTimes) {
+MiniHudBuild BuildMiniHud(Scene& scene, const MiniLevelData& level, const MiniBoardBuild& board,
+                          const std::vector<float>& levelTimes) {
     // The panels' canvas comes first, so that while a panel is up its texts are
     // the first active objects of their names; it draws over the HUD.
     Canvas* panels = UiFactory::CreateCanvas(scene, "PanelCanvas", 10);
@@ -225,12 +246,12 @@ InGameManager* BuildMiniHud(Scene& scene, const MiniLevelData& level, const Mini
     kit::HoldButton(
         scene, "Boost", root, RectLayout::Anchored(Anchor::kBottomRight, Vec2(-30.0f, 30.0f), Vec2(210.0f, 110.0f)), "BOOST >>",
         Colours::kOrange, [hud] { hud->OnButtonClick("BoostPressed"); }, [hud] { hud->OnButtonClick("BoostReleased"); }, hud);
-    BuildHintPictures(scene, root, *hud, level, board);
+    MiniTutorial* tutorial = BuildHintPictures(scene, root, *hud, level, board);
     GameObject* panelRoot = &panels->GetGameObject();
     BuildPausePanel(scene, panelRoot, *hud);
     BuildCompletePanel(scene, panelRoot, *hud, levelTimes);
     BuildFailPanel(scene, panelRoot, *hud);
-    return hud;
+    return MiniHudBuild{hud, tutorial};
 }
 
 }  // namespace game

@@ -15,12 +15,19 @@ class Scene;
 namespace game {
 
 class InGameManager;
+class MiniTutorial;
 class SignalHelpManager;
 struct MiniBoardBuild;
 struct MiniLevelData;
 
-/// Builds the screen of `level` (after its board, whose camera places the hint arrows).
-InGameManager* BuildMiniHud(engine::Scene& scene, const MiniLevelData& level, const MiniBoardBuild& board,
-                            const std::vector<float>& levelTimes);
+struct MiniHudBuild {
+    InGameManager* hud = nullptr;
+    MiniTutorial* tutorial = nullptr;  ///< the first mini-level's, or null
+};
+
+/// Builds the screen of `level` (after its board, whose signals and switches
+/// the hint hands point at), with the tutorial of a level that has one.
+MiniHudBuild BuildMiniHud(engine::Scene& scene, const MiniLevelData& level, const MiniBoardBuild& board,
+                          const std::vector<float>& levelTimes);
 
 }  // namespace game

@@ -34,7 +34,7 @@ public:
     MiniLevelData Read(const Json& root) {
         r_.Object(root, "");
         r_.CheckKeys(root, "", {"level", "total_train", "star_time", "lines", "spawns", "signals", "finishes",
-                                "obstacles", "hint", "houses", "trees"});
+                                "obstacles", "hint", "tutorial", "houses", "trees"});
         MiniLevelData d;
         d.level = r_.Integer(root, "level", "level", 1, 1, 99);
         d.totalTrain = r_.Integer(root, "total_train", "total_train", 1, 1, 99);
@@ -71,6 +71,7 @@ public:
         if (d.finishes.empty()) r_.Fail("finishes", "a level needs a finish");
         for (const auto& [i, j] : Items(root, "obstacles", kMaxObstacles)) d.obstacles.push_back(Place(j, LevelJsonReader::Index("obstacles", i), *d.network));
         if (root.contains("hint")) d.hint = Place(root.at("hint"), "hint", *d.network);
+        d.tutorial = r_.Flag(root, "tutorial", "tutorial", false);
         for (const auto& [i, j] : Items(root, "houses", kMaxHouses)) {
             const std::string w = LevelJsonReader::Index("houses", i);
             r_.CheckKeys(j, w, {"at", "size", "turn", "colour"});

@@ -1,15 +1,20 @@
 // The toy-train boards as the player sees them, built in-process from the game's
 // mini-level files: every blob shadow belongs to one small thing (no dark
-// smudge over the board at the qualities that draw shadows), and every signal
-// and switch takes a finger anywhere 24 dp round it, at phone shapes too.
+// smudge over the board at the qualities that draw shadows), every signal
+// and switch takes a finger anywhere 24 dp round it, at phone shapes too, and
+// the first level's hint hands point at the switch and the signal themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "minigame/MiniGameState.h"
+#include "minigame/MiniTutorial.h"
+#include "minigame/SignalManagerPaperTrain.h"
+#include "minigame/SwithchManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ProcessState.h"
@@ -19,6 +24,8 @@
 #include "platform/input/TouchTarget.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/FollowWorldPoint.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/systems/EngineSystems.h"
 #include "scenes/minigame/MiniGameScenes.h"
@@ -122,6 +129,61 @@ INSTANTIATE_TEST_SUITE_P(PhoneShapes, TouchAreas,
                          [](const ::testing::TestParamInfo<ShapeCase>& i) {
                              return "Level" + std::to_string(i.param.level) + "At" + std::to_string(i.param.width) + "x" +
                                     std::to_string(i.param.height);
+                         });
+
+struct HandCase {
+    int width;
+    int height;
+};
+
+class HintHands : public ::testing::TestWithParam<HandCase> {
+protected:
+    /// Runs the board until the tutorial asks for `ask` (at most a minute).
+    static bool RunUntilAsked(Board& board, game::MiniTutorial::Ask ask) {
+        for (int i = 0; i < 60 * 60; ++i) {
+            const game::MiniTutorial* t = game::MiniTutorial::instance.Get();
+            if (t != nullptr && t->Asked() == ask) return true;
+            board.engine_.Frame(1.0 / 60.0);
+        }
+        return false;
+    }
+    /// The hand's tip must be on the screen, right over its object's point and
+    /// no more than its gap above it.
+    static void ExpectPointsAt(Board& board, const char* handName, engine::Vec3 local, float gapPixels) {
+        engine::GameObject* hand = board.engine_.Scenes().Find(handName);
+        ASSERT_NE(hand, nullptr) << handName << " is not up";
+        const auto* follow = hand->GetComponent<engine::FollowWorldPoint>();
+        ASSERT_NE(follow, nullptr);
+        ASSERT_NE(follow->target.Get(), nullptr);
+        const engine::Vec2 object = board.OnScreen(*follow->target.Get(), local);
+        const engine::Vec2 tip = engine::RectTransform::SpaceOf(*hand)->ToScreen(engine::Vec2(0.0f));
+        const engine::Screen& s = *board.engine_.GetServices().Get<engine::Screen>();
+        EXPECT_TRUE(tip.x >= 0.0f && tip.y >= 0.0f && tip.x <= s.width && tip.y <= s.height) << handName << " is off screen";
+        EXPECT_NEAR(tip.x, object.x, 1.0f) << handName;
+        EXPECT_GE(tip.y, object.y) << handName << " points below its object";
+        EXPECT_LE(tip.y, object.y + gapPixels) << handName << " points above its object";
+    }
+};
+
+TEST_P(HintHands, PointAtTheSwitchAndTheSignalThemselves) {
+    const HandCase c = GetParam();
+    Board board(c.width, c.height);
+    board.Open(1);
+    // The canvas keeps the 1280 × 720 layout whole: a canvas unit is this many pixels.
+    const float unit = std::min(c.width / 1280.0f, c.height / 720.0f);
+    ASSERT_TRUE(RunUntilAsked(board, game::MiniTutorial::Ask::Switch));
+    ExpectPointsAt(board, "HelpArrow1", engine::Vec3(0.0f, 0.3f, 0.0f), 40.0f * unit);
+    EXPECT_EQ(board.engine_.Scenes().Find("HelpArrow"), nullptr) << "one hand at a time";
+    game::MiniTutorial::instance->Hinted()->GetComponent<game::SwithchManager>()->OnTapped();
+    ASSERT_TRUE(RunUntilAsked(board, game::MiniTutorial::Ask::SignalRed));
+    ExpectPointsAt(board, "HelpArrow", engine::Vec3(0.0f, 2.0f, 0.0f), 44.0f * unit);
+    EXPECT_EQ(board.engine_.Scenes().Find("HelpArrow1"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, HintHands,
+                         ::testing::Values(HandCase{1280, 720}, HandCase{844, 390}, HandCase{2400, 1080}, HandCase{1024, 768}),
+                         [](const ::testing::TestParamInfo<HandCase>& i) {
+                             return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });
 
 }  // namespace

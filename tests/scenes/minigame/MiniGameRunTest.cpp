@@ -151,7 +151,8 @@ TEST_P(LeftAlone, AMiniLevelNobodyTapsFailsWithACrash) {
     EXPECT_EQ(Occurrences(run.log, "crashed into"), 1) << run.log;
 }
 
-INSTANTIATE_TEST_SUITE_P(MiniLevels, LeftAlone, ::testing::Values(1, 3, 5), MiniLevelName);
+// The first level cannot be lost: see TheFirstLevelLeftAloneWaitsForItsTapAndNeverFails.
+INSTANTIATE_TEST_SUITE_P(MiniLevels, LeftAlone, ::testing::Values(3, 5), MiniLevelName);
 
 TEST(MiniGameRun, NextWalksThroughTheFiveMiniLevelsAndBackToTheFirst) {
     std::string script;
@@ -174,26 +175,66 @@ TEST(MiniGameRun, NextWalksThroughTheFiveMiniLevelsAndBackToTheFirst) {
     for (int n = 1; n <= 5; ++n) EXPECT_NE(run.analytics.find("2dlevel" + std::to_string(n)), std::string::npos) << n;
 }
 
-TEST(MiniGameRun, APlayerWinsLevelOneByTappingTheSwitchAndTheSignal) {
-    // The switch first (its first route ends at a buffer stop), then as the hint
-    // asks the signal red; green once the crossing train has passed, red for the
-    // next one and green again.
-    const GameRun run = PlayGame("--scene " + Scene(1),
-                             "wait 0.5\n"
-                             "tap Switch1\n"
-                             "wait-active GreenButton 10\n"
-                             "tap Signal\n"
-                             "wait-inactive GreenButton 1\n"
-                             "wait 12.5\n"
-                             "tap Signal\n"
-                             "wait 5.5\n"
-                             "tap Signal\n"
-                             "wait 6.5\n"
-                             "tap Signal\n"
-                             "wait-active Next 40\n"
-                             "expect-key LevelStars1 3\n"
-                             "expect-text TrainsTxt 4\n");
+/// Does what mini-level 1's hints say, `delay` seconds after each shows: the
+/// switch, then the signal red for a crossing train and green once it has
+/// passed, twice. `early` taps before any hint come first.
+std::string FollowTheHints(double delay, const std::string& early = "") {
+    const std::string wait = "wait " + std::to_string(delay) + "\n";
+    std::string script = "wait-scene " + Scene(1) + " 5\n" + early;
+    if (early.find("Switch1") == std::string::npos) {
+        script += "wait-active HelpArrow1 30\n"
+                  "expect-text Help2 \"Tap the switch: send the train to the finish!\"\n" +
+                  wait + "tap Switch1\nwait-inactive HelpArrow1 1\n";
+    }
+    for (int crossing = 0; crossing < 2; ++crossing) {
+        if (crossing > 0 || early.find("Signal") == std::string::npos) {
+            script += "wait-active HelpArrow 60\n"
+                      "expect-text Help1 \"A train is crossing: tap the signal to make it red!\"\n" +
+                      wait + "tap Signal\nwait-inactive HelpArrow 1\n";
+        }
+        script += "wait-active HelpArrow 60\n"
+                  "expect-text Help1 \"The way is clear: tap the signal to make it green!\"\n" +
+                  wait + "tap Signal\nwait-inactive HelpArrow 1\n";
+    }
+    return script + "wait-active Next 60\n"
+                    "expect-inactive LevelFail\n"
+                    "expect-text TrainsTxt 4\n"
+                    "expect-key LevelStars1 3\n"
+                    "expect-inactive HelpArrow1\n";
+}
+
+class TutorialRun : public ::testing::TestWithParam<double> {};
+
+TEST_P(TutorialRun, DoingWhatTheHintsSayWhenTheyShowCompletesTheFirstLevelWithThreeStars) {
+    const GameRun run = PlayGame("--scene " + Scene(1), FollowTheHints(GetParam()));
     EXPECT_EQ(run.result.status, 0) << run.result.output;
+    EXPECT_EQ(Occurrences(run.log, "crashed into"), 0) << run.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, TutorialRun, ::testing::Values(0.0, 0.7, 6.0),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                             return "After" + std::to_string(static_cast<int>(i.param * 10.0)) + "Tenths";
+                         });
+
+TEST(MiniGameRun, WhatThePlayerDidBeforeAHintCounts) {
+    // The switch set and the signal turned red before any train came: neither
+    // hint is needed; the green one comes when the crossing is clear.
+    const GameRun run = PlayGame("--scene " + Scene(1),
+                                 FollowTheHints(0.5, "wait 0.5\ntap Switch1\ntap Signal\nwait 4\nexpect-inactive HelpArrow1\n"
+                                                     "expect-inactive HelpArrow\n"));
+    EXPECT_EQ(run.result.status, 0) << run.result.output;
+}
+
+TEST(MiniGameRun, TheFirstLevelLeftAloneWaitsForItsTapAndNeverFails) {
+    const GameRun run = PlayGame("--scene " + Scene(1),
+                                 "wait-active HelpArrow1 30\n"
+                                 "wait 60\n"
+                                 "expect-active HelpArrow1\n"
+                                 "expect-inactive LevelFail\n"
+                                 "expect-text TrainsTxt 0/4\n"
+                                 "expect-text TimerTxt 00:03\n");
+    EXPECT_EQ(run.result.status, 0) << run.result.output;
+    EXPECT_EQ(Occurrences(run.log, "crashed into"), 0) << run.log;
 }
 
 TEST(MiniGameRun, ToyTrainsOpensTheMiniLevelAfterTheLastCompleted) {

@@ -92,7 +92,8 @@ TEST_P(MiniLevelFiles, ReadWithoutWarningsAndGrowHarder) {
     EXPECT_EQ(d.totalTrain, 3 + n) << "each level has one train more";
     EXPECT_GE(d.signals.size(), n <= 2 ? 1u : static_cast<size_t>(n - 1));
     EXPECT_GE(d.network->switches.size(), n <= 3 ? 1u : static_cast<size_t>(n - 2));
-    EXPECT_EQ(d.hint.has_value(), n == 1 || n == 3) << "the first-signal hint is on levels 1 and 3";
+    EXPECT_EQ(d.tutorial, n == 1) << "the first level teaches the board";
+    EXPECT_EQ(d.hint.has_value(), n == 3) << "the first-signal hint is on level 3";
     for (const game::MiniSignalData& s : d.signals) EXPECT_TRUE(s.guards.has_value());
 }
 
