@@ -91,7 +91,8 @@ TEST_P(MiniBoard, EveryBlobShadowIsThatOfOneSmallThing) {
     EXPECT_GT(casters, 10) << "the trees, houses and signals still cast their shadows";
 }
 
-INSTANTIATE_TEST_SUITE_P(MiniLevels, MiniBoard, ::testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(MiniLevels, MiniBoard, ::testing::Values(1, 2, 3, 4, 5),
+                         [](const ::testing::TestParamInfo<int>& i) { return "MiniLevel" + std::to_string(i.param); });
 
 struct ShapeCase {
     int level;
