@@ -62,6 +62,8 @@ void GameManager::EnsureLoaded() {
     if (loaded_ || isCopy_) return;
     loaded_ = true;
     SaveData& save = Save();
+    // A save read late (it was locked at the start) is merged with this run's play: read it again then.
+    save.merged.AddListener([this] { ReadSave(); }, this);
     // The first run's values are one commit: a kill cannot leave the coins without the record.
     const SaveData::Action firstRun(save);
     if (save.SetFirst(SaveKeys::TotalCoins)) save.SetFirst(SaveKeys::Train1);
@@ -82,6 +84,7 @@ void GameManager::GetCurrentValueFromDB() {
     if (!save.Has(SaveKeys::TRAINS)) return;
     allTrainIDs = save.Get(SaveKeys::TRAINS);
     currentTrainIDs = TrainOwnershipRecord::Split(allTrainIDs);
+    unknownEntries_ = TrainOwnershipRecord::Beyond(currentTrainIDs);
     if (currentTrainIDs.size() != static_cast<size_t>(TrainOwnershipRecord::kEntryCount)) {
         engine::LogWarning("the stored locomotive record has " + std::to_string(currentTrainIDs.size()) +
                            " entries; reading it as " + std::to_string(TrainOwnershipRecord::kEntryCount));
@@ -144,8 +147,19 @@ void GameManager::AnimateNotEnoughCoins(GarageLink& garage) {
     tweens.MoveAxis(*panel, 1, kPanelHiddenY, /*local=*/false, slideOut);
 }
 
+void GameManager::ReadSave() {
+    const SaveData& save = Save();
+    totalCoins = save.Get(SaveKeys::TotalCoins);
+    totalBars = save.Get(SaveKeys::TotalBar);
+    GetCurrentValueFromDB();
+    if (GarageLink* garage = FindOpenGarage()) garage->ResetData();
+}
+
 void GameManager::StoreRecord() {
-    allTrainIDs = TrainOwnershipRecord::Build(TRAINS);
+    // Entries past the ninth are a later version's: they are stored again as they were.
+    std::vector<std::string> record = TRAINS;
+    record.insert(record.end(), unknownEntries_.begin(), unknownEntries_.end());
+    allTrainIDs = TrainOwnershipRecord::Build(record);
     Save().Set(SaveKeys::TRAINS, allTrainIDs);
 }
 

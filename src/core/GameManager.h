@@ -104,6 +104,8 @@ public:
 
 private:
     void StoreRecord();
+    /// Reads the balances and the record from the save again (after a merge).
+    void ReadSave();
     void AnimateNotEnoughCoins(GarageLink& garage);
     GarageLink* FindOpenGarage() const;
     static bool IsValidLocomotive(int index);
@@ -111,6 +113,8 @@ private:
     bool isCopy_ = false;
     bool loaded_ = false;
     int lastDriven_ = 0;
+    /// Record entries past the ninth, as stored: kept for the version that wrote them.
+    std::vector<std::string> unknownEntries_;
 };
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #include "core/SaveData.h"
 
 #include <memory>
+#include <variant>
 
+#include "core/TrainOwnershipRecord.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Saturating.h"
@@ -21,7 +23,11 @@ SaveData& SaveData::Of(engine::Engine& engine) {
     }
     SaveData* save = services.Get<SaveData>();
     if (save == nullptr || save->store_ != store) {
-        services.Set<SaveData>(std::make_shared<SaveData>(*store));
+        auto made = std::make_shared<SaveData>(*store);
+        store->SetLateReadMerge([held = std::weak_ptr<SaveData>(made)](const engine::KeyValueStore::Written& meanwhile) {
+            if (const std::shared_ptr<SaveData> live = held.lock()) live->Merge(meanwhile);
+        });
+        services.Set<SaveData>(std::move(made));
         save = services.Get<SaveData>();
     }
     return *save;
@@ -39,6 +45,7 @@ bool SaveData::Has(const TextKey& key) const { return store_->HasKey(key.name); 
 
 void SaveData::Set(const IntKey& key, std::int32_t value) {
     CheckRange(key, value);
+    NoteBaseline(key);
     store_->SetInt(key.name, value);
 }
 
@@ -56,8 +63,25 @@ bool SaveData::SetFirst(const IntKey& key) {
         return false;
     }
     if (Has(key)) return false;
-    Set(key, *key.first);
+    ResetToFirst(key);
     return true;
+}
+
+void SaveData::ResetToFirst(const IntKey& key) {
+    if (!key.first) {
+        engine::LogWarning(std::string("save: key ") + key.name + " has no first value");
+        return;
+    }
+    NoteBaseline(key, key.first);
+    Set(key, *key.first);
+}
+
+void SaveData::ResetToFirst(const TextKey& key) {
+    if (!key.first) {
+        engine::LogWarning(std::string("save: key ") + key.name + " has no first value");
+        return;
+    }
+    Set(key, std::string(*key.first));
 }
 
 bool SaveData::SetFirst(const TextKey& key) {
@@ -72,6 +96,46 @@ bool SaveData::SetFirst(const TextKey& key, const std::string& value) {
     if (Has(key)) return false;
     Set(key, value);
     return true;
+}
+
+void SaveData::NoteBaseline(const IntKey& key, std::optional<std::int32_t> first) {
+    if (baselines_.count(key.name) != 0) return;
+    baselines_[key.name] = first ? *first : Get(key);
+}
+
+void SaveData::Merge(const engine::KeyValueStore::Written& meanwhile) {
+    for (const auto& [name, value] : meanwhile) {
+        // A key the save lacks takes the run's value (the store writes it).
+        if (!store_->HasKey(name)) continue;
+        if (const IntKey* key = SaveKeys::FindInt(name); key != nullptr && std::holds_alternative<std::int32_t>(value)) {
+            const std::int32_t played = std::get<std::int32_t>(value);
+            const auto base = baselines_.find(name);
+            switch (key->merge) {
+                case SaveMerge::Add:
+                    store_->AddInt(name, engine::SaturatingSub(played, base != baselines_.end() ? base->second : 0));
+                    break;
+                case SaveMerge::Max:
+                    if (played > store_->GetInt(name)) store_->SetInt(name, played);
+                    break;
+                case SaveMerge::Latest: store_->SetInt(name, played); break;
+                case SaveMerge::Union:
+                case SaveMerge::Stored: break;
+            }
+        } else if (const TextKey* text = SaveKeys::FindText(name);
+                   text != nullptr && std::holds_alternative<std::string>(value)) {
+            const std::string& played = std::get<std::string>(value);
+            switch (text->merge) {
+                case SaveMerge::Union:
+                    store_->SetString(name, TrainOwnershipRecord::Union(store_->GetString(name), played));
+                    break;
+                case SaveMerge::Latest: store_->SetString(name, played); break;
+                case SaveMerge::Add:
+                case SaveMerge::Max:
+                case SaveMerge::Stored: break;
+            }
+        }
+    }
+    merged.Invoke();
 }
 
 void SaveData::CheckRange(const IntKey& key, std::int32_t value) {

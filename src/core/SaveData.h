@@ -11,15 +11,25 @@
 // There is one SaveData per engine, made on first use. An engine without a store
 // (only bare test engines) gets a memory store, logged once: the run's values
 // then live for the run only.
+//
+// A save that could not be read at the start of the run (another process held
+// it locked) is read later by the store; what the run played meanwhile is then
+// merged into it by each key's rule in the table (coins earned meanwhile are
+// added, ownership and progress are the union, settings are the run's, the daily
+// reward's calendar is the save's), and `merged` tells the holders of copies (the
+// game manager's balances and record) to read them again.
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "core/SaveKeys.h"
+#include "platform/core/Signal.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace engine {
 class Engine;
-class KeyValueStore;
 }  // namespace engine
 
 namespace game {
@@ -52,6 +62,13 @@ public:
     /// Stores `value` as the first value of a key whose first value is of the
     /// moment (the daily reward's date) when the key is missing; true when it did.
     bool SetFirst(const TextKey& key, const std::string& value);
+    /// Stores the key's first value whether or not the key is there (a set of
+    /// first values written together, such as the first garage visit's).
+    void ResetToFirst(const IntKey& key);
+    void ResetToFirst(const TextKey& key);
+
+    /// Fired after a save read late has been merged with what the run played.
+    engine::Signal<> merged;
 
     /// Holds one game action: the writes made while it lives reach the file in
     /// one commit when it ends (the outermost one, when actions nest).
@@ -69,8 +86,15 @@ public:
 
 private:
     static void CheckRange(const IntKey& key, std::int32_t value);
+    /// Notes the value `key` had before this run first wrote it (`first` when
+    /// the run wrote its first value), for the merge of a save read late.
+    void NoteBaseline(const IntKey& key, std::optional<std::int32_t> first = std::nullopt);
+    /// Brings what the run wrote while the save could not be read together with
+    /// the save, which the store now holds.
+    void Merge(const engine::KeyValueStore::Written& meanwhile);
 
     engine::KeyValueStore* store_;
+    std::map<std::string, std::int32_t, std::less<>> baselines_;
 };
 
 }  // namespace game

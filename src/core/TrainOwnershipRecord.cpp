@@ -1,5 +1,7 @@
 #include "core/TrainOwnershipRecord.h"
 
+#include <algorithm>
+
 namespace game {
 
 std::string TrainOwnershipRecord::Build(const std::vector<std::string>& entries) {
@@ -41,6 +43,22 @@ std::vector<std::string> TrainOwnershipRecord::Initial() {
     entries.push_back(kOwned);
     for (int i = 1; i < kEntryCount; ++i) entries.push_back(kNotOwned);
     return entries;
+}
+
+std::vector<std::string> TrainOwnershipRecord::Beyond(const std::vector<std::string>& pieces) {
+    if (pieces.size() <= static_cast<size_t>(kEntryCount)) return {};
+    return {pieces.begin() + kEntryCount, pieces.end()};
+}
+
+std::string TrainOwnershipRecord::Union(const std::string& a, const std::string& b) {
+    const std::vector<std::string> first = Split(a);
+    const std::vector<std::string> second = Split(b);
+    std::vector<std::string> joined(std::max(first.size(), second.size()));
+    for (size_t i = 0; i < joined.size(); ++i) {
+        const bool owned = (i < first.size() && first[i] == kOwned) || (i < second.size() && second[i] == kOwned);
+        joined[i] = owned ? kOwned : (i < first.size() ? first[i] : second[i]);
+    }
+    return Build(joined);
 }
 
 }  // namespace game

@@ -30,6 +30,13 @@ public:
     static std::vector<std::string> Normalise(const std::vector<std::string>& pieces);
     /// The record of a first run: only the first locomotive owned.
     static std::vector<std::string> Initial();
+    /// The pieces past the kEntryCount-th, as they are: entries this version
+    /// does not know, kept so that a record written by a later version is stored
+    /// whole again.
+    static std::vector<std::string> Beyond(const std::vector<std::string>& pieces);
+    /// The record texts `a` and `b` taken together: an entry owned in either is
+    /// owned; every other entry is `a`'s where it has one, else `b`'s.
+    static std::string Union(const std::string& a, const std::string& b);
 };
 
 }  // namespace game

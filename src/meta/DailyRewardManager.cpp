@@ -53,10 +53,10 @@ void DailyRewardManager::Start() {
     if (!save.Has(SaveKeys::PlayDate)) {
         const SaveData::Action firstValues(save);
         save.SetFirst(SaveKeys::PlayDate, Now(GetEngine()).ToIsoText());
-        save.Set(SaveKeys::RewardDay, *SaveKeys::RewardDay.first);
-        save.Set(SaveKeys::RewardCount, *SaveKeys::RewardCount.first);
-        save.Set(SaveKeys::ClaimDone, std::string(*SaveKeys::ClaimDone.first));
-        save.Set(SaveKeys::SpinDone, std::string(*SaveKeys::SpinDone.first));
+        save.ResetToFirst(SaveKeys::RewardDay);
+        save.ResetToFirst(SaveKeys::RewardCount);
+        save.ResetToFirst(SaveKeys::ClaimDone);
+        save.ResetToFirst(SaveKeys::SpinDone);
     }
     dayCheck();
     ShowReward();

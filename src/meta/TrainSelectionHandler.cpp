@@ -113,10 +113,10 @@ void TrainSelectionHandler::FirstVisitValues() {
     SaveData& save = SaveData::Of(GetEngine());
     if (save.Has(SaveKeys::RateDone)) return;
     const SaveData::Action firstVisit(save);
-    save.Set(SaveKeys::RateDone, *SaveKeys::RateDone.first);
-    save.Set(SaveKeys::ShareDone, *SaveKeys::ShareDone.first);
-    save.Set(SaveKeys::PageCount, *SaveKeys::PageCount.first);
-    for (const IntKey& count : SaveKeys::TrainVideoCounts) save.Set(count, *count.first);
+    save.ResetToFirst(SaveKeys::RateDone);
+    save.ResetToFirst(SaveKeys::ShareDone);
+    save.ResetToFirst(SaveKeys::PageCount);
+    for (const IntKey& count : SaveKeys::TrainVideoCounts) save.ResetToFirst(count);
 }
 
 void TrainSelectionHandler::VisitCadence() {

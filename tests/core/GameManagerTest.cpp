@@ -10,6 +10,7 @@
 #include "core/GameEnums.h"
 #include "core/GameManager.h"
 #include "core/GarageLink.h"
+#include "core/TrainOwnershipRecord.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -197,12 +198,14 @@ TEST_F(GameManagerTest, DamagedStoredRecordReadsAsNineEntries) {
     struct Case {
         const char* stored;
         size_t pieces;
-        const char* readAs;
+        const char* readAs;        ///< the nine entries in memory
+        const char* afterOwning8;  ///< stored once locomotive 8 is owned
     };
     const Case cases[] = {
-        {"", 0, kFirstRecord},
-        {"1#1#0#0#0#0#0#1", 8, "1#1#0#0#0#0#0#1#0"},
-        {"1#0#0#0#0#0#0#0#1#1", 10, "1#0#0#0#0#0#0#0#1"},
+        {"", 0, kFirstRecord, "1#0#0#0#0#0#0#0#1"},
+        {"1#1#0#0#0#0#0#1", 8, "1#1#0#0#0#0#0#1#0", "1#1#0#0#0#0#0#1#1"},
+        // A later version's entries past the ninth are stored again as they were.
+        {"1#0#0#0#0#0#0#0#0#1#x", 11, "1#0#0#0#0#0#0#0#0", "1#0#0#0#0#0#0#0#1#1#x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -221,11 +224,10 @@ TEST_F(GameManagerTest, DamagedStoredRecordReadsAsNineEntries) {
         EXPECT_EQ(capture.Count("stored locomotive record has"), 1);
         EXPECT_EQ(gm->currentTrainIDs.size(), c.pieces);
         ASSERT_EQ(gm->TRAINS.size(), 9u);
+        EXPECT_EQ(TrainOwnershipRecord::Build(gm->TRAINS), c.readAs);
         EXPECT_EQ(Record(), c.stored);  // reading does not rewrite the store
         gm->SetCurrentValueToDB(8, GAME_STATE::TRAIN_SELECTION);
-        std::string expected = c.readAs;
-        expected.back() = '1';
-        EXPECT_EQ(Record(), expected);
+        EXPECT_EQ(Record(), c.afterOwning8);
     }
 }
 

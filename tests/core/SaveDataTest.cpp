@@ -1,6 +1,8 @@
 // The key table and the save facade: every key named once, first values within
-// their ranges, first values written only over a missing key, and a game action
-// reaching the store as one commit however its parts nest.
+// their ranges, first values written only over a missing key, a game action
+// reaching the store as one commit however its parts nest, a balance a later
+// version stored kept as it is, and a save that was locked at the start merged
+// with what the run played meanwhile.
 
 #include <gtest/gtest.h>
 
@@ -8,12 +10,24 @@
 #include <set>
 #include <string>
 
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include "core/GameManager.h"
 #include "core/SaveData.h"
 #include "core/SaveKeys.h"
+#include "core/Wallet.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
+#include "platform/core/Scene.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/store/StoreWatch.h"
 #include "platform/systems/EngineSystems.h"
+#include "support/StoreLocker.h"
+#include "support/TempFolder.h"
 
 using namespace game;
 
@@ -123,6 +137,135 @@ TEST_F(SaveDataTest, OneFacadePerStoreAndAMemoryStoreWhenTheEngineHasNone) {
     EXPECT_EQ(SaveData::Of(engine).Get(SaveKeys::TotalCoins), 7);
     EXPECT_EQ(capture.Count("no key-value store"), 1);
     EXPECT_FALSE(store->HasKey("TotalCoins")) << "the removed store is not written";
+}
+
+/// Runs `sql` on the store file at `path` as another program would.
+void RunSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+/// `key`'s value as the file holds it: SQLite's type and quoted value.
+std::string OnFile(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "SELECT typeof(value) || ' ' || quote(value) FROM kv WHERE key = ?1", -1, &query, nullptr);
+    sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    std::string text = "(none)";
+    if (sqlite3_step(query) == SQLITE_ROW) text = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return text;
+}
+
+/// A run of the game manager on a save file.
+struct SavedRun {
+    explicit SavedRun(std::shared_ptr<engine::SqliteStore> file) : store(std::move(file)) {
+        engine::ResetProcessState();
+        engine::AddHeadlessSystems(engine, {.store = store});
+        engine.Scenes().Register("Menu", [](engine::Scene& scene) {
+            scene.CreateObject("GameManager")->AddComponent<GameManager>();
+        });
+        engine.Scenes().LoadScene("Menu");
+        engine.Frame(1.0 / 60.0);
+    }
+    ~SavedRun() { engine.Scenes().UnloadAll(); }
+    GameManager& Manager() { return *GameManager::instance.Get(); }
+    void Run(double seconds) {
+        for (double t = 0.0; t < seconds; t += 0.1) engine.Frame(0.1);
+    }
+
+    std::shared_ptr<engine::SqliteStore> store;
+    engine::Engine engine;
+};
+
+struct LaterBalance {
+    const char* name;
+    const char* stored;      ///< the balance as a later version stored it (SQL)
+    std::int32_t read;       ///< what this version shows
+    const char* afterBuying; ///< on file after a purchase for 3000 (type and value)
+};
+
+void PrintTo(const LaterBalance& c, std::ostream* out) { *out << c.name; }
+
+class SaveLaterVersion : public ::testing::TestWithParam<LaterBalance> {};
+
+TEST_P(SaveLaterVersion, ABalanceThisVersionCannotHoldIsNeitherDroppedNorCut) {
+    const LaterBalance& c = GetParam();
+    test_support::TempFolder folder;
+    const std::string path = folder.File("store.db");
+    engine::SqliteStore::Open(path);
+    RunSql(path, std::string("INSERT INTO kv VALUES('TotalCoins', ") + c.stored + "), ('TRAINS', '1#0#0#0#0#0#0#0#0')");
+    {
+        SavedRun run(engine::SqliteStore::Open(path));
+        EXPECT_EQ(run.Manager().totalCoins, c.read);
+        EXPECT_FALSE(run.store->HasKey("Train1")) << "no first-run grant over a balance that is there";
+        run.Manager().RequestToBuyTrain(3000, 1, GAME_STATE::TRAIN_SELECTION);
+        EXPECT_EQ(run.store->GetString("TRAINS"), "1#1#0#0#0#0#0#0#0");
+    }
+    EXPECT_EQ(OnFile(path, "TotalCoins"), c.afterBuying);
+}
+
+const LaterBalance kLaterBalances[] = {
+    {"Real", "50000.5", 50000, "real 47000.5"},
+    {"Beyond32Bits", "3000000000", 2147483647, "integer 2999997000"},
+    {"Text", "'50000'", 50000, "integer 47000"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Balances, SaveLaterVersion, ::testing::ValuesIn(kLaterBalances),
+                         [](const ::testing::TestParamInfo<LaterBalance>& info) { return std::string(info.param.name); });
+
+TEST(SaveLockedAtStart, WhatTheRunPlayedIsMergedIntoTheSaveOnceItCanBeRead) {
+    test_support::TempFolder folder;
+    const std::string path = folder.File("store.db");
+    {
+        auto save = engine::SqliteStore::Open(path);
+        save->SetInt("TotalCoins", 50000);
+        save->SetString("TRAINS", "1#0#1#0#0#0#0#0#0");
+        save->SetInt("UnloackedLevelsCount", 6);
+        save->SetInt("RewardDay", 5);
+        save->SetInt("MusicVolume", 30);
+    }
+    // Another program holds the save past the start-up wait.
+    const pid_t locker = test_support::HoldLocked(path, 1.5, /*legacy=*/true, "SELECT 1");
+    ASSERT_GT(locker, 0);
+    engine::SqliteStore::Options options;
+    options.busyTimeoutMs = 100;
+    SavedRun run(engine::SqliteStore::Open(path, nullptr, options));
+    GameManager& gm = run.Manager();
+    EXPECT_EQ(gm.totalCoins, 1000) << "a first run's balance until the save is read";
+
+    // Play: coins earned and a locomotive owned, a level reached, the reward
+    // calendar started afresh, the music turned up.
+    SaveData& save = SaveData::Of(run.engine);
+    Wallet::PayCoins(500);
+    gm.SetCurrentValueToDB(4, GAME_STATE::TRAIN_SELECTION);
+    save.Set(SaveKeys::UnloackedLevelsCount, 2);
+    save.ResetToFirst(SaveKeys::RewardDay);
+    save.Set(SaveKeys::MusicVolume, 80);
+    run.Run(0.5);
+    EXPECT_EQ(run.store->GetInt("TotalCoins"), 1500) << "not read yet";
+
+    ::waitpid(locker, nullptr, 0);
+    run.Run(engine::StoreWatch::kRetrySeconds + 0.5);
+    EXPECT_FALSE(run.store->Unsaved());
+    EXPECT_EQ(gm.totalCoins, 50500) << "the coins earned meanwhile are added to the save's";
+    EXPECT_EQ(gm.TRAINS[2], "1");
+    EXPECT_EQ(gm.TRAINS[4], "1");
+    Wallet::PayCoins(1000);  // the run goes on from the merged balance
+    run.store.reset();
+    run.engine.GetServices().Clear();
+
+    auto reopened = engine::SqliteStore::Open(path);
+    EXPECT_EQ(reopened->GetInt("TotalCoins"), 51500);
+    EXPECT_EQ(reopened->GetString("TRAINS"), "1#0#1#0#1#0#0#0#0") << "ownership is the union";
+    EXPECT_EQ(reopened->GetInt("UnloackedLevelsCount"), 6) << "progress is the larger";
+    EXPECT_EQ(reopened->GetInt("RewardDay"), 5) << "the reward calendar is the save's";
+    EXPECT_EQ(reopened->GetInt("MusicVolume"), 80) << "a setting is the run's";
+    EXPECT_EQ(reopened->GetInt("Train1"), 1) << "a key the save lacked takes the run's value";
 }
 
 }  // namespace

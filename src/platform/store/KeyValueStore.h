@@ -3,7 +3,8 @@
 // An integer key never written reads 0, a text key never written reads "";
 // HasKey tells whether a key was ever written. A key holds one kind of value: the
 // last write decides it, and reading it as the other kind gives that kind's
-// default. Keys are case-sensitive.
+// default, except that a text holding a whole decimal number reads as that
+// number (held to the 32-bit limits). Keys are case-sensitive.
 //
 // Besides reading and writing, every store (and every wrapper of one, which
 // forwards these) offers the two things the game's saving relies on:
@@ -14,9 +15,12 @@
 //   waits for another process, and whether the save was found damaged.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/core/Saturating.h"
@@ -69,6 +73,19 @@ public:
     /// values were carried over from the damaged file (0 when none could be read).
     /// Empty when the save was found whole.
     virtual std::optional<int> Salvaged() const = 0;
+
+    // ---- a save read late ----
+    /// What a run wrote while its save could not be read, by key.
+    using Written = std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>>;
+    /// How a save that could not be read at the start of the run (another process
+    /// held it locked past the start-up wait) joins what the run played meanwhile.
+    /// When such a save is read at last (by a Retry), the store holds what the
+    /// save holds and calls `merge` inside a commit with what the run wrote
+    /// meanwhile; `merge` writes the values to keep. A key it leaves alone keeps
+    /// the save's value, or takes the run's when the save has none. Until then
+    /// nothing reaches the save. A store that always reads its whole save at the
+    /// start never calls it.
+    virtual void SetLateReadMerge(std::function<void(const Written& meanwhile)> merge) { (void)merge; }
 };
 
 }  // namespace engine

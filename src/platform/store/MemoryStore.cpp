@@ -7,8 +7,22 @@ namespace engine {
 std::int32_t MemoryStore::GetInt(const std::string& key) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return 0;
-    const auto* value = std::get_if<std::int32_t>(&it->second);
-    return value ? *value : 0;
+    if (const auto* value = std::get_if<std::int32_t>(&it->second)) return *value;
+    return TextAsInt(std::get<std::string>(it->second)).value_or(0);
+}
+
+std::optional<std::int32_t> MemoryStore::TextAsInt(const std::string& text) {
+    // Past this the number is held at the limit anyway; it stops growing there.
+    constexpr std::int64_t kBeyond32Bits = 10'000'000'000LL;
+    const bool hasSign = !text.empty() && (text[0] == '-' || text[0] == '+');
+    size_t i = hasSign ? 1 : 0;
+    if (i == text.size()) return std::nullopt;
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        if (value < kBeyond32Bits) value = value * 10 + (text[i] - '0');
+    }
+    return SaturateToInt32(hasSign && text[0] == '-' ? -value : value);
 }
 
 std::string MemoryStore::GetString(const std::string& key) const {

@@ -36,6 +36,9 @@ public:
 
     /// A value as the text that Entries shows.
     static std::string ToText(const Value& value);
+    /// The number a text holds when it is a whole decimal number (held to the
+    /// 32-bit limits); none otherwise.
+    static std::optional<std::int32_t> TextAsInt(const std::string& text);
 
 private:
     void Wrote();

@@ -9,12 +9,16 @@
 #include <limits>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/core/Log.h"
 
 namespace engine {
 namespace {
 
-using Values = std::map<std::string, MemoryStore::Value, std::less<>>;
+using Rows = SqliteStore::Rows;
+using Row = SqliteStore::Row;
 using SteadyClock = std::chrono::steady_clock;
 
 /// What a step against the file came to: SQLite's result code and its words.
@@ -68,9 +72,10 @@ Outcome ExecPatiently(sqlite3* db, const char* sql, SteadyClock::time_point dead
     }
 }
 
-/// Reads (key, value) rows of `sql` into `values` until the end or the first
-/// error; a row no version of the game writes is left out, as if never written.
-Outcome ReadRows(sqlite3* db, const char* sql, Values& values) {
+/// Reads (key, value) rows of `sql` into `rows` until the end or the first
+/// error, each as the file holds it; a row without a value is left out, as if
+/// never written.
+Outcome ReadRows(sqlite3* db, const char* sql, Rows& rows) {
     sqlite3_stmt* query = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &query, nullptr);
     if (rc != SQLITE_OK) return Failed(db, rc);
@@ -78,16 +83,28 @@ Outcome ReadRows(sqlite3* db, const char* sql, Values& values) {
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
         if (!keyText) continue;
         std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(query, 0)));
-        const int type = sqlite3_column_type(query, 1);
-        const sqlite3_int64 number = type == SQLITE_INTEGER ? sqlite3_column_int64(query, 1) : 0;
-        if (type == SQLITE_INTEGER && number >= std::numeric_limits<std::int32_t>::min() &&
-            number <= std::numeric_limits<std::int32_t>::max()) {
-            values[key] = static_cast<std::int32_t>(number);
-        } else if (type == SQLITE_TEXT) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query, 1));
-            values[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(query, 1)));
-        } else {
-            LogWarning("save store: ignoring the unreadable value of key " + Quoted(key));
+        switch (sqlite3_column_type(query, 1)) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 number = sqlite3_column_int64(query, 1);
+                if (number >= kInt32Min && number <= kInt32Max) {
+                    rows[key] = static_cast<std::int32_t>(number);
+                } else {
+                    rows[key] = static_cast<std::int64_t>(number);
+                }
+                break;
+            }
+            case SQLITE_FLOAT: rows[key] = sqlite3_column_double(query, 1); break;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query, 1));
+                rows[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(query, 1)));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(query, 1));
+                rows[key] = SqliteStore::Blob{std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(query, 1)))};
+                break;
+            }
+            default: LogWarning("save store: ignoring the empty value of key " + Quoted(key)); break;
         }
     }
     Outcome outcome = rc == SQLITE_DONE ? Outcome{} : Failed(db, rc);
@@ -95,12 +112,38 @@ Outcome ReadRows(sqlite3* db, const char* sql, Values& values) {
     return outcome;
 }
 
-/// Opens the file read-write (creating it), waits out other processes, checks
-/// its integrity when asked and makes sure it holds the store table.
+/// Milliseconds left until `deadline` (0 once it has passed).
+int MsLeft(SteadyClock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+/// Gives the journal files beside a writable store the store's own modes again.
+/// SQLite makes them with the modes of the store file, so a store that was read
+/// while it was read-only leaves journal files nobody may write, which would keep
+/// it read-only once it is writable again. Only files of this process's user
+/// are touched, and only their modes.
+void MendJournalModes(const std::string& path) {
+    struct stat store {};
+    if (::stat(path.c_str(), &store) != 0) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string journal = path + suffix;
+        struct stat file {};
+        if (::stat(journal.c_str(), &file) != 0 || file.st_uid != ::geteuid()) continue;
+        if (::access(journal.c_str(), W_OK) == 0) continue;
+        if (::chmod(journal.c_str(), store.st_mode & 0777) == 0) {
+            LogInfo("save store: " + journal + " takes the store's modes again");
+        }
+    }
+}
+
+/// Opens the file read-write (creating it), waits out other processes until
+/// `deadline`, checks its integrity when asked and makes sure it holds the store
+/// table. A file SQLite could open for reading only counts as read-only.
 Outcome OpenReadWrite(const std::string& path, const SqliteStore::Options& options, bool checkIntegrity,
-                      sqlite3** out) {
+                      SteadyClock::time_point deadline, sqlite3** out) {
     *out = nullptr;
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(options.busyTimeoutMs);
+    MendJournalModes(path);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                    options.vfs.empty() ? nullptr : options.vfs.c_str());
@@ -109,11 +152,13 @@ Outcome OpenReadWrite(const std::string& path, const SqliteStore::Options& optio
         sqlite3_close(db);
         return outcome;
     }
-    sqlite3_busy_timeout(db, options.busyTimeoutMs);
     auto fail = [&db](Outcome outcome) {
         sqlite3_close(db);
         return outcome;
     };
+    // SQLite opens a file it may not write for reading only, without a word.
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(Outcome{SQLITE_READONLY, "the file is read-only"});
+    sqlite3_busy_timeout(db, MsLeft(deadline));
     Outcome step = ExecPatiently(db, "PRAGMA journal_mode=WAL", deadline);
     if (!step.Ok()) return fail(step);
     step = ExecPatiently(db, options.durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", deadline);
@@ -124,16 +169,22 @@ Outcome OpenReadWrite(const std::string& path, const SqliteStore::Options& optio
         if (!step.Ok()) return fail(step);
         if (verdict != "ok") return fail(Outcome{SQLITE_CORRUPT, "integrity check: " + verdict});
     }
-    // Two processes may create the store at the same moment: the write lock is
-    // taken first (waiting for the other), so only one of them creates the table.
-    step = ExecPatiently(db, "BEGIN IMMEDIATE", deadline);
+    std::string tables;
+    step = ExecPatiently(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", deadline, &tables);
     if (!step.Ok()) return fail(step);
-    step = ExecPatiently(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID", deadline);
-    if (step.Ok()) step = ExecPatiently(db, "COMMIT", deadline);
-    if (!step.Ok()) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return fail(step);
+    if (tables != "1") {
+        // Two processes may create the store at the same moment: the write lock is
+        // taken first (waiting for the other), so only one of them creates the table.
+        step = ExecPatiently(db, "BEGIN IMMEDIATE", deadline);
+        if (!step.Ok()) return fail(step);
+        step = ExecPatiently(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID", deadline);
+        if (step.Ok()) step = ExecPatiently(db, "COMMIT", deadline);
+        if (!step.Ok()) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return fail(step);
+        }
     }
+    sqlite3_busy_timeout(db, options.writeWaitMs);
     *out = db;
     return {};
 }
@@ -157,8 +208,8 @@ std::string FileUri(const std::string& path, const char* query) {
 /// `complete` tells whether the whole store was read (false when only the main
 /// file could be read, without its write-ahead log, or the reading stopped at
 /// damage). Rows after damage are sought by reading from the other end too.
-Outcome ReadWithoutWriting(const std::string& path, const SqliteStore::Options& options, Values& values,
-                           bool& complete) {
+Outcome ReadWithoutWriting(const std::string& path, const SqliteStore::Options& options,
+                           SteadyClock::time_point deadline, Rows& values, bool& complete) {
     complete = false;
     const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
     Outcome last{SQLITE_CANTOPEN, "cannot be opened"};
@@ -168,7 +219,7 @@ Outcome ReadWithoutWriting(const std::string& path, const SqliteStore::Options& 
         int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
         Outcome outcome = rc == SQLITE_OK ? Outcome{} : Failed(db, rc);
         if (outcome.Ok()) {
-            sqlite3_busy_timeout(db, options.busyTimeoutMs);
+            sqlite3_busy_timeout(db, MsLeft(deadline));
             // Lets a file shorter than its header says be read up to where it ends.
             sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
             outcome = ReadRows(db, "SELECT key, value FROM kv ORDER BY key", values);
@@ -229,11 +280,47 @@ bool MayExist(const std::string& path) {
     return status.type() != std::filesystem::file_type::not_found;
 }
 
+/// Whether this process may write the file at `path` (SQLite would open it for
+/// reading only otherwise, and leave read-only journal files beside it).
+bool MayWriteFile(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+/// A real in SQLite's text form ("12.5", "50000.0").
+std::string RealText(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    std::string out = text;
+    if (out.find_first_of(".eEni") == std::string::npos) out += ".0";
+    return out;
+}
+
+std::string RowText(const Row& row) {
+    if (const auto* number = std::get_if<std::int32_t>(&row)) return std::to_string(*number);
+    if (const auto* text = std::get_if<std::string>(&row)) return *text;
+    if (const auto* wide = std::get_if<std::int64_t>(&row)) return std::to_string(*wide);
+    if (const auto* real = std::get_if<double>(&row)) return RealText(*real);
+    std::string hex = "x'";
+    for (const char c : std::get<SqliteStore::Blob>(row).bytes) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(c));
+        hex += pair;
+    }
+    return hex + "'";
+}
+
+/// `a` + `b` held to the 64-bit limits.
+std::int64_t SaturatingAdd64(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
 }  // namespace
 
 SqliteStore::SqliteStore(std::string path, Options options) : path_(std::move(path)), options_(std::move(options)) {}
 
 SqliteStore::~SqliteStore() {
+    // The end of the run has no frame to keep: what is pending may wait for the lock.
+    if (Unsaved()) Settle(options_.busyTimeoutMs);
     if (!pending_.empty()) {
         LogError("save store " + path_ + ": " + std::to_string(pending_.size()) + " written values never reached the file");
     }
@@ -246,14 +333,16 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
     auto report = [&](const std::string& why) {
         if (error) *error = path + ": " + why;
     };
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(options.busyTimeoutMs);
     const bool existed = MayExist(path);
     sqlite3* db = nullptr;
-    Outcome outcome = OpenReadWrite(path, options, existed, &db);
+    Outcome outcome = existed && !MayWriteFile(path) ? Outcome{SQLITE_READONLY, "the file is read-only"}
+                                                     : OpenReadWrite(path, options, existed, deadline, &db);
     if (outcome.Ok()) {
-        Values values;
-        outcome = ReadRows(db, "SELECT key, value FROM kv", values);
+        Rows rows;
+        outcome = ReadRows(db, "SELECT key, value FROM kv", rows);
         if (outcome.Ok()) {
-            store->cache_.Load(std::move(values));
+            store->Load(std::move(rows));
             std::string reason;
             if (store->Adopt(db, &reason)) return store;
             outcome = Outcome{SQLITE_ERROR, reason};
@@ -265,11 +354,11 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
     if (Classify(outcome) == Failure::Damaged) {
         // Damage: set the file aside, start a new store and bring over what survives.
         const std::string damaged = MoveAside(path);
-        Values salvaged;
+        Rows salvaged;
         bool complete = false;
-        ReadWithoutWriting(damaged.empty() ? path : damaged, options, salvaged, complete);
+        ReadWithoutWriting(damaged.empty() ? path : damaged, options, deadline, salvaged, complete);
         store->salvaged_ = static_cast<int>(salvaged.size());
-        store->cache_.Load(salvaged);
+        store->Load(salvaged);
         if (damaged.empty()) {
             // It cannot be moved: run on what it held and leave it as it is.
             store->mayWrite_ = false;
@@ -287,19 +376,37 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
         return store;
     }
 
-    // Busy past the timeout, full, read-only or unreachable: keep the file as it
-    // is and run on what can be read from it.
-    Values values;
-    bool complete = false;
-    const Outcome read = existed ? ReadWithoutWriting(path, options, values, complete) : Outcome{};
-    if (!existed) complete = true;
-    store->cache_.Load(std::move(values));
-    store->mayWrite_ = complete;
+    // Busy past the wait, full, read-only or unreachable: keep the file as it is
+    // and run on what can be read from it.
+    Rows rows;
+    bool complete = !existed;
+    if (existed) ReadWithoutWriting(path, options, deadline, rows, complete);
+    store->Load(std::move(rows));
+    store->readPending_ = !complete;
+    store->busy_ = Classify(outcome) == Failure::Busy;
     report(outcome.message);
     LogError("save store " + path + " cannot be written (" + outcome.message + "); " +
              (complete ? "running on what it holds, writes will be tried again"
-                       : "its progress could not be read and it is left untouched; this run's progress will not be saved"));
+                       : "it could not be read whole; it is read again until it can be, and this run's progress "
+                         "is merged into it then"));
     return store;
+}
+
+void SqliteStore::Load(Rows rows) {
+    std::map<std::string, MemoryStore::Value, std::less<>> held;
+    foreign_.clear();
+    for (auto& [key, row] : rows) {
+        if (auto* number = std::get_if<std::int32_t>(&row)) {
+            held.emplace(key, *number);
+        } else if (auto* text = std::get_if<std::string>(&row)) {
+            held.emplace(key, std::move(*text));
+        } else {
+            LogInfo("save store: key " + Quoted(key) + " holds " + RowText(row) +
+                    ", which this version reads as a 32-bit integer; it is kept as it is");
+            foreign_.emplace(key, std::move(row));
+        }
+    }
+    cache_.Load(std::move(held));
 }
 
 bool SqliteStore::Adopt(sqlite3* db, std::string* error) {
@@ -311,59 +418,148 @@ bool SqliteStore::Adopt(sqlite3* db, std::string* error) {
 }
 
 bool SqliteStore::Prepare(std::string* error) {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
     const char* sql = "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
     if (sqlite3_prepare_v2(db_, sql, -1, &upsert_, nullptr) == SQLITE_OK) return true;
     if (error) *error = sqlite3_errmsg(db_);
     return false;
 }
 
-bool SqliteStore::WriteOne(const std::string& key, const MemoryStore::Value& value) {
+std::int32_t SqliteStore::GetInt(const std::string& key) const {
+    const auto it = foreign_.find(key);
+    if (it == foreign_.end()) return cache_.GetInt(key);
+    if (const auto* wide = std::get_if<std::int64_t>(&it->second)) return SaturateToInt32(*wide);
+    if (const auto* real = std::get_if<double>(&it->second)) return SaturatingToInt32(*real);
+    return 0;
+}
+
+std::vector<std::pair<std::string, std::string>> SqliteStore::Entries() const {
+    if (foreign_.empty()) return cache_.Entries();
+    std::map<std::string, std::string> all;
+    for (auto& [key, text] : cache_.Entries()) all.emplace(std::move(key), std::move(text));
+    for (const auto& [key, row] : foreign_) all[key] = RowText(row);
+    return {all.begin(), all.end()};
+}
+
+bool SqliteStore::WriteOne(const std::string& key, const Row& row) {
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+    if (const auto* number = std::get_if<std::int32_t>(&row)) {
         sqlite3_bind_int(upsert_, 2, *number);
+    } else if (const auto* text = std::get_if<std::string>(&row)) {
+        sqlite3_bind_text(upsert_, 2, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+    } else if (const auto* wide = std::get_if<std::int64_t>(&row)) {
+        sqlite3_bind_int64(upsert_, 2, *wide);
+    } else if (const auto* real = std::get_if<double>(&row)) {
+        sqlite3_bind_double(upsert_, 2, *real);
     } else {
-        const std::string& text = std::get<std::string>(value);
-        sqlite3_bind_text(upsert_, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        const std::string& bytes = std::get<Blob>(row).bytes;
+        sqlite3_bind_blob(upsert_, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
     }
     const bool done = sqlite3_step(upsert_) == SQLITE_DONE;
     sqlite3_reset(upsert_);
     return done;
 }
 
+bool SqliteStore::Reopen() {
+    const bool exists = MayExist(path_);
+    if (exists && !MayWriteFile(path_)) return false;
+    sqlite3* db = nullptr;
+    const Outcome outcome = OpenReadWrite(path_, options_, exists, SteadyClock::now(), &db);
+    std::string reason;
+    if (!outcome.Ok()) {
+        busy_ = Classify(outcome) == Failure::Busy;
+        return false;
+    }
+    if (!Adopt(db, &reason)) return false;
+    if (damagedCopy_.empty()) LogInfo("save store " + path_ + " can be written again");
+    return true;
+}
+
+bool SqliteStore::ReadLate() {
+    sqlite3* db = nullptr;
+    Outcome outcome = MayWriteFile(path_) ? OpenReadWrite(path_, options_, true, SteadyClock::now(), &db)
+                                          : Outcome{SQLITE_READONLY, "the file is read-only"};
+    Rows rows;
+    if (outcome.Ok()) outcome = ReadRows(db, "SELECT key, value FROM kv", rows);
+    std::string reason;
+    if (!outcome.Ok() || !Adopt(db, &reason)) {
+        if (!outcome.Ok()) sqlite3_close(db);
+        busy_ = Classify(outcome) == Failure::Busy;
+        return false;
+    }
+    // What this run wrote so far, then what the file holds, then the two together.
+    Rows played = std::move(pending_);
+    pending_.clear();
+    Written meanwhile;
+    for (const auto& [key, row] : played) {
+        if (const auto* number = std::get_if<std::int32_t>(&row)) meanwhile.emplace(key, *number);
+        if (const auto* text = std::get_if<std::string>(&row)) meanwhile.emplace(key, *text);
+    }
+    const size_t onFile = rows.size();
+    Load(std::move(rows));
+    readPending_ = false;
+    LogInfo("save store " + path_ + " could be read at last (" + std::to_string(onFile) + " values); " +
+            std::to_string(played.size()) + " values this run wrote meanwhile are merged into it");
+    Begin();
+    if (merge_) merge_(meanwhile);
+    // What the merge left alone keeps the save's value; only keys the save lacks take the run's.
+    for (const auto& [key, row] : played) {
+        if (pending_.count(key) != 0 || HasKey(key)) continue;
+        if (const auto* number = std::get_if<std::int32_t>(&row)) {
+            SetInt(key, *number);
+        } else if (const auto* text = std::get_if<std::string>(&row)) {
+            SetString(key, *text);
+        } else {
+            Write(key, row);
+        }
+    }
+    Commit();
+    return true;
+}
+
 bool SqliteStore::FlushPending() {
-    if (!db_) {
-        if (!mayWrite_) return false;
-        sqlite3* db = nullptr;
-        const Outcome outcome = OpenReadWrite(path_, options_, MayExist(path_), &db);
-        std::string reason;
-        if (!outcome.Ok() || !Adopt(db, &reason)) return false;
-        if (damagedCopy_.empty()) LogInfo("save store " + path_ + " can be written again");
-    }
+    if (!mayWrite_) return false;
+    if (readPending_) return ReadLate() && pending_.empty();
+    if (!db_ && !Reopen()) return false;
     if (pending_.empty()) return true;
-    const bool batch = pending_.size() > 1;
-    if (batch && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    bool written = true;
-    for (const auto& [key, value] : pending_) {
-        if (!(written = WriteOne(key, value))) break;
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bool written = rc == SQLITE_OK;
+    for (auto it = pending_.begin(); written && it != pending_.end(); ++it) {
+        written = WriteOne(it->first, it->second);
+        if (!written) rc = sqlite3_errcode(db_);
     }
-    if (batch) {
-        if (written) written = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (!written) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (written) {
+        rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        written = rc == SQLITE_OK;
     }
+    if (!written && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     if (written) {
         pending_.clear();
         warned_ = false;
+        busy_ = false;
+        return true;
     }
-    return written;
+    busy_ = IsBusy(rc);
+    if ((rc & 0xff) == SQLITE_READONLY) {
+        // The file went read-only under the open store: open it again once it is writable.
+        sqlite3_finalize(upsert_);
+        upsert_ = nullptr;
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    return false;
 }
 
-void SqliteStore::Write(const std::string& key, const MemoryStore::Value& value) {
-    pending_[key] = value;
+void SqliteStore::Write(const std::string& key, const Row& row) {
+    pending_[key] = row;
     if (depth_ == 0) Flush(key);
 }
 
 void SqliteStore::Flush(const std::string& key) {
+    // While another process holds the write lock, writes wait for the next Retry.
+    if (busy_) return;
     if (FlushPending()) return;
     if (!warned_) {
         warned_ = true;
@@ -386,19 +582,53 @@ std::optional<int> SqliteStore::Salvaged() const {
     return salvaged_;
 }
 
+bool SqliteStore::Settle(int waitMs) {
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(waitMs);
+    while (!Retry() && busy_ && SteadyClock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return !Unsaved();
+}
+
 bool SqliteStore::Retry() {
-    const bool wasPending = !pending_.empty();
+    const bool wasUnsaved = Unsaved();
+    busy_ = false;
     FlushPending();
-    if (wasPending && !Unsaved()) LogInfo("save store: every pending value is now saved");
+    if (wasUnsaved && !Unsaved()) LogInfo("save store: every pending value is now saved");
     return !Unsaved();
 }
 
 void SqliteStore::SetInt(const std::string& key, std::int32_t value) {
-    cache_.SetInt(key, value);
-    Write(key, value);
+    const auto it = foreign_.find(key);
+    if (it == foreign_.end()) {
+        cache_.SetInt(key, value);
+        Write(key, value);
+        return;
+    }
+    // A number this version cannot hold moves by the change written, so that
+    // what a later version stored beyond the 32 bits is not lost.
+    Row row = value;
+    if (const auto* wide = std::get_if<std::int64_t>(&it->second)) {
+        const std::int64_t moved = SaturatingAdd64(*wide, static_cast<std::int64_t>(value) - SaturateToInt32(*wide));
+        if (moved < kInt32Min || moved > kInt32Max) {
+            row = moved;
+        } else {
+            row = static_cast<std::int32_t>(moved);
+        }
+    } else if (const auto* real = std::get_if<double>(&it->second)) {
+        row = *real + (static_cast<double>(value) - static_cast<double>(SaturatingToInt32(*real)));
+    }
+    if (const auto* number = std::get_if<std::int32_t>(&row)) {
+        foreign_.erase(it);
+        cache_.SetInt(key, *number);
+    } else {
+        it->second = row;
+    }
+    Write(key, row);
 }
 
 void SqliteStore::SetString(const std::string& key, const std::string& value) {
+    foreign_.erase(key);
     cache_.SetString(key, value);
     Write(key, value);
 }

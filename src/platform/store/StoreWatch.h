@@ -4,8 +4,8 @@
 // - shows "StoreSalvaged" for a while at the start of a run whose save was found
 //   damaged and rebuilt from what could be read;
 // - shows "StoreUnsaved" ("Progress cannot be saved") for as long as written
-//   values are not on file, and tries to write them again every few seconds of
-//   real time.
+//   values are not on file, and tries to write them again every second of real
+//   time.
 // It works through the store interface alone, so it watches any store and any
 // wrapper of one (the browser build's).
 
@@ -18,8 +18,8 @@ public:
     static constexpr const char* kUnsavedId = "StoreUnsaved";
     static constexpr const char* kSalvagedId = "StoreSalvaged";
     static constexpr const char* kUnsavedText = "Progress cannot be saved";
-    /// Real seconds between tries to write what is pending.
-    static constexpr double kRetrySeconds = 3.0;
+    /// Real seconds between tries to write what is pending (a try never waits).
+    static constexpr double kRetrySeconds = 1.0;
     /// Real seconds the damaged-save notice stays.
     static constexpr double kSalvagedSeconds = 8.0;
 

@@ -23,6 +23,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/FaultyVfs.h"
 #include "platform/store/SqliteStore.h"
+#include "support/StoreLocker.h"
 #include "support/TempFolder.h"
 
 using namespace engine;
@@ -56,38 +57,7 @@ std::vector<std::string> DamagedCopies(const fs::path& folder) {
     return copies;
 }
 
-/// Starts a process that opens the store, takes its write lock, sets TotalCoins
-/// to 2600 and holds the lock for `seconds` before committing; returns when the
-/// lock is held. `legacy` creates the file in the old rollback-journal mode,
-/// where a held lock keeps out readers too.
-pid_t HoldLocked(const std::string& path, double seconds, bool legacy) {
-    int ready[2];
-    if (::pipe(ready) != 0) return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(ready[0]);
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        if (legacy) {
-            sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-            sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID", nullptr,
-                         nullptr, nullptr);
-        }
-        const int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE; INSERT OR REPLACE INTO kv VALUES('TotalCoins', 2600)",
-                                    nullptr, nullptr, nullptr);
-        const char status = rc == SQLITE_OK ? 'y' : 'n';
-        (void)!::write(ready[1], &status, 1);
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    char status = 'n';
-    if (::read(ready[0], &status, 1) != 1) status = 'n';
-    ::close(ready[0]);
-    return status == 'y' ? pid : -1;
-}
+using test_support::HoldLocked;
 
 /// Every entry of the store at `path` as a process of its own reads it (what is
 /// on file, not what this process holds in memory).
@@ -137,12 +107,18 @@ pid_t gLocker = -1;
 const FailureCase kCases[] = {
     {"DiskFull", WriteSave, VfsFault::DiskFull, 2500, false, true, Nothing, true},
     {"ReadOnly", WriteSave, VfsFault::ReadOnly, 2500, false, true, Nothing, true},
+    // Read at once (the lock holds back writers only); the write waits for the lock.
     {"LockedByAnotherProcessFor2s",
      [](const std::string& path) {
          WriteSave(path);
          gLocker = HoldLocked(path, 2.0, false);
      },
-     VfsFault::None, 2600, false, false, Nothing, true},
+     VfsFault::None, 2500, false, true,
+     [](const std::string&) {
+         ::waitpid(gLocker, nullptr, 0);  // the other process lets go
+         gLocker = -1;
+     },
+     true},
     {"LegacyFileLockedFor2s",
      [](const std::string& path) { gLocker = HoldLocked(path, 2.0, true); },
      VfsFault::None, 2600, false, false, Nothing, true},
@@ -268,7 +244,18 @@ TEST(StoreFailureTest, AWriteThatFailsMidRunIsKeptAndWrittenByTheNextOne) {
     EXPECT_EQ(reopened->GetInt("Level2"), 1);
 }
 
-TEST(StoreFailureTest, AnUnreadableFileIsNeverWritten) {
+struct LateReadCase {
+    const char* name;
+    bool merges;                   ///< the run hands the store a merge (the game does)
+    std::int32_t coinsAfterRead;   ///< what the store holds once read
+};
+
+void PrintTo(const LateReadCase& c, std::ostream* out) { *out << c.name; }
+
+class StoreLateRead : public ::testing::TestWithParam<LateReadCase> {};
+
+TEST_P(StoreLateRead, ASaveLockedPastTheStartIsReadLaterAndNeverWrittenOver) {
+    const LateReadCase& c = GetParam();
     test_support::TempFolder folder;
     const std::string path = folder.File("store.db");
     WriteSave(path);
@@ -278,11 +265,85 @@ TEST(StoreFailureTest, AnUnreadableFileIsNeverWritten) {
     SqliteStore::Options options;
     options.busyTimeoutMs = 100;
     auto store = SqliteStore::Open(path, nullptr, options);
-    store->SetInt("TotalCoins", 1000);  // a first-run value must not replace the save
+    EXPECT_TRUE(store->ReadPending());
+    EXPECT_FALSE(store->HasKey(RowKey(0)));
+    KeyValueStore::Written handed;
+    if (c.merges) {
+        store->SetLateReadMerge([&](const KeyValueStore::Written& meanwhile) {
+            handed = meanwhile;
+            store->SetInt("TotalCoins", store->GetInt("TotalCoins") + 10);  // what the run earned
+        });
+    }
+    store->SetInt("TotalCoins", 1000);  // a first run's balance: it must not replace the save's
+    store->SetInt("MusicVolume", 40);   // the save has none: the run's value is kept
+    EXPECT_FALSE(store->Retry()) << "still locked";
+    EXPECT_TRUE(store->ReadPending());
+
     ::waitpid(locker, nullptr, 0);
-    EXPECT_FALSE(store->Retry());
+    EXPECT_TRUE(store->Retry());
+    EXPECT_FALSE(store->ReadPending());
+    EXPECT_EQ(store->GetInt("TotalCoins"), c.coinsAfterRead);
+    EXPECT_EQ(store->GetString(RowKey(0)), RowText(0)) << "the stored values show once read";
+    EXPECT_EQ(store->GetInt("MusicVolume"), 40);
+    if (c.merges) {
+        const KeyValueStore::Written meanwhile = {{"MusicVolume", 40}, {"TotalCoins", 1000}};
+        EXPECT_EQ(handed, meanwhile);
+    }
     store.reset();
-    EXPECT_EQ(SqliteStore::Open(path)->GetInt("TotalCoins"), 2600);
+    auto reopened = SqliteStore::Open(path);
+    EXPECT_EQ(reopened->GetInt("TotalCoins"), c.coinsAfterRead);
+    EXPECT_EQ(reopened->GetInt("MusicVolume"), 40);
+    EXPECT_EQ(reopened->GetString(RowKey(kRows - 1)), RowText(kRows - 1));
+}
+
+const LateReadCase kLateReads[] = {
+    {"TheSavesValuesStandWithoutAMerge", false, 2600},
+    {"TheMergeDecides", true, 2610},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoreLateRead, ::testing::ValuesIn(kLateReads),
+                         [](const ::testing::TestParamInfo<LateReadCase>& info) { return std::string(info.param.name); });
+
+TEST(StoreFailureTest, AReadOnlySaveIsWrittenOnceItBecomesWritable) {
+    test_support::TempFolder folder;
+    fs::permissions(folder.Path(), fs::perms::all);
+    const std::string path = folder.File("store.db");
+    WriteSave(path);
+    const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(path, readable);
+    int up[2], down[2];
+    ASSERT_EQ(::pipe(up), 0);
+    ASSERT_EQ(::pipe(down), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The game, as a user the file's modes apply to (root may write any file).
+        GetLogger().SetConsoleEnabled(false);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        auto store = SqliteStore::Open(path);
+        store->SetInt("TotalCoins", 4000);
+        const char seen[2] = {store->GetString(RowKey(0)) == RowText(0) ? 'y' : 'n', store->Unsaved() ? 'y' : 'n'};
+        (void)!::write(up[1], seen, 2);
+        char go = 0;
+        (void)!::read(down[0], &go, 1);
+        const char saved = store->Retry() ? 'y' : 'n';
+        (void)!::write(up[1], &saved, 1);
+        store.reset();
+        ::_exit(0);
+    }
+    char seen[2] = {0, 0};
+    ASSERT_EQ(::read(up[0], seen, 2), 2);
+    EXPECT_EQ(seen[0], 'y') << "the save is read";
+    EXPECT_EQ(seen[1], 'y') << "the write is pending";
+    fs::permissions(path, readable | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+    (void)!::write(down[1], "g", 1);
+    char saved = 0;
+    EXPECT_EQ(::read(up[0], &saved, 1), 1);
+    EXPECT_EQ(saved, 'y') << "once writable, the retry writes";
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(SqliteStore::Open(path)->GetInt("TotalCoins"), 4000);
 }
 
 TEST(StoreFailureTest, ProcessesCreatingTheStoreAtOnceShareOneTable) {
@@ -303,7 +364,8 @@ TEST(StoreFailureTest, ProcessesCreatingTheStoreAtOnceShareOneTable) {
                 GetLogger().SetConsoleEnabled(false);
                 auto store = SqliteStore::Open(path);
                 store->SetInt("p" + std::to_string(p), p + 1);
-                ::_exit(store->Unsaved() || !store->DamagedCopy().empty() ? 1 : 0);
+                // A write that met another's lock is pending; closing writes it.
+                ::_exit(!store->Settle(5000) || !store->DamagedCopy().empty() ? 1 : 0);
             }
             children.push_back(pid);
         }

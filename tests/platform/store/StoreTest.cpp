@@ -132,29 +132,63 @@ TEST(SqliteStoreTest, DamagedFileIsKeptAsideAndANewStoreStarts) {
     EXPECT_TRUE(reopened->DamagedCopy().empty());
 }
 
-TEST(SqliteStoreTest, UnreadableRecordIsSkippedNotFatal) {
+/// The value of `key` as the file holds it: its SQLite type and its text.
+std::string OnFile(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "SELECT typeof(value) || ' ' || quote(value) FROM kv WHERE key = ?1", -1, &query, nullptr);
+    sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    std::string text = "(none)";
+    if (sqlite3_step(query) == SQLITE_ROW) text = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return text;
+}
+
+TEST(SqliteStoreTest, ValuesThisVersionCannotHoldAreKept) {
     TempFolder folder;
     const std::string path = folder.File("store.db");
     {
         auto store = SqliteStore::Open(path);
         store->SetInt("good", 1);
     }
-    // Records no version of the game writes: a value outside the 32-bit range and a blob.
+    // What a later version might write: a balance beyond 32 bits, a real, a number as text, a blob.
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO kv VALUES('big', 99999999999), ('blob', x'00ff')", nullptr, nullptr,
-                               nullptr),
+        ASSERT_EQ(sqlite3_exec(db,
+                               "INSERT INTO kv VALUES('wide', 99999999999), ('real', 50000.5), ('text', '50000'), "
+                               "('debt', -99999999999), ('blob', x'00ff')",
+                               nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
     }
-    LogCapture capture;
-    auto store = SqliteStore::Open(path);
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->GetInt("good"), 1);
-    EXPECT_FALSE(store->HasKey("big"));
-    EXPECT_FALSE(store->HasKey("blob"));
-    EXPECT_EQ(capture.Count("unreadable value"), 2);
+    {
+        auto store = SqliteStore::Open(path);
+        struct Read {
+            const char* key;
+            std::int32_t asInt;
+        };
+        for (const Read r : {Read{"wide", 2147483647}, Read{"real", 50000}, Read{"text", 50000},
+                             Read{"debt", -2147483647 - 1}, Read{"blob", 0}, Read{"good", 1}}) {
+            EXPECT_TRUE(store->HasKey(r.key)) << r.key << " is not dropped";
+            EXPECT_EQ(store->GetInt(r.key), r.asInt) << r.key;
+        }
+        using Entries = std::vector<std::pair<std::string, std::string>>;
+        EXPECT_EQ(store->Entries(), (Entries{{"blob", "x'00ff'"}, {"debt", "-99999999999"}, {"good", "1"},
+                                            {"real", "50000.5"}, {"text", "50000"}, {"wide", "99999999999"}}));
+        // Writes move the numbers by the change written.
+        store->SetInt("wide", 2147483647 - 1000);
+        store->SetInt("real", 51000);
+        EXPECT_EQ(store->GetInt("real"), 51000);
+        store->SetInt("good", 2);
+    }
+    EXPECT_EQ(OnFile(path, "wide"), "integer 99999998999");
+    EXPECT_EQ(OnFile(path, "real"), "real 51000.5");
+    EXPECT_EQ(OnFile(path, "text"), "text '50000'") << "never written: left as it was";
+    EXPECT_EQ(OnFile(path, "blob"), "blob X'00FF'");
+    EXPECT_EQ(OnFile(path, "good"), "integer 2");
 }
 
 TEST(SqliteStoreTest, MissingFolderIsReportedAndTheRunGoesOnUnsaved) {
