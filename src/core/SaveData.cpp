@@ -98,6 +98,14 @@ bool SaveData::SetFirst(const TextKey& key, const std::string& value) {
     return true;
 }
 
+std::optional<engine::GraphicsQuality> SaveData::GraphicsSetting() const {
+    return engine::GraphicsSetting::Read(*store_);
+}
+
+void SaveData::SetGraphicsSetting(std::optional<engine::GraphicsQuality> fixed) {
+    engine::GraphicsSetting::Write(*store_, fixed);
+}
+
 void SaveData::NoteBaseline(const IntKey& key, std::optional<std::int32_t> first) {
     if (baselines_.count(key.name) != 0) return;
     baselines_[key.name] = first ? *first : Get(key);

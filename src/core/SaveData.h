@@ -26,6 +26,7 @@
 
 #include "core/SaveKeys.h"
 #include "platform/core/Signal.h"
+#include "platform/render/GraphicsQuality.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace engine {
@@ -66,6 +67,11 @@ public:
     /// first values written together, such as the first garage visit's).
     void ResetToFirst(const IntKey& key);
     void ResetToFirst(const TextKey& key);
+
+    /// The player's graphics setting, a key the engine's renderer owns
+    /// (engine::GraphicsSetting): the fixed level, or nothing for auto.
+    std::optional<engine::GraphicsQuality> GraphicsSetting() const;
+    void SetGraphicsSetting(std::optional<engine::GraphicsQuality> fixed);
 
     /// Fired after a save read late has been merged with what the run played.
     engine::Signal<> merged;

@@ -7,8 +7,10 @@
 // this table and reaches the store only through SaveData.
 //
 // A key without a first value reads 0 or "" until its first write. Keys are
-// never deleted. The engine keeps one key of its own beside these: the graphics
-// quality the renderer settled on ("GraphicsQuality", platform/app/QualityChooser.h).
+// never deleted. The engine keeps two keys of its own beside these: the graphics
+// quality the renderer settled on ("GraphicsQuality", platform/app/QualityChooser.h)
+// and the player's graphics setting ("GraphicsSetting", platform/render/GraphicsQuality.h,
+// which the game reads and writes through SaveData).
 //
 // A new key: one line here (and in All()), then SaveData reads and writes it.
 

@@ -1,7 +1,7 @@
 #include "meta/GraphicsSettings.h"
 
+#include "core/SaveData.h"
 #include "platform/core/Engine.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 
@@ -21,14 +21,11 @@ std::optional<engine::GraphicsQuality> SettingOf(size_t index) {
 }  // namespace
 
 std::optional<engine::GraphicsQuality> GraphicsSettings::Setting(engine::Engine& engine) {
-    const engine::KeyValueStore* store = engine.GetServices().Get<engine::KeyValueStore>();
-    return store != nullptr ? engine::GraphicsSetting::Read(*store) : std::nullopt;
+    return SaveData::Of(engine).GraphicsSetting();
 }
 
 void GraphicsSettings::SetSetting(engine::Engine& engine, std::optional<engine::GraphicsQuality> fixed) {
-    if (engine::KeyValueStore* store = engine.GetServices().Get<engine::KeyValueStore>()) {
-        engine::GraphicsSetting::Write(*store, fixed);
-    }
+    SaveData::Of(engine).SetGraphicsSetting(fixed);
 }
 
 void GraphicsSettings::Start() {
