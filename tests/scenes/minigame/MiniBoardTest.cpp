@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,10 @@ struct ShapeCase {
     float dpi;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << "mini-level " << c.level << " at " << c.width << "x" << c.height << ", " << c.dpi << " dpi";
+}
+
 class TouchAreas : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(TouchAreas, EverySignalAndSwitchTakesAFingerAnywhere24DpRoundIt) {
@@ -136,6 +141,8 @@ struct HandCase {
     int width;
     int height;
 };
+
+void PrintTo(const HandCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class HintHands : public ::testing::TestWithParam<HandCase> {
 protected:
