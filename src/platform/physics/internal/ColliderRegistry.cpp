@@ -103,17 +103,20 @@ void WorldImpl::Prepare(bool staticOnly) {
             }
         }
         AddNewObjects();
-        if (staticOnly) {
-            seams.Update();
-            Dispatch(events);
-            return;  // the rest stays due
+        if (!staticOnly) {
+            for (auto& b : bodies) {
+                if (b->shapeDirty) RebuildBody(*b);
+            }
+            retiredParts.clear();
+            retiredCompounds.clear();
+            shapesDirty = false;
         }
-        for (auto& b : bodies) {
-            if (b->shapeDirty) RebuildBody(*b);
-        }
-        retiredParts.clear();
-        retiredCompounds.clear();
-        shapesDirty = false;
+    }
+    if (staticOnly) {
+        // Bodies, joints and code-set poses wait for the next step.
+        seams.Update();
+        Dispatch(events);
+        return;
     }
     if (jointsDirty) CreateJoints();
     PushPoses();
