@@ -5,6 +5,8 @@
 #include "core/SceneNames.h"
 #include "meta/LoadingPage.h"
 #include "meta/LoadingRotate.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SynthClips.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -134,6 +136,12 @@ void BuildLoadingScene(Scene& scene) {
     bar->fill = fill->GetGameObject().GetComponent<RectTransform>();
     bar->percent = percent;
     Spinner(scene, root);
+    // The little train chuffs along while it slides.
+    auto* chuff = scene.CreateObject("LoadingSound")->AddComponent<AudioSource>();
+    chuff->SetClip(SynthClips::ToyEngine());
+    chuff->SetLoop(true);
+    chuff->SetVolume(0.35f);
+    chuff->SetPlayOnAwake(true);
 }
 
 }  // namespace game

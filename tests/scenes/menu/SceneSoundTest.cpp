@@ -1,7 +1,7 @@
 // What the player hears and feels outside a driving level: every button of the
 // menu, the garage, level selection and a mini-level clicks and bounces when a
 // finger presses it (also with the game paused), and the menu, the garage and
-// level selection play their music.
+// level selection play their music, and the loading screen's little train chuffs.
 
 #include <gtest/gtest.h>
 
@@ -110,5 +110,17 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneSound,
                                            SoundCase{"LevelSelection", "LevelBack", true},
                                            SoundCase{"Level1_PaperTrain", "Pause", false}),
                          [](const ::testing::TestParamInfo<SoundCase>& i) { return std::string(i.param.scene); });
+
+class LoadingSound : public SceneSound {};
+
+TEST_F(LoadingSound, TheLoadingScreensLittleTrainChuffsAlong) {
+    engine_.Scenes().LoadScene("Loading");
+    Frames(2);
+    std::vector<engine::AudioSource*> sources;
+    engine_.Scenes().ActiveScene()->CollectObjectsOfType(sources);
+    bool playing = false;
+    for (const engine::AudioSource* s : sources) playing = playing || (s->Loop() && s->IsPlaying());
+    EXPECT_TRUE(playing);
+}
 
 }  // namespace
