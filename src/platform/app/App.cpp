@@ -385,10 +385,15 @@ int RunApp(const std::vector<std::string>& args, const AppHooks& hooks) {
     RunInputs inputs;
     if (const std::optional<int> early = ReadRunInputs(args, inputs)) return *early;
     ProfileLock::Result locked = ProfileLock::Result::Unavailable;
-    const std::unique_ptr<ProfileLock> lock = ProfileLock::Acquire(inputs.profile, locked);
+    std::string why;
+    const std::unique_ptr<ProfileLock> lock = ProfileLock::Acquire(inputs.profile, locked, &why);
     if (locked == ProfileLock::Result::HeldByAnother) {
         std::cerr << "trainsim: another trainsim is running on the profile '" << inputs.profile
                   << "'; close it first\n";
+        return kExitUsage;
+    }
+    if (locked == ProfileLock::Result::Unavailable) {
+        std::cerr << "trainsim: " << why << "; not starting, so that no second game can write over this save\n";
         return kExitUsage;
     }
     GetLogger().OpenFile((std::filesystem::path(inputs.profile) / "game.log").string());

@@ -12,24 +12,27 @@
 
 namespace engine {
 
-std::unique_ptr<ProfileLock> ProfileLock::Acquire(const std::string& folder, Result& result) {
+std::unique_ptr<ProfileLock> ProfileLock::Acquire(const std::string& folder, Result& result, std::string* why) {
     const std::string path = (std::filesystem::path(folder) / "trainsim.lock").string();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        LogWarning("profile lock " + path + " cannot be made (" + std::strerror(errno) + "); not guarding the profile");
+    auto unavailable = [&](const char* step, int error) {
+        const std::string reason = "the profile lock " + path + " cannot be " + step + " (" + std::strerror(error) + ")";
+        LogWarning(reason);
+        if (why) *why = reason;
         result = Result::Unavailable;
         return nullptr;
-    }
+    };
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A lock file this user may only read locks as well: the lock is the file's, not its contents'.
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return unavailable("opened", errno);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int why = errno;
+        const int error = errno;
         ::close(fd);
-        if (why == EWOULDBLOCK) {
+        if (error == EWOULDBLOCK) {
             result = Result::HeldByAnother;
             return nullptr;
         }
-        LogWarning("profile lock " + path + " cannot be taken (" + std::strerror(why) + "); not guarding the profile");
-        result = Result::Unavailable;
-        return nullptr;
+        return unavailable("taken", error);
     }
     result = Result::Taken;
     return std::unique_ptr<ProfileLock>(new ProfileLock(fd));

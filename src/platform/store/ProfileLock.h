@@ -13,10 +13,12 @@ class ProfileLock {
 public:
     enum class Result { Taken, HeldByAnother, Unavailable };
 
-    /// Tries to take the lock of `folder`. Unavailable (the lock file cannot be
-    /// made, as in a read-only folder) is logged and lets the run go on: the store
-    /// then never writes there anyway.
-    static std::unique_ptr<ProfileLock> Acquire(const std::string& folder, Result& result);
+    /// Tries to take the lock of `folder`. A lock file this user may only read
+    /// is locked all the same. Unavailable (no lock file can be opened or made,
+    /// or the lock cannot be taken for another reason than another game holding
+    /// it) is logged and `why` says why: the game then does not start, since it
+    /// could not keep a second game off the save.
+    static std::unique_ptr<ProfileLock> Acquire(const std::string& folder, Result& result, std::string* why = nullptr);
     ~ProfileLock();
     ProfileLock(const ProfileLock&) = delete;
     ProfileLock& operator=(const ProfileLock&) = delete;

@@ -191,7 +191,9 @@ Outcome OpenReadWrite(const std::string& path, const SqliteStore::Options& optio
 
 /// `path` as an SQLite file URI with the given query.
 std::string FileUri(const std::string& path, const char* query) {
-    std::string uri = "file:";
+    // An absolute path follows an empty authority ("file://" + "/home/..."), so
+    // that a path starting with "//" is not read as naming a host.
+    std::string uri = !path.empty() && path[0] == '/' ? "file://" : "file:";
     for (const char c : path) {
         if (c == '%' || c == '?' || c == '#') {
             char escaped[4];

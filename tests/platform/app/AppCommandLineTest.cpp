@@ -143,6 +143,20 @@ TEST_F(AppCommandLine, ASecondGameOnTheSameProfileSaysSoAndLeavesTheSaveAlone) {
     }
 }
 
+TEST_F(AppCommandLine, AProfileLockThatCannotBeTakenStopsTheStart) {
+    {
+        auto store = engine::SqliteStore::Open((profile_ / "store.db").string());
+        store->SetInt("TotalCoins", 2500);
+    }
+    // The lock file leads nowhere: no lock can be had, so no second game could be kept off.
+    fs::create_symlink(profile_ / "gone" / "trainsim.lock", profile_ / "trainsim.lock");
+    const GameResult r = RunGame("--headless --seconds 0.1 --dump-store " + Profile());
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("trainsim.lock cannot be opened"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("not starting"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("TotalCoins"), std::string::npos) << "it stopped before opening the save";
+}
+
 TEST_F(AppCommandLine, AStoreThatCannotBeWrittenIsShownAndTheGameGoesOn) {
     fs::create_directories(profile_ / "store.db" / "in-the-way");
     const std::string script = WriteFile("notice.txt",

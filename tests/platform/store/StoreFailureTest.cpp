@@ -40,8 +40,10 @@ std::string RowText(int i) { return std::string(60, static_cast<char>('a' + i % 
 /// A store holding TotalCoins = 2500 and kRows text rows, closed cleanly (all in the main file).
 void WriteSave(const std::string& path) {
     auto store = SqliteStore::Open(path);
+    store->Begin();
     store->SetInt("TotalCoins", 2500);
     for (int i = 0; i < kRows; ++i) store->SetString(RowKey(i), RowText(i));
+    store->Commit();
 }
 
 std::vector<std::string> DamagedCopies(const fs::path& folder) {

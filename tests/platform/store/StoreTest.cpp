@@ -191,6 +191,46 @@ TEST(SqliteStoreTest, ValuesThisVersionCannotHoldAreKept) {
     EXPECT_EQ(OnFile(path, "good"), "integer 2");
 }
 
+struct PathForm {
+    const char* name;
+    const char* folder;  ///< the profile folder's name, inside a temporary folder
+    /// The path the store is opened by, made from the file's absolute path.
+    std::string (*form)(const fs::path& file);
+};
+
+void PrintTo(const PathForm& c, std::ostream* out) { *out << c.name; }
+
+class SalvagePath : public ::testing::TestWithParam<PathForm> {};
+
+TEST_P(SalvagePath, ADamagedSaveIsSalvagedWhateverItsPathLooksLike) {
+    const PathForm& c = GetParam();
+    TempFolder folder;
+    const fs::path file = folder.Path() / c.folder / "store.db";
+    fs::create_directories(file.parent_path());
+    {
+        auto store = SqliteStore::Open(file.string());
+        store->Begin();
+        for (int i = 0; i < 300; ++i) store->SetString("row" + std::to_string(1000 + i), std::string(60, 'r'));
+        store->Commit();
+    }
+    fs::resize_file(file, fs::file_size(file) * 6 / 10);
+    const std::string path = c.form(file);
+    auto store = SqliteStore::Open(path);
+    ASSERT_FALSE(store->DamagedCopy().empty());
+    EXPECT_GT(store->Salvaged().value_or(0), 0) << path;
+    EXPECT_TRUE(store->HasKey("row1000")) << path;
+}
+
+const PathForm kPathForms[] = {
+    {"Plain", "profile", [](const fs::path& file) { return file.string(); }},
+    {"TwoLeadingSlashes", "profile", [](const fs::path& file) { return "/" + file.string(); }},
+    {"UriCharacters", "pro?file#1%20", [](const fs::path& file) { return file.string(); }},
+    {"Relative", "profile", [](const fs::path& file) { return fs::relative(file).string(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, SalvagePath, ::testing::ValuesIn(kPathForms),
+                         [](const ::testing::TestParamInfo<PathForm>& info) { return std::string(info.param.name); });
+
 TEST(SqliteStoreTest, MissingFolderIsReportedAndTheRunGoesOnUnsaved) {
     std::string error;
     auto store = SqliteStore::Open("/nonexistent-folder-for-trainsim/store.db", &error);
