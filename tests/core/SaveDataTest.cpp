@@ -27,11 +27,15 @@
 #include "platform/store/StoreWatch.h"
 #include "platform/systems/EngineSystems.h"
 #include "support/StoreLocker.h"
+#include "support/StoreFile.h"
 #include "support/TempFolder.h"
 
 using namespace game;
 
 namespace {
+
+using test_support::OnFile;
+using test_support::RunSql;
 
 TEST(SaveKeysTest, EveryKeyIsNamedOnceAndItsFirstValueIsInItsRange) {
     std::set<std::string> names;
@@ -139,27 +143,7 @@ TEST_F(SaveDataTest, OneFacadePerStoreAndAMemoryStoreWhenTheEngineHasNone) {
     EXPECT_FALSE(store->HasKey("TotalCoins")) << "the removed store is not written";
 }
 
-/// Runs `sql` on the store file at `path` as another program would.
-void RunSql(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-    sqlite3_close(db);
-}
 
-/// `key`'s value as the file holds it: SQLite's type and quoted value.
-std::string OnFile(const std::string& path, const std::string& key) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, "SELECT typeof(value) || ' ' || quote(value) FROM kv WHERE key = ?1", -1, &query, nullptr);
-    sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    std::string text = "(none)";
-    if (sqlite3_step(query) == SQLITE_ROW) text = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
-    sqlite3_finalize(query);
-    sqlite3_close(db);
-    return text;
-}
 
 /// A run of the game manager on a save file.
 struct SavedRun {
@@ -198,7 +182,8 @@ TEST_P(SaveLaterVersion, ABalanceThisVersionCannotHoldIsNeitherDroppedNorCut) {
     test_support::TempFolder folder;
     const std::string path = folder.File("store.db");
     engine::SqliteStore::Open(path);
-    RunSql(path, std::string("INSERT INTO kv VALUES('TotalCoins', ") + c.stored + "), ('TRAINS', '1#0#0#0#0#0#0#0#0')");
+    ASSERT_TRUE(RunSql(path, std::string("INSERT INTO kv VALUES('TotalCoins', ") + c.stored +
+                                 "), ('TRAINS', '1#0#0#0#0#0#0#0#0')"));
     {
         SavedRun run(engine::SqliteStore::Open(path));
         EXPECT_EQ(run.Manager().totalCoins, c.read);

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
+#include "support/StoreFile.h"
 #include "support/TempFolder.h"
 
 using namespace engine;
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using test_support::OnFile;
 using test_support::TempFolder;
 
 /// The same behaviour is asked of both stores.
@@ -132,19 +134,6 @@ TEST(SqliteStoreTest, DamagedFileIsKeptAsideAndANewStoreStarts) {
     EXPECT_TRUE(reopened->DamagedCopy().empty());
 }
 
-/// The value of `key` as the file holds it: its SQLite type and its text.
-std::string OnFile(const std::string& path, const std::string& key) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, "SELECT typeof(value) || ' ' || quote(value) FROM kv WHERE key = ?1", -1, &query, nullptr);
-    sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    std::string text = "(none)";
-    if (sqlite3_step(query) == SQLITE_ROW) text = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
-    sqlite3_finalize(query);
-    sqlite3_close(db);
-    return text;
-}
 
 TEST(SqliteStoreTest, ValuesThisVersionCannotHoldAreKept) {
     TempFolder folder;
