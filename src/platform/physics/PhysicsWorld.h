@@ -9,6 +9,8 @@
 // the previous step's and dispatch the enter / stay / exit hooks. Trigger
 // overlaps are tested in the last substep only. Static colliders of several
 // shapes (a compound of wall boxes) place each shape as an object of its own.
+// A scene's static geometry goes into the world at the end of its load
+// (PhysicsSystem), so that a long level's first step costs what any step does.
 //
 // Static boxes laid end to end act as one smooth surface: a contact on a box
 // face that lies inside a neighbouring static box is taken on the box's nearest
