@@ -7,7 +7,8 @@
 // the level down should cost about what building it did, not grow with the
 // square of its objects. And the derailment watch's look at the player's train
 // in one physics step, which runs fifty times a game second and should cost a
-// few microseconds at most.
+// few microseconds at most. And a game second of driving: a shipped level's
+// cost against the largest level's.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "core/RunLongObjects.h"
+#include "level/Autopilot.h"
 #include "level/DerailWatch.h"
 #include "level/TrainManager.h"
 #include "platform/core/Engine.h"
@@ -148,6 +151,33 @@ void BM_FirstPhysicsStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstPhysicsStep)->Arg(0)->Arg(1)->Arg(3)->Arg(6)->Arg(11)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// A game second (60 frames) of a level driven by the autopilot, after its first
+/// second (argument: the level's number, or 0 for the largest level the reader
+/// and the level budget take). The time per iteration is the level's cost per
+/// game second; the largest level should cost at most three times Level11's.
+void BM_GameSecond(benchmark::State& state) {
+    const int number = static_cast<int>(state.range(0));
+    const game::LevelParseResult parsed =
+        game::ReadLevelWithinBudget(number == 0 ? test_support::LargestLevelJson() : LevelJson(number), "bench.json");
+    if (!parsed.level) {
+        state.SkipWithError(parsed.error.c_str());
+        return;
+    }
+    const game::LevelData level = *parsed.level;
+    game::Autopilot::requested = true;
+    auto engine = std::make_unique<engine::Engine>();
+    engine::AddHeadlessSystems(*engine);
+    game::AddRunLongObjects(engine->Scenes().PersistentScene());
+    engine->Scenes().Register("Level1", [&level](engine::Scene& scene) { game::BuildLevelScene(scene, level); });
+    engine->Scenes().LoadScene("Level1");
+    for (int i = 0; i < 60; ++i) engine->Frame(1.0 / 60.0);
+    for (auto _ : state) {
+        for (int i = 0; i < 60; ++i) engine->Frame(1.0 / 60.0);
+    }
+    game::Autopilot::requested = false;
+}
+BENCHMARK(BM_GameSecond)->Arg(11)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(3)->ReportAggregatesOnly(true);
 
 /// Argument: the level's number, or 0 for the largest level the reader takes (its
 /// twenty branches are as many lines to measure from). The train stands on its
