@@ -45,11 +45,14 @@ void KeyboardControls::Update() {
     if (input == nullptr || c == nullptr) return;
     if (!keyboardSeen_ && input->KeyboardUsed()) {
         keyboardSeen_ = true;
-        for (const auto* list : {&keyHelp, &pauseKeyHelp}) {
-            for (engine::GameObject* g : *list) {
-                if (g != nullptr) g->SetActive(true);
-            }
+        for (engine::GameObject* g : pauseKeyHelp) {
+            if (g != nullptr) g->SetActive(true);
         }
+    }
+    bool givesWay = false;
+    for (const engine::GameObject* g : keyHelpGivesWay) givesWay = givesWay || (g != nullptr && g->ActiveInHierarchy());
+    for (engine::GameObject* g : keyHelp) {
+        if (g != nullptr && g->ActiveSelf() != (keyboardSeen_ && !givesWay)) g->SetActive(keyboardSeen_ && !givesWay);
     }
     const bool blocked = c->IsPopUpShown();
     const float up = input->GetKey(Key::W) || input->GetKey(Key::Up) ? 1.0f : 0.0f;

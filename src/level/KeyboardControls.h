@@ -32,6 +32,9 @@ public:
     /// The keys listed on the pause card: there from the start, except on a
     /// touch screen (a phone), where they wait like keyHelp for a keyboard.
     std::vector<engine::GameObject*> pauseKeyHelp;
+    /// What shares keyHelp's place on the screen (the stop bar): while one of
+    /// these is shown, the key help stands aside.
+    std::vector<engine::GameObject*> keyHelpGivesWay;
 
     void Start() override;
     void Update() override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "level/CameraEffectGuard.h"
+#include "level/CardStack.h"
 #include "level/LevelManager.h"
 #include "level/PortraitPause.h"
 #include "level/RouteGuidance.h"
@@ -14,10 +15,12 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiShapes.h"
 #include "scenes/kit/Hud.h"
+#include "scenes/level/LevelLayout.h"
 #include "scenes/level/TrafficLooks.h"
 
 namespace game {
@@ -27,16 +30,13 @@ using namespace kit::Colours;
 
 namespace {
 
-/// Where the read-outs of the way ahead stand: the top right, under LIGHT and CAMERA.
-constexpr float kReadOutWidth = 376.0f;
-constexpr float kReadOutHeight = 48.0f;
-
-/// A one-line read-out card at the top right, `row` rows below the first.
+/// A one-line read-out in the right column, `row` rows below the first (the coming station's).
 Image* ReadOutCard(Scene& scene, const std::string& name, GameObject* hud, int row) {
     Image* panel = UiFactory::CreatePanel(
         scene, name, hud,
-        RectLayout::Anchored(Anchor::kTopRight, Vec2(-24.0f, -132.0f - 56.0f * static_cast<float>(row)),
-                             Vec2(kReadOutWidth, kReadOutHeight)),
+        RectLayout::Anchored(Anchor::kTopRight,
+                             Vec2(-LevelLayout::kMargin, -LevelLayout::kReadOutTop - LevelLayout::kReadOutStep * static_cast<float>(row)),
+                             LevelLayout::kReadOutSize),
         kPanel, 16);
     panel->SetRaycastTarget(false);
     return panel;
@@ -44,7 +44,7 @@ Image* ReadOutCard(Scene& scene, const std::string& name, GameObject* hud, int r
 
 Text* CardLine(Scene& scene, const std::string& name, GameObject* card, float left = 12.0f) {
     return kit::Label(scene, name, card,
-                      RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f), left, 2.0f, 12.0f, 2.0f), "", 26.0f);
+                      RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f), left, 2.0f, 12.0f, 2.0f), "", LevelLayout::kText);
 }
 
 SignalRepeater* BuildRepeater(Scene& scene, GameObject* hud, const DriverAidsContext& c) {
@@ -90,13 +90,15 @@ RouteGuidance* BuildGuidance(Scene& scene, GameObject* hud, const LevelData& lev
     guidance->panel = &card->GetGameObject();
     guidance->panel->SetActive(false);
 
-    Image* notice = UiFactory::CreatePanel(scene, "WrongLineNotice", hud,
-                                           RectLayout::Anchored(Anchor::kTopRight, Vec2(-24.0f, -132.0f),
-                                                                Vec2(kReadOutWidth, 2.0f * kReadOutHeight + 8.0f)),
-                                           kRed, 16);
+    // In the places of the station's and the signal's read-outs, which go on a wrong line.
+    Image* notice = UiFactory::CreatePanel(
+        scene, "WrongLineNotice", hud,
+        RectLayout::Anchored(Anchor::kTopRight, Vec2(-LevelLayout::kMargin, -LevelLayout::kReadOutTop),
+                             Vec2(LevelLayout::kReadOutSize.x, LevelLayout::kReadOutStep + LevelLayout::kReadOutSize.y)),
+        kRed, 16);
     notice->SetRaycastTarget(false);
     Text* line = kit::Label(scene, "WrongLineText", &notice->GetGameObject(),
-                            RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f), 12.0f, 4.0f, 12.0f, 4.0f), "", 26.0f);
+                            RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f), 12.0f, 4.0f, 12.0f, 4.0f), "", LevelLayout::kText);
     line->SetWrap(true);
     guidance->wrongLine = &notice->GetGameObject();
     guidance->wrongLineText = line;
@@ -130,9 +132,10 @@ SpeedLimitWatch* BuildLimitSign(Scene& scene, GameObject* hud, const LevelData& 
         watch->limits.push_back({l.from, l.to, l.speed});
     }
     // A round sign beside the speed read-out: a red ring round the figure, the way to it under it.
+    // Right of the speedometer in the bottom band; the way to a coming limit over it.
     Image* ring = UiFactory::CreateImage(scene, "SpeedLimitSign", hud,
-                                         RectLayout::Anchored(Anchor::kBottomLeft, Vec2(590.0f, 12.0f), Vec2(96.0f, 96.0f),
-                                                              Vec2(0.0f, 0.0f)),
+                                         RectLayout::Anchored(Anchor::kBottomLeft, Vec2(744.0f, LevelLayout::kMargin),
+                                                              Vec2(96.0f, 96.0f), Vec2(0.0f, 0.0f)),
                                          kRed, UiShapes::Circle(64));
     ring->SetRaycastTarget(false);
     GameObject* sign = &ring->GetGameObject();
@@ -144,8 +147,9 @@ SpeedLimitWatch* BuildLimitSign(Scene& scene, GameObject* hud, const LevelData& 
                                           TextAnchor::MiddleCenter, FontStyle::Bold);
     watch->figure->SetWrap(false);
     watch->ahead = kit::Label(scene, "SpeedLimitAhead", sign,
-                              RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, 30.0f), Vec2(160.0f, 30.0f), Vec2(0.5f, 0.5f)),
-                              "", 26.0f);
+                              RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, 4.0f), Vec2(110.0f, 32.0f), Vec2(0.5f, 0.0f)),
+                              "", LevelLayout::kText);
+    watch->ahead->SetShrinkToFit(true);
     if (GameObject* speed = scene.FindIncludingInactive("Speed_text")) watch->speedText = speed->GetComponent<Text>();
     watch->sign = sign;
     sign->SetActive(false);
@@ -181,6 +185,16 @@ DriverAids BuildDriverAids(Scene& scene, GameObject* hud, const LevelData& level
         aids.cameraGuard = guard;
     }
     scene.CreateObject("PortraitPause")->AddComponent<PortraitPause>();
+
+    // The cards, most urgent first, in the left column's stack.
+    auto* stack = scene.CreateObject("CardStack")->AddComponent<CardStack>();
+    stack->first = Vec2(LevelLayout::kMargin, -LevelLayout::kCardTop);
+    stack->step = LevelLayout::kCardStep;
+    stack->slots = LevelLayout::kCardSlots;
+    for (const char* name : {"OverspeedNotice", "BrakeHint", "SignalHint", "WarningText", "TurnHint", "CamHint", "SpeedHint",
+                             "HornHint", "ReverseHint"}) {
+        if (GameObject* card = scene.FindIncludingInactive(name)) stack->Add(card->GetComponent<RectTransform>());
+    }
     return aids;
 }
 

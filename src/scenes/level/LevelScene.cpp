@@ -9,6 +9,7 @@
 #include "level/LevelManager.h"
 #include "level/LocomotiveTuning.h"
 #include "level/Orbit.h"
+#include "level/RouteGuidance.h"
 #include "level/RunRecord.h"
 #include "level/SoundManager.h"
 #include "level/SpecialEffectCamera.h"
@@ -113,10 +114,8 @@ void NameTheWay(engine::Scene& scene, const LevelData& level, const TrafficBuild
     }
     const JunctionData* end = level.traffic.EndStationJunction();
     const std::string& name = end != nullptr ? end->station.name : level.endStation.name;
-    const char* way = first->turn < 0 ? "Turn left" : (first->turn > 0 ? "Turn right" : "Keep straight");
-    if (auto* t = text->GetComponent<engine::Text>()) {
-        t->SetText(std::string(way) + " for " + name + ": choose it before the junction.");
-    }
+    // As the route guidance names it, with the controls that choose it.
+    if (auto* t = text->GetComponent<engine::Text>()) t->SetText(RouteGuidance::Way(name, first->turn) + " with < | >.");
 }
 
 /// Every train watches whether it has left the rails: its cars are measured from
@@ -202,6 +201,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     const DrivingRoute route = DrivingRouteOf(path, built);
     StationStop* stop = BuildStationStop(scene, hud, level, route, 0.5f * physics.bodySize.z);
     stop->controller = controller;
+    keys->keyHelpGivesWay = {stop->bar};
     stop->hints = built.hints;
     BuildTurnChoice(scene, path, built.junctions)->controller = controller;
     // Every button of the level's screens clicks and bounces when pressed.

@@ -9,6 +9,8 @@
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiShapes.h"
 #include "scenes/kit/Hud.h"
+#include "scenes/level/HintLayer.h"
+#include "scenes/level/LevelLayout.h"
 
 namespace game {
 
@@ -28,32 +30,32 @@ StationStop* BuildStationStop(Scene& scene, GameObject* hud, const LevelData& le
     stop->route = route.path;
     stop->plan = PlanStop(level, route);
     stop->locomotiveHalfLength = locomotiveHalfLength;
-    Image* stationPanel = UiFactory::CreatePanel(scene, "NextStationPanel", hud,
-                                                 RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -96.0f), Vec2(360.0f, 48.0f)),
-                                                 kPanel, 16);
+    // The coming station heads the read-outs of the right column.
+    const RectLayout readOut = RectLayout::Anchored(Anchor::kTopRight, Vec2(-LevelLayout::kMargin, -LevelLayout::kReadOutTop),
+                                                    LevelLayout::kReadOutSize);
+    Image* stationPanel = UiFactory::CreatePanel(scene, "NextStationPanel", hud, readOut, kPanel, 16);
     stationPanel->SetRaycastTarget(false);
     stop->nextStationPanel = &stationPanel->GetGameObject();
-    stop->nextStation = kit::Label(scene, "NextStation", hud,
-                                   RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -97.0f), Vec2(350.0f, 46.0f)), "", 26.0f);
+    RectLayout line = readOut;
+    line.sizeDelta -= Vec2(10.0f, 2.0f);
+    line.anchoredPosition -= Vec2(5.0f, 1.0f);
+    stop->nextStation = kit::Label(scene, "NextStation", hud, line, "", LevelLayout::kText);
 
-    Image* overspeed = UiFactory::CreatePanel(scene, "OverspeedNotice", hud,
-                                              RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 40.0f), Vec2(560.0f, 84.0f)),
-                                              kRed, 20);
-    overspeed->SetRaycastTarget(false);
-    kit::Label(scene, "OverspeedText", &overspeed->GetGameObject(), RectLayout::Fill(), "Overspeed! Emergency brake", 34.0f);
-    overspeed->GetGameObject().SetActive(false);
-    stop->overspeedNotice = &overspeed->GetGameObject();
+    GameObject* overspeed = DriverCard(scene, "OverspeedNotice", hud, "EMERGENCY BRAKE",
+                                       "Overspeed! The train brakes to a stand.", Vec4(0.80f, 0.12f, 0.10f, 0.92f));
+    overspeed->SetActive(false);
+    stop->overspeedNotice = overspeed;
 
-    // The bar: 500 m of line up to the stop mark and a little beyond, left to right.
+    // The bar in the top strip: 500 m of line up to the stop mark and a little beyond, left to right.
     const float width = stop->barWidth;
-    Image* panel = UiFactory::CreatePanel(scene, "StopBar", hud,
-                                          RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -150.0f), Vec2(width + 40.0f, 92.0f)),
-                                          kPanel, 16);
+    Image* panel = UiFactory::CreatePanel(
+        scene, "StopBar", hud, RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -LevelLayout::kTopStripTop), LevelLayout::kTopStripSize),
+        kPanel, 16);
     panel->SetRaycastTarget(false);
     GameObject* barObject = &panel->GetGameObject();
     stop->bar = barObject;
     Image* scale = UiFactory::CreateImage(scene, "StopBarScale", barObject,
-                                          RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 14.0f), Vec2(width, kBarHeight),
+                                          RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 12.0f), Vec2(width, kBarHeight),
                                                                Vec2(0.5f, 0.0f)),
                                           Vec4(0.85f, 0.87f, 0.90f, 0.9f), UiShapes::RoundedRect(6));
     scale->SetRaycastTarget(false);
@@ -84,7 +86,7 @@ StationStop* BuildStationStop(Scene& scene, GameObject* hud, const LevelData& le
     front->SetRaycastTarget(false);
     stop->barTrain = front->GetGameObject().GetComponent<RectTransform>();
     stop->barText = kit::Label(scene, "StopBarText", barObject,
-                               RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -4.0f), Vec2(width, 40.0f)), "", 24.0f);
+                               RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -2.0f), Vec2(width, 40.0f)), "", LevelLayout::kText);
     barObject->SetActive(false);
     stop->ShowFrom(level.trainFront);
     return stop;

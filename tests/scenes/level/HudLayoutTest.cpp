@@ -1,6 +1,8 @@
-// The driving HUD at the screens players use: hint cards beside their
-// controls, never over a button, the speedometer or a control's caption; the
-// speedometer's needle at rest clear of its numbers; the key help readable.
+// The driving HUD at the screens players use: hint cards never over a button,
+// the speedometer, a read-out or a control's caption; the view ahead clear and
+// no two read-outs over each other; controls a finger wide and text readable on
+// a small phone; the speedometer's needle at rest clear of its numbers; the key
+// help readable.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +15,14 @@
 #include "platform/core/Transform.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "scenes/level/LevelLayout.h"
 #include "scenes/level/LevelSceneFixture.h"
 #include "level/StationStop.h"
 
@@ -38,8 +43,18 @@ bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-const char* const kCards[] = {"SpeedHint", "ReverseHint", "HornHint", "BrakeHint",
-                              "CamHint",   "TurnHint",    "SignalHint", "WarningText"};
+const char* const kCards[] = {"SpeedHint", "ReverseHint", "HornHint",   "BrakeHint",      "CamHint",
+                              "TurnHint",  "SignalHint",  "WarningText", "OverspeedNotice"};
+
+/// The screens players use: a desktop window, a small phone (844×390 points), a
+/// wide phone (2400×1080 pixels) and a tablet-like 4:3.
+const engine::Screen kScreens[] = {{1280, 720}, {844, 390}, {2400, 1080}, {1024, 768}};
+
+/// The read-outs and cards that stand on the screen at once while driving (the
+/// wrong-line notice stands instead of the station's and the signal's read-outs,
+/// the key help gives way to the stop bar).
+const char* const kReadOuts[] = {"TimePanel",      "NextStationPanel", "SignalRepeater", "RouteGuidance", "StopBar",
+                                 "SpeedLimitSign", "SpeedPanel",       "Speedometer",    "BrakeHint",     "SignalHint"};
 
 TEST_F(HudLayout, HintCardsCoverNoControlCaptionOrSpeedometerOnWideNarrowAndSquareScreens) {
     Load("Level1");
@@ -49,13 +64,14 @@ TEST_F(HudLayout, HintCardsCoverNoControlCaptionOrSpeedometerOnWideNarrowAndSqua
     for (const bool cab : {false, true}) {
         if (cab) TrainController::instance->CameraCheck();  // the cab view and its dashboard
         ASSERT_EQ(TrainController::instance->ShowsCab(), cab);
-        for (const engine::Screen size : {engine::Screen{1280, 720}, engine::Screen{844, 390}, engine::Screen{1024, 768}}) {
+        for (const engine::Screen size : kScreens) {
             *screen = size;
+            for (const char* name : {"SignalRepeater", "RouteGuidance", "SpeedLimitSign"}) Find(name)->SetActive(true);
             Run(0.05);
             // What a card must leave uncovered: every control on the driving screen and what reads beside them.
             std::vector<std::pair<std::string, engine::UiRect>> keep;
-            for (const char* name : {"Speedometer", "SpeedPanel", "scrollbarCaption", "Rev_DriveBtnCaption",
-                                     "TurnLeverCaption", "TurnLiver", "TimePanel", "NextStationPanel",
+            for (const char* name : {"Speedometer", "SpeedPanel", "scrollbarCaption", "Rev_DriveBtnCaption", "TurnLiver",
+                                     "TimePanel", "NextStationPanel", "SignalRepeater", "RouteGuidance", "SpeedLimitSign",
                                      "Dashboard_ScrollbarCaption", "Rev_DriveDashboardBtnCaption"}) {
                 if (Find(name)->ActiveInHierarchy()) keep.emplace_back(name, Rect(name));  // else the other layout's
             }
@@ -75,6 +91,77 @@ TEST_F(HudLayout, HintCardsCoverNoControlCaptionOrSpeedometerOnWideNarrowAndSqua
                         << card << " covers " << other << " on " << size.width << "x" << size.height << (cab ? " (cab)" : "");
                 }
                 Find(card)->SetActive(false);
+            }
+        }
+    }
+}
+
+/// Every element shown on the driving screen that draws something, with its rectangle on screen.
+std::vector<std::pair<std::string, engine::UiRect>> Drawn(engine::GameObject& canvas) {
+    std::vector<std::pair<std::string, engine::UiRect>> drawn;
+    for (engine::Graphic* g : canvas.GetComponentsInChildren<engine::Graphic>(false)) {
+        if (!g->Enabled() || g->Tint().a * g->Colour().a <= 0.01f) continue;
+        const auto* rect = g->GetGameObject().GetComponent<engine::RectTransform>();
+        if (rect != nullptr) drawn.emplace_back(g->GetGameObject().Name(), rect->ScreenRect());
+    }
+    return drawn;
+}
+
+TEST_F(HudLayout, TheViewAheadStaysClearAndNoTwoReadOutsOverlapOnEveryScreen) {
+    // Driving with everything up that can be up at once: the read-outs of the way
+    // ahead, the stop bar, the limit, two cards in the card stack.
+    Load("Level1");
+    Run(0.1);
+    engine::Screen* screen = engine_.GetServices().Get<engine::Screen>();
+    ASSERT_NE(screen, nullptr);
+    for (const bool cab : {false, true}) {
+        if (cab) TrainController::instance->CameraCheck();
+        for (const engine::Screen size : kScreens) {
+            *screen = size;
+            for (const char* name : kReadOuts) Find(name)->SetActive(true);
+            Run(0.05);
+            const std::string where = std::to_string(size.width) + "x" + std::to_string(size.height) + (cab ? " (cab)" : "");
+            engine::Canvas* canvas = Find("LevelCanvas")->GetComponent<engine::Canvas>();
+            const float scale = canvas->ScaleFactor();
+            const engine::UiRect view = game::LevelLayout::ViewAhead(canvas->Size());
+            const engine::UiRect clear{view.min * scale, view.max * scale};
+            for (engine::GameObject* root : {Find("LevelCanvas"), Find("HintCanvas")}) {
+                for (const auto& [name, rect] : Drawn(*root)) {
+                    EXPECT_FALSE(Overlap(rect, clear)) << name << " stands in the view ahead on " << where;
+                }
+            }
+            for (size_t i = 0; i < std::size(kReadOuts); ++i) {
+                for (size_t j = i + 1; j < std::size(kReadOuts); ++j) {
+                    EXPECT_FALSE(Overlap(Rect(kReadOuts[i]), Rect(kReadOuts[j])))
+                        << kReadOuts[i] << " and " << kReadOuts[j] << " overlap on " << where;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(HudLayout, OnASmallPhoneEveryControlIsAFingerWideAndEveryLineReadable) {
+    // 844×390 points, a phone held sideways: 48 points a control both ways, 14 a line of text.
+    Load("Level1");
+    Run(0.1);
+    engine::Screen* screen = engine_.GetServices().Get<engine::Screen>();
+    ASSERT_NE(screen, nullptr);
+    *screen = engine::Screen{844, 390};
+    for (const char* name : kReadOuts) Find(name)->SetActive(true);
+    for (const bool cab : {false, true}) {
+        if (cab) TrainController::instance->CameraCheck();
+        Run(0.05);
+        for (engine::Selectable* s : Find("LevelCanvas")->GetComponentsInChildren<engine::Selectable>(false)) {
+            const engine::UiRect r = s->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_GE(r.Width(), 48.0f) << s->GetGameObject().Name() << (cab ? " (cab)" : "");
+            EXPECT_GE(r.Height(), 48.0f) << s->GetGameObject().Name() << (cab ? " (cab)" : "");
+        }
+        const float scale = Find("LevelCanvas")->GetComponent<engine::Canvas>()->ScaleFactor();
+        for (engine::GameObject* root : {Find("LevelCanvas"), Find("HintCanvas")}) {
+            for (const engine::Text* t : root->GetComponentsInChildren<engine::Text>(false)) {
+                // The key help shows only once a keyboard is used, never on a phone.
+                if (t->GetText().empty() || t->GetGameObject().Name() == "KeyHelp") continue;
+                EXPECT_GE(t->FontSize() * scale, 14.0f) << t->GetGameObject().Name() << " \"" << t->GetText() << "\"";
             }
         }
     }

@@ -223,7 +223,7 @@ TEST(LevelRun, TheOverspeedPointsEmergencyBrakeStopsTheTrainAndTheHudSaysSo) {
                              "expect-inactive OverspeedNotice\n"
                              "slide scrollbar 1\n"
                              "wait-active OverspeedNotice 40\n"
-                             "expect-text OverspeedText \"Overspeed! Emergency brake\"\n"
+                             "expect-text OverspeedNoticeText \"Overspeed! The train brakes to a stand.\"\n"
                              "expect-text Speed_text \"Speed: 160\"\n"
                              "wait 1.5\n"
                              "expect-active OverspeedNotice\n"

@@ -138,7 +138,7 @@ TEST_F(TurnChoiceShown, KeysChooseAsTheButtonsDo) {
 
 TEST_F(TurnChoiceShown, Level1sPointsHintNamesTheWay) {
     EXPECT_EQ(Find("TurnHintText")->GetComponent<engine::Text>()->GetText(),
-              "Keep straight for Hill Town: choose it before the junction.");
+              "Hill Town: keep straight with < | >.");
 }
 
 }  // namespace
