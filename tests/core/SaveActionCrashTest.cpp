@@ -5,6 +5,8 @@
 // every kill the save opens whole and holds either the state from before the
 // action or the state after it, never a part of the action.
 //
+// Every key the runs store is one of the key table's, within its range.
+//
 // TRAINSIM_ACTION_KILLS=full kills half way through each write too (scripts/crash-test);
 // the suite kills before each write.
 
@@ -23,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/SaveKeys.h"
 #include "platform/app/App.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -236,6 +239,15 @@ TEST_P(ActionCrash, AKillAtAnyWriteLeavesTheStateBeforeOrAfterTheWholeAction) {
     ASSERT_EQ(whole.status, 0) << "the script failed; see game.log in " << profile_;
     ASSERT_GT(whole.writes, 0) << "the action wrote nothing";
     const Entries after = Read(StorePath());
+    // Everything the game stored is a key of the table, within its range.
+    for (const auto& [key, value] : after) {
+        if (const game::IntKey* known = game::SaveKeys::FindInt(key)) {
+            const long number = std::stol(value);
+            EXPECT_TRUE(number >= known->min && number <= known->max) << key << "=" << value << " is out of its range";
+        } else {
+            EXPECT_NE(game::SaveKeys::FindText(key), nullptr) << key << " is stored but not in the key table";
+        }
+    }
 
     Entries before;
     int kills = 0;
