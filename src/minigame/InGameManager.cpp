@@ -101,7 +101,7 @@ void InGameManager::Awake() {
 }
 
 void InGameManager::OnDestroy() {
-    if (instance.Get() != this) return;
+    // However the level is left, the next scene starts unpaused at normal speed.
     isGamePaused = false;
     GetEngine().Clock().SetTimeScale(1.0);
 }
