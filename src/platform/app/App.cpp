@@ -66,7 +66,9 @@ void PrintStats(const Engine& engine, const FrameSamples& samples, double wallSe
               << " update_ms_p50=" << FormatFigure(samples.updateMs.Percentile(50))
               << " update_ms_p99=" << FormatFigure(samples.updateMs.Percentile(99))
               << " render_ms_p50=" << FormatFigure(samples.renderMs.Percentile(50))
-              << " render_ms_p99=" << FormatFigure(samples.renderMs.Percentile(99));
+              << " render_ms_p99=" << FormatFigure(samples.renderMs.Percentile(99))
+              << " update_ms_max=" << FormatFigure(samples.updateMs.Percentile(100))
+              << " render_ms_max=" << FormatFigure(samples.renderMs.Percentile(100));
     const double gamePerWall = wallSeconds > 0.0 ? engine.Clock().Time() / wallSeconds : 0.0;
     std::cout << " game_seconds_per_wall_second=" << FormatFigure(gamePerWall)
               << " scene_load_ms=" << FormatFigure(samples.sceneLoadMs)

@@ -47,7 +47,7 @@ TEST_F(AppCommandLine, HeadlessRunEndsAfterItsSecondsWithStats) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("frames=60 "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("game_seconds=1.000"), std::string::npos) << r.output;
-    for (const char* name : {"wall_seconds=", "update_ms_p50=", "update_ms_p99=", "render_ms_p50=", "render_ms_p99=", "scene_load_ms=", "first_frame_ms=", "position_hash=", "scenery_hash="}) {
+    for (const char* name : {"wall_seconds=", "update_ms_p50=", "update_ms_p99=", "render_ms_p50=", "render_ms_p99=", "update_ms_max=", "render_ms_max=", "scene_load_ms=", "first_frame_ms=", "position_hash=", "scenery_hash="}) {
         EXPECT_NE(r.output.find(name), std::string::npos) << name;
     }
     EXPECT_TRUE(fs::exists(profile_ / "game.log"));
