@@ -71,6 +71,15 @@ GameObject* SignalLamp(engine::Scene& scene, GameObject* parent, const std::stri
         MeshBuilder::Merge({{MeshBuilder::Sphere(0.4f, 16, 10), At(Vec3(0.0f), Vec3(1.0f, 1.0f, 0.45f)), Vec4(1.0f)}}),
         lens);
     renderer->SetBeaconPixels(kSignalLampPixels);
+    // A soft glow round it, larger still from afar, so the aspect reads at a glance by day and by night.
+    auto glow = engine::Material::Unlit(Vec4(glm::min(colour * 1.1f + Vec3(0.15f), Vec3(1.0f)), 0.35f));
+    glow->fog = false;
+    glow->transparent = true;
+    GameObject* halo = scene.CreateObject(name + "Glow", lamp);
+    halo->GetTransform().SetLocalPosition(Vec3(0.0f, 0.0f, -0.1f));
+    halo->AddComponent<engine::MeshRenderer>(
+            MeshBuilder::Merge({{MeshBuilder::Sphere(0.85f, 16, 10), At(Vec3(0.0f), Vec3(1.0f, 1.0f, 0.2f)), Vec4(1.0f)}}), glow)
+        ->SetBeaconPixels(kSignalGlowPixels);
     auto* light = scene.CreateObject(name + "Light", lamp)->AddComponent<engine::Light>(engine::LightType::Point);
     light->SetColour(colour);
     light->SetIntensity(1.5f);

@@ -20,16 +20,18 @@ namespace TrafficLooks {
 /// The signal's post and head (a dark plate with a white rim, hooded lamp
 /// glasses at kSignalRedHeight and kSignalGreenHeight); the lit lamps are made by SignalLamp.
 void SignalPost(engine::Scene& scene, engine::GameObject* parent);
-/// A lit lamp of the signal head at `height`: a glowing lens that shows from afar
-/// by day and by night at every quality (drawn past the draw distance, without
-/// fog, at least kSignalLampPixels tall) and a small point light.
+/// A lit lamp of the signal head at `height`: a glowing lens and a soft glow round
+/// it that show from afar by day and by night at every quality (drawn past the
+/// draw distance, without fog, at least kSignalLampPixels and kSignalGlowPixels
+/// tall) and a small point light.
 engine::GameObject* SignalLamp(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                const engine::Vec3& colour, float height);
 /// Heights of the signal's lamps over the ground, metres.
 inline constexpr float kSignalRedHeight = 6.2f;
 inline constexpr float kSignalGreenHeight = 5.1f;
-/// The least height in pixels a lit signal lamp shows at, however far.
-inline constexpr float kSignalLampPixels = 11.0f;
+/// The least height in pixels a lit signal lamp shows at, however far, and its glow round it.
+inline constexpr float kSignalLampPixels = 13.0f;
+inline constexpr float kSignalGlowPixels = 30.0f;
 /// A speed board on its post, its face towards the coming driver (−z): the
 /// limit's board (a white panel with a black rim) or its warning board (a
 /// yellow triangle, point down), each with the limit's figure in black.
