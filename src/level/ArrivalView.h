@@ -24,7 +24,8 @@ public:
     engine::GameObject* card = nullptr;
     /// Canvas units (+ right) the card moves towards the picture's edge away from the platform.
     float cardShift = 0.0f;
-    /// Half the complete card's width: its edge then stands at the picture's middle.
+    /// The way the card moves: a quarter of the narrowest canvas (1280), so on it the
+    /// card (592 wide) keeps to one half with 24 units to the screen's edge.
     static constexpr float kCardShift = 320.0f;
 
     void Update() override;

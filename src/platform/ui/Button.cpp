@@ -26,7 +26,8 @@ void Button::OnPointerUp(const PointerEvent& e) {
     const std::weak_ptr<char> alive = AliveToken();
     releasedEvent_.Invoke();
     if (alive.expired()) return;  // a release handler destroyed the button
-    if (pointerInside_ && IsInteractableInHierarchy()) clickEvent_.Invoke();
+    const bool tapped = glm::length(e.position - e.pressPosition) <= kTapSlop;
+    if ((pointerInside_ || tapped) && IsInteractableInHierarchy()) clickEvent_.Invoke();
 }
 
 void Button::OnPointerCancel(const PointerEvent& e) {

@@ -2,9 +2,11 @@
 // A push button. Events, in order: pressed when a finger goes down on it,
 // released when that finger lifts or is cancelled (wherever it is then) or when
 // the button goes away under it (deactivated or disabled while held), and
-// clicked after the release when the finger lifted inside the touch area. A
-// finger that slides off and lifts elsewhere releases without a click. A button
-// that is not interactable still takes the touch but fires nothing.
+// clicked after the release when the finger lifted inside the touch area, or
+// where it went down (a tap on a button that moved under the finger, as on a
+// card that grows in, still acts). A finger that slides off and lifts elsewhere
+// releases without a click. A button that is not interactable still takes the
+// touch but fires nothing.
 
 #include <functional>
 #include <string>
@@ -16,6 +18,9 @@ namespace engine {
 
 class Button : public Selectable {
 public:
+    /// Screen pixels a finger may stray between down and up and still tap.
+    static constexpr float kTapSlop = 12.0f;
+
     UiEvent<>& OnPressed() { return pressedEvent_; }
     UiEvent<>& OnReleased() { return releasedEvent_; }
     UiEvent<>& OnClick() { return clickEvent_; }

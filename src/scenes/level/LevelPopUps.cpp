@@ -3,6 +3,7 @@
 #include <string>
 
 #include "level/SoundButton.h"
+#include "level/ArrivalView.h"
 #include "level/TrainController.h"
 #include "meta/FadeEffectHandler.h"
 #include "meta/ScaleEffectHandler.h"
@@ -59,9 +60,11 @@ void BuildPause(Scene& scene, GameObject* canvas, TrainController& c) {
 }
 
 void BuildOutcome(Scene& scene, GameObject* canvas, TrainController& c, bool complete) {
+    // The complete card moves aside for the arrival (ArrivalView): it fits half the
+    // narrowest canvas with a margin to the screen's edge.
     kit::Card card = MakeCard(scene, canvas, complete ? "LC_PopUp" : "LF_PopUp", complete ? "LEVEL COMPLETE" : "LEVEL FAILED",
                          complete ? kGreen : kRed,
-                         Vec2(complete ? 640.0f : 660.0f, complete ? 520.0f : 570.0f));
+                         Vec2(complete ? 2.0f * (ArrivalView::kCardShift - 24.0f) : 660.0f, complete ? 520.0f : 570.0f));
     // The shade fades in and the card grows each time the pop-up shows; the shade is
     // light, so the arrival (passengers on the platform) or the crash stays in view
     // around the card; after a failure it comes a moment late.

@@ -135,6 +135,19 @@ TEST(ButtonEvents, GoneWhileHeldLetsGoWithoutAClick) {
     }
 }
 
+TEST(ButtonEvents, ATapOnAButtonThatMovesUnderTheFingerActs) {
+    // The finger goes down on the button and lifts where it went down, while the
+    // button has moved away from it (a card growing in); a slide off still does not tap.
+    for (const bool slide : {false, true}) {
+        SCOPED_TRACE(slide ? "slid off" : "tapped");
+        ButtonRig rig;
+        rig.t.ui->PointerDown(rig.t.engine, 1, kIn);
+        rig.button->GetGameObject().GetComponent<RectTransform>()->SetAnchoredPosition(Vec2(300.0f, -200.0f));
+        rig.t.ui->PointerUp(rig.t.engine, 1, slide ? kIn + Vec2(40.0f, 0.0f) : kIn);
+        EXPECT_EQ(rig.Log(), slide ? "pressed released" : "pressed released click:PauseBtn");
+    }
+}
+
 TEST(ButtonEvents, HiddenWhenNotHeldOrDestroyedWhileHeldFiresNothing) {
     ButtonRig idle;
     idle.button->GetGameObject().SetActive(false);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/RunState.h"
+#include "level/LevelManager.h"
 #include "level/TrainController.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/InputSystem.h"
@@ -57,6 +59,27 @@ TEST_F(HonestControls, AHeldBrakeLetsGoWhenTheCameraChangesTheLayout) {
     Run(0.5);
     EXPECT_FLOAT_EQ(c.LiveLever()->Value(), 0.6f);
     EXPECT_FLOAT_EQ(c.scrollbar->Value(), 0.6f);
+}
+
+TEST_F(HonestControls, ATapOnTheCompleteCardsButtonWhileTheCardGrowsInActs) {
+    // A finger on NEXT as the card appears, held as a finger
+    // is while the card grows under it: the tap still leads on to the garage.
+    Start();
+    ASSERT_NE(LevelManager::instance.Get(), nullptr);
+    LevelManager::instance->OnLevelComplete();
+    RunState::SetGameOver(true);
+    Run(1.0 / 60.0);
+    ASSERT_TRUE(TrainController::instance->LC_PopUp->ActiveInHierarchy());
+    auto* next = engine_.Scenes().Find("Next")->GetComponent<engine::Button>();
+    int taps = 0;
+    next->OnClick().AddListener([&taps] { ++taps; });
+    const engine::Vec2 at = next->ScreenCentre();
+    input_->InjectTouch(12, TouchAction::Down, at);
+    Run(0.3);
+    ASSERT_GT(glm::length(next->ScreenCentre() - at), 50.0f) << "the card grows under the finger";
+    input_->InjectTouch(12, TouchAction::Up, at);
+    Run(0.05);
+    EXPECT_EQ(taps, 1);
 }
 
 }  // namespace

@@ -208,6 +208,7 @@ TEST_F(HudLayout, AtTheArrivalThePassengersWalkOutInViewBesideTheCompleteCard) {
     const engine::UiRect card = Rect("LC_PopUpPanel");
     EXPECT_GT(card.Width(), 500.0f);
     EXPECT_LE(card.max.x, 640.0f + 1.0f);
+    EXPECT_GE(card.min.x, 20.0f) << "the card stands flush with the screen's edge";
     EXPECT_FALSE(Find("StopBar")->ActiveInHierarchy()) << "the stop bar hides the platform";
 }
 
