@@ -24,6 +24,9 @@ struct Material {
     Vec3 emissive{0.0f};
     /// Alpha-blended, drawn after the opaque surfaces without writing depth.
     bool transparent = false;
+    /// With `transparent`: adds its colour (times alpha) to what lies under it,
+    /// as light laid on a surface does; fog fades it to nothing.
+    bool additive = false;
     /// Both sides drawn (thin canopies, leaves).
     bool doubleSided = false;
 

@@ -83,6 +83,23 @@ MeshPtr MeshBuilder::Plane(float width, float depth, int segmentsX, int segments
     return Done(m);
 }
 
+MeshPtr MeshBuilder::Disc(float radius, int segments) {
+    auto m = std::make_shared<Mesh>();
+    const int n = std::max(3, segments);
+    const float rim = radius / std::cos(kPi / static_cast<float>(n));  // the circle touches each side
+    const auto uvOf = [radius](float x, float z) { return Vec2(0.5f + 0.5f * x / radius, 0.5f + 0.5f * z / radius); };
+    AddVertex(*m, Vec3(0.0f), {0, 1, 0}, Vec2(0.5f));
+    for (int k = 0; k < n; ++k) {
+        const float a = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(n);
+        const float x = rim * std::cos(a), z = rim * std::sin(a);
+        AddVertex(*m, {x, 0.0f, z}, {0, 1, 0}, uvOf(x, z));
+    }
+    for (int k = 0; k < n; ++k) {
+        AddTriangle(*m, 0, static_cast<std::uint32_t>(1 + (k + 1) % n), static_cast<std::uint32_t>(1 + k));
+    }
+    return Done(m);
+}
+
 MeshPtr MeshBuilder::Cylinder(float radius, float height, int segments, bool smoothSides, bool caps) {
     return Cone(radius, radius, height, segments, smoothSides, caps);
 }

@@ -20,6 +20,11 @@ public:
     /// split into a grid of segmentsX × segmentsZ cells. UVs span 0–1 (times `uvTiles`).
     static MeshPtr Plane(float width, float depth, int segmentsX = 1, int segmentsZ = 1, float uvTiles = 1.0f);
 
+    /// Flat disc in the XZ plane facing +y: a polygon of `segments` sides (at
+    /// least 3) around a circle of `radius`, its UVs those of the square around the
+    /// circle (0–1 across it), so that a round shape cut from the UVs fits it.
+    static MeshPtr Disc(float radius, int segments);
+
     /// Cylinder along y of `height` (from -height/2 to +height/2) with `segments`
     /// sides (at least 3). Smooth sides shade round; flat sides show facets.
     static MeshPtr Cylinder(float radius, float height, int segments, bool smoothSides = true, bool caps = true);

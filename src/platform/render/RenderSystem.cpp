@@ -272,8 +272,7 @@ void RenderSystem::SetQuality(GraphicsQuality quality) {
     ScenePass::Limits limits;
     switch (quality) {
         case GraphicsQuality::Low:
-            limits.maxLamps = 1;  // the headlight: at night the track ahead must show
-            limits.spotLampsOnly = true;
+            limits.maxLamps = 4;  // at the corners of triangles: the headlight and the nearest lamps
             limits.drawDistance = 250.0f;
             limits.blobShadows = false;
             limits.perVertexLight = true;

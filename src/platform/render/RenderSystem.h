@@ -81,8 +81,8 @@ public:
     /// Multisample count actually in use (1 = none).
     int Samples() const;
 
-    /// Low: no multisampling, no lamps, no blob shadows, 250 m of draw distance,
-    /// light worked out at the vertices;
+    /// Low: no multisampling, no blob shadows, 250 m of draw distance, light (and
+    /// up to 4 lamps) worked out at the vertices, lamps' light laid on their ground;
     /// Medium: 4 lamps, blob shadows, 500 m, no multisampling (on a software
     /// renderer, where medium is as high as the chooser goes, multisampled buffers
     /// cost some 30 MB); High: the options' multisampling, 8 lamps, no distance

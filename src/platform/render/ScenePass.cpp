@@ -91,6 +91,7 @@ bool ScenePass::Program::Build(bool gles, const char* vertex, const char* fragme
     uLightColour = gl.Uniform("uLightColour");
     uFogColour = gl.Uniform("uFogColour");
     uFogRange = gl.Uniform("uFogRange");
+    uAdditive = gl.Uniform("uAdditive");
     return true;
 }
 
@@ -99,8 +100,14 @@ bool ScenePass::Init(bool gles, std::string* error) {
     if (!perVertex_.Build(gles, shaders::kMeshVertexLit, shaders::kMeshFragmentVertexLit, error)) return false;
     glGenBuffers(1, &instanceBuffer_);
     shadowMesh_ = MeshBuilder::Plane(1.0f, 1.0f);
+    poolMesh_ = MeshBuilder::Disc(0.5f, 12);
     shadowMaterial_ = Material::Unlit(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
     shadowMaterial_->transparent = true;
+    for (MaterialPtr* ground : {&poolMaterial_, &beamMaterial_}) {
+        *ground = Material::Unlit(Vec4(1.0f));
+        (*ground)->transparent = true;
+        (*ground)->additive = true;
+    }
     return true;
 }
 
@@ -131,6 +138,95 @@ void ScenePass::AddBlobShadow(const MeshRenderer& renderer, float strength) {
     const Mat4 model = glm::translate(Mat4(1.0f), Vec3(centre.x, y, centre.z)) *
                        glm::mat4_cast(QuatLookRotation(forward)) * glm::scale(Mat4(1.0f), Vec3(size.x, 1.0f, size.z));
     AddInstance(shadowMesh_, shadowMaterial_, model, Vec4(1.0f, 1.0f, 1.0f, strength));
+}
+
+bool ScenePass::Visible(const Vec3& cameraPosition, const Vec3& centre, float radius) const {
+    return WithinDrawDistance(cameraPosition, centre, radius) && SphereVisible(planes_, centre, radius);
+}
+
+namespace {
+
+/// The share of a lamp's light that a level surface takes from `height` metres
+/// above it at `distance` metres from the lamp, as the lamps' shading has it
+/// (a quarter always, the rest by the angle the light comes in at).
+float GroundShare(float height, float distance) {
+    return 0.25f + 0.75f * std::clamp(height / std::max(distance, 1e-3f), 0.0f, 1.0f);
+}
+
+/// A lamp's fade with distance: (1 - (d / range)^2)^2.
+float Fade(float distance, float range) {
+    const float x = std::min(distance / range, 1.0f);
+    return (1.0f - x * x) * (1.0f - x * x);
+}
+
+}  // namespace
+
+void ScenePass::AddPool(const Light& lamp, const Vec3& cameraPosition) {
+    const float drop = lamp.GroundDrop();
+    const float range = lamp.Range();
+    if (drop <= 0.0f || drop >= range) return;
+    // The light reaches the ground within `radius` of the foot of the lamp; the
+    // pool's own falloff, (1 - (r / radius)^2)^2, is the lamp's fade along the ground.
+    const float radius = std::sqrt(range * range - drop * drop);
+    const Vec3 p = lamp.GetTransform().Position();
+    const Vec3 centre(p.x, p.y - drop + 0.03f, p.z);
+    if (!Visible(cameraPosition, centre, radius)) return;
+    const float share = GroundShare(drop, std::hypot(drop, 0.5f * radius));
+    const Vec3 colour = lamp.Colour() * lamp.Intensity() * (Fade(drop, range) * share * kGroundLightStrength);
+    const Mat4 model = glm::translate(Mat4(1.0f), centre) * glm::scale(Mat4(1.0f), Vec3(2.0f * radius, 1.0f, 2.0f * radius));
+    AddInstance(poolMesh_, poolMaterial_, model, Vec4(colour, 1.0f));
+}
+
+void ScenePass::AddBeam(const Light& lamp, const Vec3& cameraPosition) {
+    // One soft strip per point of the ground path, reaching to the points either
+    // side and fading towards them: neighbours overlap and add up to a beam whose
+    // light changes smoothly along the path, bending where it bends.
+    const std::vector<Vec3>& path = lamp.GroundPath();
+    const Vec3 from = lamp.GetTransform().Position();
+    const Vec3 axis = lamp.Direction();
+    const float range = lamp.Range();
+    const float halfAngle = lamp.SpotAngle() * 0.5f * kDegToRad;
+    const float cosOuter = std::cos(halfAngle);
+    const float tanHalf = std::tan(halfAngle);
+    const Vec3 light = lamp.Colour() * lamp.Intensity() * kGroundLightStrength;
+    for (size_t k = 0; k < path.size(); ++k) {
+        const Vec3& at = path[k];
+        const Vec3 before = path[k > 0 ? k - 1 : k];
+        const Vec3 after = path[k + 1 < path.size() ? k + 1 : k];
+        Vec3 along = after - before;
+        along.y = 0.0f;
+        const float length = glm::length(along);
+        if (length < 1e-3f) continue;
+        const Vec3 toPoint = at - from;
+        const float distance = glm::length(toPoint);
+        if (distance >= range) break;
+        // As the lamp's light falls there: fading with distance and towards the cone's edge.
+        const float c = distance > 1e-3f ? glm::dot(toPoint / distance, axis) : 1.0f;
+        const float edge = glm::clamp((c - cosOuter) / ((1.0f - cosOuter) * 0.35f), 0.0f, 1.0f);
+        const float fade = Fade(distance, range) * GroundShare(from.y - at.y, distance) * edge * edge * (3.0f - 2.0f * edge);
+        if (fade <= 0.0f) continue;
+        const float width = glm::clamp(2.0f * distance * tanHalf, 1.5f, 12.0f);
+        // A strip at an end of the path reaches only inwards: twice its one side.
+        const float reach = (k == 0 || k + 1 == path.size()) ? 2.0f * length : length;
+        const Vec3 centre = at + Vec3(0.0f, 0.03f, 0.0f);
+        if (!Visible(cameraPosition, centre, 0.5f * std::max(width, reach))) continue;
+        const Mat4 model = glm::translate(Mat4(1.0f), centre) * glm::mat4_cast(QuatLookRotation(along / length)) *
+                           glm::scale(Mat4(1.0f), Vec3(width, 1.0f, reach));
+        AddInstance(shadowMesh_, beamMaterial_, model, Vec4(light * fade, 1.0f));
+    }
+}
+
+void ScenePass::AddGroundLights(const FrameObjects& objects, const Vec3& cameraPosition) {
+    for (const Light* l : objects.lights) {
+        if (l->Type() == LightType::Directional || l->Range() <= 0.0f || l->Intensity() <= 0.0f) continue;
+        const bool shades = !limits_.perVertexLight && std::find(lamps_.begin(), lamps_.end(), l) != lamps_.end();
+        if (shades) continue;  // its light is on the ground already
+        if (l->Type() == LightType::Point) {
+            AddPool(*l, cameraPosition);
+        } else {
+            AddBeam(*l, cameraPosition);
+        }
+    }
 }
 
 bool ScenePass::WithinDrawDistance(const Vec3& cameraPosition, const Vec3& centre, float radius) const {
@@ -201,7 +297,6 @@ void ScenePass::ChooseLamps(const FrameObjects& objects, const Vec3& cameraPosit
     std::vector<Lamp> lamps;
     for (const Light* l : objects.lights) {
         if (l->Type() == LightType::Directional || l->Range() <= 0.0f || l->Intensity() <= 0.0f) continue;
-        if (limits_.spotLampsOnly && l->Type() != LightType::Spot) continue;
         const Vec3 p = l->GetTransform().Position();
         if (!SphereVisible(planes_, p, l->Range())) continue;
         lamps.push_back({l, glm::length(p - cameraPosition) - l->Range()});
@@ -248,7 +343,19 @@ void ScenePass::DrawBatch(const Batch& batch, GlResourceCache& cache, RenderCoun
     glUniform4fv(p_->uMaterialColour, 1, glm::value_ptr(m.colour));
     glUniform1i(p_->uLit, m.lit ? 1 : 0);
     glUniform1i(p_->uFog, m.fog ? 1 : 0);
-    glUniform1i(p_->uBlob, batch.material == shadowMaterial_ ? 1 : 0);
+    int blob = 0;
+    if (batch.material == shadowMaterial_) blob = 1;
+    if (batch.material == poolMaterial_) blob = 2;
+    if (batch.material == beamMaterial_) blob = 3;
+    glUniform1i(p_->uBlob, blob);
+    glUniform1i(p_->uAdditive, m.additive ? 1 : 0);
+    if (m.transparent) {
+        if (m.additive) {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        } else {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+    }
     glUniform3fv(p_->uEmissive, 1, glm::value_ptr(m.emissive));
     glUniform1i(p_->uTextured, m.texture ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, cache.Texture(m.texture));
@@ -280,6 +387,8 @@ void ScenePass::Draw(const Camera& camera, const RenderSettings& settings, const
     const Vec3 cameraPosition = camera.GetTransform().Position();
     const float pixelsPerMetre = viewportSize.y / (2.0f * std::tan(glm::radians(camera.FieldOfView()) * 0.5f));
     Gather(objects, viewProjection, cameraPosition, pixelsPerMetre, counts);
+    ChooseLamps(objects, cameraPosition);
+    AddGroundLights(objects, cameraPosition);
     for (const MeshRenderer* r : objects.meshes) {
         if (!limits_.blobShadows) break;
         if (r->CastsBlobShadow() && r->GetMesh() && settings.blobShadowStrength > 0.0f &&
@@ -319,8 +428,7 @@ void ScenePass::Draw(const Camera& camera, const RenderSettings& settings, const
 
     Vec3 sunDirection;
     Vec3 sunColour;
-    ChooseLamps(objects, cameraPosition);
-    p_ = limits_.perVertexLight && lamps_.empty() ? &perVertex_ : &perPixel_;
+    p_ = limits_.perVertexLight ? &perVertex_ : &perPixel_;
     p_->gl.Use();
     SetLights(objects, settings, sunDirection, sunColour);
     const bool drawSky = camera.ClearMode() == CameraClear::Sky;

@@ -2,7 +2,10 @@
 // Draws the meshes of the loaded scenes through one camera (renderer-internal):
 // culls them against the view, batches equal mesh + material pairs into
 // instanced draws, lights them with the sun, the ambient term and up to eight
-// lamps, fogs them, and adds blob shadows.
+// lamps, fogs them, and adds blob shadows. Lamps that do not shade the frame
+// (beyond the limit, or every lamp when light is worked out per vertex) and say
+// where their ground is lay their light on it instead (Light::GroundDrop,
+// GroundPath): soft additive pools and beam strips.
 
 #include <cstdint>
 #include <string>
@@ -42,12 +45,14 @@ public:
         int maxLamps = 8;            ///< point and spot lights shading a frame (at most the shader's 8)
         float drawDistance = 0.0f;   ///< metres; meshes wholly beyond it are not drawn (0: no limit)
         bool blobShadows = true;
-        bool perVertexLight = false;  ///< light the corners of each triangle, not each pixel
-        /// Only spot lamps (headlights) shade the frame; point lamps show as their
-        /// glowing bulbs. While one is in view the frame is lit per pixel, since a
-        /// headlight's cone lit at the corners of large ground triangles would not show.
-        bool spotLampsOnly = false;
+        /// Light (sun, ambient and lamps) worked out at the corners of each
+        /// triangle, not each pixel. The corners of large ground triangles see
+        /// little of a lamp, so every lamp with a ground lays its light on it too.
+        bool perVertexLight = false;
     };
+    /// The share of a lamp's light a pool or beam strip lays on the ground (the
+    /// lamp's light times a ground's colour, for the darker grounds of the night).
+    static constexpr float kGroundLightStrength = 0.5f;
 
     bool Init(bool gles, std::string* error);
     void SetLimits(const Limits& limits) { limits_ = limits; }
@@ -86,6 +91,12 @@ private:
     bool WithinDrawDistance(const Vec3& cameraPosition, const Vec3& centre, float radius) const;
     void AddInstance(const MeshPtr& mesh, const MaterialPtr& material, const Mat4& model, const Vec4& colour);
     void AddBlobShadow(const MeshRenderer& renderer, float strength);
+    /// The light that lamps which do not shade this frame lay on their ground.
+    void AddGroundLights(const FrameObjects& objects, const Vec3& cameraPosition);
+    void AddPool(const Light& lamp, const Vec3& cameraPosition);
+    void AddBeam(const Light& lamp, const Vec3& cameraPosition);
+    /// A quad's sphere is within the draw distance and the view.
+    bool Visible(const Vec3& cameraPosition, const Vec3& centre, float radius) const;
     /// The lamps that shade this frame, nearest first (by the edge of their reach), within the limits.
     void ChooseLamps(const FrameObjects& objects, const Vec3& cameraPosition);
     void SetLights(const FrameObjects& objects, const RenderSettings& settings, Vec3& sunDirection, Vec3& sunColour);
@@ -97,7 +108,7 @@ private:
         int uViewProjection = -1, uMaterialColour = -1, uTexture = -1, uLit = -1, uTextured = -1, uFog = -1,
             uBlob = -1, uEmissive = -1, uCameraPosition = -1, uAmbientSky = -1, uAmbientGround = -1,
             uSunDirection = -1, uSunColour = -1, uLightCount = -1, uLightPosition = -1, uLightDirection = -1,
-            uLightColour = -1, uFogColour = -1, uFogRange = -1;
+            uLightColour = -1, uFogColour = -1, uFogRange = -1, uAdditive = -1;
         bool Build(bool gles, const char* vertex, const char* fragment, std::string* error);
     };
     Program perPixel_;   ///< lamps, light and fog worked out for every pixel
@@ -112,6 +123,9 @@ private:
     std::vector<Vec4> planes_;
     MeshPtr shadowMesh_;
     MaterialPtr shadowMaterial_;
+    MeshPtr poolMesh_;          ///< a disc: a pool's corners would be drawn for nothing
+    MaterialPtr poolMaterial_;  ///< a point lamp's light on its ground
+    MaterialPtr beamMaterial_;  ///< a spot lamp's light along its ground path
 
 };
 

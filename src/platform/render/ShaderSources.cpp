@@ -29,6 +29,54 @@ vec3 InstanceNormal(mat4 model) {
 }
 )";
 
+// The lamps' light on a surface of normal `n` at world point `p`: point lamps
+// fade over their range, spot lamps also towards the edge of their cone.
+const char* const kLampsSource = R"(
+uniform int uLightCount;
+uniform vec4 uLightPosition[8];   // xyz, w: 1 point, 2 spot
+uniform vec4 uLightDirection[8];  // xyz travel direction, w: cos of the outer half-angle
+uniform vec4 uLightColour[8];     // rgb times intensity, w: range
+
+vec3 Lamps(vec3 n, vec3 p) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uLightCount) break;
+        vec3 toLight = uLightPosition[i].xyz - p;
+        float d = length(toLight);
+        float range = uLightColour[i].w;
+        if (d >= range) continue;
+        vec3 l = toLight / max(d, 1e-4);
+        float x = d / range;
+        float fade = (1.0 - x * x);
+        fade *= fade;
+        if (uLightPosition[i].w > 1.5) {
+            float cosOuter = uLightDirection[i].w;
+            float c = dot(-l, uLightDirection[i].xyz);
+            fade *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.35), c);
+        }
+        sum += uLightColour[i].rgb * fade * (0.25 + 0.75 * max(dot(n, l), 0.0));
+    }
+    return sum;
+}
+)";
+
+// The share of a flat quad's alpha kept by uBlob: 1 a blob shadow's soft disc,
+// 2 a lamp's pool of light (fading as its light does), 3 a strip of a beam
+// (soft at its sides, fading to its ends so that overlapping strips blend).
+const char* const kBlobSource = R"(
+uniform int uBlob;
+float Blob(vec2 uv) {
+    vec2 q = uv * 2.0 - 1.0;
+    if (uBlob == 1) return 1.0 - smoothstep(0.55, 1.0, length(q));
+    if (uBlob == 2) {
+        float f = max(1.0 - dot(q, q), 0.0);
+        return f * f;
+    }
+    if (uBlob == 3) return (1.0 - smoothstep(0.3, 1.0, abs(q.x))) * (1.0 - abs(q.y));
+    return 1.0;
+}
+)";
+
 const std::string kMeshVertexSource = std::string(kMeshVertexInputs) + R"(
 
 uniform mat4 uViewProjection;
@@ -54,7 +102,8 @@ void main() {
 
 const char* const kMeshVertex = kMeshVertexSource.c_str();
 
-const char* const kMeshFragment = R"(
+namespace {
+const std::string kMeshFragmentSource = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
@@ -64,68 +113,42 @@ uniform sampler2D uTexture;
 uniform int uTextured;
 uniform int uLit;
 uniform int uFog;
-uniform int uBlob;                // 1: a soft round blob cut from the uvs (blob shadows)
 uniform vec3 uEmissive;
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uSunDirection;   // the way the sunlight travels
 uniform vec3 uSunColour;      // colour times intensity; black without a sun
-uniform int uLightCount;
-uniform vec4 uLightPosition[8];   // xyz, w: 1 point, 2 spot
-uniform vec4 uLightDirection[8];  // xyz travel direction, w: cos of the outer half-angle
-uniform vec4 uLightColour[8];     // rgb times intensity, w: range
+uniform int uAdditive;            // 1: light laid on a surface (fog fades it out)
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;           // start, end (metres)
 
 layout(location = 0) out vec4 fragColour;
-
-vec3 Lamps(vec3 n) {
-    vec3 sum = vec3(0.0);
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uLightCount) break;
-        vec3 toLight = uLightPosition[i].xyz - vWorldPosition;
-        float d = length(toLight);
-        float range = uLightColour[i].w;
-        if (d >= range) continue;
-        vec3 l = toLight / max(d, 1e-4);
-        float x = d / range;
-        float fade = (1.0 - x * x);
-        fade *= fade;
-        if (uLightPosition[i].w > 1.5) {
-            float cosOuter = uLightDirection[i].w;
-            float c = dot(-l, uLightDirection[i].xyz);
-            fade *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.35), c);
-        }
-        sum += uLightColour[i].rgb * fade * (0.25 + 0.75 * max(dot(n, l), 0.0));
-    }
-    return sum;
-}
-
+)" + std::string(kLampsSource) + std::string(kBlobSource) + R"(
 void main() {
     vec4 base = vColour;
     if (uTextured == 1) base *= texture(uTexture, vUv);
-    if (uBlob == 1) {
-        float r = length(vUv * 2.0 - 1.0);
-        base.a *= 1.0 - smoothstep(0.55, 1.0, r);
-    }
+    base.a *= Blob(vUv);
     vec3 colour = base.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float sun = max(dot(n, -uSunDirection), 0.0);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        colour *= ambient + uSunColour * sun + Lamps(n);
+        colour *= ambient + uSunColour * sun + Lamps(n, vWorldPosition);
     }
     colour += uEmissive;
     if (uFog == 1 && uFogRange.y > uFogRange.x) {
         float d = length(vWorldPosition - uCameraPosition);
         float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        colour = mix(colour, uFogColour, f);
+        colour = uAdditive == 1 ? colour * (1.0 - f) : mix(colour, uFogColour, f);
     }
     fragColour = vec4(colour, base.a);
 }
 )";
+}  // namespace
+
+const char* const kMeshFragment = kMeshFragmentSource.c_str();
 
 namespace {
 const std::string kMeshVertexLitSource = std::string(kMeshVertexInputs) + R"(
@@ -142,14 +165,15 @@ out vec2 vUv;
 out vec4 vColour;
 out vec3 vLight;
 out float vDepth;  // distance in front of the camera (affine across a triangle: exact per pixel)
-
+)" + std::string(kLampsSource) + R"(
 void main() {
     mat4 model = InstanceModel();
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 n = normalize(InstanceNormal(model));
     vLight = vec3(1.0);
     if (uLit == 1) {
-        vLight = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColour * max(dot(n, -uSunDirection), 0.0);
+        vLight = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColour * max(dot(n, -uSunDirection), 0.0) +
+                 Lamps(n, world.xyz);
     }
     vUv = aUv;
     vColour = aColour * aInstanceColour * uMaterialColour;
@@ -161,7 +185,8 @@ void main() {
 
 const char* const kMeshVertexLit = kMeshVertexLitSource.c_str();
 
-const char* const kMeshFragmentVertexLit = R"(
+namespace {
+const std::string kMeshFragmentVertexLitSource = R"(
 in vec2 vUv;
 in vec4 vColour;
 in vec3 vLight;
@@ -170,27 +195,28 @@ in float vDepth;
 uniform sampler2D uTexture;
 uniform int uTextured;
 uniform int uFog;
-uniform int uBlob;
+uniform int uAdditive;
 uniform vec3 uEmissive;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
 
 layout(location = 0) out vec4 fragColour;
-
+)" + std::string(kBlobSource) + R"(
 void main() {
     vec4 base = vColour;
     if (uTextured == 1) base *= texture(uTexture, vUv);
-    if (uBlob == 1) {
-        float r = length(vUv * 2.0 - 1.0);
-        base.a *= 1.0 - smoothstep(0.55, 1.0, r);
-    }
+    base.a *= Blob(vUv);
     vec3 colour = base.rgb * vLight + uEmissive;
     if (uFog == 1 && uFogRange.y > uFogRange.x) {
-        colour = mix(colour, uFogColour, clamp((vDepth - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0));
+        float f = clamp((vDepth - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        colour = uAdditive == 1 ? colour * (1.0 - f) : mix(colour, uFogColour, f);
     }
     fragColour = vec4(colour, base.a);
 }
 )";
+}  // namespace
+
+const char* const kMeshFragmentVertexLit = kMeshFragmentVertexLitSource.c_str();
 
 const char* const kSkyVertex = R"(
 out vec2 vNdc;

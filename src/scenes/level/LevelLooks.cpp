@@ -61,6 +61,7 @@ void AddLamp(engine::Scene& scene, GameObject* parent, const Vec3& base, float h
     light->SetColour(Vec3(1.0f, 0.82f, 0.55f));
     light->SetIntensity(1.3f);
     light->SetRange(range);
+    light->SetGroundDrop(height + 0.15f);
 }
 
 void BuildTunnel(engine::Scene& scene, GameObject* parent, const LevelData& level, const TrackPath& path,
@@ -509,6 +510,7 @@ void BuildLineLamps(engine::Scene& scene, const LevelData& level, const TrackPat
             light->SetColour(Vec3(1.0f, 0.8f, 0.5f));
             light->SetIntensity(1.6f);
             light->SetRange(16.0f);
+            light->SetGroundDrop(4.8f - kGroundY);
         }
     }
     if (!level.look.Lamps()) return;

@@ -5,6 +5,8 @@
 #include "core/SceneIds.h"
 #include "core/SceneNames.h"
 #include "level/DerailWatch.h"
+#include "level/HeadlightAim.h"
+#include "platform/render/Light.h"
 #include "level/HelpManager.h"
 #include "level/LevelManager.h"
 #include "level/LocomotiveTuning.h"
@@ -119,9 +121,8 @@ void NameTheWay(engine::Scene& scene, const LevelData& level, const TrafficBuild
 }
 
 /// Every train watches whether it has left the rails: its cars are measured from
-/// the main line, its lead-in and every branch (`lines`), whichever is nearest.
-void WatchForDerailment(const std::vector<GameObject*>& trains, std::vector<TrackPath> lines) {
-    auto rails = std::make_shared<const std::vector<TrackPath>>(std::move(lines));
+/// the main line, its lead-in and every branch (`rails`), whichever is nearest.
+void WatchForDerailment(const std::vector<GameObject*>& trains, const std::shared_ptr<const std::vector<TrackPath>>& rails) {
     const auto offset = [rails](const Vec3& point, float reach) {
         float nearest = reach;
         // Only lines within reach are measured, so the far ones cost next to nothing.
@@ -134,6 +135,19 @@ void WatchForDerailment(const std::vector<GameObject*>& trains, std::vector<Trac
         if (auto* manager = train->GetComponentInChildren<TrainManager>(true)) {
             manager->GetGameObject().AddComponent<DerailWatch>()->railOffset = offset;
         }
+    }
+}
+
+/// Each train's headlight lights the line ahead of it (`rails`, as the derailment watch has them).
+void AimHeadlights(const std::vector<GameObject*>& trains, const std::shared_ptr<const std::vector<TrackPath>>& rails) {
+    for (GameObject* train : trains) {
+        auto* manager = train->GetComponentInChildren<TrainManager>(true);
+        GameObject* headlight = manager != nullptr ? manager->Light : nullptr;
+        auto* light = headlight != nullptr ? headlight->GetComponent<engine::Light>() : nullptr;
+        if (light == nullptr) continue;
+        auto* aim = headlight->AddComponent<HeadlightAim>();
+        aim->light = light;
+        aim->lines = rails;
     }
 }
 
@@ -181,9 +195,11 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     SoundManager* sound = BuildSound(scene);
     auto* controller = scene.CreateObject("TrainController")->AddComponent<TrainController>();
     controller->trains = BuildLevelTrains(scene, level, path);
-    std::vector<TrackPath> rails = BranchLines(traffic, path);
-    rails.insert(rails.begin(), {path, LeadIn(path)});
-    WatchForDerailment(controller->trains, std::move(rails));
+    std::vector<TrackPath> lines = BranchLines(traffic, path);
+    lines.insert(lines.begin(), {path, LeadIn(path)});
+    const auto rails = std::make_shared<const std::vector<TrackPath>>(std::move(lines));
+    WatchForDerailment(controller->trains, rails);
+    AimHeadlights(controller->trains, rails);
     BuildCameras(scene, level, path, *manager);
     // The dial reads to 200 for the locomotives that run faster than 180.
     controller->dialTop = TuningOf(GameEnums::i_CurrentTrainSelected).TopSpeed() > 37.0f ? 200 : TrainController::kDialTop;

@@ -263,7 +263,9 @@ TEST_F(ScreenshotTest, LampsLightTheirSurroundingsOnlyWhenOn) {
 
 // At night at the lowest quality the headlight must still show the track ahead;
 // the point lamps beside it are left to their glowing bulbs there.
-TEST_F(ScreenshotTest, AtLowQualityTheHeadlightStillLightsTheWayAhead) {
+TEST_F(ScreenshotTest, AtEveryQualityTheHeadlightLightsTheWayAheadAndTheLampsTheGroundUnderThem) {
+    // One ground quad of 400 m: at low quality its corners see nothing of a lamp,
+    // so what lights it there is the light the lamps lay on their ground.
     Camera* camera = BuildField();
     scene->Extension<RenderSettings>().ambientSky = Vec3(0.1f);
     scene->Extension<RenderSettings>().ambientGround = Vec3(0.1f);
@@ -272,27 +274,38 @@ TEST_F(ScreenshotTest, AtLowQualityTheHeadlightStillLightsTheWayAhead) {
     camera->SetClearColour({0, 0, 0, 1});
     GameObject* head = scene->CreateObject("Headlight");
     head->GetTransform().SetPosition({0, 1.2f, -3});
-    head->GetTransform().SetEulerAngles({25, 0, 0});  // forward and down onto the ground ahead
     auto* headlight = head->AddComponent<Light>(LightType::Spot);
     headlight->SetColour({1.0f, 1.0f, 0.9f});
     headlight->SetIntensity(2.0f);
     headlight->SetRange(12.0f);
     headlight->SetSpotAngle(50.0f);
+    headlight->SetTarget(Vec3(0, 0, 3));  // down onto the way ahead, its object not turned
+    const Vec3 way[] = {{0, 0, -2}, {0, 0, 0}, {0, 0, 2}, {0, 0, 4}, {0, 0, 6}};
+    headlight->SetGroundPath(way, std::size(way));
     GameObject* post = scene->CreateObject("Lamp");
     post->GetTransform().SetPosition({-3, 1.2f, 4});
     auto* lamp = post->AddComponent<Light>(LightType::Point);
     lamp->SetColour({1.0f, 0.8f, 0.3f});
     lamp->SetIntensity(2.0f);
     lamp->SetRange(3.0f);
+    lamp->SetGroundDrop(1.2f);
 
-    renderer->SetQuality(GraphicsQuality::Low);
-    const auto [hx, hy] = PixelOf(*camera, {0, 0, 0.5f});  // the ground in the headlight's cone
+    const auto [hx, hy] = PixelOf(*camera, {0, 0, 0.5f});  // the ground in the headlight's beam
     const auto [lx, ly] = PixelOf(*camera, {-3, 0, 4});    // the ground under the point lamp
-    const Picture lit = Frame();
-    headlight->SetOn(false);
-    const Picture dark = Frame();
-    EXPECT_GT(lit.At(hx, hy).r, dark.At(hx, hy).r + 40) << Describe(lit.At(hx, hy)) << " vs " << Describe(dark.At(hx, hy));
-    EXPECT_LT(lit.At(lx, ly).r, 40) << "a point lamp shaded the low-quality frame: " << Describe(lit.At(lx, ly));
+    const auto [ox, oy] = PixelOf(*camera, {3, 0, 4});     // ground that neither lights
+    for (GraphicsQuality q : {GraphicsQuality::Low, GraphicsQuality::Medium, GraphicsQuality::High}) {
+        SCOPED_TRACE(GraphicsQualityName(q));
+        renderer->SetQuality(q);
+        headlight->SetOn(true);
+        lamp->SetOn(true);
+        const Picture lit = Frame();
+        headlight->SetOn(false);
+        lamp->SetOn(false);
+        const Picture dark = Frame();
+        EXPECT_GT(lit.At(hx, hy).r, dark.At(hx, hy).r + 40) << Describe(lit.At(hx, hy)) << " vs " << Describe(dark.At(hx, hy));
+        EXPECT_GT(lit.At(lx, ly).r, dark.At(lx, ly).r + 30) << Describe(lit.At(lx, ly)) << " vs " << Describe(dark.At(lx, ly));
+        EXPECT_LT(lit.At(ox, oy).r, dark.At(ox, oy).r + 10) << "light where no lamp reaches: " << Describe(lit.At(ox, oy));
+    }
 }
 
 TEST_F(ScreenshotTest, HigherDepthCamerasDrawOnTopInTheirViewportAndUiGoesOverAll) {
