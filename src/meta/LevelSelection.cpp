@@ -25,6 +25,8 @@ const engine::ProcessReset kResetInstance([] { LevelSelection::instance.Reset();
 
 void LevelSelection::Awake() {
     SaveData::Of(GetEngine()).SetFirst(SaveKeys::UnloackedLevelsCount);
+    // Drawn before the screen's first frame too, so no unlocked level ever shows a padlock.
+    CheckForLocks();
 }
 
 void LevelSelection::Start() {

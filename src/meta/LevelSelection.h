@@ -38,7 +38,8 @@ public:
     engine::Ref<engine::Text> lockedNote;
     static constexpr double kLockedNoteSeconds = 2.5;
 
-    /// Writes "UnloackedLevelsCount" = 1 when the store has no such key.
+    /// Writes "UnloackedLevelsCount" = 1 when the store has no such key, and draws
+    /// the buttons from the stored count before the screen is first drawn.
     void Awake() override;
     /// Publishes `instance` and draws the buttons from the stored count.
     void Start() override;

@@ -89,6 +89,19 @@ TEST_F(MenuScenesTest, LevelSelectionShowsElevenButtonsWithMapsPadlocksAndComing
     EXPECT_TRUE(engine_.Scenes().Has("Level1") && engine_.Scenes().Has("Level2")) << "both levels' data is there";
 }
 
+TEST_F(MenuScenesTest, LevelSelectionsFirstFrameAlreadyShowsTheUnlockedLevelsOpen) {
+    // The screen is drawn at the end of the frame that builds it, before its
+    // components' first update: unlocked levels show no padlock even then.
+    store_->SetInt(game::GameEnums::sTotalUnlockedLevels, 2);
+    engine_.Scenes().LoadScene("LevelSelection");
+    for (int level = 1; level <= 2; ++level) {
+        GameObject* padlock = Child(Find("Level" + std::to_string(level)), "Padlock");
+        ASSERT_NE(padlock, nullptr) << level;
+        EXPECT_FALSE(padlock->ActiveSelf()) << level;
+    }
+    EXPECT_TRUE(Child(Find("Level3"), "Padlock")->ActiveSelf());
+}
+
 TEST_F(MenuScenesTest, LoadingScreenEnteredFrozenLeadsOnAfterFourSecondsAndNamesItsTarget) {
     game::GameEnums::sSceneToBeLoaded = "LevelSelection";
     engine_.Clock().SetTimeScale(0.0);  // a level left through a frozen pop-up
