@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/RunState.h"
+#include "level/ReadOut.h"
 #include "level/TrainController.h"
-#include "level/TrainManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
@@ -12,21 +12,14 @@
 
 namespace game {
 
-namespace {
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
-}
-
-}  // namespace
+using ReadOut::SetShown;
 
 std::string RouteGuidance::Way(const std::string& station, int turn) {
     return station + (turn < 0 ? ": keep left" : (turn > 0 ? ": keep right" : ": keep straight"));
 }
 
 std::string RouteGuidance::WrongLine(bool siding, float metresLeft) {
-    const int rounded = static_cast<int>(std::max(0.0f, metresLeft) / 10.0f + 0.5f) * 10;
-    return std::string("Wrong line: this ") + (siding ? "siding" : "line") + " ends in " + std::to_string(rounded) + " m";
+    return std::string("Wrong line: this ") + (siding ? "siding" : "line") + " ends in " + ReadOut::Metres(metresLeft);
 }
 
 void RouteGuidance::Hide() {
@@ -35,11 +28,8 @@ void RouteGuidance::Hide() {
 }
 
 void RouteGuidance::Update() {
-    const TrainManager* train = TrainManager::instance.Get();
     const TrainController* controls = TrainController::instance.Get();
-    const engine::Rigidbody* body = train != nullptr && train->IsActiveAndEnabled()
-                                        ? train->GetGameObject().GetComponent<engine::Rigidbody>()
-                                        : nullptr;
+    const engine::Rigidbody* body = ReadOut::TrainBody();
     if (body == nullptr || controls == nullptr || map == nullptr) return;
     const RouteMap::Where where = map->Locate(body->Position());
     wrong_ = !where.onRoute;

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "core/RunState.h"
+#include "level/ReadOut.h"
 #include "level/RunRecord.h"
 #include "level/SignalManager.h"
 #include "level/TrainController.h"
-#include "level/TrainManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
@@ -15,13 +15,7 @@
 
 namespace game {
 
-namespace {
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
-}
-
-}  // namespace
+using ReadOut::SetShown;
 
 float SignalRepeater::WarningDistance(float speed) const {
     return kWarningMargin + speed * kReactionSeconds + speed * brakeSeconds;
@@ -29,16 +23,12 @@ float SignalRepeater::WarningDistance(float speed) const {
 
 std::string SignalRepeater::Line(bool red, float metres) {
     if (!red) return "Signal GREEN";
-    const int rounded = static_cast<int>(std::max(0.0f, metres) / 10.0f + 0.5f) * 10;
-    return "Signal RED " + std::to_string(rounded) + " m";
+    return "Signal RED " + ReadOut::Metres(metres);
 }
 
 void SignalRepeater::Update() {
-    const TrainManager* train = TrainManager::instance.Get();
     const TrainController* controls = TrainController::instance.Get();
-    const engine::Rigidbody* body = train != nullptr && train->IsActiveAndEnabled()
-                                        ? train->GetGameObject().GetComponent<engine::Rigidbody>()
-                                        : nullptr;
+    const engine::Rigidbody* body = ReadOut::TrainBody();
     if (body == nullptr || map == nullptr || RunState::IsGameOver() || (controls != nullptr && controls->IsPopUpShown())) {
         Show(nullptr, 0.0f, 0.0f);
         return;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/RunState.h"
+#include "level/ReadOut.h"
 #include "level/RunRecord.h"
 #include "level/TrainController.h"
 #include "level/TrainManager.h"
@@ -36,9 +37,7 @@ const SpeedLimitWatch::Limit* SpeedLimitWatch::Coming(float front) const {
 void SpeedLimitWatch::Update() {
     const TrainManager* train = TrainManager::instance.Get();
     const TrainController* controls = TrainController::instance.Get();
-    const engine::Rigidbody* body = train != nullptr && train->IsActiveAndEnabled()
-                                        ? train->GetGameObject().GetComponent<engine::Rigidbody>()
-                                        : nullptr;
+    const engine::Rigidbody* body = ReadOut::TrainBody();
     if (body == nullptr || map == nullptr || RunState::IsGameOver() || (controls != nullptr && controls->IsPopUpShown())) {
         Show(nullptr, 0.0f, false);
         return;
@@ -77,8 +76,7 @@ void SpeedLimitWatch::Show(const Limit* limit, float toIt, bool over) {
     }
     if (face != nullptr) face->SetColour(over ? overColour : faceColour);
     if (ahead != nullptr) {
-        const int rounded = static_cast<int>(std::max(0.0f, toIt) / 10.0f + 0.5f) * 10;
-        ahead->SetText(toIt > 0.0f ? "in " + std::to_string(rounded) + " m" : "");
+        ahead->SetText(toIt > 0.0f ? "in " + ReadOut::Metres(toIt) : "");
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/GameEnums.h"
 #include "core/RunState.h"
 #include "level/HelpManager.h"
+#include "level/ReadOut.h"
 #include "level/SignalManager.h"
 #include "level/TrainController.h"
 #include "level/TrainManager.h"
@@ -21,10 +22,7 @@ using namespace engine;
 
 namespace {
 
-std::string Metres(float metres) {
-    const int rounded = static_cast<int>(std::max(0.0f, metres) / 10.0f + 0.5f) * 10;
-    return std::to_string(rounded) + " m";
-}
+using ReadOut::Metres;
 
 }  // namespace
 
