@@ -1,6 +1,7 @@
 # The WebAssembly build (emscripten): libraries come from build-web/prefix,
 # built by scripts/web from Debian's sources; no tests or benchmarks.
 set(TRAINSIM_WEB_PREFIX "${PROJECT_SOURCE_DIR}/build-web/prefix" CACHE PATH "Web libraries")
+set(TRAINSIM_WEB_PAGE "${PROJECT_SOURCE_DIR}/build-web" CACHE PATH "Folder of the web page")
 set(TRAINSIM_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(TRAINSIM_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 list(APPEND CMAKE_FIND_ROOT_PATH "${TRAINSIM_WEB_PREFIX}")
@@ -20,7 +21,7 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # servable by any static file server.
 function(trainsim_web_page target)
     set(web_dir "${PROJECT_SOURCE_DIR}/src/platform/app/web")
-    set(out_dir "${PROJECT_SOURCE_DIR}/build-web")
+    set(out_dir "${TRAINSIM_WEB_PAGE}")
     set(font_dir "/usr/share/fonts/truetype/dejavu")
     # The fonts cut down to the characters the game's text can show (printable
     # ASCII and Latin-1: what the font atlases hold), without hinting or layout
@@ -53,8 +54,11 @@ function(trainsim_web_page target)
         "SHELL:--preload-file ${fonts_out}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web_dir}/shell.html" "${web_dir}/web-library.js"
                  ${font_files})
-    add_custom_command(TARGET ${target} POST_BUILD
+    # Run on every build (after the link when there is one): the page's own
+    # files change without the game being linked again.
+    add_custom_target(${target}_web_files ALL
         COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${web_dir} -DOUT_DIR=${out_dir}
                 -P "${PROJECT_SOURCE_DIR}/cmake/WebPageFiles.cmake"
-        VERBATIM)
+        COMMENT "Writing the web page's files" VERBATIM)
+    add_dependencies(${target}_web_files ${target})
 endfunction()

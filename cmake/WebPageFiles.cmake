@@ -4,7 +4,7 @@
 # every file with brotli and gzip for servers that serve them.
 cmake_minimum_required(VERSION 3.20)
 
-set(copied web-start.js manifest.webmanifest icon-180.png icon-192.png icon-512.png
+set(copied web-start.js manifest.webmanifest icon-48.png icon-180.png icon-192.png icon-512.png
     icon-maskable-192.png icon-maskable-512.png)
 foreach(f IN LISTS copied)
     set(from "${WEB_DIR}/${f}")
@@ -42,11 +42,23 @@ endforeach()
 file(READ "${WEB_DIR}/sw.js" worker)
 string(REPLACE "@BUILD_VERSION@" "${version}" worker "${worker}")
 string(REPLACE "@BUILD_FILES@" "[${list}]" worker "${worker}")
-file(WRITE "${OUT_DIR}/sw.js" "${worker}")
+file(WRITE "${OUT_DIR}/sw.js.new" "${worker}")
+file(COPY_FILE "${OUT_DIR}/sw.js.new" "${OUT_DIR}/sw.js" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT_DIR}/sw.js.new")
 
 foreach(f IN LISTS kept ITEMS sw.js)
     if(f MATCHES "\\.png$")
         continue()  # already compressed
+    endif()
+    # Only what changed since it was last compressed (brotli at its best takes
+    # seconds over the code).
+    file(SHA256 "${OUT_DIR}/${f}" digest)
+    set(stamp "${OUT_DIR}/.compressed/${f}.sha256")
+    if(EXISTS "${OUT_DIR}/${f}.br" AND EXISTS "${OUT_DIR}/${f}.gz" AND EXISTS "${stamp}")
+        file(READ "${stamp}" before)
+        if(before STREQUAL digest)
+            continue()
+        endif()
     endif()
     execute_process(COMMAND brotli --force --keep --quality=11 "${OUT_DIR}/${f}" RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
@@ -56,4 +68,5 @@ foreach(f IN LISTS kept ITEMS sw.js)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "gzip failed on ${f}")
     endif()
+    file(WRITE "${stamp}" "${digest}")
 endforeach()

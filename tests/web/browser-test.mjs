@@ -510,7 +510,8 @@ await check('with a notch and a home bar every control stays inside the safe are
           const cdp = await phone.newCDPSession(page);
           await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
         });
-      expect(await exited(game, 60000) === 'trainsim: exit 0', `${scene}: the script failed`);
+      const exit = await exited(game, 60000).catch((e) => `${scene}: ${e.message}`);
+      expect(exit === 'trainsim: exit 0', `${scene}: ${exit}`);
       const screen = game.lines.find((l) => l.startsWith('screen '));
       const [w, h, , l, b, r, t] = screen.split(' ').slice(1).map(Number);
       expect(w === 2532 && h === 1170 && l === 141 && b === 63 && r === w - 141 && t === h,
@@ -544,9 +545,18 @@ await check('a level started with the phone upright starts paused', async () => 
 });
 
 // ---- figures ----
-await check('figures: time to the menu on slow 4G, the cost of one save', async () => {
+await check('on slow 4G the loading bar follows the code as it arrives (and figures: time to the menu, one save)', async () => {
   const slow = await browser.newContext(phoneOptions);
   try {
+    // The bar's width, sampled through the load.
+    await slow.addInitScript(() => {
+      window.barSamples = [];
+      const timer = setInterval(() => {
+        const fill = document.getElementById('loading-fill');
+        if (fill) window.barSamples.push([performance.now(), parseFloat(fill.style.width) || 0]);
+        if (window.barSamples.length > 2000) clearInterval(timer);
+      }, 100);
+    });
     const game = await openGame(slow, base, '?no-ads=1&windowed=1&no-offline=1', async (page) => {
       const cdp = await slow.newCDPSession(page);
       await cdp.send('Network.enable');
@@ -560,6 +570,14 @@ await check('figures: time to the menu on slow 4G, the cost of one save', async 
       .concat(performance.getEntriesByType('navigation'))
       .reduce((sum, e) => sum + (e.transferSize || 0), 0));
     figures.slow_4g_transfer_bytes = transfer;
+    const bar = await game.page.evaluate(() => {
+      const wasm = performance.getEntriesByType('resource').find((e) => e.name.endsWith('/index.wasm'));
+      const during = window.barSamples.filter(([t]) => t < wasm.responseEnd - 200).map(([, w]) => w);
+      return { during, wasmMs: wasm.responseEnd - wasm.startTime, last: window.barSamples.at(-1)[1] };
+    });
+    const steps = new Set(bar.during.filter((w) => w > 0 && w < 100)).size;
+    expect(steps >= 5 && Math.max(...bar.during) < 100,
+           `while the code (${bar.wasmMs.toFixed(0)} ms) was arriving the bar showed ${[...new Set(bar.during)].join(' ')}`);
     await game.page.close();
     // One save: a frame's writes as the game sends them, and the whole store at once.
     const page = (await openGame(slow, base, '?no-ads=1&headless=1&seconds=0.1&dump-store=1'));

@@ -386,9 +386,12 @@ int RunGame(const RunInputs& in, const AppHooks& hooks) {
 int RunApp(const std::vector<std::string>& args, const AppHooks& hooks) {
     RunInputs inputs;
     if (const std::optional<int> early = ReadRunInputs(args, inputs)) return *early;
-    ProfileLock::Result locked = ProfileLock::Result::Unavailable;
+    // In a browser the page lets one tab at a time start the game (its own tab
+    // lock), and the profile folder lives in the page's memory.
+    ProfileLock::Result locked = ProfileLock::Result::Taken;
     std::string why;
-    const std::unique_ptr<ProfileLock> lock = ProfileLock::Acquire(inputs.profile, locked, &why);
+    const std::unique_ptr<ProfileLock> lock =
+        web_page::InBrowser() ? nullptr : ProfileLock::Acquire(inputs.profile, locked, &why);
     if (locked == ProfileLock::Result::HeldByAnother) {
         std::cerr << "trainsim: another trainsim is running on the profile '" << inputs.profile
                   << "'; close it first\n";
@@ -398,7 +401,9 @@ int RunApp(const std::vector<std::string>& args, const AppHooks& hooks) {
         std::cerr << "trainsim: " << why << "; not starting, so that no second game can write over this save\n";
         return kExitUsage;
     }
-    GetLogger().OpenFile((std::filesystem::path(inputs.profile) / "game.log").string());
+    // A browser's console keeps the log; a file in the page's memory would only
+    // grow until the tab closes.
+    if (!web_page::InBrowser()) GetLogger().OpenFile((std::filesystem::path(inputs.profile) / "game.log").string());
     const int status = RunGame(inputs, hooks);
     std::cout.flush();
     GetLogger().CloseFile();

@@ -61,11 +61,18 @@
   // ---- the loading bar: the code (index.wasm) and the data (index.data) ----
   var loaded = { wasm: 0, data: 0 };
   var total = { wasm: build.sizes['index.wasm'] || 0, data: build.sizes['index.data'] || 0 };
+  // Drawn once a display frame at most, however many pieces arrive in it.
+  var progressDue = false;
   function showProgress() {
-    var all = total.wasm + total.data;
-    if (all <= 0) return;
-    var done = Math.min(loaded.wasm, total.wasm) + Math.min(loaded.data, total.data);
-    fill.style.width = (100 * done / all).toFixed(1) + '%';
+    if (progressDue) return;
+    progressDue = true;
+    requestAnimationFrame(function () {
+      progressDue = false;
+      var all = total.wasm + total.data;
+      if (all <= 0) return;
+      var done = Math.min(loaded.wasm, total.wasm) + Math.min(loaded.data, total.data);
+      fill.style.width = (100 * done / all).toFixed(1) + '%';
+    });
   }
 
   // ---- one tab at a time ----
