@@ -68,6 +68,15 @@ public:
         return nullptr;
     }
 
+    /// Calls `fn(T&)` for each component of type T (or derived from it), in order,
+    /// without making a list of them.
+    template <typename T, typename Fn>
+    void ForEachComponent(Fn&& fn) const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !IsRemoved(*c)) fn(*t);
+        }
+    }
+
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;

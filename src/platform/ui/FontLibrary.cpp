@@ -21,6 +21,7 @@ void FontLibrary::SetFontPath(FontStyle style, std::string path) {
     face = Face{};
     face.path = std::move(path);
     std::erase_if(baked_, [style](const auto& entry) { return entry.first.first == static_cast<int>(style); });
+    ++generation_;
 }
 
 float FontLibrary::BakedHeightFor(float px) {

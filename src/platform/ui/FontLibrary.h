@@ -3,6 +3,7 @@
 // few pixel heights; text is drawn from the nearest baked height at or above
 // its size on screen, so it stays sharp on large screens.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ public:
     const Font* Get(FontStyle style, float screenPixelHeight);
     /// The baked height used for a requested one.
     static float BakedHeightFor(float screenPixelHeight);
+    /// Changes whenever fonts are dropped (SetFontPath): text laid out before then is out of date.
+    std::uint64_t Generation() const { return generation_; }
 
 private:
     struct Face {
@@ -40,6 +43,7 @@ private:
     Face regular_;
     Face bold_;
     std::map<std::pair<int, int>, std::shared_ptr<Font>> baked_;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace engine

@@ -3,7 +3,40 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/ui/FontLibrary.h"
+
 namespace engine {
+
+namespace {
+
+bool Same(const UiRect& a, const UiRect& b) { return a.min == b.min && a.max == b.max; }
+
+bool Same(const UiSpace& a, const UiSpace& b) {
+    return a.toScreen == b.toScreen && Same(a.rect, b.rect) && Same(a.edges, b.edges);
+}
+
+}  // namespace
+
+void Graphic::Draw(const UiSpace& space, float groupAlpha, UiDrawContext& ctx) {
+    const std::uint64_t content = ContentVersion();
+    const std::uint64_t fonts = ctx.fonts.Generation();
+    if (drawn_.valid && drawn_.version == version_ && drawn_.content == content && drawn_.fonts == fonts &&
+        drawn_.groupAlpha == groupAlpha && drawn_.colour == colour_ && drawn_.tint == tint_ && Same(drawn_.space, space)) {
+        ctx.list.quads.insert(ctx.list.quads.end(), drawn_.quads.begin(), drawn_.quads.end());
+        return;
+    }
+    const size_t first = ctx.list.quads.size();
+    Emit(space, groupAlpha, ctx);
+    drawn_.valid = true;
+    drawn_.space = space;
+    drawn_.groupAlpha = groupAlpha;
+    drawn_.colour = colour_;
+    drawn_.tint = tint_;
+    drawn_.version = version_;
+    drawn_.content = content;
+    drawn_.fonts = fonts;
+    drawn_.quads.assign(ctx.list.quads.begin() + static_cast<std::ptrdiff_t>(first), ctx.list.quads.end());
+}
 
 void Graphic::EmitQuad(UiDrawList& list, const UiSpace& space, const UiRect& local, Vec4 uv, Vec4 colour,
                        const TexturePtr& texture) {

@@ -16,6 +16,12 @@ Text::Text(std::string text, float fontSize, Vec4 colour, TextAnchor alignment, 
     raycastTarget_ = false;
 }
 
+void Text::SetText(std::string text) {
+    if (text == text_) return;  // the same text set every frame lays out nothing again
+    text_ = std::move(text);
+    Changed();
+}
+
 float Text::LineWidth(const Font& font, const std::vector<std::uint32_t>& line) const {
     float w = 0.0f;
     for (std::uint32_t cp : line) {

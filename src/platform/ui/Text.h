@@ -25,21 +25,39 @@ public:
                   TextAnchor alignment = TextAnchor::MiddleCenter, FontStyle style = FontStyle::Regular);
 
     const std::string& GetText() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(std::string text);
     float FontSize() const { return fontSize_; }
-    void SetFontSize(float size) { fontSize_ = size > 0.0f ? size : 1.0f; }
+    void SetFontSize(float size) {
+        fontSize_ = size > 0.0f ? size : 1.0f;
+        Changed();
+    }
     FontStyle Style() const { return style_; }
-    void SetStyle(FontStyle style) { style_ = style; }
+    void SetStyle(FontStyle style) {
+        style_ = style;
+        Changed();
+    }
     TextAnchor Alignment() const { return alignment_; }
-    void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
+    void SetAlignment(TextAnchor alignment) {
+        alignment_ = alignment;
+        Changed();
+    }
     bool Wrap() const { return wrap_; }
-    void SetWrap(bool on) { wrap_ = on; }
+    void SetWrap(bool on) {
+        wrap_ = on;
+        Changed();
+    }
     float LineSpacing() const { return lineSpacing_; }
-    void SetLineSpacing(float factor) { lineSpacing_ = factor; }
+    void SetLineSpacing(float factor) {
+        lineSpacing_ = factor;
+        Changed();
+    }
     /// With shrink-to-fit a text whose widest line is wider than its rectangle is
     /// drawn smaller, just enough to fit (a growing number in a fixed box).
     bool ShrinkToFit() const { return shrinkToFit_; }
-    void SetShrinkToFit(bool on) { shrinkToFit_ = on; }
+    void SetShrinkToFit(bool on) {
+        shrinkToFit_ = on;
+        Changed();
+    }
     /// The size the text is drawn at in a rectangle `width` units wide with `font`:
     /// FontSize(), or less with shrink-to-fit.
     float DrawnSize(const Font& font, float width) const;
@@ -50,6 +68,7 @@ public:
         shadow_ = on;
         shadowColour_ = colour;
         shadowOffset_ = offset;
+        Changed();
     }
 
     struct PlacedGlyph {

@@ -81,10 +81,10 @@ void UiSystem::BuildDrawList(Engine& engine, UiDrawList& out) {
     out.Clear();
     UiDrawContext ctx{out, fonts_};
     auto visit = [&ctx](GameObject& object, const WalkState& state) {
-        for (Selectable* control : object.GetComponents<Selectable>()) control->RefreshTint();
-        for (Graphic* graphic : object.GetComponents<Graphic>()) {
-            if (graphic->Enabled()) graphic->Emit(state.space, state.alpha, ctx);
-        }
+        object.ForEachComponent<Selectable>([](Selectable& control) { control.RefreshTint(); });
+        object.ForEachComponent<Graphic>([&](Graphic& graphic) {
+            if (graphic.Enabled()) graphic.Draw(state.space, state.alpha, ctx);
+        });
     };
     for (Canvas* canvas : RootCanvases(engine)) WalkCanvas(*canvas, visit);
 }

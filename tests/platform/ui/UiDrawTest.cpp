@@ -356,3 +356,100 @@ TEST(UiDrawList, CanvasesThatSurviveSceneChangesKeepDrawing) {
     EXPECT_EQ(list.quads[0].colour, Vec4(0, 1, 0, 1));     // the new scene's canvas
     EXPECT_EQ(list.quads[1].colour, Vec4(0, 0, 0, 0.5f));  // the surviving overlay on top
 }
+
+namespace {
+
+/// A widget changed between two frames: the quads kept from the first must not
+/// hide the change from the second.
+struct KeptQuadsCase {
+    const char* name;
+    void (*change)(Image& panel, Text& label, GameObject& group);
+};
+void PrintTo(const KeptQuadsCase& c, std::ostream* os) { *os << c.name; }
+
+/// The quads compared by what shows: a picture by its size (a font's atlas is
+/// baked anew when the fonts are dropped).
+void ExpectSameQuads(const UiDrawList& kept, const UiDrawList& fresh) {
+    ASSERT_EQ(kept.quads.size(), fresh.quads.size());
+    for (size_t i = 0; i < kept.quads.size(); ++i) {
+        SCOPED_TRACE(i);
+        const UiQuad& a = kept.quads[i];
+        const UiQuad& b = fresh.quads[i];
+        EXPECT_EQ(a.rect, b.rect);
+        EXPECT_EQ(a.uv, b.uv);
+        EXPECT_EQ(a.colour, b.colour);
+        EXPECT_EQ(a.rotationDegrees, b.rotationDegrees);
+        ASSERT_EQ(a.texture == nullptr, b.texture == nullptr);
+        if (a.texture != nullptr) {
+            EXPECT_EQ(a.texture->Width(), b.texture->Width());
+            EXPECT_EQ(a.texture->Height(), b.texture->Height());
+        }
+    }
+}
+
+class UiKeptQuads : public ::testing::TestWithParam<KeptQuadsCase> {};
+
+TEST_P(UiKeptQuads, FollowEveryChange) {
+    if (!FontsAvailable()) GTEST_SKIP() << "DejaVu fonts are not installed";
+    UiTestScene t;
+    GameObject* group = &UiFactory::CreateRect(*t.scene, "Group", t.Root(), RectLayout::Fill())->GetGameObject();
+    group->AddComponent<CanvasGroup>();
+    Image* panel = UiFactory::CreatePanel(*t.scene, "Panel", group,
+                                          RectLayout::Anchored(Anchor::kCenter, {0, 0}, {400, 200}), Vec4(0.2f, 0.3f, 0.4f, 1), 20);
+    Text* label = UiFactory::CreateText(*t.scene, "Label", &panel->GetGameObject(), RectLayout::Fill(),
+                                        "Speed: 120 km/h", 32.0f);
+    const UiDrawList before = Draw(t);
+    ASSERT_FALSE(before.quads.empty());
+    GetParam().change(*panel, *label, *group);
+    const UiDrawList kept = Draw(t);
+    // Dropping the fonts makes every widget lay itself out afresh.
+    t.ui->Fonts().SetFontPath(FontStyle::Regular, FontLibrary::kRegularPath);
+    t.ui->Fonts().SetFontPath(FontStyle::Bold, FontLibrary::kBoldPath);
+    ExpectSameQuads(kept, Draw(t));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, UiKeptQuads,
+    ::testing::Values(
+        KeptQuadsCase{"Nothing", [](Image&, Text&, GameObject&) {}},
+        KeptQuadsCase{"Text", [](Image&, Text& l, GameObject&) { l.SetText("Speed: 95 km/h"); }},
+        KeptQuadsCase{"FontSize", [](Image&, Text& l, GameObject&) { l.SetFontSize(40.0f); }},
+        KeptQuadsCase{"Style", [](Image&, Text& l, GameObject&) { l.SetStyle(FontStyle::Bold); }},
+        KeptQuadsCase{"Alignment", [](Image&, Text& l, GameObject&) { l.SetAlignment(TextAnchor::UpperLeft); }},
+        KeptQuadsCase{"Wrap", [](Image&, Text& l, GameObject&) {
+                          l.SetText("a long line of words that wraps in its box when it may");
+                          l.SetWrap(false);
+                      }},
+        KeptQuadsCase{"LineSpacing", [](Image&, Text& l, GameObject&) {
+                          l.SetText("one\ntwo");
+                          l.SetLineSpacing(1.6f);
+                      }},
+        KeptQuadsCase{"ShrinkToFit", [](Image&, Text& l, GameObject&) {
+                          l.SetText("a very long read-out that does not fit its box");
+                          l.SetWrap(false);
+                          l.SetShrinkToFit(true);
+                      }},
+        KeptQuadsCase{"Shadow", [](Image&, Text& l, GameObject&) { l.SetShadow(true); }},
+        KeptQuadsCase{"Colour", [](Image& p, Text&, GameObject&) { p.SetColour(Vec4(1, 0, 0, 1)); }},
+        KeptQuadsCase{"Tint", [](Image& p, Text& l, GameObject&) {
+                          p.SetTint(Vec4(0.5f));
+                          l.SetTint(Vec4(0.5f));
+                      }},
+        KeptQuadsCase{"Sprite", [](Image& p, Text&, GameObject&) { p.SetSprite(nullptr); }},
+        KeptQuadsCase{"PicturesNewPixels", [](Image& p, Text&, GameObject&) {
+                          p.GetSprite()->GetTexture()->SetPixels(128, 128, std::vector<std::uint8_t>(128 * 128 * 4, 255));
+                      }},
+        KeptQuadsCase{"ImageType", [](Image& p, Text&, GameObject&) { p.SetType(ImageType::Simple); }},
+        KeptQuadsCase{"BorderScale", [](Image& p, Text&, GameObject&) { p.SetBorderScale(2.0f); }},
+        KeptQuadsCase{"Moved", [](Image& p, Text&, GameObject&) {
+                          p.GetGameObject().GetComponent<RectTransform>()->SetAnchoredPosition({120, -40});
+                      }},
+        KeptQuadsCase{"Resized", [](Image& p, Text&, GameObject&) {
+                          p.GetGameObject().GetComponent<RectTransform>()->SetSizeDelta({200, 100});
+                      }},
+        KeptQuadsCase{"Scaled", [](Image& p, Text&, GameObject&) { p.GetTransform().SetLocalScale(Vec3(1.2f)); }},
+        KeptQuadsCase{"Turned", [](Image& p, Text&, GameObject&) { p.GetTransform().SetLocalEulerAngles(Vec3(0, 0, 20)); }},
+        KeptQuadsCase{"GroupAlpha", [](Image&, Text&, GameObject& g) { g.GetComponent<CanvasGroup>()->SetAlpha(0.4f); }}),
+    [](const ::testing::TestParamInfo<KeptQuadsCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
