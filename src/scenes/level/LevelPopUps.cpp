@@ -40,13 +40,14 @@ Text* Row(Scene& scene, GameObject* panel, const char* caption, const char* valu
 
 void BuildPause(Scene& scene, GameObject* canvas, TrainController& c) {
     // No growth here: the game freezes 0.1 s after the pause card shows, and with it every tween.
-    kit::Card card = MakeCard(scene, canvas, "PausePopUp", "PAUSED", kBlue, Vec2(560.0f, 560.0f));
+    // Buttons a finger high on the smallest phones (96 units).
+    kit::Card card = MakeCard(scene, canvas, "PausePopUp", "PAUSED", kBlue, Vec2(560.0f, 660.0f));
     c.PausePopUp = card.shade;
-    const Vec2 size(380.0f, 76.0f);
-    CardButton(scene, card.panel, "pResume", "RESUME", Vec2(0.0f, 350.0f), size, kGreen, c);
-    CardButton(scene, card.panel, "pRestart", "RESTART", Vec2(0.0f, 262.0f), size, kOrange, c);
-    CardButton(scene, card.panel, "pHome", "HOME", Vec2(0.0f, 174.0f), size, kBlue, c);
-    Button* sound = CardButton(scene, card.panel, "pSound", SoundButton::kOnText, Vec2(0.0f, 86.0f), size, kGrey, c);
+    const Vec2 size(380.0f, 96.0f);
+    CardButton(scene, card.panel, "pResume", "RESUME", Vec2(0.0f, 392.0f), size, kGreen, c);
+    CardButton(scene, card.panel, "pRestart", "RESTART", Vec2(0.0f, 288.0f), size, kOrange, c);
+    CardButton(scene, card.panel, "pHome", "HOME", Vec2(0.0f, 184.0f), size, kBlue, c);
+    Button* sound = CardButton(scene, card.panel, "pSound", SoundButton::kOnText, Vec2(0.0f, 80.0f), size, kGrey, c);
     auto* mute = sound->GetGameObject().AddComponent<SoundButton>();
     mute->label = sound->GetGameObject().GetComponentInChildren<Text>(true);
     sound->OnClick().AddListener([mute] { mute->Toggle(); }, mute);
@@ -85,9 +86,9 @@ void BuildOutcome(Scene& scene, GameObject* canvas, TrainController& c, bool com
         c.LC_Distance = distance;
         c.LC_Score = score;
         c.LC_TotalScore = total;
-        CardButton(scene, card.panel, "Next", "NEXT", Vec2(140.0f, 118.0f), Vec2(250.0f, 80.0f),
+        CardButton(scene, card.panel, "Next", "NEXT", Vec2(140.0f, 128.0f), Vec2(250.0f, 96.0f),
                    kGreen, c);
-        CardButton(scene, card.panel, "LC_Home", "HOME", Vec2(-140.0f, 118.0f), Vec2(250.0f, 80.0f), kBlue, c);
+        CardButton(scene, card.panel, "LC_Home", "HOME", Vec2(-140.0f, 128.0f), Vec2(250.0f, 96.0f), kBlue, c);
     } else {
         c.LF_PopUp = card.shade;
         c.LF_Distance = distance;
@@ -97,11 +98,11 @@ void BuildOutcome(Scene& scene, GameObject* canvas, TrainController& c, bool com
                                             RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -130.0f), Vec2(620.0f, 44.0f)),
                                             "", 26.0f, kRed, TextAnchor::MiddleCenter, FontStyle::Bold);
         c.LF_Reason->SetWrap(false);
-        CardButton(scene, card.panel, "Retry", "RETRY", Vec2(140.0f, 118.0f), Vec2(250.0f, 80.0f),
+        CardButton(scene, card.panel, "Retry", "RETRY", Vec2(140.0f, 128.0f), Vec2(250.0f, 96.0f),
                    kOrange, c);
-        CardButton(scene, card.panel, "LF_Home", "HOME", Vec2(-140.0f, 118.0f), Vec2(250.0f, 80.0f), kBlue, c);
+        CardButton(scene, card.panel, "LF_Home", "HOME", Vec2(-140.0f, 128.0f), Vec2(250.0f, 96.0f), kBlue, c);
     }
-    CardButton(scene, card.panel, "Watch Video", "WATCH VIDEO  +1000", Vec2(0.0f, 26.0f), Vec2(530.0f, 76.0f),
+    CardButton(scene, card.panel, "Watch Video", "WATCH VIDEO  +1000", Vec2(0.0f, 20.0f), Vec2(530.0f, 96.0f),
                kPurple, c);
     card.shade->SetActive(false);
 }

@@ -165,6 +165,23 @@ TEST_F(HudLayout, OnASmallPhoneEveryControlIsAFingerWideAndEveryLineReadable) {
             }
         }
     }
+    // The level's cards: pause, complete, failed.
+    const float scale = Find("LevelCanvas")->GetComponent<engine::Canvas>()->ScaleFactor();
+    for (const char* popUp : {"PausePopUp", "LC_PopUp", "LF_PopUp"}) {
+        Find(popUp)->SetActive(true);
+        Run(2.0);  // grown in
+        for (engine::Selectable* s : Find(popUp)->GetComponentsInChildren<engine::Selectable>(false)) {
+            const engine::UiRect r = s->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_GE(r.Height(), 48.0f) << popUp << " " << s->GetGameObject().Name();
+            EXPECT_GE(r.Width(), 48.0f) << popUp << " " << s->GetGameObject().Name();
+        }
+        for (const engine::Text* t : Find(popUp)->GetComponentsInChildren<engine::Text>(false)) {
+            // The pause card's keys show only once a keyboard is used.
+            if (t->GetText().empty() || t->GetGameObject().Name() == "PauseKeys") continue;
+            EXPECT_GE(t->FontSize() * scale, 14.0f) << popUp << " " << t->GetGameObject().Name();
+        }
+        Find(popUp)->SetActive(false);
+    }
 }
 
 TEST_F(HudLayout, TheNeedleAtRestLiesClearOfEveryNumberAndTheKeyHelpIsReadable) {
