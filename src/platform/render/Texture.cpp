@@ -37,6 +37,18 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
     rgba_.resize(static_cast<size_t>(width_ > 0 ? width_ : 0) * static_cast<size_t>(height_ > 0 ? height_ : 0) * 4);
 }
 
+Texture::Texture(int width, int height, std::function<std::vector<std::uint8_t>()> paint)
+    : width_(width), height_(height), paint_(std::move(paint)), id_(NextTextureId()) {}
+
+const std::vector<std::uint8_t>& Texture::Pixels() const {
+    if (paint_) {
+        rgba_ = paint_();
+        paint_ = nullptr;
+        rgba_.resize(static_cast<size_t>(width_ > 0 ? width_ : 0) * static_cast<size_t>(height_ > 0 ? height_ : 0) * 4);
+    }
+    return rgba_;
+}
+
 std::shared_ptr<Texture> Texture::Solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                                         std::uint8_t a) {
     std::vector<std::uint8_t> px(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
@@ -50,6 +62,7 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, std::uint8_t r, s
 }
 
 void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+    paint_ = nullptr;
     width_ = width;
     height_ = height;
     rgba_ = std::move(rgba);
@@ -57,6 +70,9 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     ++version_;
 }
 
-void Texture::ReleasePixels() { std::vector<std::uint8_t>().swap(rgba_); }
+void Texture::ReleasePixels() {
+    paint_ = nullptr;
+    std::vector<std::uint8_t>().swap(rgba_);
+}
 
 }  // namespace engine

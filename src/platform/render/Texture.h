@@ -3,8 +3,12 @@
 // uploads it on first use and again whenever its version changes; sprites, UI
 // images and materials share it by pointer. A renderer told to free what it has
 // uploaded (the game's window) empties the pixels once they are on the GPU.
+// A picture painted by code can be made with its painter instead of its pixels:
+// they are painted when first read, so a run that never draws it (a headless
+// run draws nothing) never pays for them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,21 +17,23 @@ namespace engine {
 class Texture {
 public:
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
+    /// A picture whose pixels `paint` makes (width × height × 4 bytes) when they are first read.
+    Texture(int width, int height, std::function<std::vector<std::uint8_t>()> paint);
     /// A texture of one colour (components 0–255).
     static std::shared_ptr<Texture> Solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                                           std::uint8_t a = 255);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    /// Width × height × 4 bytes, or empty once released.
-    const std::vector<std::uint8_t>& Pixels() const { return rgba_; }
+    /// Width × height × 4 bytes (painted now if they are still to be), or empty once released.
+    const std::vector<std::uint8_t>& Pixels() const;
     /// Replaces the pixels (same or new size) and bumps the version.
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
     /// Frees the pixels (the GPU holds the only copy from then on). Size, version
     /// and the sampling flags stay; SetPixels gives it pixels again.
     void ReleasePixels();
     /// False once released (a picture of no pixels has none to release).
-    bool HasPixels() const { return !rgba_.empty(); }
+    bool HasPixels() const { return paint_ != nullptr || !rgba_.empty(); }
 
     /// Unique for the life of the process; the renderer's cache key.
     std::uint64_t Id() const { return id_; }
@@ -46,7 +52,8 @@ public:
 private:
     int width_;
     int height_;
-    std::vector<std::uint8_t> rgba_;
+    mutable std::vector<std::uint8_t> rgba_;
+    mutable std::function<std::vector<std::uint8_t>()> paint_;  ///< until the pixels are first read
     std::uint64_t id_;
     std::uint64_t version_ = 1;
     bool smooth_ = true;

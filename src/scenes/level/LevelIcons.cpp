@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/core/ProcessState.h"
@@ -57,15 +58,23 @@ public:
             }
         }
     }
-    engine::SpritePtr Sprite() const {
-        auto texture = std::make_shared<engine::Texture>(w_, h_, rgba_);
-        return engine::Sprite::FromTexture(texture);
-    }
+    std::vector<std::uint8_t> Take() { return std::move(rgba_); }
 
 private:
     int w_, h_;
     std::vector<std::uint8_t> rgba_;
 };
+
+/// A picture of `w` × `h` that `paint` paints when its pixels are first read
+/// (by the renderer uploading it: a headless run never pays for it).
+engine::SpritePtr Painted(int w, int h, std::function<void(Canvas&)> paint) {
+    auto texture = std::make_shared<engine::Texture>(w, h, [w, h, paint = std::move(paint)] {
+        Canvas c(w, h);
+        paint(c);
+        return c.Take();
+    });
+    return engine::Sprite::FromTexture(texture);
+}
 
 /// The pixels around the points (x0, y0)–(x1, y1), one more on every side.
 PixelBox BoxAround(float x0, float y0, float x1, float y1) {
@@ -104,14 +113,14 @@ auto Arrow(bool up) {
 }
 
 engine::SpritePtr GearFace(bool drive, bool dashboard) {
-    Canvas c(128, 128);
-    const Vec4 face = drive ? Vec4(0.16f, 0.66f, 0.30f, 1.0f) : Vec4(0.93f, 0.50f, 0.12f, 1.0f);
-    const Vec4 rim = dashboard ? Vec4(0.75f, 0.62f, 0.35f, 1.0f) : Vec4(1.0f, 1.0f, 1.0f, 0.9f);
-    c.Fill(RoundedBox(2, 2, 126, 126, 26), rim, BoxAround(2, 2, 126, 126));
-    c.Fill(RoundedBox(8, 8, 120, 120, 21), face, BoxAround(8, 8, 120, 120));
-    c.Fill(RoundedBox(8, 8, 120, 64, 21), Vec4(0.0f, 0.0f, 0.0f, 0.12f), BoxAround(8, 8, 120, 64));
-    c.Fill(Arrow(drive), Vec4(1.0f), drive ? BoxAround(26, 26, 102, 100) : BoxAround(26, 28, 102, 102));
-    return c.Sprite();
+    return Painted(128, 128, [drive, dashboard](Canvas& c) {
+        const Vec4 face = drive ? Vec4(0.16f, 0.66f, 0.30f, 1.0f) : Vec4(0.93f, 0.50f, 0.12f, 1.0f);
+        const Vec4 rim = dashboard ? Vec4(0.75f, 0.62f, 0.35f, 1.0f) : Vec4(1.0f, 1.0f, 1.0f, 0.9f);
+        c.Fill(RoundedBox(2, 2, 126, 126, 26), rim, BoxAround(2, 2, 126, 126));
+        c.Fill(RoundedBox(8, 8, 120, 120, 21), face, BoxAround(8, 8, 120, 120));
+        c.Fill(RoundedBox(8, 8, 120, 64, 21), Vec4(0.0f, 0.0f, 0.0f, 0.12f), BoxAround(8, 8, 120, 64));
+        c.Fill(Arrow(drive), Vec4(1.0f), drive ? BoxAround(26, 26, 102, 100) : BoxAround(26, 28, 102, 102));
+    });
 }
 
 // Each picture is painted on first use and kept until the process reset drops
@@ -142,9 +151,8 @@ engine::SpritePtr LevelIcons::Reverse(bool dashboard) {
 
 engine::SpritePtr LevelIcons::SpeedDial() {
     if (gDial) return gDial;
-    gDial = [] {
-        const int w = 320, h = 176;
-        Canvas c(w, h);
+    constexpr int w = 320, h = 176;
+    gDial = Painted(w, h, [](Canvas& c) {
         const float cx = w * 0.5f, cy = 16.0f, r = 150.0f;
         const auto centre = [=](float x, float y) { return Length(x - cx, y - cy); };
         // A disc of radius `outer` with a hole of `inner`, cut off 14 px below the centre.
@@ -181,8 +189,7 @@ engine::SpritePtr LevelIcons::SpeedDial() {
         }
         c.Fill([=](float x, float y) { return centre(x, y) - 14.0f; }, Vec4(0.85f, 0.2f, 0.15f, 1.0f),
                BoxAround(cx - 14, cy - 14, cx + 14, cy + 14));
-        return c.Sprite();
-    }();
+    });
     return gDial;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures of the level's controls painted by code (anti-aliased, made once per
-// process): the gear toggle's drive and reverse faces for both layouts, and
-// the speedometer's dial.
+// process and painted only when first drawn): the gear toggle's drive and
+// reverse faces for both layouts, and the speedometer's dial.
 
 #include "platform/ui/Sprite.h"
 

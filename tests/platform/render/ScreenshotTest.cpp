@@ -480,6 +480,28 @@ TEST_F(ReleasingScreenshotTest, UploadedPicturesFreeTheirPixelsAndKeepDrawing) {
     EXPECT_FALSE(picture->HasPixels());
 }
 
+TEST_F(ReleasingScreenshotTest, APictureMadeWithItsPainterIsPaintedOnceWhenFirstDrawn) {
+    BuildField()->SetClearMode(CameraClear::SolidColour);
+    int paintings = 0;
+    auto picture = std::make_shared<Texture>(1, 1, [&paintings] {
+        ++paintings;
+        return std::vector<std::uint8_t>{0, 255, 0, 255};
+    });
+    EXPECT_EQ(paintings, 0) << "made, not yet painted";
+    EXPECT_TRUE(picture->HasPixels());
+    UiQuad quad;
+    quad.rect = Vec4(0, 0, 40, 40);
+    quad.texture = picture;
+    ui->quads.push_back(quad);
+    const Picture first = Frame();
+    EXPECT_TRUE(IsGreen(first.At(20, 20))) << Describe(first.At(20, 20));
+    EXPECT_EQ(paintings, 1);
+    EXPECT_FALSE(picture->HasPixels()) << "freed once uploaded, like any picture";
+    const Picture second = Frame();
+    EXPECT_TRUE(IsGreen(second.At(20, 20))) << Describe(second.At(20, 20));
+    EXPECT_EQ(paintings, 1);
+}
+
 TEST_F(ReleasingScreenshotTest, UploadedMeshesFreeTheirArraysAndKeepDrawing) {
     const Camera* camera = BuildField();
     MeshRenderer* box = AddBox("Red", {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
