@@ -367,6 +367,19 @@ await check('with no room to save the notice shows, and nothing is lost once the
   }
 });
 
+await check('without IndexedDB at all the game still starts and says progress cannot be saved', async () => {
+  const bare = await browser.newContext(phoneOptions);
+  try {
+    await bare.addInitScript(() => { delete window.indexedDB; Object.defineProperty(window, 'indexedDB', { value: undefined }); });
+    const game = await openGame(bare, base, '?no-ads=1&headless=1&script=/test-scripts/no-storage.txt');
+    const exit = await exited(game, 60000);
+    expect(exit === 'trainsim: exit 0', `${exit}:\n  ` + game.lines.slice(-5).join('\n  '));
+    expect(game.lines.includes('NoticeText=Progress cannot be saved'), 'no notice');
+  } finally {
+    await bare.close();
+  }
+});
+
 await check('the page installs: a manifest with icons at their sizes, drawn from the game', async () => {
   const game = await openGame(context, base, '?no-ads=1&headless=1&seconds=0.1');
   await exited(game);

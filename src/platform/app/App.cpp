@@ -241,7 +241,9 @@ public:
             renderer_ = renderer;
             QualityChooser::Knobs knobs;
             knobs.setQuality = [renderer](GraphicsQuality q) { renderer->SetQuality(q); };
-            if (web_page::InBrowser()) {
+            if (const float pinned = web_page::PinnedRenderScale(); pinned > 0.0f) {
+                renderer->SetRenderScale(pinned);  // held there: the chooser leaves the scale alone
+            } else if (web_page::InBrowser()) {
                 // The phone's canvas has device pixels: the 3D view's scale keeps frames at 60 Hz.
                 knobs.setRenderScale = [renderer](float scale) { renderer->SetRenderScale(scale); };
                 knobs.minRenderScale = RenderSystem::kMinRenderScale;

@@ -42,6 +42,10 @@ EM_JS(int, trainsim_touch_screen, (), {
 EM_JS(void, trainsim_set_audio_paused, (int paused), {
   if (Module.setAudioPaused) Module.setAudioPaused(paused !== 0);
 });
+EM_JS(double, trainsim_pinned_render_scale, (), {
+  var scale = Module.pinnedRenderScale ? Module.pinnedRenderScale() : 0;
+  return scale > 0 ? scale : 0;
+});
 EM_JS(int, trainsim_page_https, (), {
   return window.location.protocol === 'https:' ? 1 : 0;
 });
@@ -135,6 +139,8 @@ void ReadScreen(Screen& screen) {
 
 void SetAudioPaused(bool paused) { trainsim_set_audio_paused(paused ? 1 : 0); }
 
+float PinnedRenderScale() { return static_cast<float>(trainsim_pinned_render_scale()); }
+
 std::string PageScheme() { return trainsim_page_https() != 0 ? "https" : "http"; }
 
 void FirstFrameShown() {
@@ -154,6 +160,7 @@ void EndOfFrame() {}
 bool PageCovered() { return false; }
 void ReadScreen(Screen&) {}
 void SetAudioPaused(bool) {}
+float PinnedRenderScale() { return 0.0f; }
 std::string PageScheme() { return ""; }
 void FirstFrameShown() {}
 void RunEnded(int) {}

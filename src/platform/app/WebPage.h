@@ -34,6 +34,10 @@ void ReadScreen(Screen& screen);
 /// resumes its sound.
 void SetAudioPaused(bool paused);
 
+/// The render scale the page's query pins (`render_scale=0.5` to `1`, for
+/// measuring), or 0 when the game picks it.
+float PinnedRenderScale();
+
 /// "https" or "http": the scheme the page was loaded with ("" outside a browser).
 std::string PageScheme();
 

@@ -7,7 +7,8 @@
 // that lets the game start offline.
 //   ?scene=Level1&autopilot=1&train=4&seconds=90&clock=2026-12-24T09:15:00&stats=1&dump-store=1&no-ads=1&headless=1&script=<url>
 //   &config_host=HOST[:PORT]&counter_host=HOST[:PORT]   (the settings of those names)
-//   &windowed=1 (no full screen on the first tap)
+//   &windowed=1 (no full screen on the first tap), &no-offline=1 (no service worker),
+//   &render_scale=0.5..1 (the 3D view's scale held there, for measuring)
 (function () {
   'use strict';
   var query = new URLSearchParams(window.location.search);
@@ -381,6 +382,8 @@
     // (left, right, top, bottom).
     safeInsets: function () { return safeInsets; },
     pixelRatio: pixelRatio,
+    // A render scale the query pins (render_scale=0.5 to 1, for measuring); 0 lets the game pick.
+    pinnedRenderScale: function () { return parseFloat(query.get('render_scale')) || 0; },
     // True where the screen is touched rather than pointed at (a phone).
     touchScreen: function () { return window.matchMedia('(pointer: coarse)').matches; },
     // Called by the game when it goes away (hidden, covered) and comes back.
