@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +42,26 @@ std::string LevelJson(int level) {
     return text.str();
 }
 
+/// The level `json` holds, read within the level budget; none, with the benchmark
+/// skipped and the reader's error given, when it is refused.
+std::optional<game::LevelData> ReadOrSkip(benchmark::State& state, const std::string& json) {
+    game::LevelParseResult parsed = game::ReadLevelWithinBudget(json, "bench.json");
+    if (!parsed.level) state.SkipWithError(parsed.error.c_str());
+    return std::move(parsed.level);
+}
+
+/// Shipped level `number`, or for 0 the largest level the reader takes.
+std::string LevelOrLargestJson(int number) { return number == 0 ? test_support::LargestLevelJson() : LevelJson(number); }
+
+/// A headless engine with `level` registered as the scene "Level1" (not loaded
+/// yet); `level` must outlive the engine.
+std::unique_ptr<engine::Engine> EngineFor(const game::LevelData& level) {
+    auto engine = std::make_unique<engine::Engine>();
+    engine::AddHeadlessSystems(*engine);
+    engine->Scenes().Register("Level1", [&level](engine::Scene& scene) { game::BuildLevelScene(scene, level); });
+    return engine;
+}
+
 /// Times reading `json`, building its scene and the scene's first frame, a frame
 /// of one fixed step, so that the first physics step is counted (the engine's
 /// creation and teardown are left out).
@@ -50,13 +71,9 @@ void LoadLevel(benchmark::State& state, const std::string& json) {
         auto engine = std::make_unique<engine::Engine>();
         engine::AddHeadlessSystems(*engine);
         state.ResumeTiming();
-        const game::LevelParseResult parsed = game::ReadLevelWithinBudget(json, "bench.json");
-        if (!parsed.level) {
-            state.SkipWithError(parsed.error.c_str());
-            break;
-        }
-        const game::LevelData level = *parsed.level;
-        engine->Scenes().Register("Level1", [&level](engine::Scene& scene) { game::BuildLevelScene(scene, level); });
+        const std::optional<game::LevelData> level = ReadOrSkip(state, json);
+        if (!level) break;
+        engine->Scenes().Register("Level1", [&level](engine::Scene& scene) { game::BuildLevelScene(scene, *level); });
         engine->Scenes().LoadScene("Level1");
         engine->Frame(engine::FrameClock::kFixedDeltaTime);
         benchmark::DoNotOptimize(engine->ComponentCount());
@@ -82,18 +99,12 @@ BENCHMARK(BM_LoadLargestAcceptedLevel)->Unit(benchmark::kMillisecond)->Iteration
 /// Times switching from the largest level (built, one frame run) to an empty
 /// scene: every object's OnDisable/OnDestroy and freeing them all.
 void BM_UnloadLargestAcceptedLevel(benchmark::State& state) {
-    const game::LevelParseResult parsed = game::ReadLevelWithinBudget(test_support::LargestLevelJson(), "bench.json");
-    if (!parsed.level) {
-        state.SkipWithError(parsed.error.c_str());
-        return;
-    }
-    const game::LevelData level = *parsed.level;
+    const std::optional<game::LevelData> level = ReadOrSkip(state, test_support::LargestLevelJson());
+    if (!level) return;
     size_t objects = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto engine = std::make_unique<engine::Engine>();
-        engine::AddHeadlessSystems(*engine);
-        engine->Scenes().Register("Level1", [&level](engine::Scene& scene) { game::BuildLevelScene(scene, level); });
+        auto engine = EngineFor(*level);
         engine->Scenes().Register("Empty", [](engine::Scene&) {});
         engine->Scenes().LoadScene("Level1");
         engine->Frame(1.0 / 60.0);
@@ -129,18 +140,12 @@ std::string LineOfPieces(int pieces) {
 /// load). It should cost about what any step does, whatever the level's length.
 void BM_FirstPhysicsStep(benchmark::State& state) {
     const int pieces = static_cast<int>(state.range(0));
-    const game::LevelParseResult parsed =
-        game::ReadLevelWithinBudget(pieces == 0 ? test_support::LargestLevelJson() : LineOfPieces(pieces), "bench.json");
-    if (!parsed.level) {
-        state.SkipWithError(parsed.error.c_str());
-        return;
-    }
-    const game::LevelData level = *parsed.level;
+    const std::optional<game::LevelData> level =
+        ReadOrSkip(state, pieces == 0 ? test_support::LargestLevelJson() : LineOfPieces(pieces));
+    if (!level) return;
     for (auto _ : state) {
         state.PauseTiming();
-        auto engine = std::make_unique<engine::Engine>();
-        engine::AddHeadlessSystems(*engine);
-        engine->Scenes().Register("Level1", [&level](engine::Scene& scene) { game::BuildLevelScene(scene, level); });
+        auto engine = EngineFor(*level);
         engine->Scenes().LoadScene("Level1");
         engine->Frame(1.0 / 60.0);
         state.ResumeTiming();
@@ -158,18 +163,11 @@ BENCHMARK(BM_FirstPhysicsStep)->Arg(0)->Arg(1)->Arg(3)->Arg(6)->Arg(11)->Arg(15)
 /// game second; the largest level should cost at most three times Level11's.
 void BM_GameSecond(benchmark::State& state) {
     const int number = static_cast<int>(state.range(0));
-    const game::LevelParseResult parsed =
-        game::ReadLevelWithinBudget(number == 0 ? test_support::LargestLevelJson() : LevelJson(number), "bench.json");
-    if (!parsed.level) {
-        state.SkipWithError(parsed.error.c_str());
-        return;
-    }
-    const game::LevelData level = *parsed.level;
+    const std::optional<game::LevelData> level = ReadOrSkip(state, LevelOrLargestJson(number));
+    if (!level) return;
     game::Autopilot::requested = true;
-    auto engine = std::make_unique<engine::Engine>();
-    engine::AddHeadlessSystems(*engine);
+    auto engine = EngineFor(*level);
     game::AddRunLongObjects(engine->Scenes().PersistentScene());
-    engine->Scenes().Register("Level1", [&level](engine::Scene& scene) { game::BuildLevelScene(scene, level); });
     engine->Scenes().LoadScene("Level1");
     for (int i = 0; i < 60; ++i) engine->Frame(1.0 / 60.0);
     for (auto _ : state) {
@@ -184,16 +182,9 @@ BENCHMARK(BM_GameSecond)->Arg(11)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 /// line, its every car looked at in each step.
 void BM_DerailWatchStep(benchmark::State& state) {
     const int number = static_cast<int>(state.range(0));
-    const game::LevelParseResult parsed =
-        game::ReadLevelWithinBudget(number == 0 ? test_support::LargestLevelJson() : LevelJson(number), "bench.json");
-    if (!parsed.level) {
-        state.SkipWithError(parsed.error.c_str());
-        return;
-    }
-    const game::LevelData level = *parsed.level;
-    auto engine = std::make_unique<engine::Engine>();
-    engine::AddHeadlessSystems(*engine);
-    engine->Scenes().Register("Level1", [&level](engine::Scene& scene) { game::BuildLevelScene(scene, level); });
+    const std::optional<game::LevelData> level = ReadOrSkip(state, LevelOrLargestJson(number));
+    if (!level) return;
+    auto engine = EngineFor(*level);
     engine->Scenes().LoadScene("Level1");
     for (int i = 0; i < 30; ++i) engine->Frame(1.0 / 60.0);
     game::TrainManager* train = game::TrainManager::instance.Get();
