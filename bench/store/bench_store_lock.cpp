@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -24,33 +22,11 @@
 #include "platform/core/Scene.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/systems/EngineSystems.h"
+#include "support/StoreLocker.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-/// A process that takes the store's write lock, holds it for `seconds` and lets go.
-pid_t HoldWriteLock(const std::string& path, double seconds) {
-    int ready[2];
-    if (::pipe(ready) != 0) return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        const char status = rc == SQLITE_OK ? 'y' : 'n';
-        (void)!::write(ready[1], &status, 1);
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        ::_exit(0);
-    }
-    char status = 'n';
-    if (::read(ready[0], &status, 1) != 1) status = 'n';
-    ::close(ready[0]);
-    ::close(ready[1]);
-    return status == 'y' ? pid : -1;
-}
 
 void BM_FramesWhileAnotherProcessHoldsTheLock(benchmark::State& state) {
     engine::GetLogger().SetConsoleEnabled(false);
@@ -62,7 +38,7 @@ void BM_FramesWhileAnotherProcessHoldsTheLock(benchmark::State& state) {
     double pendingSeconds = 0.0;
     int lost = 0;
     for (auto _ : state) {
-        const pid_t locker = HoldWriteLock(path, 10.0);
+        const pid_t locker = test_support::HoldLocked(path, 10.0, false, "SELECT 1");
         if (locker < 0) {
             state.SkipWithError("the lock could not be taken");
             break;
