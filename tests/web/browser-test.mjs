@@ -592,11 +592,14 @@ await check('on slow 4G the loading bar follows the code as it arrives (and figu
     expect(steps >= 5 && Math.max(...bar.during) < 100,
            `while the code (${bar.wasmMs.toFixed(0)} ms) was arriving the bar showed ${[...new Set(bar.during)].join(' ')}`);
     await game.page.close();
-    // One save: a frame's writes as the game sends them, and the whole store at once.
-    const page = (await openGame(slow, base, '?no-ads=1&headless=1&seconds=0.1&dump-store=1'));
+  } finally {
+    await slow.close();
+  }
+  // One save, unthrottled: a frame's writes as the game sends them, and the whole store at once.
+  const quick = await browser.newContext(phoneOptions);
+  try {
+    const page = (await openGame(quick, base, '?no-ads=1&headless=1&seconds=0.1&dump-store=1'));
     await exited(page);
-    const cdp = await slow.newCDPSession(page.page);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     figures.save = await page.page.evaluate(async () => {
       const keys = 40;
       const batches = { frame: [['TotalCoins', 2400], ['UnloackedLevelsCount', 3]],
@@ -622,7 +625,7 @@ await check('on slow 4G the loading bar follows the code as it arrives (and figu
       return out;
     });
   } finally {
-    await slow.close();
+    await quick.close();
   }
 });
 

@@ -301,6 +301,18 @@
     else console.log(line);
   }
 
+  // Taken and read while the code downloads: the game needs both to start.
+  var saveRead = new Promise(function (resolve) {
+    holdTheGame(function () {
+      save.readAll().then(function (entries) {
+        save.saved = JSON.stringify(entries);
+        save.read = true;
+      }).catch(function (e) {
+        save.tell('the saved game could not be read', e);
+      }).then(resolve);
+    });
+  });
+
   var Module = {
     canvas: document.getElementById('canvas'),
     arguments: args,
@@ -352,14 +364,7 @@
       if (hasSettings) FS.writeFile('/tmp/settings.json', JSON.stringify(settings));
       // The game starts once this tab holds the game and has read the save.
       addRunDependency('save');
-      holdTheGame(function () {
-        save.readAll().then(function (entries) {
-          save.saved = JSON.stringify(entries);
-          save.read = true;
-        }).catch(function (e) {
-          save.tell('the saved game could not be read', e);
-        }).then(function () { removeRunDependency('save'); });
-      });
+      saveRead.then(function () { removeRunDependency('save'); });
       if (scriptUrl) {
         addRunDependency('script');
         fetch(scriptUrl).then(function (r) {
