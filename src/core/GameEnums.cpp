@@ -22,11 +22,6 @@ namespace {
 const engine::ProcessReset kResetGlobals([] { GameEnums::ResetGlobals(); });
 }  // namespace
 
-std::string GameEnums::TrainVideoCountKey(int locomotiveIndex) {
-    const IntKey* key = SaveKeys::TrainVideoCount(locomotiveIndex);
-    return key != nullptr ? std::string(key->name) : std::string();
-}
-
 void GameEnums::ResetGlobals() {
     sSceneToBeLoaded = kInitialScene;
     iCurrentLevel = kInitialLevel;

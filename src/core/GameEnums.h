@@ -1,7 +1,8 @@
 #pragma once
 // The names of the stored keys and the shared globals that carry choices from
-// scene to scene. GameEnums has no instances. The key-name fields are fixed
-// texts (every part of the game spells a key through them); the shared globals
+// scene to scene. GameEnums has no instances. The key-name fields are the
+// game's names for its keys, aliases of the key table (SaveKeys), through which
+// the game itself names every key it stores; the shared globals
 // are process-wide values that scenes read and write directly, with no
 // notification of a change. They take their initial values when the program
 // starts and are never saved.
@@ -37,10 +38,6 @@ public:
     static constexpr const char* Train9_video_count = SaveKeys::TrainVideoCounts[8].name;
     static constexpr const char* isSubscribed = SaveKeys::isSubscribed.name;
     static constexpr const char* minigameCount = SaveKeys::minigameCount.name;
-
-    /// The video-count key of locomotive `locomotiveIndex` (0 … 8: "Train1_video_count"
-    /// … "Train9_video_count"); "" (logged) for any other index.
-    static std::string TrainVideoCountKey(int locomotiveIndex);
 
     // ---- shared globals ----
     /// Name of the scene that the loading screen loads next. Initially "Menu".

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "core/GameEnums.h"
-#include "platform/core/Log.h"
 #include "platform/core/ProcessState.h"
 
 using game::GameEnums;
+using game::IntKey;
+using game::SaveKeys;
 
 namespace {
 
@@ -32,11 +33,11 @@ TEST(GameEnumsTest, VideoCountKeyOfEachLocomotive) {
     const char* fields[] = {GameEnums::Train1_video_count, GameEnums::Train2_video_count, GameEnums::Train3_video_count,
                             GameEnums::Train4_video_count, GameEnums::Train5_video_count, GameEnums::Train6_video_count,
                             GameEnums::Train7_video_count, GameEnums::Train8_video_count, GameEnums::Train9_video_count};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(GameEnums::TrainVideoCountKey(i), fields[i]);
-    engine::LogCapture capture;
-    EXPECT_EQ(GameEnums::TrainVideoCountKey(-1), "");
-    EXPECT_EQ(GameEnums::TrainVideoCountKey(9), "");
-    EXPECT_EQ(capture.Count("no video-count key"), 2);
+    for (int i = 0; i < 9; ++i) {
+        const IntKey* key = SaveKeys::TrainVideoCount(i);
+        ASSERT_NE(key, nullptr) << "locomotive " << i;
+        EXPECT_STREQ(fields[i], key->name) << "locomotive " << i;
+    }
 }
 
 TEST(GameEnumsTest, ProcessResetRestoresTheProgramStartValues) {

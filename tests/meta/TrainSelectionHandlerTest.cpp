@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SaveKeys.h"
 #include "meta/GarageFixture.h"
 #include "online/ReadXML.h"
 #include "platform/render/Texture.h"
@@ -21,6 +22,7 @@ namespace {
 
 using garage_test::GarageFixture;
 using game::GameEnums;
+using game::SaveKeys;
 using game::TrainSelectionHandler;
 
 constexpr const char* kFirstRecord = "1#0#0#0#0#0#0#0#0";
@@ -56,7 +58,7 @@ TEST_F(GarageHandler, FirstVisitShowsTheOwnedFirstLocomotive) {
     EXPECT_EQ(Key("ShareDone"), 0);
     EXPECT_EQ(Key("PageCount"), 2);
     const int counts[] = {0, 3, 5, 7, 9, 11, 13, 15, 18};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(Key(GameEnums::TrainVideoCountKey(i)), counts[i]) << "locomotive " << i;
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(Key(SaveKeys::TrainVideoCount(i)->name), counts[i]) << "locomotive " << i;
     EXPECT_FALSE(Shown(g.RateUsPopUp));
     EXPECT_FALSE(Shown(g.SharePopUp));
     EXPECT_TRUE(Shown(g.OfferButton));
