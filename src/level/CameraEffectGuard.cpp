@@ -13,7 +13,7 @@ bool CameraEffectGuard::DangerNear() const {
 }
 
 void CameraEffectGuard::LateUpdate() {
-    TrainController* controls = TrainController::instance.Get();
+    TrainController* controls = controller.Get();
     if (controls == nullptr || effect == nullptr) return;
     bool on = effect->ActiveSelf();
     bool ended = effectWasOn_ && !on;

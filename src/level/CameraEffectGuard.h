@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class GameObject;
@@ -19,8 +20,12 @@ class GameObject;
 
 namespace game {
 
+class TrainController;
+
 class CameraEffectGuard : public engine::Component {
 public:
+    /// The level's controls, whose camera view it puts back; set by the level builder.
+    engine::Ref<TrainController> controller;
     /// The effect (LevelManager::CameraEffect); scene data.
     engine::GameObject* effect = nullptr;
     /// Each returns true while the train must brake for what it watches.

@@ -37,7 +37,7 @@ int HintDriver::NamedWay() const {
 }
 
 void HintDriver::Update() {
-    TrainController* controls = TrainController::instance.Get();
+    TrainController* controls = controller.Get();
     const TrainManager* train = TrainManager::instance.Get();
     if (controls == nullptr || train == nullptr || controls->IsPopUpShown()) return;
     hands_.NextFrame();

@@ -15,6 +15,7 @@
 
 #include "level/DriverHands.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class GameObject;
@@ -24,6 +25,8 @@ class Text;
 
 namespace game {
 
+class TrainController;
+
 class HintDriver : public engine::Component {
 public:
     /// Finger ids of its brake and its taps (the autopilot's are 41 and 42).
@@ -32,6 +35,8 @@ public:
     /// Seconds standing short of the station, brake held, before it drives on.
     static constexpr float kStandSeconds = 3.0f;
 
+    /// The controls it drives with; set by the level builder.
+    engine::Ref<TrainController> controller;
     /// The lever it holds (0–1).
     float lever = 0.7f;
 

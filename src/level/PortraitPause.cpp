@@ -11,7 +11,7 @@ void PortraitPause::Update() {
     engine::FrameClock& clock = GetEngine().Clock();
     const engine::Screen* screen = GetEngine().GetServices().Get<engine::Screen>();
     const bool upright = screen != nullptr && screen->height > screen->width;
-    const TrainController* controls = TrainController::instance.Get();
+    const TrainController* controls = controller.Get();
     if (upright && !holding_) {
         // A level paused by the player, or over, is left as it is.
         if (controls == nullptr || controls->IsPopUpShown() || RunState::IsGameOver() || clock.TimeScale() == 0.0) return;

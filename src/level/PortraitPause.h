@@ -5,11 +5,17 @@
 // turned back, unless the player had paused it already or it is over.
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace game {
 
+class TrainController;
+
 class PortraitPause : public engine::Component {
 public:
+    /// The level's controls (a pause card shown leaves the level to the player); set by the level builder.
+    engine::Ref<TrainController> controller;
+
     /// True while this component holds the level frozen.
     bool Holds() const { return holding_; }
 

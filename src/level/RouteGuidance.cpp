@@ -28,7 +28,7 @@ void RouteGuidance::Hide() {
 }
 
 void RouteGuidance::Update() {
-    const TrainController* controls = TrainController::instance.Get();
+    const TrainController* controls = controller.Get();
     const engine::Rigidbody* body = ReadOut::TrainBody();
     if (body == nullptr || controls == nullptr || map == nullptr) return;
     const RouteMap::Where where = map->Locate(body->Position());

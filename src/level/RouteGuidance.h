@@ -17,6 +17,7 @@
 #include "level/RouteMap.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class GameObject;
@@ -25,6 +26,8 @@ class Text;
 }  // namespace engine
 
 namespace game {
+
+class TrainController;
 
 class RouteGuidance : public engine::Component {
 public:
@@ -39,6 +42,8 @@ public:
     };
 
     // ---- scene data ----
+    /// The level's controls (pop-ups shown, gear, turn choice); set by the level builder.
+    engine::Ref<TrainController> controller;
     RouteMapPtr map;
     float locomotiveHalfLength = 4.5f;
     std::vector<Junction> junctions;

@@ -27,7 +27,7 @@ std::string SignalRepeater::Line(bool red, float metres) {
 }
 
 void SignalRepeater::Update() {
-    const TrainController* controls = TrainController::instance.Get();
+    const TrainController* controls = controller.Get();
     const engine::Rigidbody* body = ReadOut::TrainBody();
     if (body == nullptr || map == nullptr || RunState::IsGameOver() || (controls != nullptr && controls->IsPopUpShown())) {
         Show(nullptr, 0.0f, 0.0f);

@@ -16,6 +16,7 @@
 #include "level/RouteMap.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class GameObject;
@@ -26,6 +27,7 @@ class Text;
 namespace game {
 
 class SignalManager;
+class TrainController;
 
 class SignalRepeater : public engine::Component {
 public:
@@ -42,6 +44,8 @@ public:
     };
 
     // ---- scene data ----
+    /// The level's controls (pop-ups shown, gear, turn choice); set by the level builder.
+    engine::Ref<TrainController> controller;
     RouteMapPtr map;
     float locomotiveHalfLength = 4.5f;
     /// The signals on the route, in order along it.

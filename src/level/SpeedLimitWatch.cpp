@@ -36,7 +36,7 @@ const SpeedLimitWatch::Limit* SpeedLimitWatch::Coming(float front) const {
 
 void SpeedLimitWatch::Update() {
     const TrainManager* train = TrainManager::instance.Get();
-    const TrainController* controls = TrainController::instance.Get();
+    const TrainController* controls = controller.Get();
     const engine::Rigidbody* body = ReadOut::TrainBody();
     if (body == nullptr || map == nullptr || RunState::IsGameOver() || (controls != nullptr && controls->IsPopUpShown())) {
         Show(nullptr, 0.0f, false);

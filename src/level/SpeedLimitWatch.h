@@ -15,6 +15,7 @@
 #include "level/RouteMap.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class GameObject;
@@ -23,6 +24,8 @@ class Text;
 }  // namespace engine
 
 namespace game {
+
+class TrainController;
 
 class SpeedLimitWatch : public engine::Component {
 public:
@@ -38,6 +41,8 @@ public:
     };
 
     // ---- scene data ----
+    /// The level's controls (pop-ups shown, gear, turn choice); set by the level builder.
+    engine::Ref<TrainController> controller;
     RouteMapPtr map;
     float locomotiveHalfLength = 4.5f;
     /// Metres from the locomotive's front to the end of its last coach.

@@ -11,6 +11,7 @@
 #include "level/SignalRepeater.h"
 #include "level/SpeedLimitWatch.h"
 #include "level/StationStop.h"
+#include "level/TrainController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -49,6 +50,7 @@ Text* CardLine(Scene& scene, const std::string& name, GameObject* card, float le
 
 SignalRepeater* BuildRepeater(Scene& scene, GameObject* hud, const DriverAidsContext& c) {
     auto* repeater = scene.CreateObject("SignalWatch")->AddComponent<SignalRepeater>();
+    repeater->controller = c.controller;
     repeater->map = c.map;
     repeater->locomotiveHalfLength = c.locomotiveHalfLength;
     repeater->brakeSeconds = c.brakeSeconds;
@@ -75,6 +77,7 @@ SignalRepeater* BuildRepeater(Scene& scene, GameObject* hud, const DriverAidsCon
 RouteGuidance* BuildGuidance(Scene& scene, GameObject* hud, const LevelData& level, const TrafficBuild& built,
                              const DriverAidsContext& c) {
     auto* guidance = scene.CreateObject("RouteWatch")->AddComponent<RouteGuidance>();
+    guidance->controller = c.controller;
     guidance->map = c.map;
     guidance->locomotiveHalfLength = c.locomotiveHalfLength;
     const JunctionData* end = level.traffic.EndStationJunction();
@@ -123,6 +126,7 @@ void BuildSpeedBoards(Scene& scene, const LevelData& level, const TrackPath& mai
 SpeedLimitWatch* BuildLimitSign(Scene& scene, GameObject* hud, const LevelData& level, const TrafficBuild& built,
                                 const DriverAidsContext& c) {
     auto* watch = scene.CreateObject("LimitWatch")->AddComponent<SpeedLimitWatch>();
+    watch->controller = c.controller;
     watch->map = c.map;
     watch->locomotiveHalfLength = c.locomotiveHalfLength;
     watch->trainLength = c.trainLength;
@@ -169,6 +173,7 @@ DriverAids BuildDriverAids(Scene& scene, GameObject* hud, const LevelData& level
 
     if (context.manager != nullptr && context.manager->CameraEffect != nullptr) {
         auto* guard = scene.CreateObject("CameraEffectGuard")->AddComponent<CameraEffectGuard>();
+        guard->controller = context.controller;
         guard->effect = context.manager->CameraEffect;
         SignalRepeater* repeater = aids.repeater;
         RouteGuidance* guidance = aids.guidance;
@@ -184,7 +189,7 @@ DriverAids BuildDriverAids(Scene& scene, GameObject* hud, const LevelData& level
         });
         aids.cameraGuard = guard;
     }
-    scene.CreateObject("PortraitPause")->AddComponent<PortraitPause>();
+    scene.CreateObject("PortraitPause")->AddComponent<PortraitPause>()->controller = context.controller;
 
     // The cards, most urgent first, in the left column's stack.
     auto* stack = scene.CreateObject("CardStack")->AddComponent<CardStack>();

@@ -25,6 +25,7 @@ class RouteGuidance;
 class SignalRepeater;
 class SpeedLimitWatch;
 class StationStop;
+class TrainController;
 
 struct DriverAids {
     SignalRepeater* repeater = nullptr;
@@ -43,6 +44,7 @@ struct DriverAidsContext {
     float brakeSeconds = 2.66f;
     StationStop* stop = nullptr;
     LevelManager* manager = nullptr;
+    TrainController* controller = nullptr;
 };
 
 /// Builds them on `hud` (the level screen's shared group) for `level` as `built` laid it.

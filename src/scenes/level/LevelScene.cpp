@@ -213,7 +213,9 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     keys->pauseKeyHelp = {scene.FindIncludingInactive("PauseKeys")};
     auto* autopilot = driver->AddComponent<Autopilot>();
     autopilot->controller = controller;
-    driver->AddComponent<HintDriver>()->SetEnabled(false);
+    auto* hintDriver = driver->AddComponent<HintDriver>();
+    hintDriver->controller = controller;
+    hintDriver->SetEnabled(false);
     const DrivingRoute route = DrivingRouteOf(path, built);
     StationStop* stop = BuildStationStop(scene, hud, level, route, 0.5f * physics.bodySize.z);
     stop->controller = controller;
@@ -236,6 +238,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     aidsContext.brakeSeconds = LocomotiveBraking(GameEnums::i_CurrentTrainSelected).brakeSeconds;
     aidsContext.stop = stop;
     aidsContext.manager = manager;
+    aidsContext.controller = controller;
     BuildDriverAids(scene, hud, level, built, aidsContext);
     const StationData& end = built.endBranch && traffic.EndStationJunction() != nullptr
                                  ? traffic.EndStationJunction()->station
