@@ -27,10 +27,19 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 
 /// A static server of build-web/ (and the test's scripts) that serves the
 /// precompressed copies to a browser that takes them, as a real one would.
+/// `server.nextBuild = NAME` serves the offline worker as if a build named NAME
+/// had been put up.
 function serve() {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
     const rel = decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname);
+    if (rel === '/sw.js' && server.nextBuild) {
+      const worker = fs.readFileSync(path.join(root, 'sw.js'), 'utf8')
+        .replace(/const BUILD = '[^']*';/, `const BUILD = '${server.nextBuild}';`);
+      res.writeHead(200, { 'Content-Type': 'text/javascript' });
+      res.end(worker);
+      return;
+    }
     const base = rel.startsWith('/test-scripts/') ? scripts : root;
     const file = path.join(base, rel.replace(/^\/test-scripts\//, '/'));
     if (!file.startsWith(base + path.sep)) { res.writeHead(403); res.end(); return; }
@@ -190,7 +199,7 @@ async function coloursIn(page, png) {
   }, png.toString('base64'));
 }
 
-await check('the menu draws and a start logs no errors', async () => {
+await check('the menu draws and a plain start logs no errors or warnings', async () => {
   const game = await openGame(context, base, '?no-ads=1');
   const first = await game.waitFor(/^web_first_frame_ms=/);
   figures.first_frame_ms = parseInt(first.split('=')[1], 10);
@@ -198,6 +207,9 @@ await check('the menu draws and a start logs no errors', async () => {
   const colours = await coloursIn(game.page, await game.page.screenshot());
   expect(colours > 40, `the screen shows only ${colours} colours`);
   expect(game.errors.length === 0, `errors in the console:\n  ${game.errors.join('\n  ')}`);
+  // A configuration left empty on purpose is nothing to warn about.
+  const warnings = game.lines.filter((l) => l.startsWith('[warning]'));
+  expect(warnings.length === 0, `warnings at a plain start:\n  ${warnings.join('\n  ')}`);
   await game.page.close();
 });
 
@@ -449,6 +461,43 @@ await check('a second start works offline, and the offline copy is the build tha
     expect(storeValue(second.lines, 'TotalCoins') === '1000', 'the offline start has no save');
   } finally {
     await away.close();
+    own.closeAllConnections();
+    own.close();
+  }
+});
+
+await check('a new build found on one start takes over at the next, and its copy replaces the old one', async () => {
+  const own = await serve();
+  const ownBase = `http://127.0.0.1:${own.address().port}/`;
+  const upgraded = await browser.newContext(phoneOptions);
+  const cacheNames = (page) => page.evaluate(() => caches.keys());
+  try {
+    const first = await openGame(upgraded, ownBase, '?no-ads=1&headless=1&seconds=0.5');
+    await exited(first);
+    const build = await first.page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      return window.trainsimBuild.version;
+    });
+    await first.page.close();
+    own.nextBuild = build + '-next';
+    // This start plays the build it has; the new one installs behind it and waits.
+    const second = await openGame(upgraded, ownBase, '?no-ads=1&headless=1&seconds=0.5');
+    await exited(second);
+    const waiting = await second.page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      for (let i = 0; i < 200 && !registration.waiting; i++) await new Promise((r) => setTimeout(r, 100));
+      return !!registration.waiting;
+    });
+    expect(waiting, 'the new build did not install behind the old one');
+    expect((await cacheNames(second.page)).includes('copperwhistle-' + build), 'the old copy went while it still played');
+    await second.page.close();
+    // The next start hands over before it loads the game, and loads again from the new copy.
+    const third = await openGame(upgraded, ownBase, '?no-ads=1&headless=1&seconds=0.5&dump-store=1');
+    expect(await exited(third, 60000) === 'trainsim: exit 0', 'the start after the update failed');
+    const names = await cacheNames(third.page);
+    expect(names.length === 1 && names[0] === 'copperwhistle-' + build + '-next', `caches after the update: ${names}`);
+  } finally {
+    await upgraded.close();
     own.closeAllConnections();
     own.close();
   }
