@@ -125,6 +125,9 @@ void SaveData::Merge(const engine::KeyValueStore::Written& meanwhile) {
                 case SaveMerge::Max:
                     if (played > store_->GetInt(name)) store_->SetInt(name, played);
                     break;
+                case SaveMerge::Min:
+                    if (played < store_->GetInt(name)) store_->SetInt(name, played);
+                    break;
                 case SaveMerge::Latest: store_->SetInt(name, played); break;
                 case SaveMerge::Union:
                 case SaveMerge::Stored: break;
@@ -139,6 +142,7 @@ void SaveData::Merge(const engine::KeyValueStore::Written& meanwhile) {
                 case SaveMerge::Latest: store_->SetString(name, played); break;
                 case SaveMerge::Add:
                 case SaveMerge::Max:
+                case SaveMerge::Min:
                 case SaveMerge::Stored: break;
             }
         }

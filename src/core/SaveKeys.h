@@ -26,6 +26,7 @@ namespace game {
 enum class SaveMerge {
     Add,     ///< balances and counters: what the run added or took (from its first value) goes onto the stored value
     Max,     ///< progress and once-only flags: the larger value
+    Min,     ///< best times: the smaller value
     Union,   ///< the locomotive record: a locomotive owned in either is owned
     Latest,  ///< settings and the latest result: the run's value
     Stored,  ///< the daily reward's calendar: the stored value
@@ -54,6 +55,7 @@ public:
     static constexpr std::int32_t kNoLimit = 2147483647;
     static constexpr int kLocomotives = 9;
     static constexpr int kMiniLevels = 5;
+    static constexpr int kDrivingLevels = 11;
 
     // ---- coins and locomotives ----
     /// The coin balance; 1000 on a first run.
@@ -68,6 +70,40 @@ public:
     // ---- driving levels ----
     /// Levels 1 up to this number may be played.
     static constexpr IntKey UnloackedLevelsCount{"UnloackedLevelsCount", 1, 1, 11, SaveMerge::Max};
+
+    /// The best stars (1 … 3) of a completion of driving level n (1 … 11).
+    static constexpr IntKey DrivingStarsOf[kDrivingLevels] = {
+        {"DrivingStars1", std::nullopt, 1, 3, SaveMerge::Max},  {"DrivingStars2", std::nullopt, 1, 3, SaveMerge::Max},
+        {"DrivingStars3", std::nullopt, 1, 3, SaveMerge::Max},  {"DrivingStars4", std::nullopt, 1, 3, SaveMerge::Max},
+        {"DrivingStars5", std::nullopt, 1, 3, SaveMerge::Max},  {"DrivingStars6", std::nullopt, 1, 3, SaveMerge::Max},
+        {"DrivingStars7", std::nullopt, 1, 3, SaveMerge::Max},  {"DrivingStars8", std::nullopt, 1, 3, SaveMerge::Max},
+        {"DrivingStars9", std::nullopt, 1, 3, SaveMerge::Max},  {"DrivingStars10", std::nullopt, 1, 3, SaveMerge::Max},
+        {"DrivingStars11", std::nullopt, 1, 3, SaveMerge::Max},
+    };
+    /// The shortest completion of driving level n, in milliseconds of game time.
+    static constexpr IntKey DrivingBestTimeOf[kDrivingLevels] = {
+        {"DrivingBestTime1", std::nullopt, 1, kNoLimit, SaveMerge::Min},
+        {"DrivingBestTime2", std::nullopt, 1, kNoLimit, SaveMerge::Min},
+        {"DrivingBestTime3", std::nullopt, 1, kNoLimit, SaveMerge::Min},
+        {"DrivingBestTime4", std::nullopt, 1, kNoLimit, SaveMerge::Min},
+        {"DrivingBestTime5", std::nullopt, 1, kNoLimit, SaveMerge::Min},
+        {"DrivingBestTime6", std::nullopt, 1, kNoLimit, SaveMerge::Min},
+        {"DrivingBestTime7", std::nullopt, 1, kNoLimit, SaveMerge::Min},
+        {"DrivingBestTime8", std::nullopt, 1, kNoLimit, SaveMerge::Min},
+        {"DrivingBestTime9", std::nullopt, 1, kNoLimit, SaveMerge::Min},
+        {"DrivingBestTime10", std::nullopt, 1, kNoLimit, SaveMerge::Min},
+        {"DrivingBestTime11", std::nullopt, 1, kNoLimit, SaveMerge::Min},
+    };
+    /// The recording of the best run of driving level n (the player's inputs and
+    /// the train's way, level/RunRecording.h), the ghost's run.
+    static constexpr TextKey DrivingBestRunOf[kDrivingLevels] = {
+        {"DrivingBestRun1", std::nullopt, SaveMerge::Latest},  {"DrivingBestRun2", std::nullopt, SaveMerge::Latest},
+        {"DrivingBestRun3", std::nullopt, SaveMerge::Latest},  {"DrivingBestRun4", std::nullopt, SaveMerge::Latest},
+        {"DrivingBestRun5", std::nullopt, SaveMerge::Latest},  {"DrivingBestRun6", std::nullopt, SaveMerge::Latest},
+        {"DrivingBestRun7", std::nullopt, SaveMerge::Latest},  {"DrivingBestRun8", std::nullopt, SaveMerge::Latest},
+        {"DrivingBestRun9", std::nullopt, SaveMerge::Latest},  {"DrivingBestRun10", std::nullopt, SaveMerge::Latest},
+        {"DrivingBestRun11", std::nullopt, SaveMerge::Latest},
+    };
 
     // ---- garage ----
     static constexpr IntKey RateDone{"RateDone", 0, 0, 1, SaveMerge::Max};
@@ -127,11 +163,18 @@ public:
     /// Volumes in percent; a missing key is full volume.
     static constexpr IntKey MusicVolume{"MusicVolume", std::nullopt, 0, 100, SaveMerge::Latest};
     static constexpr IntKey SfxVolume{"SfxVolume", std::nullopt, 0, 100, SaveMerge::Latest};
+    /// 1: the ghost of the best run is not shown in the driving levels (absent: shown).
+    static constexpr IntKey GhostHidden{"GhostHidden", std::nullopt, 0, 1, SaveMerge::Latest};
 
     /// The video-count key of locomotive `locomotiveIndex` (0 … 8); null (logged) for another index.
     static const IntKey* TrainVideoCount(int locomotiveIndex);
     /// The stars key of mini-level `level` (1 … 5); null (logged) for another level.
     static const IntKey* LevelStars(int level);
+    /// The best-stars, best-time and best-run keys of driving level `level` (1 … 11);
+    /// null (logged) for another level.
+    static const IntKey* DrivingStars(int level);
+    static const IntKey* DrivingBestTime(int level);
+    static const TextKey* DrivingBestRun(int level);
 
     /// Every integer key and every text key of the table.
     static const std::vector<const IntKey*>& AllInts();

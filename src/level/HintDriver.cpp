@@ -1,5 +1,6 @@
 #include "level/HintDriver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/script/ScriptRunner.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -23,6 +25,12 @@ void HintDriver::Start() {
     if (engine::GameObject* text = scenes.FindIncludingInactive("RouteGuidanceText")) {
         guidanceText_ = text->GetComponent<engine::Text>();
     }
+    stopBar_ = scenes.FindIncludingInactive("StopBar");
+    if (engine::GameObject* g = scenes.FindIncludingInactive("StopBarPredict")) barPredict_ = g->GetComponent<engine::RectTransform>();
+    if (engine::GameObject* g = scenes.FindIncludingInactive("StopBarMark")) barMark_ = g->GetComponent<engine::RectTransform>();
+    limitSign_ = scenes.FindIncludingInactive("SpeedLimitSign");
+    if (engine::GameObject* g = scenes.FindIncludingInactive("SpeedLimitText")) limitFigure_ = g->GetComponent<engine::Text>();
+    if (engine::GameObject* g = scenes.FindIncludingInactive("SpeedLimitAhead")) limitAhead_ = g->GetComponent<engine::Text>();
 }
 
 bool HintDriver::Shown(const engine::GameObject* object) const { return object != nullptr && object->ActiveInHierarchy(); }
@@ -34,6 +42,28 @@ int HintDriver::NamedWay() const {
     if (line.find("keep right") != std::string::npos) return 1;
     if (line.find("keep straight") != std::string::npos) return 0;
     return 2;
+}
+
+bool HintDriver::BarSaysBrake() const {
+    if (!Shown(stopBar_) || barPredict_ == nullptr || barMark_ == nullptr) return false;
+    return barPredict_->AnchoredPosition().x >= barMark_->AnchoredPosition().x;
+}
+
+HintDriver::LimitAsk HintDriver::AskOfLimitSign(std::int32_t speed) const {
+    if (!Shown(limitSign_) || limitFigure_ == nullptr) return {lever, false};
+    const int limit = std::atoi(limitFigure_->GetText().c_str());
+    const std::string ahead = limitAhead_ != nullptr ? limitAhead_->GetText() : std::string();
+    if (limit <= 0) return {lever, false};
+    if (!ahead.empty()) {
+        // "in 200 m": brake down to it from where the brake takes the difference
+        // (about 2.5 m per m/s, as the stop bar shows), with room to spare.
+        const int metres = std::atoi(ahead.c_str() + (ahead.rfind("in ", 0) == 0 ? 3 : 0));
+        const float over = static_cast<float>(speed - limit) / static_cast<float>(TrainManager::kSpeedFactor);
+        const bool brakeNow = speed > limit && static_cast<float>(metres) <= std::min(kLimitBrakeFrom, 2.5f * over + 30.0f);
+        return {brakeNow ? 0.0f : lever, brakeNow};
+    }
+    // In force: hold the read-out at the limit, pulling gently below it, braking above it.
+    return {speed < limit - 5 ? std::min(lever, kLimitLever) : 0.0f, speed > limit};
 }
 
 void HintDriver::Update() {
@@ -48,7 +78,7 @@ void HintDriver::Update() {
     const int way = NamedWay();
     if (way != 2) hands_.ChooseTurn(GetEngine(), *controls, way);
 
-    if (Shown(brakeHint_)) stopping_ = true;
+    if (precise ? BarSaysBrake() : Shown(brakeHint_)) stopping_ = true;
     if (stopping_) {
         hands_.HoldBrake(GetEngine(), true);
         // Standing short of the station: on again until the hint comes back.
@@ -61,24 +91,32 @@ void HintDriver::Update() {
         hands_.HoldBrake(GetEngine(), true);
         return;
     }
-    hands_.HoldBrake(GetEngine(), false);
+    const LimitAsk ask = precise ? AskOfLimitSign(train->speed) : LimitAsk{lever, false};
+    hands_.HoldBrake(GetEngine(), ask.brake);
     // The emergency brake holds the lever at idle: the driver waits for its notice to go.
-    if (!Shown(emergency_)) hands_.SetLever(*controls, lever);
+    if (!Shown(emergency_)) hands_.SetLever(*controls, ask.brake ? 0.0f : ask.lever);
 }
 
 void HintDriver::OnDisable() { hands_.HoldBrake(GetEngine(), false); }
 
-void HintDriver::Switch(engine::Engine& engine, float value) {
+void HintDriver::Switch(engine::Engine& engine, float value, bool precise) {
     for (HintDriver* d : engine.Scenes().FindObjectsOfType<HintDriver>(true)) {
-        if (value >= 0.0f) d->lever = value;
+        if (value >= 0.0f) {
+            d->lever = value;
+            d->precise = precise;
+        }
         d->SetEnabled(value >= 0.0f);
     }
 }
 
 void RegisterHintDriverCommand(engine::ScriptRunner& runner) {
     using engine::ScriptRunner;
-    runner.RegisterCommand("drive-by-hints", 1, 1, [](const ScriptRunner::Command& c, ScriptRunner::Context& ctx) {
+    runner.RegisterCommand("drive-by-hints", 1, 2, [](const ScriptRunner::Command& c, ScriptRunner::Context& ctx) {
         const std::string& arg = c.args[0];
+        const bool precise = c.args.size() > 1 && c.args[1] == "precise";
+        if (c.args.size() > 1 && !precise) {
+            return ctx.Fail("drive-by-hints: the second word can only be 'precise', not " + ScriptRunner::Quote(c.args[1]));
+        }
         if (arg == "off") {
             HintDriver::Switch(ctx.engine, -1.0f);
             return ScriptRunner::Step::Done;
@@ -88,7 +126,7 @@ void RegisterHintDriverCommand(engine::ScriptRunner& runner) {
         if (end == arg.c_str() || *end != '\0' || !(value >= 0.0f && value <= 1.0f)) {
             return ctx.Fail("drive-by-hints: say a lever from 0 to 1 or 'off', not " + ScriptRunner::Quote(arg));
         }
-        HintDriver::Switch(ctx.engine, value);
+        HintDriver::Switch(ctx.engine, value, precise);
         return ScriptRunner::Step::Done;
     });
 }

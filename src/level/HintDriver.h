@@ -11,6 +11,7 @@
 // It acts through the player's controls, as touches. Runs while enabled; the
 // script command `drive-by-hints LEVER` starts it (`drive-by-hints off` stops it).
 
+#include <cstdint>
 #include <functional>
 
 #include "level/DriverHands.h"
@@ -19,6 +20,7 @@
 
 namespace engine {
 class GameObject;
+class RectTransform;
 class ScriptRunner;
 class Text;
 }  // namespace engine
@@ -35,13 +37,20 @@ public:
     /// Seconds standing short of the station, brake held, before it drives on.
     static constexpr float kStandSeconds = 3.0f;
 
+    /// Metres before a coming lower limit from which the precise driver brakes down to it at most.
+    static constexpr float kLimitBrakeFrom = 150.0f;
+    /// The lever the precise driver pulls with under a limit in force.
+    static constexpr float kLimitLever = 0.5f;
+
     /// The controls it drives with; set by the level builder.
     engine::Ref<TrainController> controller;
     /// The lever it holds (0–1).
     float lever = 0.7f;
+    /// Keeps to the limit sign and stops by the stop bar (see above).
+    bool precise = false;
 
     /// Starts the running level's hint driver at `lever`, or stops it (`lever` < 0).
-    static void Switch(engine::Engine& engine, float lever);
+    static void Switch(engine::Engine& engine, float lever, bool precise = false);
 
     void Start() override;
     void Update() override;
@@ -51,6 +60,15 @@ private:
     bool Shown(const engine::GameObject* object) const;
     /// The way the route guidance names (−1, 0, +1), or 2 when it shows none.
     int NamedWay() const;
+    /// The stop bar shows the train standing at the stop mark or past it, were the brake held from now.
+    bool BarSaysBrake() const;
+    /// What the limit sign asks at read-out `speed`: the lever to hold now (at most
+    /// `lever`) and whether to brake.
+    struct LimitAsk {
+        float lever;
+        bool brake;
+    };
+    LimitAsk AskOfLimitSign(std::int32_t speed) const;
 
     DriverHands hands_{kBrakeFinger, kTapFinger};
     engine::GameObject* signalHint_ = nullptr;
@@ -58,6 +76,12 @@ private:
     engine::GameObject* emergency_ = nullptr;
     engine::GameObject* guidance_ = nullptr;
     const engine::Text* guidanceText_ = nullptr;
+    engine::GameObject* stopBar_ = nullptr;
+    const engine::RectTransform* barPredict_ = nullptr;
+    const engine::RectTransform* barMark_ = nullptr;
+    engine::GameObject* limitSign_ = nullptr;
+    const engine::Text* limitFigure_ = nullptr;
+    const engine::Text* limitAhead_ = nullptr;
     bool stopping_ = false;
     float standing_ = 0.0f;
 };

@@ -203,6 +203,8 @@ struct TrafficData {
 struct LevelData {
     std::string name;
     int levelTime = 150;
+    /// Seconds a run may take for its on-time star; 0: none named.
+    int parTime = 0;
     engine::Vec3 startPosition{0.0f};
     float startHeading = 0.0f;  ///< degrees
     std::vector<TrackSegment> segments;

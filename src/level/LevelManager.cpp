@@ -9,6 +9,7 @@
 #include "core/Wallet.h"
 #include "level/AITrainMovement.h"
 #include "level/CollisionItemCar.h"
+#include "level/LevelResult.h"
 #include "level/SoundManager.h"
 #include "level/TrainController.h"
 #include "level/TrainManager.h"
@@ -130,6 +131,7 @@ void LevelManager::OnLevelComplete() {
         SetText(controls->LC_Score, std::to_string(kLevelReward));
         SetText(controls->LC_TotalScore, std::to_string(balance));
     }
+    if (LevelResult* run = result.Get()) run->OnLevelComplete();
     if (SoundManager* sound = Sound()) sound->TrainSoundStop();
 }
 

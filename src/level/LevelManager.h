@@ -18,6 +18,8 @@ class GameObject;
 
 namespace game {
 
+class LevelResult;
+
 class LevelManager : public engine::Component {
 public:
     /// Coins paid for a completed level.
@@ -38,6 +40,8 @@ public:
     std::int32_t start_time = 0;
     /// The special camera effect, switched on and off by the train's trigger volumes (scene data).
     engine::GameObject* CameraEffect = nullptr;
+    /// Scores, records and shows the completed run on the complete pop-up (scene data; optional).
+    engine::Ref<LevelResult> result;
     /// Why the level failed, one line for the failed pop-up's `LF_Reason`: set by
     /// whoever fails the level just before OnLevelFail (the clock sets kTimeUpReason).
     std::string failReason;
@@ -57,7 +61,8 @@ public:
     ~LevelManager() override;
 
     /// The train has stopped in the end station: pays 1000 coins, shows the
-    /// complete pop-up and its read-outs, stops the train sounds, offers an ad 2 s later.
+    /// complete pop-up and its read-outs with the run's result, stops the train
+    /// sounds, offers an ad 2 s later.
     void OnLevelComplete();
     /// The level failed (obstacle, coach contact, derailment, time-out): shows the failed
     /// pop-up and its read-outs, stops the train sounds, offers an ad 2 s later.

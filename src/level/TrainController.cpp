@@ -15,6 +15,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProcessState.h"
 #include "platform/core/Transform.h"
@@ -163,6 +164,7 @@ void TrainController::CameraCheck() {
 }
 
 void TrainController::OpenDoor() {
+    doorOpenings = engine::SaturatingAdd(doorOpenings, 1);
     TrainManager* train = TrainManager::instance.Get();
     if (train == nullptr) return;
     if (train->_anim != nullptr) train->_anim->SetTrigger("open");
@@ -174,6 +176,7 @@ void TrainController::OpenDoor() {
 }
 
 void TrainController::CloseDoor() {
+    doorClosings = engine::SaturatingAdd(doorClosings, 1);
     TrainManager* train = TrainManager::instance.Get();
     if (train == nullptr) return;
     if (train->_anim != nullptr) train->_anim->SetTrigger("close");

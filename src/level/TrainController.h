@@ -103,6 +103,9 @@ public:
     std::int32_t turnVal = 0;
     /// Camera view: 0 chase, 1 driver's cab, 2 side, 3 top.
     std::int32_t camCount = 0;
+    /// Presses of the door controls (OpenDoor, CloseDoor) since the level started.
+    std::int32_t doorOpenings = 0;
+    std::int32_t doorClosings = 0;
 
     ~TrainController() override;
 

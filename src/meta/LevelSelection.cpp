@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/DrivingRecords.h"
 #include "core/GameEnums.h"
 #include "core/LoadingScreen.h"
 #include "core/SaveData.h"
@@ -32,6 +33,7 @@ void LevelSelection::Awake() {
 void LevelSelection::Start() {
     instance.Reset(this);
     CheckForLocks();
+    ShowRecords();
 }
 
 void LevelSelection::OnDestroy() {
@@ -62,6 +64,24 @@ void LevelSelection::SetUnlockedLevelCount(int totalUnlocked) {
         const auto& children = button->GetTransform().Children();
         if (children.empty()) continue;
         if (auto* label = children.front()->GetGameObject().GetComponent<engine::Text>()) label->SetEnabled(unlocked);
+    }
+}
+
+void LevelSelection::ShowRecords() {
+    const SaveData& save = SaveData::Of(GetEngine());
+    for (size_t k = 0; k < records.size(); ++k) {
+        const DrivingResult best = DrivingRecords::Best(save, static_cast<int>(k) + 1);
+        const Record& r = records[k];
+        if (engine::GameObject* group = r.group.Get()) group->SetActive(best.Completed());
+        for (size_t i = 0; i < r.stars.size(); ++i) {
+            if (engine::Image* star = r.stars[i].Get()) {
+                star->SetColour(static_cast<std::int32_t>(i) < best.stars ? starEarned : starMissed);
+            }
+        }
+        if (engine::Text* time = r.time.Get()) time->SetText(best.Completed() ? FormatRunTime(best.milliseconds) : "");
+    }
+    if (engine::Text* total = totalStars.Get()) {
+        total->SetText(std::to_string(DrivingRecords::TotalStars(save)) + " / " + std::to_string(3 * SaveKeys::kDrivingLevels));
     }
 }
 

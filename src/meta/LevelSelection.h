@@ -5,8 +5,11 @@
 // screen starts). A press starts the level through the loading screen when the
 // stored count, read at the press, allows it and the level exists; a press on a
 // locked level says which level to finish first; the back button leads through
-// the loading screen to the garage.
+// the loading screen to the garage. Each completed level's button shows the
+// player's record (its best stars and best time), and the screen the stars of
+// all levels together.
 
+#include <array>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -15,6 +18,7 @@
 
 namespace engine {
 class GameObject;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -38,6 +42,19 @@ public:
     engine::Ref<engine::Text> lockedNote;
     static constexpr double kLockedNoteSeconds = 2.5;
 
+    /// Optional, same order: each button's record, shown once the level is
+    /// completed: three stars (earned ones gold) and the best time ("01:12.4").
+    struct Record {
+        engine::Ref<engine::GameObject> group;
+        std::array<engine::Ref<engine::Image>, 3> stars;
+        engine::Ref<engine::Text> time;
+    };
+    std::vector<Record> records;
+    /// Optional: the stars of every level together ("12 / 33").
+    engine::Ref<engine::Text> totalStars;
+    engine::Vec4 starEarned{1.0f, 0.78f, 0.16f, 1.0f};
+    engine::Vec4 starMissed{0.70f, 0.73f, 0.78f, 1.0f};
+
     /// Writes "UnloackedLevelsCount" = 1 when the store has no such key, and draws
     /// the buttons from the stored count before the screen is first drawn.
     void Awake() override;
@@ -49,6 +66,8 @@ public:
     void CheckForLocks();
     /// Redraws the buttons for `totalUnlocked` unlocked levels.
     void SetUnlockedLevelCount(int totalUnlocked);
+    /// Shows the stored records and the stars of all levels.
+    void ShowRecords();
     /// Handler of the level buttons: `_str` is the level number (from 1).
     void OnLevelClick(int _str);
     /// Handler of the back button (also the back key).

@@ -10,6 +10,7 @@
 #include "scenes/kit/TurnPhoneCard.h"
 #include "level/Autopilot.h"
 #include "level/HintDriver.h"
+#include "level/RunRecorder.h"
 #include "scenes/level/LevelScenes.h"
 #include "scenes/menu/MenuScenes.h"
 #include "minigame/MiniAutopilot.h"
@@ -39,6 +40,7 @@ void ConfigureGame(engine::Engine& engine, const engine::LaunchOptions& options)
 void RegisterGameCommands(engine::ScriptRunner& runner) {
     RegisterAutopilotCommand(runner, &MiniAutopilot::Switch);
     RegisterHintDriverCommand(runner);
+    RegisterReplayCommands(runner);
 }
 
 void ApplicationPaused(engine::Engine& engine, bool paused) {

@@ -58,7 +58,7 @@ TEST(SaveKeysTest, EveryKeyIsNamedOnceAndItsFirstValueIsInItsRange) {
     EXPECT_EQ(SaveKeys::FindInt("totalcoins"), nullptr) << "key texts are case-sensitive";
 }
 
-TEST(SaveKeysTest, FamiliesNameEachLocomotiveAndMiniLevel) {
+TEST(SaveKeysTest, FamiliesNameEachLocomotiveMiniLevelAndDrivingLevel) {
     const int firstCounts[] = {0, 3, 5, 7, 9, 11, 13, 15, 18};
     for (int i = 0; i < 9; ++i) {
         const IntKey* key = SaveKeys::TrainVideoCount(i);
@@ -70,12 +70,21 @@ TEST(SaveKeysTest, FamiliesNameEachLocomotiveAndMiniLevel) {
         ASSERT_NE(SaveKeys::LevelStars(level), nullptr);
         EXPECT_EQ(std::string(SaveKeys::LevelStars(level)->name), "LevelStars" + std::to_string(level));
     }
+    for (int level = 1; level <= 11; ++level) {
+        ASSERT_NE(SaveKeys::DrivingStars(level), nullptr);
+        EXPECT_EQ(std::string(SaveKeys::DrivingStars(level)->name), "DrivingStars" + std::to_string(level));
+        EXPECT_EQ(std::string(SaveKeys::DrivingBestTime(level)->name), "DrivingBestTime" + std::to_string(level));
+        EXPECT_EQ(std::string(SaveKeys::DrivingBestRun(level)->name), "DrivingBestRun" + std::to_string(level));
+    }
     engine::LogCapture capture;
     EXPECT_EQ(SaveKeys::TrainVideoCount(9), nullptr);
     EXPECT_EQ(SaveKeys::TrainVideoCount(-1), nullptr);
     EXPECT_EQ(SaveKeys::LevelStars(0), nullptr);
     EXPECT_EQ(SaveKeys::LevelStars(6), nullptr);
-    EXPECT_EQ(capture.Count("no video-count key") + capture.Count("no stars key"), 4);
+    EXPECT_EQ(SaveKeys::DrivingStars(0), nullptr);
+    EXPECT_EQ(SaveKeys::DrivingBestTime(12), nullptr);
+    EXPECT_EQ(SaveKeys::DrivingBestRun(-1), nullptr);
+    EXPECT_EQ(capture.Count("no video-count key") + capture.Count("for mini-level") + capture.Count("for driving level"), 7);
 }
 
 struct SaveDataTest : ::testing::Test {
@@ -213,6 +222,9 @@ TEST(SaveLockedAtStart, WhatTheRunPlayedIsMergedIntoTheSaveOnceItCanBeRead) {
         save->SetInt("UnloackedLevelsCount", 6);
         save->SetInt("RewardDay", 5);
         save->SetInt("MusicVolume", 30);
+        save->SetInt("DrivingStars1", 2);
+        save->SetInt("DrivingBestTime1", 90000);
+        save->SetInt("DrivingBestTime2", 90000);
     }
     // Another program holds the save past the start-up wait.
     const pid_t locker = test_support::HoldLocked(path, 1.5, /*legacy=*/true, "SELECT 1");
@@ -231,6 +243,9 @@ TEST(SaveLockedAtStart, WhatTheRunPlayedIsMergedIntoTheSaveOnceItCanBeRead) {
     save.Set(SaveKeys::UnloackedLevelsCount, 2);
     save.ResetToFirst(SaveKeys::RewardDay);
     save.Set(SaveKeys::MusicVolume, 80);
+    save.Set(SaveKeys::DrivingStarsOf[0], 3);
+    save.Set(SaveKeys::DrivingBestTimeOf[0], 95000);
+    save.Set(SaveKeys::DrivingBestTimeOf[1], 80000);
     run.Run(0.5);
     EXPECT_EQ(run.store->GetInt("TotalCoins"), 1500) << "not read yet";
 
@@ -250,6 +265,9 @@ TEST(SaveLockedAtStart, WhatTheRunPlayedIsMergedIntoTheSaveOnceItCanBeRead) {
     EXPECT_EQ(reopened->GetInt("UnloackedLevelsCount"), 6) << "progress is the larger";
     EXPECT_EQ(reopened->GetInt("RewardDay"), 5) << "the reward calendar is the save's";
     EXPECT_EQ(reopened->GetInt("MusicVolume"), 80) << "a setting is the run's";
+    EXPECT_EQ(reopened->GetInt("DrivingStars1"), 3) << "the best stars are the more";
+    EXPECT_EQ(reopened->GetInt("DrivingBestTime1"), 90000) << "a best time is the shorter";
+    EXPECT_EQ(reopened->GetInt("DrivingBestTime2"), 80000);
     EXPECT_EQ(reopened->GetInt("Train1"), 1) << "a key the save lacked takes the run's value";
 }
 

@@ -141,6 +141,7 @@ void ReadObstacles(const Reader& r, const Json& root, LevelData& level) {
 
 void ReadDriving(const Reader& r, const Json& root, LevelData& level) {
     level.levelTime = r.Integer(root, "levelTime", "", level.levelTime, 1, 36000);
+    level.parTime = r.Integer(root, "parTime", "", level.parTime, 0, 36000);
     if (const auto p = root.find("passengers"); p != root.end()) {
         r.Object(*p, "passengers");
         r.CheckKeys(*p, "passengers", {"count"});
@@ -309,7 +310,7 @@ LevelParseResult ParseLevelData(const std::string& text, const std::string& sour
     Reader r(result.warnings, source);
     try {
         r.Object(root, "the level");
-        r.CheckKeys(root, "", {"name", "levelTime", "track", "train", "endStation", "stations", "triggers",
+        r.CheckKeys(root, "", {"name", "levelTime", "parTime", "track", "train", "endStation", "stations", "triggers",
                                "obstacles", "passengers", "speedLimits", "cameraEffect", "scenery", "look", "structures",
                                // the traffic sections
                                "junctions", "traffic", "signals", "alarmCars", "roadVehicles", "hints"});

@@ -10,6 +10,8 @@
 // {
 //   "name": "Level1",
 //   "levelTime": 150,                        seconds on the clock
+//   "parTime": 96,                           optional: seconds a run may take for its on-time star
+//                                            (scripts/check-stars measures it; without it, 4/5 of the clock)
 //   "track": {
 //     "start": {"position": [x, y, z], "heading": degrees},   0 runs along +z, positive turns right
 //     "segments": [ {"straight": metres}, {"curve": {"radius": metres, "degrees": signed angle}} ... ]

@@ -112,6 +112,16 @@ auto Arrow(bool up) {
     };
 }
 
+/// A stroke from `a` to `b` with round ends, `width` pixels either side of it.
+auto Stroke(Vec2 a, Vec2 b, float width) {
+    return [=](float x, float y) {
+        const Vec2 p(x, y);
+        const Vec2 ab = b - a;
+        const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+        return glm::length(p - (a + ab * t)) - width;
+    };
+}
+
 engine::SpritePtr GearFace(bool drive, bool dashboard) {
     return Painted(128, 128, [drive, dashboard](Canvas& c) {
         const Vec4 face = drive ? Vec4(0.16f, 0.66f, 0.30f, 1.0f) : Vec4(0.93f, 0.50f, 0.12f, 1.0f);
@@ -129,10 +139,14 @@ engine::SpritePtr GearFace(bool drive, bool dashboard) {
 engine::SpritePtr gDrive[2];
 engine::SpritePtr gReverse[2];
 engine::SpritePtr gDial;
+engine::SpritePtr gTick;
+engine::SpritePtr gCross;
 const engine::ProcessReset kResetPictures([] {
     for (engine::SpritePtr& s : gDrive) s.reset();
     for (engine::SpritePtr& s : gReverse) s.reset();
     gDial.reset();
+    gTick.reset();
+    gCross.reset();
 });
 
 }  // namespace
@@ -191,6 +205,26 @@ engine::SpritePtr LevelIcons::SpeedDial() {
                BoxAround(cx - 14, cy - 14, cx + 14, cy + 14));
     });
     return gDial;
+}
+
+engine::SpritePtr LevelIcons::Tick() {
+    if (gTick) return gTick;
+    gTick = Painted(64, 64, [](Canvas& c) {
+        const auto shortArm = Stroke(Vec2(16.0f, 33.0f), Vec2(27.0f, 21.0f), 5.0f);
+        const auto longArm = Stroke(Vec2(27.0f, 21.0f), Vec2(48.0f, 45.0f), 5.0f);
+        c.Fill([=](float x, float y) { return Unite(shortArm(x, y), longArm(x, y)); }, Vec4(1.0f), BoxAround(8, 12, 56, 53));
+    });
+    return gTick;
+}
+
+engine::SpritePtr LevelIcons::Cross() {
+    if (gCross) return gCross;
+    gCross = Painted(64, 64, [](Canvas& c) {
+        const auto one = Stroke(Vec2(20.0f, 20.0f), Vec2(44.0f, 44.0f), 5.0f);
+        const auto other = Stroke(Vec2(20.0f, 44.0f), Vec2(44.0f, 20.0f), 5.0f);
+        c.Fill([=](float x, float y) { return Unite(one(x, y), other(x, y)); }, Vec4(1.0f), BoxAround(12, 12, 52, 52));
+    });
+    return gCross;
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures of the level's controls painted by code (anti-aliased, made once per
 // process and painted only when first drawn): the gear toggle's drive and
-// reverse faces for both layouts, and the speedometer's dial.
+// reverse faces for both layouts, the speedometer's dial, and the complete
+// card's tick and cross.
 
 #include "platform/ui/Sprite.h"
 
@@ -15,6 +16,9 @@ public:
     static engine::SpritePtr Reverse(bool dashboard);
     /// A half dial (0 on the left, 180 on the right) with ticks every 10 and a rim.
     static engine::SpritePtr SpeedDial();
+    /// A white tick and a white cross on clear ground, to lie on a round mark.
+    static engine::SpritePtr Tick();
+    static engine::SpritePtr Cross();
 };
 
 }  // namespace game

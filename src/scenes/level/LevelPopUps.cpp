@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "level/LevelResult.h"
 #include "level/SoundButton.h"
 #include "level/ArrivalView.h"
 #include "level/TrainController.h"
@@ -11,9 +12,13 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/ui/UiShapes.h"
 #include "scenes/kit/Hud.h"
+#include "scenes/kit/Pictures.h"
+#include "scenes/level/LevelIcons.h"
 
 namespace game {
 
@@ -60,50 +65,113 @@ void BuildPause(Scene& scene, GameObject* canvas, TrainController& c) {
     card.shade->SetActive(false);
 }
 
-void BuildOutcome(Scene& scene, GameObject* canvas, TrainController& c, bool complete) {
-    // The complete card moves aside for the arrival (ArrivalView): it fits half the
-    // narrowest canvas with a margin to the screen's edge.
-    kit::Card card = MakeCard(scene, canvas, complete ? "LC_PopUp" : "LF_PopUp", complete ? "LEVEL COMPLETE" : "LEVEL FAILED",
-                         complete ? kGreen : kRed,
-                         Vec2(complete ? 2.0f * (ArrivalView::kCardShift - 24.0f) : 660.0f, complete ? 520.0f : 570.0f));
-    // The shade fades in and the card grows each time the pop-up shows; the shade is
-    // light, so the arrival (passengers on the platform) or the crash stays in view
-    // around the card; after a failure it comes a moment late.
+/// The shade fades in and the card grows each time the pop-up shows; the shade is
+/// light, so the arrival (passengers on the platform) or the crash stays in view
+/// around the card; after a failure it comes a moment late.
+void FadeAndGrow(const kit::Card& card, float delay) {
     auto* fade = card.shade->AddComponent<FadeEffectHandler>();
     fade->_fademode = FADETYPE::FadeIn;
     fade->fadeAmount = 0.3f;
     fade->fadeTime = 0.4f;
-    fade->fadeDelay = complete ? 0.0f : kFailDelay;
+    fade->fadeDelay = delay;
     auto* grow = card.panel->AddComponent<ScaleEffectHandler>();
     grow->scaleTime = kGrowSeconds;
-    grow->scaleDelay = complete ? 0.0f : kFailDelay;
-    const float top = complete ? -140.0f : -190.0f;
-    Text* distance = Row(scene, card.panel, "Distance", complete ? "LC_Distance" : "LF_Distance", top);
-    Text* score = Row(scene, card.panel, "Reward", complete ? "LC_Score" : "LF_Score", top - 52.0f);
-    Text* total = Row(scene, card.panel, "Coins", complete ? "LC_TotalScore" : "LF_TotalScore", top - 104.0f);
-    if (complete) {
-        c.LC_PopUp = card.shade;
-        c.LC_Distance = distance;
-        c.LC_Score = score;
-        c.LC_TotalScore = total;
-        CardButton(scene, card.panel, "Next", "NEXT", Vec2(140.0f, 128.0f), Vec2(250.0f, 96.0f),
-                   kGreen, c);
-        CardButton(scene, card.panel, "LC_Home", "HOME", Vec2(-140.0f, 128.0f), Vec2(250.0f, 96.0f), kBlue, c);
-    } else {
-        c.LF_PopUp = card.shade;
-        c.LF_Distance = distance;
-        c.LF_Score = score;
-        c.LF_TotalScore = total;
-        c.LF_Reason = UiFactory::CreateText(scene, "LF_Reason", card.panel,
-                                            RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -130.0f), Vec2(620.0f, 44.0f)),
-                                            "", 26.0f, kRed, TextAnchor::MiddleCenter, FontStyle::Bold);
-        c.LF_Reason->SetWrap(false);
-        CardButton(scene, card.panel, "Retry", "RETRY", Vec2(140.0f, 128.0f), Vec2(250.0f, 96.0f),
-                   kOrange, c);
-        CardButton(scene, card.panel, "LF_Home", "HOME", Vec2(-140.0f, 128.0f), Vec2(250.0f, 96.0f), kBlue, c);
+    grow->scaleDelay = delay;
+}
+
+/// `object` grows in `delay` seconds after its card shows.
+void GrowIn(GameObject* object, float delay) {
+    auto* grow = object->AddComponent<ScaleEffectHandler>();
+    grow->scaleTime = 0.25f;
+    grow->scaleDelay = delay;
+}
+
+/// A caption over a bold value, in one of three columns of a row `y` below the card's top.
+Text* Cell(Scene& scene, GameObject* panel, const char* caption, const char* valueName, float x, float y) {
+    UiFactory::CreateText(scene, std::string(valueName) + "Caption", panel,
+                          RectLayout::Anchored(Anchor::kTop, Vec2(x, y), Vec2(190.0f, 30.0f), Vec2(0.5f, 0.5f)), caption,
+                          26.0f, kInk, TextAnchor::MiddleCenter, FontStyle::Regular)
+        ->SetWrap(false);
+    Text* value = UiFactory::CreateText(scene, valueName, panel,
+                                        RectLayout::Anchored(Anchor::kTop, Vec2(x, y - 32.0f), Vec2(190.0f, 36.0f),
+                                                             Vec2(0.5f, 0.5f)),
+                                        "0", 30.0f, kInk, TextAnchor::MiddleCenter, FontStyle::Bold);
+    value->SetWrap(false);
+    return value;
+}
+
+/// The complete card: the stars earned, what the run bettered, and a line for
+/// each thing scored (the level's result fills them: "LC_Star1" … "LC_Star3",
+/// "LC_NewBest", "LC_Line1" … with their "LC_LineMark", "LC_LineSign" and
+/// "LC_LineText"), each growing in after the card; the distance, the reward and
+/// the coins; the buttons. It moves aside for the arrival (ArrivalView): it fits
+/// half the narrowest canvas with a margin to the screen's edge.
+void BuildComplete(Scene& scene, GameObject* canvas, TrainController& c) {
+    constexpr float kWidth = 2.0f * (ArrivalView::kCardShift - 24.0f);
+    constexpr float kFirstLine = -240.0f;
+    constexpr float kLineStep = 33.0f;
+    constexpr float kCells = kFirstLine - kLineStep * static_cast<float>(LevelResult::kLines) - 6.0f;
+    kit::Card card = MakeCard(scene, canvas, "LC_PopUp", "LEVEL COMPLETE", kGreen, Vec2(kWidth, 124.0f - kCells + 60.0f));
+    FadeAndGrow(card, 0.0f);
+    for (int i = 0; i < 3; ++i) {
+        Image* star = UiFactory::CreateImage(
+            scene, "LC_Star" + std::to_string(i + 1), card.panel,
+            RectLayout::Anchored(Anchor::kTop, Vec2(-104.0f + 104.0f * static_cast<float>(i), -142.0f), Vec2(84.0f, 84.0f),
+                                 Vec2(0.5f, 0.5f)),
+            Vec4(1.0f), kit::StarPicture());
+        star->SetRaycastTarget(false);
+        GrowIn(&star->GetGameObject(), kGrowSeconds + 0.2f * static_cast<float>(i));
     }
-    CardButton(scene, card.panel, "Watch Video", "WATCH VIDEO  +1000", Vec2(0.0f, 20.0f), Vec2(530.0f, 96.0f),
-               kPurple, c);
+    Text* best = UiFactory::CreateText(scene, "LC_NewBest", card.panel,
+                                       RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -204.0f), Vec2(kWidth - 24.0f, 36.0f),
+                                                            Vec2(0.5f, 0.5f)),
+                                       "", 28.0f, kGreen, TextAnchor::MiddleCenter, FontStyle::Bold);
+    best->SetWrap(false);
+    best->SetRaycastTarget(false);
+    GrowIn(&best->GetGameObject(), kGrowSeconds + 0.6f);
+    for (size_t i = 0; i < LevelResult::kLines; ++i) {
+        GameObject* row = kit::Group(scene, "LC_Line" + std::to_string(i + 1), card.panel);
+        row->GetComponent<RectTransform>()->SetLayout(RectLayout::Anchored(
+            Anchor::kTop, Vec2(0.0f, kFirstLine - kLineStep * static_cast<float>(i)), Vec2(kWidth - 40.0f, 30.0f),
+            Vec2(0.5f, 0.5f)));
+        Image* mark = UiFactory::CreateImage(scene, "LC_LineMark", row,
+                                             RectLayout::Anchored(Anchor::kLeft, Vec2(0.0f), Vec2(28.0f, 28.0f), Vec2(0.0f, 0.5f)),
+                                             kGreen, UiShapes::Circle(64));
+        mark->SetRaycastTarget(false);
+        UiFactory::CreateImage(scene, "LC_LineSign", &mark->GetGameObject(), RectLayout::Fill(), Vec4(1.0f), LevelIcons::Tick())
+            ->SetRaycastTarget(false);
+        Text* text = UiFactory::CreateText(scene, "LC_LineText", row,
+                                           RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f), 40.0f, 0.0f, 0.0f, 0.0f), "", 26.0f,
+                                           kInk, TextAnchor::MiddleLeft, FontStyle::Regular);
+        text->SetWrap(false);
+        text->SetRaycastTarget(false);
+        GrowIn(row, kGrowSeconds + 0.75f + 0.08f * static_cast<float>(i));
+    }
+    c.LC_PopUp = card.shade;
+    c.LC_Distance = Cell(scene, card.panel, "Distance", "LC_Distance", -190.0f, kCells);
+    c.LC_Score = Cell(scene, card.panel, "Reward", "LC_Score", 0.0f, kCells);
+    c.LC_TotalScore = Cell(scene, card.panel, "Coins", "LC_TotalScore", 190.0f, kCells);
+    CardButton(scene, card.panel, "LC_Home", "HOME", Vec2(-213.0f, 16.0f), Vec2(140.0f, 96.0f), kBlue, c);
+    CardButton(scene, card.panel, "Next", "NEXT", Vec2(-63.0f, 16.0f), Vec2(140.0f, 96.0f), kGreen, c);
+    CardButton(scene, card.panel, "Watch Video", "VIDEO +1000", Vec2(146.0f, 16.0f), Vec2(256.0f, 96.0f), kPurple, c);
+    card.shade->SetActive(false);
+}
+
+void BuildFailed(Scene& scene, GameObject* canvas, TrainController& c) {
+    kit::Card card = MakeCard(scene, canvas, "LF_PopUp", "LEVEL FAILED", kRed, Vec2(660.0f, 570.0f));
+    FadeAndGrow(card, kFailDelay);
+    const float top = -190.0f;
+    c.LF_PopUp = card.shade;
+    c.LF_Distance = Row(scene, card.panel, "Distance", "LF_Distance", top);
+    c.LF_Score = Row(scene, card.panel, "Reward", "LF_Score", top - 52.0f);
+    c.LF_TotalScore = Row(scene, card.panel, "Coins", "LF_TotalScore", top - 104.0f);
+    c.LF_Reason = UiFactory::CreateText(scene, "LF_Reason", card.panel,
+                                        RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -130.0f), Vec2(620.0f, 44.0f)), "", 26.0f,
+                                        kRed, TextAnchor::MiddleCenter, FontStyle::Bold);
+    c.LF_Reason->SetWrap(false);
+    CardButton(scene, card.panel, "Retry", "RETRY", Vec2(140.0f, 128.0f), Vec2(250.0f, 96.0f), kOrange, c);
+    CardButton(scene, card.panel, "LF_Home", "HOME", Vec2(-140.0f, 128.0f), Vec2(250.0f, 96.0f), kBlue, c);
+    CardButton(scene, card.panel, "Watch Video", "WATCH VIDEO  +1000", Vec2(0.0f, 20.0f), Vec2(530.0f, 96.0f), kPurple, c);
     card.shade->SetActive(false);
 }
 
@@ -111,8 +179,8 @@ void BuildOutcome(Scene& scene, GameObject* canvas, TrainController& c, bool com
 
 void BuildLevelPopUps(Scene& scene, GameObject* canvas, TrainController& controller) {
     BuildPause(scene, canvas, controller);
-    BuildOutcome(scene, canvas, controller, true);
-    BuildOutcome(scene, canvas, controller, false);
+    BuildComplete(scene, canvas, controller);
+    BuildFailed(scene, canvas, controller);
 }
 
 }  // namespace game

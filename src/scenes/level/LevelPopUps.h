@@ -4,7 +4,7 @@
 // "PausePopUp" (buttons "pResume", "pRestart", "pHome", "pSound" and the
 // keyboard help), "LC_PopUp" (level complete: distance, reward and coin
 // read-outs "LC_Distance", "LC_Score", "LC_TotalScore"; buttons "Next",
-// "LC_Home", "Watch Video") and "LF_PopUp" (level failed: "LF_Distance",
+// "LC_Home", "Watch Video", and the run's stars and lines, LevelResult's) and "LF_PopUp" (level failed: "LF_Distance",
 // "LF_Score", "LF_TotalScore"; buttons "Retry", "LF_Home", "Watch Video").
 // Every button passes its own name to TrainController::OnClick.
 

@@ -12,7 +12,10 @@
 #include "level/LocomotiveTuning.h"
 #include "level/Orbit.h"
 #include "level/RouteGuidance.h"
+#include "level/LateSampler.h"
+#include "level/LevelResult.h"
 #include "level/RunRecord.h"
+#include "level/RunRecorder.h"
 #include "level/SoundManager.h"
 #include "level/SpecialEffectCamera.h"
 #include "level/TrainController.h"
@@ -23,10 +26,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/CompoundBoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/kit/LevelFile.h"
@@ -40,6 +45,7 @@
 #include "level/KeyboardControls.h"
 #include "scenes/level/LevelBudget.h"
 #include "scenes/level/LevelHud.h"
+#include "scenes/level/LevelIcons.h"
 #include "scenes/level/LevelTrains.h"
 #include "scenes/level/LevelWorld.h"
 #include "level/StationStop.h"
@@ -151,6 +157,39 @@ void AimHeadlights(const std::vector<GameObject*>& trains, const std::shared_ptr
     }
 }
 
+/// The run's result on the complete card: its thresholds and the card's stars and lines.
+void BuildLevelResult(engine::Scene& scene, const LevelData& level, RunRecorder& recorder, StationStop& stop,
+                      LevelManager& manager) {
+    auto* result = scene.CreateObject("LevelResult")->AddComponent<LevelResult>();
+    result->level = recorder.level;
+    result->rules = StarRules::ForLevel(level.levelTime, level.parTime);
+    result->recorder = &recorder;
+    result->stop = &stop;
+    result->manager = &manager;
+    result->tick = LevelIcons::Tick();
+    result->cross = LevelIcons::Cross();
+    for (size_t i = 0; i < result->stars.size(); ++i) {
+        if (GameObject* star = scene.FindIncludingInactive("LC_Star" + std::to_string(i + 1))) {
+            result->stars[i] = star->GetComponent<engine::Image>();
+        }
+    }
+    for (size_t i = 0; i < result->lines.size(); ++i) {
+        GameObject* row = scene.FindIncludingInactive("LC_Line" + std::to_string(i + 1));
+        if (row == nullptr) continue;
+        LevelResult::Line& line = result->lines[i];
+        line.row = row;
+        if (engine::Transform* mark = row->GetTransform().Find("LC_LineMark")) {
+            line.mark = mark->GetGameObject().GetComponent<engine::Image>();
+            if (engine::Transform* sign = mark->Find("LC_LineSign")) line.sign = sign->GetGameObject().GetComponent<engine::Image>();
+        }
+        if (engine::Transform* text = row->GetTransform().Find("LC_LineText")) {
+            line.text = text->GetGameObject().GetComponent<engine::Text>();
+        }
+    }
+    if (GameObject* best = scene.FindIncludingInactive("LC_NewBest")) result->newBest = best->GetComponent<engine::Text>();
+    manager.result = result;
+}
+
 /// What a level shows when its data cannot be read: the reason and a way home.
 void BuildBrokenLevel(engine::Scene& scene, const std::string& reason) {
     scene.CreateObject(ObjectNames::kMainCamera)->AddComponent<engine::Camera>()->SetClearMode(engine::CameraClear::SolidColour);
@@ -174,6 +213,8 @@ std::string LevelAssetName(const std::string& sceneName) { return "levels/" + sc
 void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     const TrafficData& traffic = level.traffic;
     engine::Engine::BuildScope build(scene.GetEngine());
+    // The recorder comes first: its frame update runs before every other one of the level.
+    auto* recorder = scene.CreateObject("RunRecorder")->AddComponent<RunRecorder>();
     const TrackPath path = level.MainLine();
     LevelWorldOptions world;
     world.endStationOnMainLine = traffic.EndStationJunction() == nullptr;
@@ -216,6 +257,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     auto* hintDriver = driver->AddComponent<HintDriver>();
     hintDriver->controller = controller;
     hintDriver->SetEnabled(false);
+    // After the drivers, before the train reads its lever.
+    driver->AddComponent<LateSampler>()->recorder = recorder;
     const DrivingRoute route = DrivingRouteOf(path, built);
     StationStop* stop = BuildStationStop(scene, hud, level, route, 0.5f * physics.bodySize.z);
     stop->controller = controller;
@@ -248,6 +291,12 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
                         physics.carSpacing * static_cast<float>(physics.coaches) + physics.bodySize.z);
     autopilot->SetTraffic(route, stop->plan.stopMark);
     autopilot->SetEnabled(Autopilot::requested);
+
+    recorder->controller = controller;
+    recorder->level = SceneNames::DrivingLevelNumber(scene.Name(), GameEnums::iTotalLevels);
+    recorder->map = aidsContext.map;
+    recorder->locomotiveHalfLength = aidsContext.locomotiveHalfLength;
+    BuildLevelResult(scene, level, *recorder, *stop, *manager);
 }
 
 void BuildLevelSceneFromAssets(engine::Scene& scene) {

@@ -1,6 +1,5 @@
 #include "scenes/level/LevelScenes.h"
 
-#include <cctype>
 #include <string>
 
 #include "core/GameEnums.h"
@@ -17,21 +16,6 @@
 
 namespace game {
 
-namespace {
-
-/// N of a driving level's scene name "LevelN" (1 … iTotalLevels), or 0.
-int DrivingLevelNumber(const std::string& scene) {
-    const std::string prefix = "Level";
-    if (scene.rfind(prefix, 0) != 0 || scene.size() == prefix.size() || scene.size() > prefix.size() + 2) return 0;
-    for (size_t i = prefix.size(); i < scene.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(scene[i])) == 0) return 0;
-    }
-    const int n = std::stoi(scene.substr(prefix.size()));
-    return n >= 1 && n <= GameEnums::iTotalLevels ? n : 0;
-}
-
-}  // namespace
-
 void RegisterLevelScenes(engine::Engine& engine) {
     for (int n = 1; n <= GameEnums::iTotalLevels; ++n) {
         const std::string name = SceneNames::DrivingLevel(n);
@@ -42,7 +26,7 @@ void RegisterLevelScenes(engine::Engine& engine) {
 }
 
 void ConfigureLevelOptions(engine::Engine& /*engine*/, const engine::LaunchOptions& options) {
-    if (const int level = DrivingLevelNumber(options.firstScene); level != 0) GameEnums::iCurrentLevel = level;
+    if (const int level = SceneNames::DrivingLevelNumber(options.firstScene, GameEnums::iTotalLevels); level != 0) GameEnums::iCurrentLevel = level;
     if (options.train) {
         if (*options.train >= 0 && *options.train < GameEnums::iTotalTrainsAvalaiable) {
             GameEnums::i_CurrentTrainSelected = *options.train;

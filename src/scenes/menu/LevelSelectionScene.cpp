@@ -15,10 +15,12 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiShapes.h"
 #include "platform/audio/SynthClips.h"
 #include "scenes/kit/Hud.h"
+#include "scenes/kit/Pictures.h"
 #include "scenes/kit/SceneSound.h"
 #include "scenes/menu/RoutePicture.h"
 
@@ -86,6 +88,30 @@ GameObject* Padlock(Scene& scene, GameObject* parent, int level) {
     return lock;
 }
 
+/// The level's record in the button's top right corner (where a locked level's
+/// padlock stands): three small stars over the best time, shown once completed.
+LevelSelection::Record RecordBadge(Scene& scene, GameObject* button) {
+    LevelSelection::Record record;
+    GameObject* group = kit::Group(scene, "Record", button);
+    record.group = group;
+    for (int i = 0; i < 3; ++i) {
+        Image* star = UiFactory::CreateImage(scene, "RecordStar" + std::to_string(i + 1), group,
+                                             RectLayout::Anchored(Anchor::kTopRight, Vec2(-8.0f - 26.0f * static_cast<float>(2 - i), -10.0f),
+                                                                  Vec2(26.0f, 26.0f)),
+                                             Vec4(1.0f), kit::StarPicture());
+        star->SetRaycastTarget(false);
+        record.stars[static_cast<size_t>(i)] = star;
+    }
+    Text* time = UiFactory::CreateText(scene, "RecordTime", group,
+                                       RectLayout::Anchored(Anchor::kTopRight, Vec2(-8.0f, -40.0f), Vec2(100.0f, 26.0f)), "",
+                                       20.0f, Colours::kInk, TextAnchor::MiddleRight, FontStyle::Bold);
+    time->SetWrap(false);
+    time->SetRaycastTarget(false);
+    record.time = time;
+    group->SetActive(false);
+    return record;
+}
+
 std::optional<RoutePicture> ReadRoute(Engine& engine, int level) {
     const std::string asset = "levels/" + SceneNames::DrivingLevel(level) + ".json";
     const auto text = engine.GetResources().LoadText(asset);
@@ -111,6 +137,14 @@ void BuildLevelSelectionScene(Scene& scene) {
 
     kit::Label(scene, "Title", root, RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -28.0f), Vec2(900.0f, 80.0f)),
                "CHOOSE A LEVEL", 56.0f);
+    // The stars of all levels, at the top right.
+    Image* totalStar = UiFactory::CreateImage(scene, "TotalStarsIcon", root,
+                                              RectLayout::Anchored(Anchor::kTopRight, Vec2(-196.0f, -38.0f), Vec2(56.0f, 56.0f)),
+                                              Colours::kAmber, kit::StarPicture());
+    totalStar->SetRaycastTarget(false);
+    selection->totalStars = kit::Label(scene, "TotalStars", root,
+                                       RectLayout::Anchored(Anchor::kTopRight, Vec2(-32.0f, -32.0f), Vec2(160.0f, 66.0f)), "",
+                                       36.0f, TextAnchor::MiddleLeft);
     kit::ActionButton(scene, "LevelBack", root,
                       RectLayout::Anchored(Anchor::kTopLeft, Vec2(32.0f, -28.0f), Vec2(170.0f, 80.0f)), "< BACK",
                       Colours::kSlate, [selection] { selection->OnBackClick(); }, selection, 30.0f);
@@ -160,6 +194,7 @@ void BuildLevelSelectionScene(Scene& scene) {
         }
         // A level that is not there yet shows "coming soon" instead of a padlock.
         selection->lockIcons.emplace_back(available ? Padlock(scene, button, level) : nullptr);
+        selection->records.push_back(RecordBadge(scene, button));
         auto* press = button->AddComponent<Button>();
         press->SetTargetGraphic(picture);
         press->SetInteractable(available);

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "core/DrivingRecords.h"
 #include "core/GameEnums.h"
 #include "core/GameManager.h"
+#include "core/SaveData.h"
 #include "core/SceneNames.h"
 #include "meta/DailyRewardManager.h"
 #include "meta/MenuManager.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiShapes.h"
 #include "scenes/kit/Hud.h"
+#include "scenes/kit/Pictures.h"
 #include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/kit/Paint.h"
 #include "scenes/kit/SceneSound.h"
@@ -173,6 +176,17 @@ void BuildTitleAndButtons(Scene& scene, GameObject* canvas, MenuManager& menu) {
                                    RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f), 78.0f, 0.0f, 20.0f, 0.0f), "0", 40.0f,
                                    TextAnchor::MiddleRight);
     balance->barsText->SetShrinkToFit(true);
+    // The stars of the driving levels' records, under the coins.
+    Image* stars = UiFactory::CreatePanel(scene, "StarPanel", canvas,
+                                          RectLayout::Anchored(Anchor::kTopRight, Vec2(-32.0f, -120.0f), Vec2(170.0f, 76.0f)),
+                                          Colours::kPanel, 38);
+    UiFactory::CreateImage(scene, "StarIcon", &stars->GetGameObject(),
+                           RectLayout::Anchored(Anchor::kLeft, Vec2(12.0f, 0.0f), Vec2(56.0f, 56.0f), Vec2(0.0f, 0.5f)),
+                           Colours::kAmber, kit::StarPicture())
+        ->SetRaycastTarget(false);
+    kit::Label(scene, "StarsText", &stars->GetGameObject(), RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f), 74.0f, 0.0f, 20.0f, 0.0f),
+               std::to_string(DrivingRecords::TotalStars(SaveData::Of(scene.GetEngine()))), 40.0f, TextAnchor::MiddleRight)
+        ->SetShrinkToFit(true);
 
     MenuButton(scene, canvas, "Play", "PLAY",
                RectLayout::Anchored(Anchor::kBottomRight, Vec2(-48.0f, 150.0f), Vec2(380.0f, 150.0f)),

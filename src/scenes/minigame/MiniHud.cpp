@@ -24,7 +24,7 @@
 #include "core/SceneIds.h"
 #include "scenes/kit/Hud.h"
 #include "scenes/minigame/MiniBoard.h"
-#include "scenes/minigame/MiniIcons.h"
+#include "scenes/kit/Pictures.h"
 #include "minigame/MiniLevelData.h"
 
 namespace game {
@@ -53,7 +53,7 @@ FollowWorldPoint* HandAt(Scene& scene, const std::string& name, GameObject* pare
                          const Vec4& colour, float gap) {
     Image* arrow = UiFactory::CreateImage(scene, name, parent,
                                           RectLayout::Anchored(Vec2(0.0f), Vec2(0.0f), Vec2(64.0f, 84.0f), Vec2(0.5f, 1.0f)),
-                                          colour, MiniIcons::Arrow());
+                                          colour, kit::ArrowPicture());
     arrow->SetRaycastTarget(false);
     // Turned about its tip, the arrow hangs above it.
     arrow->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 180.0f));
@@ -164,9 +164,9 @@ void BuildCompletePanel(Scene& scene, GameObject* canvas, InGameManager& hud, co
         const float size = i == 1 ? 118.0f : 98.0f;
         const RectLayout at = RectLayout::Anchored(Anchor::kTop, Vec2(x, y), Vec2(size, size), Vec2(0.5f, 0.5f));
         UiFactory::CreateImage(scene, std::string(names[i]) + "Slot", card.panel, at, Vec4(0.78f, 0.78f, 0.76f, 1.0f),
-                               MiniIcons::Star())
+                               kit::StarPicture())
             ->SetRaycastTarget(false);
-        Image* star = UiFactory::CreateImage(scene, names[i], card.panel, at, kGold, MiniIcons::Star());
+        Image* star = UiFactory::CreateImage(scene, names[i], card.panel, at, kGold, kit::StarPicture());
         star->SetRaycastTarget(false);
         (i == 0 ? script->Star1 : i == 1 ? script->Star2 : script->Star3) = &star->GetGameObject();
     }

@@ -14,7 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/systems/EngineSystems.h"
 #include "scenes/minigame/MiniGameScenes.h"
-#include "scenes/minigame/MiniIcons.h"
+#include "scenes/kit/Pictures.h"
 #include "support/TestAssets.h"
 
 namespace {
@@ -44,14 +44,14 @@ TEST(MiniGameProcessState, TheResetClearsTheAutopilotRequestAndMakesTheKeptPictu
     ASSERT_FALSE(lamps.empty()) << "mini-level 1 has no signal";
     // What a renderer that frees uploaded pixels does to every picture it drew.
     for (const engine::TexturePtr& t : lamps) t->ReleasePixels();
-    for (const engine::SpritePtr& s : {game::MiniIcons::Star(), game::MiniIcons::Arrow()}) s->GetTexture()->ReleasePixels();
+    for (const engine::SpritePtr& s : {game::kit::StarPicture(), game::kit::ArrowPicture()}) s->GetTexture()->ReleasePixels();
 
     engine::ResetProcessState();
 
     EXPECT_FALSE(game::MiniAutopilot::requested);
     for (const engine::TexturePtr& t : RunMiniLevel()) EXPECT_TRUE(t->HasPixels()) << "a lamp texture kept from the last run";
-    EXPECT_TRUE(game::MiniIcons::Star()->GetTexture()->HasPixels());
-    EXPECT_TRUE(game::MiniIcons::Arrow()->GetTexture()->HasPixels());
+    EXPECT_TRUE(game::kit::StarPicture()->GetTexture()->HasPixels());
+    EXPECT_TRUE(game::kit::ArrowPicture()->GetTexture()->HasPixels());
     engine::ResetProcessState();
 }
 

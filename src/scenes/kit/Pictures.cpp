@@ -1,4 +1,4 @@
-#include "scenes/minigame/MiniIcons.h"
+#include "scenes/kit/Pictures.h"
 
 #include <cmath>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include "platform/core/ProcessState.h"
 #include "platform/render/Texture.h"
 
-namespace game::MiniIcons {
+namespace game::kit {
 
 namespace {
 
@@ -57,7 +57,7 @@ const engine::ProcessReset kResetPictures([] {
 
 }  // namespace
 
-engine::SpritePtr Star() {
+engine::SpritePtr StarPicture() {
     if (gStar) return gStar;
     gStar = [] {
         std::vector<engine::Vec2> poly;
@@ -71,7 +71,7 @@ engine::SpritePtr Star() {
     return gStar;
 }
 
-engine::SpritePtr Arrow() {
+engine::SpritePtr ArrowPicture() {
     if (gArrow) return gArrow;
     gArrow = [] {
         const std::vector<engine::Vec2> poly = {{0.0f, 0.95f}, {0.75f, 0.15f}, {0.3f, 0.15f}, {0.3f, -0.95f},
@@ -81,4 +81,4 @@ engine::SpritePtr Arrow() {
     return gArrow;
 }
 
-}  // namespace game::MiniIcons
+}  // namespace game::kit
