@@ -27,10 +27,11 @@ const engine::ProcessReset kResetRequest([] { Autopilot::requested = false; });
 }  // namespace
 
 void Autopilot::SetRoute(const LevelData& level, const TrackPath& path, float locomotiveHalfLength,
-                         float trainLength) {
+                         float trainLength, float trainMass) {
     path_ = path;
     halfLength_ = locomotiveHalfLength;
     trainLength_ = trainLength;
+    trainMass_ = trainMass;
     turns_.clear();
     stop_ = level.endStation.StopMark();
     wantsLight_ = level.look.Lamps();
@@ -130,8 +131,14 @@ void Autopilot::Update() {
         hands_.HoldBrake(GetEngine(), true);
         return;
     }
-    // Pull towards the target, let the lever's own drag slow the train, and brake when well too fast.
-    const float lever = std::clamp(tuning_.LeverFor(target) + 0.08f * (target - speed), 0.0f, 1.0f);
+    // Pull towards the target (against the grade under the train), let the lever's
+    // own drag slow the train, and brake when well too fast.
+    float gradePull = 0.0f;
+    if (trainMass_ > 0.0f && trainLength_ > 0.0f) {
+        const float grade = (path_.HeightAt(front) - path_.HeightAt(front - trainLength_)) / trainLength_;
+        gradePull = LocomotiveTuning::GradePull(trainMass_, grade);
+    }
+    const float lever = std::clamp(tuning_.LeverFor(target, gradePull) + 0.08f * (target - speed), 0.0f, 1.0f);
     hands_.SetLever(*controls, speed > target + 1.0f ? 0.0f : lever);
     // A red signal is braked for in earnest; elsewhere the lever's drag does most of it.
     hands_.HoldBrake(GetEngine(), speed > target + (red ? 0.5f : 4.0f));

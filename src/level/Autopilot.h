@@ -57,8 +57,10 @@ public:
     /// The controls it drives with; set by the level builder.
     engine::Ref<TrainController> controller;
 
-    /// The route; set by the level builder. Lengths in metres.
-    void SetRoute(const LevelData& level, const TrackPath& path, float locomotiveHalfLength, float trainLength);
+    /// The route; set by the level builder. Lengths in metres; `trainMass` in kg
+    /// (the lever is set against the grade's pull on it).
+    void SetRoute(const LevelData& level, const TrackPath& path, float locomotiveHalfLength, float trainLength,
+                  float trainMass = 0.0f);
     /// The way to the end station with its junctions and signals, and the stop
     /// mark where the locomotive's front is to stop (metres along the route); call after SetRoute.
     void SetTraffic(const DrivingRoute& route, float stopMark);
@@ -104,6 +106,7 @@ private:
     LocomotiveTuning tuning_;
     bool wantsLight_ = false;  ///< the level is at dusk or night: the headlight goes on
     float trainLength_ = 0.0f;
+    float trainMass_ = 0.0f;
     std::vector<Limit> limits_;
     float stop_ = 0.0f;
     float halfLength_ = 4.5f;

@@ -28,7 +28,7 @@ void DerailWatch::Start() {
     train_ = GetGameObject().GetComponent<TrainManager>();
     cars_.clear();
     const auto watch = [this](engine::Rigidbody* body) {
-        if (body != nullptr) cars_.push_back({body, body->Position().y});
+        if (body != nullptr) cars_.push_back({body, body->Position().y - RailHeight(body->Position())});
     };
     watch(GetGameObject().GetComponent<engine::Rigidbody>());
     if (const TrainManager* train = train_.Get()) {
@@ -42,10 +42,13 @@ bool DerailWatch::Sample() {
     for (const Car& car : cars_) {
         const engine::Rigidbody* body = car.body.Get();
         if (body == nullptr) continue;
-        const float up = (body->Rotation() * engine::Vec3(0.0f, 1.0f, 0.0f)).y;
-        const float tilt = glm::degrees(std::acos(std::clamp(up, -1.0f, 1.0f)));
+        // The roll about the car's length: how far its cross axis dips against how upright its up axis stands.
+        const engine::Quat q = body->Rotation();
+        const float across = (q * engine::Vec3(1.0f, 0.0f, 0.0f)).y;
+        const float up = (q * engine::Vec3(0.0f, 1.0f, 0.0f)).y;
+        const float tilt = glm::degrees(std::fabs(std::atan2(across, up)));
         const engine::Vec3 at = body->Position();
-        float offset = std::min(std::fabs(at.y - car.height), reach);
+        float offset = std::min(std::fabs(at.y - RailHeight(at) - car.height), reach);
         if (railOffset) offset = std::max(offset, std::min(railOffset(at, reach), reach));
         tiltMax_ = std::max(tiltMax_, tilt);
         offsetMax_ = std::max(offsetMax_, offset);

@@ -1,8 +1,9 @@
 #pragma once
 // Watches the player's train for a derailment: the locomotive or a coach tipped
-// far over, or its body off every line the train can run on (across the nearest
-// centre line, or up or down from the height it rode at when the level started:
-// the lines lie flat). Either must hold
+// far over (rolled about its own length: pitched up or down a grade it is not),
+// or its body off every line the train can run on (across the nearest centre
+// line, or up or down from the height over the rails it rode at when the level
+// started). Either must hold
 // for kHoldSeconds on end, so that a bump, a hard coupling jerk or a moment in a
 // switch never trips it; then the train reports the derailment (TrainManager::
 // OnDerailed) and the level fails with its own reason, unless it is over already
@@ -38,7 +39,8 @@ public:
     // about 37° and still rocks back onto the rails; past about 41° it falls on its
     // side. A car whose centre is past a guide wall (0.75 m out) is off the rails.
 
-    /// A car whose up axis leans further than this from the vertical has tipped over, degrees.
+    /// A car rolled further than this about its length (its up axis leaning that far
+    /// sideways from the vertical) has tipped over, degrees.
     static constexpr float kMaxTiltDegrees = 45.0f;
     /// A car whose body's centre lies further than this from every line the train can
     /// run on (horizontally from its centre line, or vertically from the car's
@@ -51,8 +53,11 @@ public:
     /// line the train can run on, or `reach` when none lies nearer than `reach`
     /// (scene data: the level's lines). Without it only the tilt is watched.
     std::function<float(const engine::Vec3& point, float reach)> railOffset;
+    /// Height of the rails of the line nearest to `point` there (scene data: the
+    /// level's lines); without it the lines lie at height 0.
+    std::function<float(const engine::Vec3& point)> railHeight;
 
-    /// Largest lean of any car from the vertical so far while the level ran, degrees.
+    /// Largest roll of any car from upright so far while the level ran, degrees.
     float TiltMax() const { return tiltMax_; }
     /// Largest distance of any car from the nearest line so far while the level ran,
     /// across or up and down, metres (at most twice kMaxOffset: beyond that it is not measured).
@@ -68,11 +73,12 @@ private:
     /// Whether any car is tipped over or off the line in this step (and the figures so far).
     bool Sample();
     void Publish();
+    float RailHeight(const engine::Vec3& point) const { return railHeight ? railHeight(point) : 0.0f; }
 
     engine::Ref<TrainManager> train_;
     struct Car {
         engine::Ref<engine::Rigidbody> body;
-        float height = 0.0f;  ///< the body's centre above the ground when the level started
+        float height = 0.0f;  ///< the body's centre above the rails when the level started
     };
     std::vector<Car> cars_;
     float tiltMax_ = 0.0f;

@@ -28,7 +28,9 @@ const StructureData* LevelData::Valley() const {
 }
 
 TrackPath LevelData::MainLine() const {
-    return TrackPath::Laid(TrackPose{startPosition, startHeading * engine::kDegToRad}, segments);
+    TrackPath path = TrackPath::Laid(TrackPose{startPosition, startHeading * engine::kDegToRad}, segments);
+    path.Raise(profile);
+    return path;
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "level/HeightProfile.h"
 #include "level/TurnManager.h"
 #include "platform/core/Math.h"
 #include "level/TrackPath.h"
@@ -208,6 +209,8 @@ struct LevelData {
     engine::Vec3 startPosition{0.0f};
     float startHeading = 0.0f;  ///< degrees
     std::vector<TrackSegment> segments;
+    /// How the main line climbs and falls (level when it has no changes).
+    HeightProfile profile;
     float trainFront = 40.0f;
     StationData endStation;
     std::vector<StationData> stations;

@@ -1,6 +1,7 @@
 #include "level/LocomotiveTuning.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "level/TrainManager.h"
@@ -32,17 +33,23 @@ float LocomotiveTuning::WheelDrag(int coachWheels, float coachWheelMass, float a
     return 0.5f * wheels * angularDrag + kRunning;
 }
 
-float LocomotiveTuning::SteadySpeed(float lever) const {
+float LocomotiveTuning::SteadySpeed(float lever, float gradePull) const {
     const float l = std::clamp(lever, 0.0f, 1.0f);
     const float resistance = bodyMass * (1.0f - l) + trainDrag;
-    return resistance > 0.0f ? std::min(TopSpeed(), l * Pull() / resistance) : TopSpeed();
+    return resistance > 0.0f ? std::clamp((l * Pull() - gradePull) / resistance, 0.0f, TopSpeed()) : TopSpeed();
 }
 
-float LocomotiveTuning::LeverFor(float speed) const {
+float LocomotiveTuning::LeverFor(float speed, float gradePull) const {
     if (speed <= 0.0f) return 0.0f;
     if (speed >= TopSpeed()) return 1.0f;
-    // speed · (bodyMass · (1 − L) + trainDrag) = L · Pull, solved for L.
-    return std::clamp(speed * (bodyMass + trainDrag) / (Pull() + speed * bodyMass), 0.0f, 1.0f);
+    // speed · (bodyMass · (1 − L) + trainDrag) + gradePull = L · Pull, solved for L.
+    return std::clamp((speed * (bodyMass + trainDrag) + gradePull) / (Pull() + speed * bodyMass), 0.0f, 1.0f);
+}
+
+float LocomotiveTuning::GradePull(float trainMass, float grade) {
+    // The weight's share along the rails: sin of the climb's angle.
+    constexpr float kGravity = 9.81f;
+    return trainMass * kGravity * grade / std::sqrt(1.0f + grade * grade);
 }
 
 LocomotiveTuning TuningOf(int index) {
@@ -77,8 +84,8 @@ BrakingModel LocomotiveBraking(int index) {
     // panic brake from the top speed). The wheels carry the brakes: the heavier
     // the locomotive's wheels against the whole train, the shorter its way.
     static const BrakingModel kMeasured[] = {
-        {2.66f, 1.07f}, {2.52f, 1.01f}, {2.54f, 1.02f}, {2.56f, 1.02f}, {2.48f, 0.98f},
-        {2.50f, 0.99f}, {2.51f, 0.99f}, {2.52f, 1.00f}, {2.55f, 1.01f}};
+        {2.64f, 1.06f}, {2.50f, 1.00f}, {2.52f, 1.01f}, {2.54f, 1.02f}, {2.46f, 0.98f},
+        {2.49f, 0.99f}, {2.49f, 0.99f}, {2.51f, 0.99f}, {2.53f, 1.00f}};
     constexpr int kCount = static_cast<int>(std::size(kMeasured));
     return index >= 0 && index < kCount ? kMeasured[index] : BrakingModel{};
 }

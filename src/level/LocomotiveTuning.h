@@ -17,6 +17,7 @@
 // lever (from about 90 %) the wheels reach their spin limit (trainDrag is a
 // fifth short of holding the train below it).
 
+#include <algorithm>
 #include <vector>
 
 namespace game {
@@ -42,10 +43,16 @@ struct LocomotiveTuning {
     /// train of `coachWheels` wheels of `coachWheelMass` kg behind the locomotive,
     /// at the wheels' angular drag `angularDrag` (measured on level track).
     float WheelDrag(int coachWheels, float coachWheelMass, float angularDrag) const;
-    /// m/s the train settles at with the lever at `lever` (0–1) on level track, at most the top speed.
-    float SteadySpeed(float lever) const;
-    /// The lever (0–1) at which the train settles at `speed` m/s (1 at the top speed and above).
-    float LeverFor(float speed) const;
+    /// m/s the train settles at with the lever at `lever` (0–1), at most the top
+    /// speed: on level track, or against `gradePull` newtons of the train's weight
+    /// along a grade (GradePull; negative down a grade, where it helps).
+    float SteadySpeed(float lever, float gradePull = 0.0f) const;
+    /// The lever (0–1) at which the train settles at `speed` m/s (1 at the top speed
+    /// and above, and where the lever cannot hold it), against `gradePull` newtons.
+    float LeverFor(float speed, float gradePull = 0.0f) const;
+    /// Newtons of the weight of a train of `trainMass` kg that pull it back on a
+    /// `grade` (rise per metre; negative: forward, downhill).
+    static float GradePull(float trainMass, float grade);
 };
 
 /// Where a car's `axles` axles sit along it, front first: metres ahead of the
@@ -59,17 +66,27 @@ LocomotiveTuning TuningOf(int index);
 /// How a level train brakes. Measured on level track with the level's physics
 /// (full brake, or the brake with the panic flag set, from a steady speed): the
 /// wheels' drag, rising while the brake is held, and the coaches' drag slow it,
-/// so the way to a stand is nearly proportional to the speed at which braking
-/// starts. Re-measure (StopPredictorTest prints the figures) when the physics
-/// step or a locomotive's tuning changes.
+/// and the last half metre a second the held wheels stop, so the way to a stand
+/// is nearly proportional to the speed at which braking starts. A grade
+/// lengthens it downhill and shortens it uphill, also nearly in proportion to
+/// the speed (measured on 3 % either way: a few metres from the top speed).
+/// Re-measure (StopPredictorTest and GradeDrivingTest print the figures) when the
+/// physics step or a locomotive's tuning changes.
 struct BrakingModel {
     /// Metres to a stand per m/s of speed, brake held.
-    float brakeSeconds = 2.66f;
+    float brakeSeconds = 2.64f;
     /// The same with the panic brakes set.
-    float panicSeconds = 1.07f;
+    float panicSeconds = 1.06f;
+    /// Metres less per m/s of speed and per unit of grade (rise per metre) climbing, brake held.
+    static constexpr float kGradeSeconds = 2.3f;
 
-    /// Metres the train runs from `speed` m/s until it stands, the brake held from now on.
-    float StopDistance(float speed, bool panic) const { return speed * (panic ? panicSeconds : brakeSeconds); }
+    /// Metres the train runs from `speed` m/s until it stands, the brake held from
+    /// now on, on a `grade` (rise per metre; negative downhill).
+    float StopDistance(float speed, bool panic, float grade = 0.0f) const {
+        const float seconds = panic ? panicSeconds : brakeSeconds;
+        // The panic brake stops in less time, so a grade has less time to act.
+        return speed * std::max(0.0f, seconds - grade * kGradeSeconds * seconds / brakeSeconds);
+    }
 };
 
 /// The measured braking of locomotive `index` (0 … 8) at the head of a level train.

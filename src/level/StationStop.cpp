@@ -48,7 +48,14 @@ StopPlan PlanStop(const LevelData& level, const DrivingRoute& route) {
 }
 
 float StationStop::PredictedStop(float front, float speed, bool panic) const {
-    return front + braking.StopDistance(speed, panic);
+    // The grade over the way the train would brake on the level, then over the way it brakes on that grade.
+    const float level = braking.StopDistance(speed, panic);
+    return front + braking.StopDistance(speed, panic, GradeAhead(front, level));
+}
+
+float StationStop::GradeAhead(float front, float metres) const {
+    if (!(metres > 1.0f) || route.Chords().empty()) return 0.0f;
+    return (route.HeightAt(front + metres) - route.HeightAt(front)) / metres;
 }
 
 float StationStop::BarX(float along) const {
@@ -112,8 +119,7 @@ void StationStop::Update() {
 
     // The hint comes once the brake held after a short reaction stops the train at the mark.
     const bool time = front_ < plan.stopMark && speed_ > 1.0f &&
-                      front_ + speed_ * kReactionSeconds + braking.StopDistance(speed_, controls->isPanicBrakes) >=
-                          plan.stopMark;
+                      PredictedStop(front_ + speed_ * kReactionSeconds, speed_, controls->isPanicBrakes) >= plan.stopMark;
     if (!hinted_ && time && !controls->isBraking) {
         hinted_ = true;
         ShowBrakeHint(true);
@@ -139,8 +145,7 @@ void StationStop::ShowNextStation() {
 
 bool StationStop::StopNear(float seconds) const {
     if (offRoute_ || front_ >= plan.stopMark + kShowPast) return false;
-    const float reach = speed_ * (kReactionSeconds + seconds) + braking.StopDistance(speed_, false);
-    return front_ + reach >= plan.stopMark;
+    return PredictedStop(front_ + speed_ * (kReactionSeconds + seconds), speed_, false) >= plan.stopMark;
 }
 
 void StationStop::ShowBrakeHint(bool shown) {

@@ -99,8 +99,11 @@ public:
     /// Width of the bar's scale in canvas units.
     float barWidth = 520.0f;
 
-    /// Where the train would stand, braking fully from `speed` m/s with its front at `front`.
+    /// Where the train would stand, braking fully from `speed` m/s with its front at
+    /// `front` (on the grades of the route ahead of it).
     float PredictedStop(float front, float speed, bool panic) const;
+    /// The route's mean grade over `metres` ahead of `front` (rise per metre).
+    float GradeAhead(float front, float metres) const;
     /// Metres along the route of the locomotive's front, and its speed (m/s), this frame.
     float Front() const { return front_; }
     float Speed() const { return speed_; }

@@ -1,5 +1,7 @@
 #include "level/TrackPath.h"
 
+#include "level/HeightProfile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,9 +10,16 @@ namespace game {
 
 using engine::Vec3;
 
-Vec3 TrackPose::Forward() const { return Vec3(std::sin(heading), 0.0f, std::cos(heading)); }
+Vec3 TrackPose::Forward() const { return Vec3(std::sin(heading), grade, std::cos(heading)); }
 Vec3 TrackPose::Right() const { return Vec3(std::cos(heading), 0.0f, -std::sin(heading)); }
-engine::Quat TrackPose::Rotation() const { return engine::QuatAngleAxis(heading * engine::kRadToDeg, Vec3(0, 1, 0)); }
+engine::Quat TrackPose::Rotation() const {
+    const engine::Quat turn = engine::QuatAngleAxis(heading * engine::kRadToDeg, Vec3(0, 1, 0));
+    if (grade == 0.0f) return turn;
+    // Nose up: a turn about the own x axis by minus the climb's angle.
+    return turn * engine::QuatAngleAxis(-std::atan(grade) * engine::kRadToDeg, Vec3(1, 0, 0));
+}
+
+float TrackChord::SlopeLength() const { return length * std::sqrt(1.0f + grade * grade); }
 
 float TrackSegment::Length() const { return curve ? radius * std::fabs(degrees) * engine::kDegToRad : length; }
 
@@ -27,9 +36,33 @@ TrackPath TrackPath::FromChords(const std::vector<TrackChord>& chords) {
     TrackPath path(TrackPose{chords.front().start, chords.front().heading});
     for (size_t i = 0; i < chords.size(); ++i) {
         const float next = i + 1 < chords.size() ? chords[i + 1].heading : chords[i].heading;
+        path.end_.grade = chords[i].grade;
         path.AddChords(1, chords[i].length, (next - chords[i].heading) / engine::kDegToRad);
+        // Each chord starts where it stood (a line of two lines joins at a point both share).
+        if (i + 1 < chords.size() && chords[i].grade != 0.0f) path.end_.position.y = chords[i + 1].start.y;
     }
+    path.end_.grade = 0.0f;
     return path;
+}
+
+TrackPath& TrackPath::Raise(const HeightProfile& profile) {
+    if (profile.Flat() || chords_.empty()) return *this;
+    const float base = chords_.front().start.y;
+    for (size_t i = 0; i < chords_.size(); ++i) {
+        TrackChord& c = chords_[i];
+        const float from = cumulative_[i] - c.length;
+        const float y0 = profile.Height(from);
+        c.start.y = base + y0;
+        c.grade = c.length > 0.0f ? (profile.Height(cumulative_[i]) - y0) / c.length : 0.0f;
+    }
+    end_.position.y = base + profile.Height(Length());
+    end_.grade = 0.0f;
+    grid_ = Grid{};
+    return *this;
+}
+
+bool TrackPath::Graded() const {
+    return std::any_of(chords_.begin(), chords_.end(), [](const TrackChord& c) { return c.grade != 0.0f; });
 }
 
 TrackPath& TrackPath::Lay(const TrackSegment& segment) {
@@ -65,7 +98,7 @@ TrackPath TrackPath::SubPath(size_t first, size_t last) const {
 
 void TrackPath::Add(float length) {
     grid_ = Grid{};
-    chords_.push_back(TrackChord{end_.position, end_.heading, length});
+    chords_.push_back(TrackChord{end_.position, end_.heading, length, end_.grade});
     forwards_.push_back(chords_.back().Forward());
     end_.position = chords_.back().End();
     cumulative_.push_back(Length() + length);
@@ -115,7 +148,7 @@ TrackPose TrackPath::PoseAt(float distance) const {
         chords_.size() - 1);
     const TrackChord& c = chords_[i];
     const float into = distance - (cumulative_[i] - c.length);
-    return TrackPose{c.start + c.Forward() * into, c.heading};
+    return TrackPose{c.start + c.Forward() * into, c.heading, c.grade};
 }
 
 float TrackPath::ChordDistance(size_t i, const Vec3& p, float& along) const {

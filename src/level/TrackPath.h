@@ -1,10 +1,13 @@
 #pragma once
-// The centre line of a track: a chain of straight chords laid flat on the
-// ground (y = 0). Straights and curves are cut into chords of about two metres;
-// the same chords give the collision walls and, later, the rails and sleepers.
+// The centre line of a track: a chain of straight chords. Straights and curves
+// are cut into chords of about two metres; the same chords give the collision
+// walls and, later, the rails and sleepers. A line is laid level at its start's
+// height; a height profile then raises each chord (Raise), which keeps the
+// layout seen from above as it was.
 //
 // Headings are in radians about the up axis: 0 runs along +z, and a positive turn
-// bears right, towards +x.
+// bears right, towards +x. Lengths and distances along a line are measured across
+// the ground; a chord's grade is its rise per metre of that.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,24 +34,36 @@ struct TrackSegment {
     float Length() const;
 };
 
+class HeightProfile;
+
 struct TrackPose {
     engine::Vec3 position{0.0f};
     float heading = 0.0f;  ///< radians
+    float grade = 0.0f;    ///< rise per metre (0.03: climbing 3 %)
 
+    /// Along the line: a unit step across the ground and the grade's rise with
+    /// it, so that position + Forward() × d lies d metres on (not a unit vector
+    /// on a grade).
     engine::Vec3 Forward() const;
+    /// Across the line, level.
     engine::Vec3 Right() const;
+    /// Turned to the heading and pitched up the grade (no roll).
     engine::Quat Rotation() const;
 };
 
 struct TrackChord {
     engine::Vec3 start{0.0f};
     float heading = 0.0f;  ///< radians
-    float length = 0.0f;   ///< metres
+    float length = 0.0f;   ///< metres across the ground
+    float grade = 0.0f;    ///< rise per metre
 
-    engine::Vec3 Forward() const { return TrackPose{start, heading}.Forward(); }
-    engine::Vec3 Right() const { return TrackPose{start, heading}.Right(); }
-    engine::Quat Rotation() const { return TrackPose{start, heading}.Rotation(); }
+    TrackPose Pose() const { return TrackPose{start, heading, grade}; }
+    engine::Vec3 Forward() const { return Pose().Forward(); }
+    engine::Vec3 Right() const { return Pose().Right(); }
+    engine::Quat Rotation() const { return Pose().Rotation(); }
     engine::Vec3 End() const { return start + Forward() * length; }
+    /// Metres along the rails (the length up the grade).
+    float SlopeLength() const;
 };
 
 class TrackPath {
@@ -59,9 +74,16 @@ public:
 
     /// The line from `start` laid out of `segments` in order.
     static TrackPath Laid(const TrackPose& start, const std::vector<TrackSegment>& segments);
-    /// A line made of `chords` as they stand (each keeps its start, heading and
-    /// length); an empty line at the origin when there are none.
+    /// A line made of `chords` as they stand (each keeps its start, heading,
+    /// length and grade); an empty line at the origin when there are none.
     static TrackPath FromChords(const std::vector<TrackChord>& chords);
+
+    /// Sets every chord's height and grade from `profile` (heights above the
+    /// line's start), chord by chord from its start's distance to its end's.
+    /// The chords keep their places seen from above; a flat profile changes nothing.
+    TrackPath& Raise(const HeightProfile& profile);
+    /// Whether some chord climbs or falls.
+    bool Graded() const;
 
     /// Straight of `length` metres in chords of at most kChordLength.
     TrackPath& Straight(float length);
@@ -86,8 +108,10 @@ public:
     /// Chords [first, last) as a line of their own.
     TrackPath SubPath(size_t first, size_t last) const;
 
-    /// Point and heading `distance` metres along the line (clamped to its ends).
+    /// Point, heading and grade `distance` metres along the line (clamped to its ends).
     TrackPose PoseAt(float distance) const;
+    /// Height of the line `distance` metres along it.
+    float HeightAt(float distance) const { return PoseAt(distance).position.y; }
     /// The point `rightOffset` metres to the right of the line (negative: left) at
     /// `distance` metres along it, `height` metres up.
     engine::Vec3 Beside(float distance, float rightOffset, float height = 0.0f) const;
@@ -113,6 +137,7 @@ private:
         std::vector<std::uint32_t> chords;  ///< chord indices, cell by cell
     };
 
+    /// A chord of `length` from the end, at the end's heading and grade.
     void Add(float length);
     /// Nearest chord to `p` (the first of equally near ones), with the distance along it.
     size_t Nearest(const engine::Vec3& p, float& along, float& distance) const;

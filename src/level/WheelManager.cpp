@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace game {
@@ -31,6 +32,8 @@ void WheelManager::Update() {
     if (controls == nullptr || body == nullptr) return;
 
     const auto dt = static_cast<float>(GetEngine().Clock().DeltaTime());
+    const bool braked = controls->isBraking || controls->isEmergencyBraking;
+    Hold(braked && glm::length(body->Velocity()) < kHoldSpeed);
     if (controls->isPanicBrakes) body->SetDrag(engine::Lerp(body->Drag(), kPanicDrag, dt * dragspeed * 2.0f));
     // The emergency brake holds the panic drag, brake held or not, until the train stands.
     if (controls->isEmergencyBraking) return;
@@ -41,4 +44,11 @@ void WheelManager::Update() {
     }
 }
 
+void WheelManager::Hold(bool held) {
+    if (engine::HingeJoint* axle = GetGameObject().GetComponent<engine::HingeJoint>()) {
+        axle->SetBrakeTorque(held ? kHoldTorque : 0.0f);
+    }
+}
+
 }  // namespace game
+

@@ -31,13 +31,14 @@ void PrintTo(const Mishap& c, std::ostream* os) { *os << c.name; }
 
 class DerailWatchTest : public LevelRulesFixture {
 protected:
-    /// Starts the level with a coach behind the locomotive and the watch on the locomotive.
-    void StartWatching() {
+    /// Starts the level with a coach behind the locomotive and the watch on the
+    /// locomotive; with `grade` the line climbs along z from the origin.
+    void StartWatching(float grade = 0.0f) {
         StartLevel();
         {
             engine::Engine::BuildScope build(engine_);
             GameObject* coach = Scene().CreateObject("Coach");
-            coach->GetTransform().SetPosition(Vec3(0.0f, 1.0f, -11.0f));
+            coach->GetTransform().SetPosition(Vec3(0.0f, 1.0f - 11.0f * grade, -11.0f));
             coachBody_ = coach->AddComponent<engine::Rigidbody>();
             coachBody_->SetUseGravity(false);
             level_.train->_constraints.push_back(coachBody_);
@@ -45,6 +46,7 @@ protected:
             watch_ = level_.trainObject->AddComponent<DerailWatch>();
             // The line runs along z through the origin.
             watch_->railOffset = [](const Vec3& p, float reach) { return std::fmin(std::fabs(p.x), reach); };
+            if (grade != 0.0f) watch_->railHeight = [grade](const Vec3& p) { return grade * p.z; };
         }
         Frames(1);
         ASSERT_TRUE(watch_->IsStarted());
@@ -111,6 +113,26 @@ TEST_F(DerailWatchTest, BumpsAndLeansWithinTheLimitsNeverTripIt) {
     EXPECT_FALSE(Failed());
     EXPECT_FALSE(Wallet().isGameOver);
     EXPECT_NEAR(watch_->TiltMax(), 80.0f, 0.1f);
+}
+
+// On a 3 % grade a car is measured from the rails under it and by its roll: a
+// train that has climbed 6 m, pitched up the grade, has not left the rails; one
+// rolled over there has.
+TEST_F(DerailWatchTest, OnAGradeOnlyHeightOverTheRailsAndRollCount) {
+    constexpr float kGrade = 0.03f;
+    StartWatching(kGrade);
+    const engine::Quat pitched = glm::angleAxis(-std::atan(kGrade), Vec3(1.0f, 0.0f, 0.0f));
+    level_.trainObject->GetTransform().SetPositionAndRotation(Vec3(0.0f, 1.0f + kGrade * 200.0f, 200.0f), pitched);
+    coachBody_->GetGameObject().GetTransform().SetPositionAndRotation(Vec3(0.0f, 1.0f + kGrade * 189.0f, 189.0f), pitched);
+    Run(2.0);
+    EXPECT_FALSE(Failed());
+    EXPECT_LT(watch_->TiltMax(), 0.01f) << "the pitch up the grade counted as a lean";
+    EXPECT_LT(watch_->OffsetMax(), 0.01f) << "the climb counted as a fall";
+    level_.trainObject->GetTransform().SetRotation(pitched * glm::angleAxis(glm::radians(50.0f), Vec3(0.0f, 0.0f, 1.0f)));
+    Run(DerailWatch::kHoldSeconds + 0.1);
+    ASSERT_TRUE(Failed());
+    EXPECT_EQ(Reason(), LevelManager::kDerailedReason);
+    EXPECT_NEAR(watch_->TiltMax(), 50.0f, 0.1f);
 }
 
 TEST_F(DerailWatchTest, ALevelAlreadyOverKeepsItsOutcome) {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
+#include "level/HeightProfile.h"
 #include "level/TrackPath.h"
 #include "platform/core/Math.h"
 
@@ -50,4 +52,53 @@ TEST(TrackRoutes, SegmentsChordsAndSubPathsAgreeWithTheLineTheyCameFrom) {
     EXPECT_NEAR(glm::length(whole.PoseAt(whole.Length()).position - line.PoseAt(line.Length()).position), 0.0f, 1e-3f);
     EXPECT_TRUE(TrackPath::FromChords({}).Chords().empty());
     EXPECT_TRUE(line.SubPath(5, 5).Chords().empty());
+}
+
+// A line raised by a height profile keeps its layout seen from above; each chord
+// climbs from its start's height to the next one's, and poses carry the grade.
+TEST(TrackRoutes, ARaisedLineClimbsChordByChordAndKeepsItsLayout) {
+    const std::vector<TrackSegment> segments = {{false, 200.0f, 0.0f, 0.0f}, {true, 0.0f, 150.0f, 60.0f},
+                                                {false, 300.0f, 0.0f, 0.0f}};
+    const TrackPose start{Vec3(10.0f, 2.0f, -5.0f), 0.4f};
+    const TrackPath flat = TrackPath::Laid(start, segments);
+    const HeightProfile profile({{150.0f, 0.03f}, {450.0f, -0.02f}}, 2000.0f);
+    TrackPath raised = TrackPath::Laid(start, segments);
+    raised.Raise(profile);
+    ASSERT_EQ(raised.Chords().size(), flat.Chords().size());
+    EXPECT_TRUE(raised.Graded());
+    EXPECT_FALSE(flat.Graded());
+    for (size_t i = 0; i < raised.Chords().size(); ++i) {
+        const TrackChord& c = raised.Chords()[i];
+        const TrackChord& f = flat.Chords()[i];
+        ASSERT_EQ(c.start.x, f.start.x);
+        ASSERT_EQ(c.start.z, f.start.z);
+        ASSERT_EQ(c.heading, f.heading);
+        ASSERT_NEAR(c.start.y, 2.0f + profile.Height(raised.ChordStart(i)), 1e-4f) << "chord " << i;
+        // Each chord ends where the next begins.
+        if (i + 1 < raised.Chords().size()) {
+            ASSERT_NEAR(c.End().y, raised.Chords()[i + 1].start.y, 1e-4f) << "chord " << i;
+        }
+    }
+    for (float d : {50.0f, 170.0f, 300.0f, 449.0f, 600.0f}) {
+        SCOPED_TRACE(d);
+        const TrackPose p = raised.PoseAt(d);
+        EXPECT_NEAR(p.position.y, 2.0f + profile.Height(d), 2e-3f);
+        EXPECT_NEAR(p.grade, profile.Grade(d), 1e-3f);
+        EXPECT_NEAR(raised.HeightAt(d), p.position.y, 1e-6f);
+        // Seen from above nothing moved: the nearest point of the line is where it was.
+        EXPECT_NEAR(raised.Project(flat.PoseAt(d).position), d, 1e-2f);
+        // The pose points up the grade: its forward axis rises by the grade per metre across.
+        const Vec3 forward = p.Rotation() * Vec3(0.0f, 0.0f, 1.0f);
+        EXPECT_NEAR(forward.y / std::sqrt(forward.x * forward.x + forward.z * forward.z), p.grade, 1e-4f);
+        EXPECT_NEAR((p.Rotation() * Vec3(1.0f, 0.0f, 0.0f)).y, 0.0f, 1e-6f) << "no roll";
+    }
+    // A line rebuilt from raised chords (the route to the end station) keeps their heights.
+    const TrackPath rebuilt = TrackPath::FromChords(raised.Chords());
+    EXPECT_NEAR(rebuilt.HeightAt(400.0f), raised.HeightAt(400.0f), 1e-3f);
+    EXPECT_NEAR(rebuilt.PoseAt(400.0f).grade, raised.PoseAt(400.0f).grade, 1e-6f);
+    // A flat profile changes nothing, to the bit.
+    TrackPath same = TrackPath::Laid(start, segments);
+    same.Raise(HeightProfile());
+    EXPECT_EQ(same.Chords().back().start.y, flat.Chords().back().start.y);
+    EXPECT_EQ(same.PoseAt(333.0f).Rotation(), flat.PoseAt(333.0f).Rotation());
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "level/LevelRulesFixture.h"
+#include "platform/physics/Joint.h"
 
 namespace level_test {
 namespace {
@@ -55,6 +56,29 @@ TEST_F(WheelManagerTest, TheEmergencyBrakeBrakesWhetherTheBrakeIsHeldOrNot) {
     l.controls->isEmergencyBraking = false;
     Frames(1);
     EXPECT_FLOAT_EQ(l.wheels.front()->Drag(), 0.0f);
+}
+
+// A braked wheel that has all but stopped is held on its axle, so that a train
+// braked to a stand stays put on a grade; a wheel still rolling is only dragged,
+// and letting go of the brake frees it.
+TEST_F(WheelManagerTest, ABrakedWheelThatHasAllButStoppedIsHeldOnItsAxle) {
+    Level& l = StartLevel();
+    engine::HingeJoint* axle = nullptr;
+    {
+        engine::Engine::BuildScope build(engine_);
+        axle = l.wheels.front()->GetGameObject().AddComponent<engine::HingeJoint>();
+        axle->SetConnectedBody(l.body);
+    }
+    const auto held = [&] { return axle->BrakeTorque() == game::WheelManager::kHoldTorque; };
+    SetWheelSpeed(5.0f);
+    l.controls->BrakePressed();
+    Frames(1);
+    EXPECT_FALSE(held()) << "a rolling wheel was held";
+    SetWheelSpeed(0.8f * game::WheelManager::kHoldSpeed);
+    EXPECT_TRUE(held());
+    l.controls->BrakeReleased();
+    Frames(1);
+    EXPECT_EQ(axle->BrakeTorque(), 0.0f) << "the brake let go but the wheel stayed held";
 }
 
 TEST_F(WheelManagerTest, DragspeedSetsTheRate) {

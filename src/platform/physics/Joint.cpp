@@ -39,4 +39,11 @@ void HingeJoint::SetAxis(const Vec3& axis) {
     Changed();
 }
 
+void HingeJoint::SetBrakeTorque(float newtonMetres) {
+    const float torque = newtonMetres > 0.0f ? newtonMetres : 0.0f;
+    if (torque == brakeTorque_) return;
+    brakeTorque_ = torque;
+    if (PhysicsWorld* world = World()) world->BrakeChanged(*this);
+}
+
 }  // namespace engine

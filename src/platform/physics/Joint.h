@@ -36,6 +36,7 @@ public:
 
 protected:
     void Changed();
+    PhysicsWorld* World() const { return world_; }
 
 private:
     friend class PhysicsWorld;
@@ -46,7 +47,7 @@ private:
     Vec3 anchor_{0.0f};
 };
 
-/// Turns freely about one axis through the anchor (wheel axles).
+/// Turns freely about one axis through the anchor (wheel axles), unless braked.
 class HingeJoint : public Joint {
 public:
     /// Hinge axis in this object's frame; +x unless set.
@@ -54,8 +55,15 @@ public:
     void SetAxis(const Vec3& axis);
     Kind JointKind() const override { return Kind::Hinge; }
 
+    /// Holds the hinge still against up to `newtonMetres` of torque about its
+    /// axis (a parking brake); 0, the default, lets it turn freely. Takes effect
+    /// from the next physics step; the joint is not made again.
+    void SetBrakeTorque(float newtonMetres);
+    float BrakeTorque() const { return brakeTorque_; }
+
 private:
     Vec3 axis_{1.0f, 0.0f, 0.0f};
+    float brakeTorque_ = 0.0f;
 };
 
 /// Holds the two bodies in their relative pose.

@@ -96,6 +96,10 @@ void PhysicsWorld::Changed(Joint& j) {
     impl_->jointsDirty = true;
 }
 
+void PhysicsWorld::BrakeChanged(HingeJoint& j) {
+    if (j.record_ != nullptr) impl_->ApplyBrake(*j.record_);
+}
+
 // ---- queries --------------------------------------------------------------------
 
 namespace {

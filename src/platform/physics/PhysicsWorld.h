@@ -31,6 +31,7 @@
 namespace engine {
 
 class Collider;
+class HingeJoint;
 class Joint;
 class Rigidbody;
 namespace detail {
@@ -89,6 +90,7 @@ private:
     friend class Collider;
     friend class Rigidbody;
     friend class Joint;
+    friend class HingeJoint;
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
@@ -100,6 +102,7 @@ private:
     void Add(Joint& joint);
     void Remove(Joint& joint);
     void Changed(Joint& joint);
+    void BrakeChanged(HingeJoint& joint);
     /// Removes a collider or body that is being torn down without OnDisable
     /// (never in normal play): no exit or end events are sent for it.
     template <typename T>

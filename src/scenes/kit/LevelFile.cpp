@@ -25,16 +25,59 @@ constexpr float kMaxRoadWidth = 40.0f;
 constexpr size_t kMaxStructures = 20;
 /// The shortest bridge, viaduct or tunnel, metres.
 constexpr float kMinStructure = 30.0f;
+/// Changes of grade of one line.
+constexpr size_t kMaxGradeChanges = 100;
+/// The steepest grade a train climbs, percent.
+constexpr float kMaxGradePercent = 3.0f;
+/// Radii of the vertical curves, metres: gentler than a few hundred metres is felt as a bump.
+constexpr float kMinCurveRadius = 500.0f;
+constexpr float kMaxCurveRadius = 20000.0f;
 
 TrackSide ReadSide(const Reader& r, const Json& parent, const std::string& where, TrackSide fallback) {
     return r.Right(parent, where, fallback == TrackSide::Right) ? TrackSide::Right : TrackSide::Left;
+}
+
+HeightProfile ReadProfile(const Reader& r, const Json& j, float length) {
+    const std::string where = "track.profile";
+    r.Object(j, where);
+    r.CheckKeys(j, where, {"curveRadius", "grades"});
+    const float radius = r.Number(j, "curveRadius", where, HeightProfile::kDefaultCurveRadius);
+    if (radius < kMinCurveRadius || radius > kMaxCurveRadius) {
+        r.Fail(where + ".curveRadius", "must be 500 to 20000 m");
+    }
+    std::vector<HeightProfile::Change> changes;
+    if (const auto g = j.find("grades"); g != j.end()) {
+        r.List(*g, where + ".grades", kMaxGradeChanges);
+        for (size_t i = 0; i < g->size(); ++i) {
+            const std::string at = Reader::Index(where + ".grades", i);
+            const Json& c = r.Object((*g)[i], at);
+            r.CheckKeys(c, at, {"from", "grade"});
+            HeightProfile::Change change;
+            change.from = r.Along(c, "from", at, length);
+            const float percent = r.Required(c, "grade", at);
+            if (std::fabs(percent) > kMaxGradePercent) r.Fail(at + ".grade", "must be at most 3 % either way");
+            change.grade = percent / 100.0f;
+            if (!changes.empty() && change.from <= changes.back().from) r.Fail(at + ".from", "must lie beyond the change before it");
+            changes.push_back(change);
+        }
+    }
+    HeightProfile profile(std::move(changes), radius);
+    // Each vertical curve lies on the line and clear of the next.
+    for (size_t i = 0; i < profile.Changes().size(); ++i) {
+        const std::string at = Reader::Index(where + ".grades", i);
+        if (profile.CurveStart(i) < 0.0f || profile.CurveEnd(i) > length) r.Fail(at, "its vertical curve runs off the track");
+        if (i + 1 < profile.Changes().size() && profile.CurveEnd(i) > profile.CurveStart(i + 1)) {
+            r.Fail(at, "its vertical curve runs into the next one's");
+        }
+    }
+    return profile;
 }
 
 void ReadTrack(const Reader& r, const Json& root, LevelData& level) {
     const auto it = root.find("track");
     if (it == root.end()) r.Fail("track", "is missing");
     const Json& track = r.Object(*it, "track");
-    r.CheckKeys(track, "track", {"start", "segments"});
+    r.CheckKeys(track, "track", {"start", "segments", "profile"});
     if (const auto s = track.find("start"); s != track.end()) {
         r.Object(*s, "track.start");
         r.CheckKeys(*s, "track.start", {"position", "heading"});
@@ -44,6 +87,7 @@ void ReadTrack(const Reader& r, const Json& root, LevelData& level) {
     const auto segs = track.find("segments");
     if (segs == track.end()) r.Fail("track.segments", "is missing");
     level.segments = r.Segments(*segs, "track.segments");
+    if (const auto p = track.find("profile"); p != track.end()) level.profile = ReadProfile(r, *p, level.TrackLength());
 }
 
 StationData ReadStation(const Reader& r, const Json& j, const std::string& where, float length) {
@@ -298,6 +342,26 @@ void ReadScenery(const Reader& r, const Json& root, LevelData& level) {
     }
 }
 
+/// Where the line must be level: under the train at the start (or it rolls away),
+/// the end station (where the stop is judged), and every junction's switch zone
+/// and reach (its branch lies level at the junction's height).
+void CheckLevelPlaces(const Reader& r, const LevelData& level) {
+    const HeightProfile& p = level.profile;
+    if (p.Flat()) return;
+    if (!p.LevelBetween(0.0f, level.trainFront)) r.Fail("track.profile", "the line must be level under the train at the start");
+    const StationData& end = level.endStation;
+    if (level.traffic.EndStationJunction() == nullptr && !p.LevelBetween(end.at - 0.5f * end.length, end.FarEnd())) {
+        r.Fail("track.profile", "the line must be level along the end station");
+    }
+    for (size_t i = 0; i < level.traffic.junctions.size(); ++i) {
+        const JunctionData& j = level.traffic.junctions[i];
+        if (!p.LevelBetween(j.at - TrackPath::kChordLength, j.at + JunctionData::kReach)) {
+            r.Fail(Reader::Index("junctions", i), "lies on a grade: the line must be level from it for " +
+                                                     std::to_string(static_cast<int>(JunctionData::kReach)) + " m");
+        }
+    }
+}
+
 }  // namespace
 
 LevelParseResult ParseLevelData(const std::string& text, const std::string& source) {
@@ -324,6 +388,7 @@ LevelParseResult ParseLevelData(const std::string& text, const std::string& sour
         ReadLook(r, root, level);
         ReadScenery(r, root, level);
         ReadTrafficSections(result.warnings, source, root, level.TrackLength(), level.traffic);
+        CheckLevelPlaces(r, level);
         // The train counts as stopped when its speed along the world's z axis is low
         // (and its wheels are slow): on a platform running another way only the wheels tell.
         const float heading = HeadingAt(level, level.endStation.at);

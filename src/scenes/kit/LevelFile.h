@@ -14,7 +14,16 @@
 //                                            (scripts/check-stars measures it; without it, 4/5 of the clock)
 //   "track": {
 //     "start": {"position": [x, y, z], "heading": degrees},   0 runs along +z, positive turns right
-//     "segments": [ {"straight": metres}, {"curve": {"radius": metres, "degrees": signed angle}} ... ]
+//     "segments": [ {"straight": metres}, {"curve": {"radius": metres, "degrees": signed angle}} ... ],
+//     "profile": {"curveRadius": 2000,           how the line climbs and falls (level without it):
+//                 "grades": [ {"from": metres, "grade": percent} ... ]}
+//                                             from "from" on the line climbs "grade" % (negative: falls,
+//                                             at most 3 % either way) until the next change; each change
+//                                             eases in over a vertical curve of "curveRadius" metres
+//                                             (500 to 20000) centred on "from", clear of the next one's.
+//                                             The line is level under the train at the start, along an
+//                                             end station on it and from each junction for 160 m, where
+//                                             the branch leaves level
 //   },
 //   "train": {"front": metres},              where the locomotive's front stands at the start
 //   "endStation": {"at": metres, "length": metres, "side": "left", "name": "Hill Town",

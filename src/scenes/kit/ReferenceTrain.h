@@ -61,6 +61,12 @@ struct TrainPhysics {
     /// The coaches' bodies' drag (the train's resistance that the lever does not set).
     float coachDrag = 0.0f;
     float angularDrag = 0.05f;
+
+    /// kg: every car and wheel (a grade pulls on all of it).
+    float TotalMass() const {
+        return locomotiveMass + static_cast<float>(2 * locomotiveAxles) * driveWheelMass +
+               static_cast<float>(coaches) * (coachMass + 4.0f * coachWheelMass);
+    }
 };
 
 struct Train {

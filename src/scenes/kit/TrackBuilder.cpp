@@ -44,33 +44,62 @@ engine::GameObject* TrackBuilder::RailBed(const std::string& name) {
     return bed;
 }
 
+template <typename Fn>
+void TrackBuilder::Runs(const TrackPath& path, size_t first, size_t last, Fn&& box) const {
+    const auto& chords = path.Chords();
+    last = std::min(last, chords.size());
+    // Chords in line (straights of one grade) share one box, up to longestBox: a
+    // wheel or shoe sliding along a wall catches on the seams between boxes.
+    for (size_t i = first; i < last;) {
+        size_t end = i + 1;
+        float length = chords[i].length;
+        while (end < last && length < profile_.longestBox && std::fabs(chords[end].heading - chords[i].heading) < 1e-5f &&
+               std::fabs(chords[end].grade - chords[i].grade) < 1e-6f) {
+            length += chords[end++].length;
+        }
+        box(chords[i], length);
+        i = end;
+    }
+}
+
 engine::CompoundBoxCollider* TrackBuilder::GuideWalls(const TrackPath& path, const std::string& name, size_t first,
                                                       size_t last, engine::GameObject* parent) {
     engine::GameObject* g = scene_.CreateObject(name, parent);
     auto* walls = g->AddComponent<engine::CompoundBoxCollider>();
     walls->SetFriction(profile_.wallFriction);
-    const auto& chords = path.Chords();
-    last = std::min(last, chords.size());
     std::vector<engine::CompoundBoxCollider::Box> boxes;
-    // Chords in line (straights) share one box per side: a wheel or shoe sliding
-    // along a wall catches on the seams between boxes.
-    for (size_t i = first; i < last;) {
-        size_t end = i + 1;
-        float length = chords[i].length;
-        while (end < last && std::fabs(chords[end].heading - chords[i].heading) < 1e-5f) length += chords[end++].length;
-        const TrackChord& c = chords[i];
+    Runs(path, first, last, [&](const TrackChord& c, float length) {
         const Vec3 mid = c.start + c.Forward() * (0.5f * length) + Vec3(0.0f, 0.5f * profile_.wallHeight, 0.0f);
-        const Vec3 size(profile_.wallThickness, profile_.wallHeight, length + profile_.wallOverlap);
+        const float along = c.grade == 0.0f ? length : length * std::sqrt(1.0f + c.grade * c.grade);
+        const Vec3 size(profile_.wallThickness, profile_.wallHeight, along + profile_.wallOverlap);
         for (float side : {-1.0f, 1.0f}) {
             boxes.push_back({mid + c.Right() * (side * profile_.wallOffset), size, c.Rotation()});
         }
-        i = end;
-    }
+    });
     walls->SetBoxes(std::move(boxes));
     return walls;
 }
 
-Junction TrackBuilder::BuildJunction(const TrackPath& through, const TrackPath& branch, const std::string& name) {
+engine::CompoundBoxCollider* TrackBuilder::Deck(const TrackPath& path, const std::string& name, size_t first,
+                                                size_t last, engine::GameObject* parent) {
+    engine::GameObject* g = scene_.CreateObject(name, parent);
+    auto* deck = g->AddComponent<engine::CompoundBoxCollider>();
+    deck->SetFriction(profile_.bedFriction);
+    std::vector<engine::CompoundBoxCollider::Box> boxes;
+    Runs(path, first, last, [&](const TrackChord& c, float length) {
+        const engine::Quat rotation = c.Rotation();
+        // The box's top face runs along the line: its centre lies half its depth below, square to the grade.
+        const Vec3 mid = c.start + c.Forward() * (0.5f * length) + rotation * Vec3(0.0f, -0.5f * profile_.deckDepth, 0.0f);
+        const Vec3 size(profile_.deckWidth, profile_.deckDepth,
+                        length * std::sqrt(1.0f + c.grade * c.grade) + profile_.deckOverlap);
+        boxes.push_back({mid, size, rotation});
+    });
+    deck->SetBoxes(std::move(boxes));
+    return deck;
+}
+
+Junction TrackBuilder::BuildJunction(const TrackPath& through, const TrackPath& branch, const std::string& name,
+                                     bool deck) {
     // The lines need room for both walls of each plus a little air between them.
     const float apart = 2.0f * profile_.wallOffset + profile_.wallThickness + 0.2f;
     auto zone = [apart](const TrackPath& line, const TrackPath& other) {
@@ -85,6 +114,7 @@ Junction TrackBuilder::BuildJunction(const TrackPath& through, const TrackPath& 
     j.throughRest = GuideWalls(through, name + "_ThroughRest", throughZone);
     j.branchSwitch = GuideWalls(branch, name + "_Branch", 0, j.switchChords);
     j.branchRest = GuideWalls(branch, name + "_BranchRest", j.switchChords);
+    if (deck) j.deck = Deck(branch, name + "_Deck");
     j.SetBranch(false);
     return j;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// Collision geometry of a track: one flat rail bed for the whole level (wheels
-// roll smoothly on a continuous floor; floors of box segments make them bump at
-// every joint) and low guide walls of box segments along both sides of the
-// centre line, slippery so that wheel flanges slide along them.
+// Collision geometry of a track: the rail bed the wheels roll on, and low guide
+// walls of box segments along both sides of the centre line, slippery so that
+// wheel flanges slide along them. On a level line the bed is one flat plane for
+// the whole level; a line that climbs rides on a deck of static boxes, one per
+// run of chords of one heading and grade (their seams are covered faces, which
+// the wheels do not feel). The walls take the grade too.
 
 #include <cstddef>
 #include <limits>
@@ -26,6 +28,15 @@ struct RailProfile {
     float wallOverlap = 0.05f;    ///< extra length of each wall box, closing the gaps on curves
     float wallFriction = 0.05f;
     float bedFriction = 0.9f;
+    /// A deck's width (between the walls' inner faces) and depth below the rails' tops.
+    float deckWidth = 1.4f;
+    float deckDepth = 1.0f;
+    /// Extra length of each deck box, covering the seams (and the wedges of curves).
+    float deckOverlap = 0.05f;
+    /// The longest wall or deck box, metres. Boxes of several hundred metres let the
+    /// guide shoes catch where a long straight meets a curve (a coach thrown off
+    /// the rails there at 125 now and then).
+    float longestBox = 100.0f;
 };
 
 /// A junction's two sets of walls near the switch: enable one, disable the other.
@@ -35,6 +46,7 @@ struct Junction {
     engine::CompoundBoxCollider* throughRest = nullptr;    ///< beyond the switch: always on
     engine::CompoundBoxCollider* branchRest = nullptr;
     size_t switchChords = 0;  ///< chords of the branch inside the switch zone
+    engine::CompoundBoxCollider* deck = nullptr;  ///< the branch's deck, where it has one
 
     /// Routes trains onto the branch (true) or along the through line (false).
     void SetBranch(bool branch);
@@ -55,15 +67,26 @@ public:
 
     /// The static floor at y = 0.
     engine::GameObject* RailBed(const std::string& name = "RailBed");
+    /// A deck under chords [first, last) of `path` as one collider on a new
+    /// object at the origin, its top along the line (the rails' tops).
+    engine::CompoundBoxCollider* Deck(const TrackPath& path, const std::string& name, size_t first = 0,
+                                      size_t last = kToEnd, engine::GameObject* parent = nullptr);
     /// Walls of chords [first, last) of `path` as one collider on a new object at the
     /// origin; chords in line share one box per side.
     engine::CompoundBoxCollider* GuideWalls(const TrackPath& path, const std::string& name, size_t first = 0,
                                             size_t last = kToEnd, engine::GameObject* parent = nullptr);
     /// A junction where `branch` leaves `through`; both start at the same pose. The
     /// switch zone runs until the lines are far enough apart for their walls not to meet.
-    Junction BuildJunction(const TrackPath& through, const TrackPath& branch, const std::string& name);
+    /// With `deck` the branch rides on a deck of its own (the level has no flat bed).
+    Junction BuildJunction(const TrackPath& through, const TrackPath& branch, const std::string& name,
+                           bool deck = false);
 
 private:
+    /// Calls `box(first, end, length)` for each run [first, end) of chords of one
+    /// heading and grade in [first, last) of `path`, `length` metres across the ground.
+    template <typename Fn>
+    void Runs(const TrackPath& path, size_t first, size_t last, Fn&& box) const;
+
     engine::Scene& scene_;
     RailProfile profile_;
 };

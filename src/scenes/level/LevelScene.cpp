@@ -1,5 +1,7 @@
 #include "scenes/level/LevelScene.h"
 
+#include <algorithm>
+
 #include "core/GameEnums.h"
 #include "core/LoadingScreen.h"
 #include "core/SceneIds.h"
@@ -137,9 +139,23 @@ void WatchForDerailment(const std::vector<GameObject*>& trains, const std::share
         }
         return nearest;
     };
+    // Heights only matter where a line climbs: on a level one every line lies at its start's height, 0.
+    const bool graded = std::any_of(rails->begin(), rails->end(), [](const TrackPath& l) { return l.Graded(); });
+    const auto height = [rails](const Vec3& point) {
+        const TrackPath* nearest = nullptr;
+        float distance = DerailWatch::kMaxOffset * 4.0f;
+        for (const TrackPath& line : *rails) {
+            if (!line.IsWithin(point, distance)) continue;
+            distance = line.DistanceTo(point);
+            nearest = &line;
+        }
+        return nearest != nullptr ? nearest->HeightAt(nearest->Project(point)) : point.y;
+    };
     for (GameObject* train : trains) {
         if (auto* manager = train->GetComponentInChildren<TrainManager>(true)) {
-            manager->GetGameObject().AddComponent<DerailWatch>()->railOffset = offset;
+            auto* watch = manager->GetGameObject().AddComponent<DerailWatch>();
+            watch->railOffset = offset;
+            if (graded) watch->railHeight = height;
         }
     }
 }
@@ -288,7 +304,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
                                  : level.endStation;
     kit::StopBoard(scene, scene.CreateObject("StopBoards"), route.path, stop->plan.stopMark, end.side);
     autopilot->SetRoute(level, path, 0.5f * physics.bodySize.z,
-                        physics.carSpacing * static_cast<float>(physics.coaches) + physics.bodySize.z);
+                        physics.carSpacing * static_cast<float>(physics.coaches) + physics.bodySize.z, physics.TotalMass());
     autopilot->SetTraffic(route, stop->plan.stopMark);
     autopilot->SetEnabled(Autopilot::requested);
 

@@ -51,9 +51,15 @@ void BuildGround(engine::Scene& scene, const LevelData& level, const TrackPath& 
 
 void BuildTrack(engine::Scene& scene, const TrackPath& path) {
     TrackBuilder builder(scene);
-    builder.RailBed();
-    builder.GuideWalls(path, "GuideWalls");
     const TrackPath stub = LeadIn(path);
+    if (path.Graded()) {
+        // No one floor fits a line that climbs: the main line and its lead-in ride on decks.
+        builder.Deck(path, "RailDeck");
+        builder.Deck(stub, "LeadInDeck");
+    } else {
+        builder.RailBed();
+    }
+    builder.GuideWalls(path, "GuideWalls");
     builder.GuideWalls(stub, "LeadInGuideWalls");
     GameObject* track = scene.CreateObject("Track");
     kit::LayTrack(scene, track, path);

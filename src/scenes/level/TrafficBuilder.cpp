@@ -77,10 +77,12 @@ std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* par
     route.turn = j.WantedTurn();
     route.right = j.right;
     route.indicator = j.indicator;
-    route.colliders = builder.BuildJunction(through, branch, j.name);
+    // A line that climbs has no flat bed: the branch rides on a deck of its own.
+    route.colliders = builder.BuildJunction(through, branch, j.name, mainLine.Graded());
     for (engine::CompoundBoxCollider* walls : {route.colliders.throughSwitch, route.colliders.throughRest,
-                                               route.colliders.branchSwitch, route.colliders.branchRest}) {
-        walls->GetGameObject().GetTransform().SetParent(&root->GetTransform(), true);
+                                               route.colliders.branchSwitch, route.colliders.branchRest,
+                                               route.colliders.deck}) {
+        if (walls != nullptr) walls->GetGameObject().GetTransform().SetParent(&root->GetTransform(), true);
     }
     auto* changer = root->AddComponent<TrackChanger>();
     changer->CurrentTrack = route.colliders.throughSwitch;

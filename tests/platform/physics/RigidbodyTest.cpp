@@ -152,6 +152,44 @@ TEST_F(RigidbodyTest, HingeKeepsAWheelOnItsAxleWhileItSpins) {
     EXPECT_NEAR(wrb->AngularVelocity().y, 0.0f, 0.05f);
 }
 
+// A braked hinge holds its wheel still against any torque below its brake's,
+// gives way to a larger one, and turns freely again once the brake is off; the
+// brake may be set before the joint is made in the world or after.
+TEST_F(RigidbodyTest, ABrakedHingeHoldsItsWheelUpToTheBrakesTorque) {
+    for (bool brakeFirst : {true, false}) {
+        SCOPED_TRACE(brakeFirst ? "braked before the first step" : "braked after");
+        Rigidbody* frame = FloatingBox(brakeFirst ? "FrameA" : "FrameB", Vec3(brakeFirst ? 0.0f : 10.0f, 0.0f, 0.0f));
+        frame->SetMass(500.0f);
+        frame->GetGameObject().AddComponent<FixedJoint>();  // the frame stands still in the world
+        GameObject* wheel = Create("Wheel", frame->Position() + Vec3(1.0f, 0.0f, 0.0f));
+        auto* cyl = wheel->AddComponent<CylinderCollider>();
+        cyl->SetRadius(0.4f);
+        cyl->SetHeight(0.2f);
+        cyl->SetDirection(0);
+        auto* wrb = wheel->AddComponent<Rigidbody>();
+        wrb->SetUseGravity(false);
+        wrb->SetMass(40.0f);
+        auto* hinge = wheel->AddComponent<HingeJoint>();
+        hinge->SetConnectedBody(frame);
+        if (brakeFirst) hinge->SetBrakeTorque(500.0f);
+        Steps(1);
+        if (!brakeFirst) hinge->SetBrakeTorque(500.0f);
+        const auto spin = [&](float torque, int steps) {
+            for (int i = 0; i < steps; ++i) {
+                wrb->AddRelativeTorque(Vec3(torque, 0.0f, 0.0f));
+                Steps(1);
+            }
+            return std::fabs(wrb->AngularVelocity().x);
+        };
+        EXPECT_LT(spin(300.0f, 50), 0.05f) << "a braked wheel turned under less than its brake's torque";
+        EXPECT_GT(spin(2000.0f, 25), 5.0f) << "the brake held more than its torque";
+        hinge->SetBrakeTorque(0.0f);
+        wrb->SetAngularVelocity(Vec3(0.0f));
+        EXPECT_GT(spin(300.0f, 50), 5.0f) << "a released wheel did not turn";
+        EXPECT_EQ(hinge->BrakeTorque(), 0.0f);
+    }
+}
+
 TEST_F(RigidbodyTest, BallJointHoldsTwoBodiesTogether) {
     Rigidbody* a = FloatingBox("A", Vec3(0.0f));
     Rigidbody* b = FloatingBox("B", Vec3(0.0f, 0.0f, -1.5f));

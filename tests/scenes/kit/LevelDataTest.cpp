@@ -206,7 +206,60 @@ INSTANTIATE_TEST_SUITE_P(
                 "structures[1]: overlaps structures[0]"},
         BadCase{R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150},
                     "structures": [{"type": "viaduct", "from": 10, "to": 90}, {"type": "bridge", "from": 180, "to": 260}]})",
-                "structures[1]: a level has one bridge or viaduct"}));
+                "structures[1]: a level has one bridge or viaduct"},
+        // Grades: at most 3 %, in order, each vertical curve on the line and clear of the next.
+        BadCase{R"({"track": {"segments": [{"straight": 900}], "profile": {"grades": [{"from": 300, "grade": 3.5}]}},
+                    "endStation": {"at": 800}})",
+                "track.profile.grades[0].grade: must be at most 3 %"},
+        BadCase{R"({"track": {"segments": [{"straight": 900}], "profile": {"grades": [{"from": 300, "grade": 2},
+                    {"from": 300, "grade": 0}]}}, "endStation": {"at": 800}})",
+                "track.profile.grades[1].from: must lie beyond the change before it"},
+        BadCase{R"({"track": {"segments": [{"straight": 900}], "profile": {"grades": [{"from": 300, "grade": 3},
+                    {"from": 340, "grade": -3}]}}, "endStation": {"at": 800}})",
+                "track.profile.grades[0]: its vertical curve runs into the next one's"},
+        BadCase{R"({"track": {"segments": [{"straight": 900}], "profile": {"grades": [{"from": 10, "grade": 3}]}},
+                    "endStation": {"at": 800}})",
+                "track.profile.grades[0]: its vertical curve runs off the track"},
+        BadCase{R"({"track": {"segments": [{"straight": 900}], "profile": {"curveRadius": 100}}, "endStation": {"at": 800}})",
+                "track.profile.curveRadius: must be 500 to 20000 m"},
+        BadCase{R"({"track": {"segments": [{"straight": 900}], "profile": {"grades": [{"from": 300}]}},
+                    "endStation": {"at": 800}})",
+                "track.profile.grades[0].grade: is missing"},
+        // Where a train must stand level: its start, an end station, a junction and its reach.
+        BadCase{R"({"track": {"segments": [{"straight": 900}], "profile": {"grades": [{"from": 50, "grade": 1}]}},
+                    "train": {"front": 50}, "endStation": {"at": 800}})",
+                "track.profile: the line must be level under the train at the start"},
+        BadCase{R"({"track": {"segments": [{"straight": 900}], "profile": {"grades": [{"from": 400, "grade": 1}]}},
+                    "endStation": {"at": 800}})",
+                "track.profile: the line must be level along the end station"},
+        BadCase{R"({"track": {"segments": [{"straight": 900}], "profile": {"grades": [{"from": 300, "grade": 1},
+                    {"from": 500, "grade": 0}]}}, "endStation": {"at": 800},
+                    "junctions": [{"name": "J", "at": 380, "side": "left", "segments": [{"curve": {"radius": 300, "degrees": -9}}]}]})",
+                "junctions[0]: lies on a grade"}));
+
+TEST(LevelData, AHeightProfileIsReadAsGradesAndRaisesTheMainLine) {
+    const auto result = ParseLevelData(
+        R"({"track": {"segments": [{"straight": 1500}],
+                      "profile": {"curveRadius": 1000, "grades": [{"from": 300, "grade": 2.5}, {"from": 700, "grade": -1},
+                                                                  {"from": 1100, "grade": 0}]}},
+            "train": {"front": 40}, "endStation": {"at": 1400, "length": 100}})",
+        "hill.json");
+    ASSERT_TRUE(result.level) << result.error;
+    const game::HeightProfile& p = result.level->profile;
+    ASSERT_EQ(p.Changes().size(), 3u);
+    EXPECT_FLOAT_EQ(p.Changes()[0].grade, 0.025f);
+    EXPECT_FLOAT_EQ(p.Changes()[1].from, 700.0f);
+    EXPECT_FLOAT_EQ(p.CurveRadius(), 1000.0f);
+    const game::TrackPath line = result.level->MainLine();
+    EXPECT_TRUE(line.Graded());
+    EXPECT_NEAR(line.HeightAt(700.0f), p.Height(700.0f), 1e-3f);
+    EXPECT_GT(line.HeightAt(700.0f), 9.0f);
+    // Without a profile the line lies level.
+    const auto flat = ParseLevelData(Level(), "flat.json");
+    ASSERT_TRUE(flat.level);
+    EXPECT_TRUE(flat.level->profile.Flat());
+    EXPECT_FALSE(flat.level->MainLine().Graded());
+}
 
 TEST(LevelData, LookAndStructuresAreRead) {
     const auto result = ParseLevelData(

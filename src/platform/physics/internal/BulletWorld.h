@@ -230,6 +230,8 @@ struct WorldImpl {
     void RemoveJoint(Joint& j);
     void DestroyConstraint(JointRecord& j);
     void CreateJoints();
+    /// Sets a hinge's motor to hold it still up to its joint's brake torque (or frees it).
+    void ApplyBrake(JointRecord& j);
 
     // ---- stepping (Stepper.cpp)
     void PushPoses();

@@ -2,6 +2,7 @@
 
 #include "platform/physics/internal/BulletWorld.h"
 
+#include "platform/core/FrameClock.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -101,7 +102,19 @@ void WorldImpl::CreateJoints() {
         r.constraint = std::move(c);
         r.a = a;
         r.b = b;
+        if (j.JointKind() == Joint::Kind::Hinge && static_cast<const HingeJoint&>(j).BrakeTorque() > 0.0f) ApplyBrake(r);
     }
+}
+
+void WorldImpl::ApplyBrake(JointRecord& r) {
+    if (!r.constraint || r.joint->JointKind() != Joint::Kind::Hinge) return;
+    const float torque = static_cast<const HingeJoint*>(r.joint)->BrakeTorque();
+    auto& hinge = static_cast<btHingeConstraint&>(*r.constraint);
+    // The motor's limit is an impulse per solver step: the torque over one substep.
+    const btScalar substep = static_cast<btScalar>(FrameClock::kFixedDeltaTime / PhysicsWorld::kSubsteps);
+    hinge.enableAngularMotor(torque > 0.0f, 0.0f, torque * substep);
+    if (r.a != nullptr) r.a->body->activate(true);
+    if (r.b != nullptr) r.b->body->activate(true);
 }
 
 }  // namespace engine::detail
