@@ -2,14 +2,22 @@
 // The size of the screen (window or headless frame) in pixels. The app registers
 // one in the engine's services; the window updates it when resized. Headless runs
 // keep the size given on the command line (1280×720 by default).
+//
+// Physical sizes (a finger's 48 dp, a readable 14 pt) are measured in
+// density-independent pixels: a CSS pixel in the browser, a logical pixel of the
+// window on the desktop (an iOS point, an Android dp). `pixelsPerDp` converts.
 
 namespace engine {
 
 struct Screen {
     int width = 1280;
     int height = 720;
-    /// Pixels per inch, for touch-size decisions; 0 when unknown.
-    float dpi = 0.0f;
+    /// Screen pixels per density-independent pixel: the device pixel ratio of a
+    /// browser page drawn at device pixels, the window's pixels per logical pixel
+    /// on the desktop (1 unless the desktop scales windows).
+    float pixelsPerDp = 1.0f;
+    /// pixelsPerDp held to what a screen can have (1 for nonsense).
+    float PixelsPerDp() const { return pixelsPerDp >= 0.25f && pixelsPerDp <= 8.0f ? pixelsPerDp : 1.0f; }
 
     /// The screen's edges that notches, rounded corners and system bars cover,
     /// in pixels from each side: canvases lay their controls out inside them.

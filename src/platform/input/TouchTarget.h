@@ -4,8 +4,7 @@
 // own space) appears goes to this object, before the raycast that finds the
 // other objects, so a small or far-off thing (a toy signal seen from above) is
 // as easy to hit as a button. When several are in reach, the nearest wins.
-// Distances are density-independent pixels: 160 to the inch when the screen
-// knows its dpi, the screen's own pixels when it does not.
+// Distances are density-independent pixels (Screen::pixelsPerDp).
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -19,9 +18,6 @@ public:
     /// The reach around it: 28 dp makes a touch area 56 dp across, over the 48 dp
     /// a finger needs.
     float radiusDp = 28.0f;
-
-    /// Screen pixels of one density-independent pixel on a screen of `dpi` (0: unknown).
-    static float PixelsPerDp(float dpi) { return dpi > 0.0f ? dpi / 160.0f : 1.0f; }
 };
 
 }  // namespace engine

@@ -57,7 +57,6 @@ struct RenderSystem::Impl {
     RenderFrameStats stats;
     RenderSettings defaults;
     int frames = 0;
-    float dpi = -1.0f;  ///< asked of the display once
     GraphicsQuality quality = GraphicsQuality::High;
 
     int WantedSamples() const {
@@ -165,8 +164,7 @@ void RenderSystem::PollInput(Engine& engine) {
     if (Screen* screen = engine.GetServices().Get<Screen>()) {
         screen->width = impl_->window.Width();
         screen->height = impl_->window.Height();
-        if (impl_->dpi < 0.0f) impl_->dpi = impl_->window.Dpi();
-        screen->dpi = impl_->dpi;
+        screen->pixelsPerDp = impl_->window.PixelsPerDp();
     }
 }
 

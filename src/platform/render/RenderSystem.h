@@ -61,8 +61,8 @@ public:
     /// False when the shaders could not be built (logged); Render() then only clears.
     bool IsReady() const;
 
-    /// Keeps the Screen service (when registered) at the window's size and the
-    /// display's dpi, so layout follows resizes before the frame's updates.
+    /// Keeps the Screen service (when registered) at the window's size and its
+    /// pixels per dp, so layout follows resizes before the frame's updates.
     void PollInput(Engine& engine) override;
     /// Draws the frame and swaps.
     void Render(Engine& engine) override;

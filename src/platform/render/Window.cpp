@@ -5,6 +5,10 @@
 
 #include "platform/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace engine {
 
 struct Window::Impl {
@@ -147,11 +151,16 @@ bool Window::IsOpen() const { return impl_->open; }
 void Window::RequestClose() { impl_->open = false; }
 int Window::Width() const { return impl_->width; }
 int Window::Height() const { return impl_->height; }
-float Window::Dpi() const {
-    float diagonal = 0.0f;
-    const int display = SDL_GetWindowDisplayIndex(impl_->window);
-    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0.0f;
-    return diagonal;
+float Window::PixelsPerDp() const {
+#ifdef __EMSCRIPTEN__
+    // The page draws at the device's pixels (as many per CSS pixel as it allows).
+    return static_cast<float>(emscripten_get_device_pixel_ratio());
+#else
+    int logicalWidth = 0, logicalHeight = 0;
+    SDL_GetWindowSize(impl_->window, &logicalWidth, &logicalHeight);
+    if (logicalWidth <= 0 || impl_->width <= 0) return 1.0f;
+    return static_cast<float>(impl_->width) / static_cast<float>(logicalWidth);
+#endif
 }
 
 void Window::Resize(int width, int height) {

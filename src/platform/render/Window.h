@@ -46,8 +46,10 @@ public:
     int Width() const;
     int Height() const;
 
-    /// Pixels per inch of the display the window is on; 0 when unknown.
-    float Dpi() const;
+    /// Drawing-surface pixels per logical pixel of the window (a CSS pixel in the
+    /// browser, which draws at the device's pixels; 1 on a desktop that does not
+    /// scale windows).
+    float PixelsPerDp() const;
 
     /// Asks for a new size in pixels; takes effect with the resize event that the
     /// next PumpEvents() handles.

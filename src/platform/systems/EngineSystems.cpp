@@ -51,7 +51,7 @@ GameObject* NearestTouchTarget(Engine& engine, const Camera& camera, Vec2 screen
     std::vector<TouchTarget*> targets;
     scene->CollectObjectsOfType(targets);
     const Screen* screen = engine.GetServices().Get<Screen>();
-    const float perDp = TouchTarget::PixelsPerDp(screen != nullptr ? screen->dpi : 0.0f);
+    const float perDp = screen != nullptr ? screen->PixelsPerDp() : 1.0f;
     GameObject* nearest = nullptr;
     float best = 0.0f;
     for (TouchTarget* t : targets) {

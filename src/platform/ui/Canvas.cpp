@@ -46,7 +46,20 @@ float Canvas::ComputeScale(Vec2 screen, Vec2 reference, float match) {
     return std::exp2(std::min(blended, std::min(logW, logH)));
 }
 
-float Canvas::ScaleFactor() const { return ComputeScale(SafeArea().Size(), reference_, match_); }
+namespace {
+
+float PixelsPerDp(Engine& engine) {
+    const Screen* screen = engine.GetServices().Get<Screen>();
+    return screen != nullptr ? screen->PixelsPerDp() : 1.0f;
+}
+
+}  // namespace
+
+float Canvas::ScaleFactor() const {
+    return std::max(ComputeScale(SafeArea().Size(), reference_, match_), kLeastDpPerUnit * PixelsPerDp(GetEngine()));
+}
+
+float Canvas::DpPerUnit() const { return ScaleFactor() / PixelsPerDp(GetEngine()); }
 
 Vec2 Canvas::Size() const { return SafeArea().Size() / ScaleFactor(); }
 

@@ -10,6 +10,14 @@
 // for 1280×720 (the spare room goes to the longer side). The canvas is then
 // (screen size ÷ scale) units large, at least the reference in both directions.
 //
+// Physical sizes: a canvas unit is never smaller than kLeastDpPerUnit dp (a
+// 390 dp high landscape phone shows the reference height just at that), so a
+// size of UnitsForDp(d) units is at least d dp on every screen: a control 89
+// units high is a finger wide and text 26 units high reads as 14 pt everywhere.
+// A screen less than 390 dp high (or 693 wide) therefore gets a canvas smaller
+// than the reference instead of smaller units; layouts anchor to the canvas's
+// edges and leave room for that.
+//
 // Safe area: where the screen's edges are covered (a notch, rounded corners;
 // the Screen service's insets), the canvas is laid out in what is left: the
 // scale is worked out for the safe area, and children are placed inside it, so
@@ -39,7 +47,8 @@ public:
     Vec2 ScreenSize() const;
     /// The part of the screen that nothing covers, in pixels (origin bottom-left).
     UiRect SafeArea() const;
-    /// Screen pixels per canvas unit.
+    /// Screen pixels per canvas unit: ComputeScale for the safe area, never under
+    /// kLeastDpPerUnit dp.
     float ScaleFactor() const;
     /// The canvas's own size in canvas units (of its safe area).
     Vec2 Size() const;
@@ -47,8 +56,16 @@ public:
     /// safe area, scaled to the screen; its edges reach the whole screen.
     UiSpace Space() const;
 
-    /// Scale factor for a given screen, reference and match (exposed for tests and tools).
+    /// Scale factor for a given screen, reference and match (exposed for tests and
+    /// tools), before the physical floor.
     static float ComputeScale(Vec2 screen, Vec2 reference, float match);
+
+    /// The least size of a canvas unit on any screen, in dp.
+    static constexpr float kLeastDpPerUnit = 390.0f / 720.0f;
+    /// Canvas units that measure at least `dp` density-independent pixels on every screen.
+    static constexpr float UnitsForDp(float dp) { return dp / kLeastDpPerUnit; }
+    /// Density-independent pixels of one canvas unit on this screen (≥ kLeastDpPerUnit).
+    float DpPerUnit() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,6 +1,10 @@
 #include "platform/ui/Selectable.h"
 
+#include <cmath>
+
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
@@ -32,11 +36,20 @@ void Selectable::RefreshTint() {
     }
 }
 
+UiRect Selectable::TouchArea(const UiSpace& space, float pixelsPerDp) {
+    // Pixels per own unit: the space's scale (the square root of its area ratio).
+    const float pixelsPerUnit = std::sqrt(std::abs(glm::determinant(space.toScreen)));
+    if (!(pixelsPerUnit > 0.0f)) return space.rect;
+    const float least = kMinTouchDp * pixelsPerDp / pixelsPerUnit;
+    return space.rect.GrownTo(least, least);
+}
+
 bool Selectable::ContainsScreenPoint(Vec2 screen) const {
     const std::optional<UiSpace> space = RectTransform::SpaceOf(GetGameObject());
     if (!space) return false;
     if (!space->Invertible()) return false;
-    return space->rect.GrownTo(kMinTouchTarget, kMinTouchTarget).Contains(space->ToLocal(screen));
+    const Screen* s = GetEngine().GetServices().Get<Screen>();
+    return TouchArea(*space, s != nullptr ? s->PixelsPerDp() : 1.0f).Contains(space->ToLocal(screen));
 }
 
 Vec2 Selectable::ScreenCentre() const {

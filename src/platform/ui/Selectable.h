@@ -2,7 +2,7 @@
 // Base of the controls (Button, Scrollbar, Toggle). The UI system hands a control
 // the touches that begin on it: a press, drags while the finger moves (wherever
 // it goes), then a release or a cancel. A control's touch area is its rectangle
-// grown to at least kMinTouchTarget canvas units each way.
+// grown to at least kMinTouchDp density-independent pixels each way on screen.
 //
 // The control tints its target graphic: normal, pressed (while the pressing
 // finger is over it) or disabled.
@@ -23,8 +23,11 @@ struct PointerEvent {
 
 class Selectable : public Component {
 public:
-    /// Smallest touch area, in canvas units (pixels at the 1280×720 reference).
-    static constexpr float kMinTouchTarget = 48.0f;
+    /// Smallest touch area each way, in density-independent pixels (a finger).
+    static constexpr float kMinTouchDp = 48.0f;
+    /// The touch area of a control resolved to `space` (its own units) on a screen
+    /// of `pixelsPerDp`: its rectangle grown to kMinTouchDp on screen each way.
+    static UiRect TouchArea(const UiSpace& space, float pixelsPerDp);
 
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool on) { interactable_ = on; }

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasRegistry.h"
@@ -20,6 +21,7 @@ struct WalkState {
     float alpha = 1.0f;
     bool blocksRaycasts = true;
     Selectable* control = nullptr;  ///< nearest enabled control at or above
+    int depth = 0;
 };
 
 /// Visits every active object of a canvas's tree, parents first, with its resolved state.
@@ -29,6 +31,7 @@ void Walk(GameObject& object, const WalkState& parent, bool isRoot, Fn& fn) {
     WalkState state = parent;
     if (!isRoot) {
         if (const RectTransform* rt = object.GetComponent<RectTransform>()) state.space = rt->Resolve(parent.space);
+        ++state.depth;
     }
     if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group != nullptr && group->Enabled()) {
         state.alpha *= group->Alpha();
@@ -77,6 +80,15 @@ std::vector<Canvas*> UiSystem::RootCanvases(Engine& engine) const {
     return out;
 }
 
+std::vector<UiSystem::Element> UiSystem::Elements(Engine& engine) const {
+    std::vector<Element> out;
+    auto collect = [&out](GameObject& object, const WalkState& state) {
+        out.push_back(Element{&object, state.space, state.alpha, state.blocksRaycasts, state.control, state.depth});
+    };
+    for (Canvas* canvas : RootCanvases(engine)) WalkCanvas(*canvas, collect);
+    return out;
+}
+
 void UiSystem::BuildDrawList(Engine& engine, UiDrawList& out) {
     out.Clear();
     UiDrawContext ctx{out, fonts_};
@@ -111,6 +123,8 @@ UiSystem::Hit UiSystem::HitTest(Engine& engine, Vec2 screen) {
     for (Canvas* canvas : RootCanvases(engine)) WalkCanvas(*canvas, collect);
 
     // Topmost first. A control's grown margin counts unless another control is hit exactly below it.
+    const Screen* device = engine.GetServices().Get<Screen>();
+    const float pixelsPerDp = device != nullptr ? device->PixelsPerDp() : 1.0f;
     const HitEntry* grown = nullptr;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         if (!it->space.Invertible()) continue;
@@ -122,7 +136,7 @@ UiSystem::Hit UiSystem::HitTest(Engine& engine, Vec2 screen) {
             return Hit{grown->graphic, grown->control};
         }
         if (grown == nullptr && it->control != nullptr &&
-            it->space.rect.GrownTo(Selectable::kMinTouchTarget, Selectable::kMinTouchTarget).Contains(local)) {
+            Selectable::TouchArea(it->space, pixelsPerDp).Contains(local)) {
             grown = &*it;
         }
     }

@@ -10,7 +10,7 @@
 // PointerDown; a touch that lands on a raycast-target graphic is the UI's (the
 // scene never sees it) and goes, with its moves and its end, to the nearest
 // control at or above that graphic. Hit testing takes the topmost graphic; a
-// control's touch area is grown to Selectable::kMinTouchTarget units, but a
+// control's touch area is grown to Selectable::kMinTouchDp, but a
 // control hit exactly wins over a neighbour's grown margin.
 
 #include <map>
@@ -65,6 +65,18 @@ public:
 
     /// Root canvases of the loaded scenes, in draw order.
     std::vector<Canvas*> RootCanvases(Engine& engine) const;
+
+    /// One active object of a root canvas's tree as this frame lays it out.
+    struct Element {
+        GameObject* object = nullptr;
+        UiSpace space;                  ///< its resolved space (the canvas's for the root)
+        float alpha = 1.0f;             ///< the CanvasGroup alpha at and above it
+        bool blocksRaycasts = true;     ///< no CanvasGroup at or above lets touches through
+        Selectable* control = nullptr;  ///< the nearest enabled control at or above
+        int depth = 0;                  ///< 0 for the canvas, 1 for its children...
+    };
+    /// Every active object of the root canvases, in draw order (for layout audits and tools).
+    std::vector<Element> Elements(Engine& engine) const;
     FontLibrary& Fonts() { return fonts_; }
 
 private:

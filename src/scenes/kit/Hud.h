@@ -3,13 +3,15 @@
 // rounded button style, full-screen groups, white shadowed labels, buttons that
 // act on a tap or while held, and the pop-up card (a shade over the screen with
 // a rounded card, its title band, buttons and "caption … value" rows). Sizes are
-// canvas units (pixels at 1280×720); no touch control is smaller than
-// kMinControlSize.
+// canvas units (pixels at 1280×720; a unit is never under Canvas::kLeastDpPerUnit
+// dp): no touch control is smaller than kMinControlSize either way and no text
+// lower than kMinTextSize, so each is a finger wide and readable on every screen.
 
 #include <functional>
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -23,8 +25,10 @@ class Scene;
 
 namespace game::kit {
 
-/// The smallest side of any touch control.
-inline constexpr float kMinControlSize = 48.0f;
+/// The smallest side of any touch control: 48 dp on every screen (about 89 units).
+inline constexpr float kMinControlSize = engine::Canvas::UnitsForDp(48.0f);
+/// The smallest height of any text: 14 pt on every screen (about 26 units).
+inline constexpr float kMinTextSize = engine::Canvas::UnitsForDp(14.0f);
 
 /// The palette of buttons, bands and panels.
 namespace Colours {

@@ -11,12 +11,14 @@
 
 #include "platform/core/Math.h"
 #include "platform/ui/UiRect.h"
+#include "scenes/kit/Hud.h"
 
 namespace game::LevelLayout {
 
 inline constexpr float kMargin = 24.0f;
 inline constexpr float kControl = 96.0f;
 inline constexpr float kText = 26.0f;
+static_assert(kControl >= kit::kMinControlSize && kText >= kit::kMinTextSize);
 
 /// The cards (hints, notices) stack in the left column under the pause button:
 /// the first's top-left corner kCardTop units down, each next kCardStep lower.

@@ -1,10 +1,12 @@
-// Canvas scaling, the screen's safe area, anchored layout at two screen sizes,
-// re-layout on resize, element transforms, and hit testing with the minimum
-// touch size.
+// Canvas scaling with its least physical unit, the screen's safe area,
+// anchored layout at two screen sizes, re-layout on resize, element transforms,
+// and hit testing with the minimum touch size in dp.
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
+#include <string>
 
 #include "UiTestScene.h"
 #include "platform/ui/CanvasGroup.h"
@@ -42,6 +44,44 @@ TEST(CanvasScale, CanvasSizeFollowsTheScreen) {
     EXPECT_NEAR(t.canvas->ScaleFactor(), 1.5f, 1e-5f);
     EXPECT_NEAR(t.canvas->Size().x, 1600.0f, 1e-3f);
     EXPECT_NEAR(t.canvas->Size().y, 720.0f, 1e-3f);
+}
+
+TEST(CanvasScale, AUnitIsNeverSmallerThanItsLeastPhysicalSize) {
+    // Screen pixels, pixels per dp; the canvas's size in units and one unit in dp.
+    const struct {
+        int width, height;
+        float pixelsPerDp;
+        Vec2 size;
+        float dpPerUnit;
+    } cases[] = {
+        {1280, 720, 1.0f, {1280, 720}, 1.0f},
+        // A phone on its side: just the reference height at the least unit.
+        {844, 390, 1.0f, {1558.15f, 720}, 390.0f / 720.0f},
+        {2532, 1170, 3.0f, {1558.15f, 720}, 390.0f / 720.0f},
+        {915, 412, 1.0f, {1599.0f, 720}, 412.0f / 720.0f},
+        {2400, 1080, 2.625f, {1600, 720}, 1.5f / 2.625f},
+        // Shorter than 390 dp: a smaller canvas, not smaller controls.
+        {667, 375, 1.0f, {1231.4f, 692.3f}, 390.0f / 720.0f},
+        {1334, 750, 2.0f, {1231.4f, 692.3f}, 390.0f / 720.0f},
+        // Held upright: the reference width does not fit, the floor holds.
+        {390, 844, 1.0f, {720, 1558.15f}, 390.0f / 720.0f},
+    };
+    for (const auto& c : cases) {
+        UiTestScene t(c.width, c.height);
+        t.screen->pixelsPerDp = c.pixelsPerDp;
+        const std::string where = std::to_string(c.width) + "x" + std::to_string(c.height);
+        EXPECT_NEAR(t.canvas->Size().x, c.size.x, 0.1f) << where;
+        EXPECT_NEAR(t.canvas->Size().y, c.size.y, 0.1f) << where;
+        EXPECT_NEAR(t.canvas->DpPerUnit(), c.dpPerUnit, 1e-4f) << where;
+        // What the layout is built from holds: UnitsForDp(48) units are 48 dp.
+        RectTransform* control = UiFactory::CreateRect(*t.scene, "Control", t.Root(),
+            RectLayout::Anchored(Anchor::kCenter, {0, 0}, Vec2(Canvas::UnitsForDp(48.0f))));
+        EXPECT_GE(control->ScreenRect().Width() / c.pixelsPerDp, 48.0f - 1e-3f) << where;
+    }
+    // A screen that reports nonsense counts as one pixel to the dp.
+    UiTestScene t(844, 390);
+    t.screen->pixelsPerDp = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_NEAR(t.canvas->ScaleFactor(), 390.0f / 720.0f, 1e-5f);
 }
 
 TEST(CanvasScale, NarrowScreenKeepsCentredPanelsAndCornersOnScreen) {
@@ -161,36 +201,46 @@ TEST(RectTransformLayout, ElementOutsideACanvasHasNoRect) {
 
 namespace {
 
+/// A screen of `width` × `height` pixels, `pixelsPerDp` to the dp.
 struct ScreenSize {
     int width;
     int height;
+    float pixelsPerDp;
 };
 
-void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height << " at " << s.pixelsPerDp << " px/dp"; }
 
 }  // namespace
 
-class HitTest : public ::testing::TestWithParam<ScreenSize> {};
+class HitTest : public ::testing::TestWithParam<ScreenSize> {
+protected:
+    HitTest() : t(GetParam().width, GetParam().height) { t.screen->pixelsPerDp = GetParam().pixelsPerDp; }
+    UiTestScene t;
+};
 
 TEST_P(HitTest, SmallButtonsHaveAtLeastTheMinimumTouchArea) {
     const Vec2 screen(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
-    UiTestScene t(GetParam().width, GetParam().height);
-    Button* small = UiFactory::CreateButton(*t.scene, "Small", t.Root(), RectLayout::Anchored(Anchor::kCenter, {0, 0}, {20, 20}), "");
-    const float scale = t.canvas->ScaleFactor();
+    Button* small = UiFactory::CreateButton(*t.scene, "Small", t.Root(), RectLayout::Anchored(Anchor::kCenter, {0, 0}, {8, 8}), "");
+    const float dp = GetParam().pixelsPerDp;
     const Vec2 centre = screen * 0.5f;
 
-    // 23 units from the centre lies in the grown 48-unit area; 25 units does not.
-    EXPECT_EQ(t.ui->HitTest(t.engine, centre + Vec2(23.0f * scale, 0)).selectable, small);
-    EXPECT_EQ(t.ui->HitTest(t.engine, centre + Vec2(0, -23.0f * scale)).selectable, small);
-    EXPECT_FALSE(t.ui->HitTest(t.engine, centre + Vec2(25.0f * scale, 0)));
-    EXPECT_TRUE(small->ContainsScreenPoint(centre + Vec2(23.0f * scale, 23.0f * scale)));
-    EXPECT_FALSE(small->ContainsScreenPoint(centre + Vec2(25.0f * scale, 0)));
+    // 23 dp from the centre lies in the grown 48 dp area; 25 dp does not.
+    EXPECT_EQ(t.ui->HitTest(t.engine, centre + Vec2(23.0f * dp, 0)).selectable, small);
+    EXPECT_EQ(t.ui->HitTest(t.engine, centre + Vec2(0, -23.0f * dp)).selectable, small);
+    EXPECT_FALSE(t.ui->HitTest(t.engine, centre + Vec2(25.0f * dp, 0)));
+    EXPECT_TRUE(small->ContainsScreenPoint(centre + Vec2(23.0f * dp, 23.0f * dp)));
+    EXPECT_FALSE(small->ContainsScreenPoint(centre + Vec2(25.0f * dp, 0)));
+    // A button scaled up is grown only as far as a finger needs.
+    small->GetTransform().SetLocalScale(Vec3(4.0f));
+    EXPECT_TRUE(small->ContainsScreenPoint(centre + Vec2(23.0f * dp, 0)));
+    EXPECT_FALSE(small->ContainsScreenPoint(centre + Vec2(25.0f * dp, 0)));
 }
 
 TEST_P(HitTest, TopmostWidgetTakesThePointAndExactHitsBeatGrownMargins) {
-    const Vec2 screen(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
-    UiTestScene t(GetParam().width, GetParam().height);
     const float s = t.canvas->ScaleFactor();
+    // Half of a finger's 48 dp, in canvas units.
+    const float reach = 24.0f * GetParam().pixelsPerDp / s;
+    ASSERT_GT(reach, 12.0f);
     Image* panel = UiFactory::CreatePanel(*t.scene, "Panel", t.Root(), RectLayout::Anchored(Anchor::kBottomLeft, {0, 0}, {600, 400}, {0, 0}), Vec4(1));
     GameObject* p = &panel->GetGameObject();
     // B first, so that A is drawn above it and is tested first.
@@ -204,7 +254,7 @@ TEST_P(HitTest, TopmostWidgetTakesThePointAndExactHitsBeatGrownMargins) {
 
     // In A's grown margin but exactly on B: B. In A's margin over the bare panel: A.
     EXPECT_EQ(t.ui->HitTest(t.engine, Vec2(124, 110) * s).selectable, b);
-    EXPECT_EQ(t.ui->HitTest(t.engine, Vec2(110, 128) * s).selectable, a);
+    EXPECT_EQ(t.ui->HitTest(t.engine, Vec2(110, 110 + 0.5f * (10.0f + reach)) * s).selectable, a);
     // On the panel away from any button: the panel takes the point, no control.
     const UiSystem::Hit onPanel = t.ui->HitTest(t.engine, Vec2(500, 300) * s);
     EXPECT_EQ(onPanel.graphic, panel);
@@ -212,7 +262,14 @@ TEST_P(HitTest, TopmostWidgetTakesThePointAndExactHitsBeatGrownMargins) {
     EXPECT_FALSE(t.ui->HitTest(t.engine, Vec2(700, 300) * s));
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenSizes, HitTest, ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2400, 1080}));
+// A desktop window, a big one, a phone at its CSS pixels and the same phone at its device pixels.
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, HitTest,
+                         ::testing::Values(ScreenSize{1280, 720, 1.0f}, ScreenSize{2400, 1080, 1.0f},
+                                           ScreenSize{844, 390, 1.0f}, ScreenSize{2532, 1170, 3.0f}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& i) {
+                             return std::to_string(i.param.width) + "x" + std::to_string(i.param.height) + "At" +
+                                    std::to_string(static_cast<int>(i.param.pixelsPerDp)) + "PxPerDp";
+                         });
 
 TEST(HitTestVisibility, InactiveWidgetsAndPassThroughGroupsTakeNothing) {
     UiTestScene t;

@@ -34,10 +34,10 @@
 
 namespace {
 
-/// A board on a screen of `width` × `height` pixels and `dpi`.
+/// A board on a screen of `width` × `height` pixels, `pixelsPerDp` to the dp.
 class Board {
 public:
-    Board(int width = 1280, int height = 720, float dpi = 0.0f) {
+    Board(int width = 1280, int height = 720, float pixelsPerDp = 1.0f) {
         engine::ResetProcessState();
         engine::RunServices services;
         services.screenWidth = width;
@@ -45,7 +45,7 @@ public:
         services.store = std::make_shared<engine::MemoryStore>();
         services.assetsFolder = test_support::GameAssetsFolder();
         input_ = engine::AddHeadlessSystems(engine_, std::move(services)).input;
-        engine_.GetServices().Get<engine::Screen>()->dpi = dpi;
+        engine_.GetServices().Get<engine::Screen>()->pixelsPerDp = pixelsPerDp;
         engine_.Scenes().Register("Menu", [](engine::Scene&) {});
         game::RegisterMiniGameScenes(engine_);
     }
@@ -99,20 +99,20 @@ struct ShapeCase {
     int level;
     int width;
     int height;
-    float dpi;
+    float pixelsPerDp;
 };
 
 void PrintTo(const ShapeCase& c, std::ostream* os) {
-    *os << "mini-level " << c.level << " at " << c.width << "x" << c.height << ", " << c.dpi << " dpi";
+    *os << "mini-level " << c.level << " at " << c.width << "x" << c.height << ", " << c.pixelsPerDp << " px/dp";
 }
 
 class TouchAreas : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(TouchAreas, EverySignalAndSwitchTakesAFingerAnywhere24DpRoundIt) {
     const ShapeCase c = GetParam();
-    Board board(c.width, c.height, c.dpi);
+    Board board(c.width, c.height, c.pixelsPerDp);
     board.Open(c.level);
-    const float reach = 24.0f * engine::TouchTarget::PixelsPerDp(c.dpi);
+    const float reach = 24.0f * c.pixelsPerDp;
     std::vector<engine::TouchTarget*> targets;
     board.engine_.Scenes().ActiveScene()->CollectObjectsOfType(targets);
     ASSERT_GE(targets.size(), 2u) << "the level's signals and switches";
@@ -128,10 +128,10 @@ TEST_P(TouchAreas, EverySignalAndSwitchTakesAFingerAnywhere24DpRoundIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneShapes, TouchAreas,
-                         ::testing::Values(ShapeCase{1, 844, 390, 160.0f}, ShapeCase{2, 844, 390, 160.0f},
-                                           ShapeCase{3, 844, 390, 160.0f}, ShapeCase{4, 844, 390, 160.0f},
-                                           ShapeCase{5, 844, 390, 160.0f}, ShapeCase{1, 2400, 1080, 420.0f},
-                                           ShapeCase{5, 2400, 1080, 420.0f}, ShapeCase{5, 1280, 720, 0.0f}),
+                         ::testing::Values(ShapeCase{1, 844, 390, 1.0f}, ShapeCase{2, 844, 390, 1.0f},
+                                           ShapeCase{3, 844, 390, 1.0f}, ShapeCase{4, 844, 390, 1.0f},
+                                           ShapeCase{5, 844, 390, 1.0f}, ShapeCase{1, 2400, 1080, 2.625f},
+                                           ShapeCase{5, 2400, 1080, 2.625f}, ShapeCase{5, 1280, 720, 1.0f}),
                          [](const ::testing::TestParamInfo<ShapeCase>& i) {
                              return "Level" + std::to_string(i.param.level) + "At" + std::to_string(i.param.width) + "x" +
                                     std::to_string(i.param.height);
