@@ -25,10 +25,15 @@ void ArrivalView::Update() {
     c->OpenDoor();
     // Step through the views as the camera button does, so the HUD follows.
     for (int i = 0; i < kViews && c->camCount != kFrontView; ++i) c->CameraCheck();
-    if (card != nullptr) {
+    if (card != nullptr && cardSide != 0) {
         if (auto* rect = card->GetComponent<engine::RectTransform>()) {
-            rect->SetAnchoredPosition(rect->AnchoredPosition() + engine::Vec2(cardShift, 0.0f));
-            cardShift = 0.0f;  // once: the card stays where it went
+            // Against that side, a margin from the edge, whatever the screen's
+            // width; still grown in about its middle.
+            engine::RectLayout l = rect->Layout();
+            l.anchorMin.x = l.anchorMax.x = cardSide < 0 ? 0.0f : 1.0f;
+            const float fromEdge = kCardMargin + 0.5f * l.sizeDelta.x;
+            l.anchoredPosition.x = cardSide < 0 ? fromEdge : -fromEdge;
+            rect->SetLayout(l);
         }
     }
 }

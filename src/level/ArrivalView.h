@@ -22,11 +22,11 @@ public:
     engine::Ref<TrainController> controller;
     /// The complete pop-up's card, moved aside when the arrival shows.
     engine::GameObject* card = nullptr;
-    /// Canvas units (+ right) the card moves towards the picture's edge away from the platform.
-    float cardShift = 0.0f;
-    /// The way the card moves: a quarter of the narrowest canvas (1280), so on it the
-    /// card (592 wide) keeps to one half with 24 units to the screen's edge.
-    static constexpr float kCardShift = 320.0f;
+    /// The side of the picture away from the platform, where the card goes: -1
+    /// left, +1 right (0 leaves it in the middle).
+    int cardSide = 0;
+    /// Canvas units between the moved card and the screen's side edge.
+    static constexpr float kCardMargin = 48.0f;
 
     void Update() override;
 

@@ -18,10 +18,8 @@ void KeyboardControls::Start() {
     for (engine::GameObject* g : keyHelp) {
         if (g != nullptr) g->SetActive(false);
     }
-    const engine::Screen* screen = GetEngine().GetServices().Get<engine::Screen>();
-    const bool touchScreen = screen != nullptr && screen->touchScreen;
     for (engine::GameObject* g : pauseKeyHelp) {
-        if (g != nullptr) g->SetActive(!touchScreen);
+        if (g != nullptr) g->SetActive(false);
     }
     if (input == nullptr) return;
     auto onController = [this](void (TrainController::*op)()) {
@@ -43,7 +41,7 @@ void KeyboardControls::Update() {
     engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
     TrainController* c = controller.Get();
     if (input == nullptr || c == nullptr) return;
-    if (!keyboardSeen_ && input->KeyboardUsed()) {
+    if (!keyboardSeen_ && input->KeyboardSeen()) {
         keyboardSeen_ = true;
         for (engine::GameObject* g : pauseKeyHelp) {
             if (g != nullptr) g->SetActive(true);

@@ -24,13 +24,13 @@ public:
     /// Lever travel per second while W/S is held (0–1 range).
     static constexpr float kLeverRate = 0.6f;
 
-    /// The key help on the screen: hidden until a keyboard is used (never on a touch screen).
+    /// The key help on the screen: hidden until a key other than the back key has
+    /// gone down in this run (never on a phone, which has only its back key).
     std::vector<engine::GameObject*> keyHelp;
     /// The level's driver controls and train sound; set by the level builder.
     engine::Ref<TrainController> controller;
     engine::Ref<SoundManager> sound;
-    /// The keys listed on the pause card: there from the start, except on a
-    /// touch screen (a phone), where they wait like keyHelp for a keyboard.
+    /// The keys listed on the pause card: hidden like keyHelp until a keyboard is used.
     std::vector<engine::GameObject*> pauseKeyHelp;
     /// What shares keyHelp's place on the screen (the stop bar): while one of
     /// these is shown, the key help stands aside.

@@ -31,7 +31,7 @@ using namespace kit::Colours;
 
 namespace {
 
-/// A one-line read-out in the right column, `row` rows below the first (the coming station's).
+/// A one-line read-out in the right column, `row` rows below the first (the clock's).
 Image* ReadOutCard(Scene& scene, const std::string& name, GameObject* hud, int row) {
     Image* panel = UiFactory::CreatePanel(
         scene, name, hud,
@@ -55,7 +55,7 @@ SignalRepeater* BuildRepeater(Scene& scene, GameObject* hud, const DriverAidsCon
     repeater->locomotiveHalfLength = c.locomotiveHalfLength;
     repeater->brakeSeconds = c.brakeSeconds;
     for (const DrivingRoute::Signal& s : c.route.signals) repeater->signals.push_back({s.at, s.signal});
-    Image* card = ReadOutCard(scene, "SignalRepeater", hud, 1);
+    Image* card = ReadOutCard(scene, "SignalRepeater", hud, 2);
     GameObject* g = &card->GetGameObject();
     // A small signal head: a dark plate with the lamp lit in the aspect's colour.
     UiFactory::CreatePanel(scene, "SignalRepeaterHead", g,
@@ -87,7 +87,7 @@ RouteGuidance* BuildGuidance(Scene& scene, GameObject* hud, const LevelData& lev
         if (built.endBranch && j.leavesAt > built.endBranch->leavesAt) continue;
         guidance->junctions.push_back({j.volumeFrom, j.volumeTo, j.turn});
     }
-    Image* card = ReadOutCard(scene, "RouteGuidance", hud, 2);
+    Image* card = ReadOutCard(scene, "RouteGuidance", hud, 3);
     guidance->face = card;
     guidance->text = CardLine(scene, "RouteGuidanceText", &card->GetGameObject());
     guidance->panel = &card->GetGameObject();
@@ -96,7 +96,7 @@ RouteGuidance* BuildGuidance(Scene& scene, GameObject* hud, const LevelData& lev
     // In the places of the station's and the signal's read-outs, which go on a wrong line.
     Image* notice = UiFactory::CreatePanel(
         scene, "WrongLineNotice", hud,
-        RectLayout::Anchored(Anchor::kTopRight, Vec2(-LevelLayout::kMargin, -LevelLayout::kReadOutTop),
+        RectLayout::Anchored(Anchor::kTopRight, Vec2(-LevelLayout::kMargin, -LevelLayout::kReadOutTop - LevelLayout::kReadOutStep),
                              Vec2(LevelLayout::kReadOutSize.x, LevelLayout::kReadOutStep + LevelLayout::kReadOutSize.y)),
         kRed, 16);
     notice->SetRaycastTarget(false);
@@ -135,10 +135,10 @@ SpeedLimitWatch* BuildLimitSign(Scene& scene, GameObject* hud, const LevelData& 
         if (built.endBranch && l.from > built.endBranch->leavesAt) continue;
         watch->limits.push_back({l.from, l.to, l.speed});
     }
-    // A round sign beside the speed read-out: a red ring round the figure, the way to it under it.
-    // Right of the speedometer in the bottom band; the way to a coming limit over it.
+    // A round sign in the bottom band after the turn buttons: a red ring round the
+    // figure, the way to a coming limit under it.
     Image* ring = UiFactory::CreateImage(scene, "SpeedLimitSign", hud,
-                                         RectLayout::Anchored(Anchor::kBottomLeft, Vec2(744.0f, LevelLayout::kMargin),
+                                         RectLayout::Anchored(Anchor::kBottomLeft, Vec2(LevelLayout::kLimitSignLeft, LevelLayout::kRow2),
                                                               Vec2(96.0f, 96.0f), Vec2(0.0f, 0.0f)),
                                          kRed, UiShapes::Circle(64));
     ring->SetRaycastTarget(false);
@@ -151,8 +151,8 @@ SpeedLimitWatch* BuildLimitSign(Scene& scene, GameObject* hud, const LevelData& 
                                           TextAnchor::MiddleCenter, FontStyle::Bold);
     watch->figure->SetWrap(false);
     watch->ahead = kit::Label(scene, "SpeedLimitAhead", sign,
-                              RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, 4.0f), Vec2(110.0f, 32.0f), Vec2(0.5f, 0.0f)),
-                              "", LevelLayout::kText);
+                              RectLayout::Anchored(Anchor::kBottomLeft, Vec2(0.0f, -8.0f), Vec2(150.0f, 36.0f), Vec2(0.0f, 1.0f)),
+                              "", LevelLayout::kText, TextAnchor::MiddleLeft);
     watch->ahead->SetShrinkToFit(true);
     if (GameObject* speed = scene.FindIncludingInactive("Speed_text")) watch->speedText = speed->GetComponent<Text>();
     watch->sign = sign;

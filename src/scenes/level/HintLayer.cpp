@@ -66,6 +66,7 @@ HelpManager* BuildHintLayer(engine::Scene& scene, GameObject* canvas, bool panel
     if (canvas == nullptr) {
         // Over the level's controls; the guard hides it while a pop-up is open.
         engine::Canvas* own = UiFactory::CreateCanvas(scene, "HintCanvas", 5);
+        own->SetReferenceResolution(LevelLayout::kReference);
         canvas = &own->GetGameObject();
         canvas->AddComponent<HintCanvasGuard>()->canvas = own;
     }

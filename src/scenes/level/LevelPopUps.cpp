@@ -4,7 +4,6 @@
 
 #include "level/LevelResult.h"
 #include "level/SoundButton.h"
-#include "level/ArrivalView.h"
 #include "level/TrainController.h"
 #include "meta/FadeEffectHandler.h"
 #include "meta/ScaleEffectHandler.h"
@@ -43,25 +42,37 @@ Text* Row(Scene& scene, GameObject* panel, const char* caption, const char* valu
     return kit::CardRow(scene, panel, caption, valueName, y);
 }
 
+/// A card's buttons: kit::kMinControlSize or more both ways, in rows from the
+/// card's foot; its rows of figures go from the top, under the title band.
+constexpr float kButton = 96.0f;
+constexpr float kRowGap = 12.0f;
+constexpr float kFoot = 24.0f;
+constexpr float RowY(int row) { return kFoot + (kButton + kRowGap) * static_cast<float>(row); }
+static_assert(kButton >= kit::kMinControlSize);
+
 void BuildPause(Scene& scene, GameObject* canvas, TrainController& c) {
     // No growth here: the game freezes 0.1 s after the pause card shows, and with it every tween.
-    // Buttons a finger high on the smallest phones (96 units).
-    kit::Card card = MakeCard(scene, canvas, "PausePopUp", "PAUSED", kBlue, Vec2(560.0f, 660.0f));
+    kit::Card card = MakeCard(scene, canvas, "PausePopUp", "PAUSED", kBlue, Vec2(600.0f, 560.0f));
     c.PausePopUp = card.shade;
-    const Vec2 size(380.0f, 96.0f);
-    CardButton(scene, card.panel, "pResume", "RESUME", Vec2(0.0f, 392.0f), size, kGreen, c);
-    CardButton(scene, card.panel, "pRestart", "RESTART", Vec2(0.0f, 288.0f), size, kOrange, c);
-    CardButton(scene, card.panel, "pHome", "HOME", Vec2(0.0f, 184.0f), size, kBlue, c);
-    Button* sound = CardButton(scene, card.panel, "pSound", SoundButton::kOnText, Vec2(0.0f, 80.0f), size, kGrey, c);
+    // The keys (once a keyboard is used) at the foot, the buttons over them.
+    const float keysHeight = 88.0f;
+    const auto row = [keysHeight](int i) { return keysHeight + RowY(i); };
+    const Vec2 wide(520.0f, kButton), half(254.0f, kButton);
+    CardButton(scene, card.panel, "pResume", "RESUME", Vec2(0.0f, row(2)), wide, kGreen, c);
+    CardButton(scene, card.panel, "pRestart", "RESTART", Vec2(-133.0f, row(1)), half, kOrange, c);
+    CardButton(scene, card.panel, "pHome", "HOME", Vec2(133.0f, row(1)), half, kBlue, c);
+    Button* sound = CardButton(scene, card.panel, "pSound", SoundButton::kOnText, Vec2(0.0f, row(0)), wide, kGrey, c);
     auto* mute = sound->GetGameObject().AddComponent<SoundButton>();
     mute->label = sound->GetGameObject().GetComponentInChildren<Text>(true);
     sound->OnClick().AddListener([mute] { mute->Toggle(); }, mute);
     Text* keys = UiFactory::CreateText(scene, "PauseKeys", card.panel,
-                                       RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 18.0f), Vec2(520.0f, 56.0f),
+                                       RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 16.0f), Vec2(560.0f, keysHeight),
                                                             Vec2(0.5f, 0.0f)),
-                                       "W/S throttle, Space brake, H horn, R gear, L light,\nC camera, 1/Q 2 3/E points, Esc pause", 19.0f,
-                                       kInk, TextAnchor::MiddleCenter, FontStyle::Regular);
+                                       "W/S throttle  Space brake  H horn\nR gear  L light  C camera  Esc pause\n"
+                                       "1/Q left  2 straight  3/E right",
+                                       kit::kMinTextSize, kInk, TextAnchor::MiddleCenter, FontStyle::Regular);
     keys->SetWrap(false);
+    keys->SetLineSpacing(0.95f);
     card.shade->SetActive(false);
 }
 
@@ -105,9 +116,9 @@ Text* Cell(Scene& scene, GameObject* panel, const char* caption, const char* val
 /// "LC_NewBest", "LC_Line1" … with their "LC_LineMark", "LC_LineSign" and
 /// "LC_LineText"), each growing in after the card; the distance, the reward and
 /// the coins; the buttons. It moves aside for the arrival (ArrivalView): it fits
-/// half the narrowest canvas with a margin to the screen's edge.
+/// half the narrowest canvas (1440 units) with a margin to the screen's edge.
 void BuildComplete(Scene& scene, GameObject* canvas, TrainController& c) {
-    constexpr float kWidth = 2.0f * (ArrivalView::kCardShift - 24.0f);
+    constexpr float kWidth = 592.0f;
     constexpr float kFirstLine = -240.0f;
     constexpr float kLineStep = 33.0f;
     constexpr float kCells = kFirstLine - kLineStep * static_cast<float>(LevelResult::kLines) - 6.0f;
@@ -158,20 +169,25 @@ void BuildComplete(Scene& scene, GameObject* canvas, TrainController& c) {
 }
 
 void BuildFailed(Scene& scene, GameObject* canvas, TrainController& c) {
-    kit::Card card = MakeCard(scene, canvas, "LF_PopUp", "LEVEL FAILED", kRed, Vec2(660.0f, 570.0f));
+    // Under the title band: the failure's reason (two lines at most), then the figures; the buttons at the foot.
+    constexpr float kFirstRow = -200.0f;
+    constexpr float kRowStep = 52.0f;
+    constexpr float kRowsFoot = -kFirstRow + 2.0f * kRowStep + 22.0f;
+    kit::Card card = MakeCard(scene, canvas, "LF_PopUp", "LEVEL FAILED", kRed, Vec2(640.0f, kRowsFoot + 16.0f + RowY(2) - kRowGap));
     FadeAndGrow(card, kFailDelay);
-    const float top = -190.0f;
     c.LF_PopUp = card.shade;
-    c.LF_Distance = Row(scene, card.panel, "Distance", "LF_Distance", top);
-    c.LF_Score = Row(scene, card.panel, "Reward", "LF_Score", top - 52.0f);
-    c.LF_TotalScore = Row(scene, card.panel, "Coins", "LF_TotalScore", top - 104.0f);
+    c.LF_Distance = Row(scene, card.panel, "Distance", "LF_Distance", kFirstRow);
+    c.LF_Score = Row(scene, card.panel, "Reward", "LF_Score", kFirstRow - kRowStep);
+    c.LF_TotalScore = Row(scene, card.panel, "Coins", "LF_TotalScore", kFirstRow - 2.0f * kRowStep);
     c.LF_Reason = UiFactory::CreateText(scene, "LF_Reason", card.panel,
-                                        RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -130.0f), Vec2(620.0f, 44.0f)), "", 26.0f,
-                                        kRed, TextAnchor::MiddleCenter, FontStyle::Bold);
-    c.LF_Reason->SetWrap(false);
-    CardButton(scene, card.panel, "Retry", "RETRY", Vec2(140.0f, 128.0f), Vec2(250.0f, 96.0f), kOrange, c);
-    CardButton(scene, card.panel, "LF_Home", "HOME", Vec2(-140.0f, 128.0f), Vec2(250.0f, 96.0f), kBlue, c);
-    CardButton(scene, card.panel, "Watch Video", "WATCH VIDEO  +1000", Vec2(0.0f, 20.0f), Vec2(530.0f, 96.0f), kPurple, c);
+                                        RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -104.0f), Vec2(592.0f, 64.0f),
+                                                             Vec2(0.5f, 1.0f)),
+                                        "", kit::kMinTextSize, kRed, TextAnchor::MiddleCenter, FontStyle::Bold);
+    c.LF_Reason->SetWrap(true);
+    const Vec2 half(270.0f, kButton);
+    CardButton(scene, card.panel, "Retry", "RETRY", Vec2(141.0f, RowY(1)), half, kOrange, c);
+    CardButton(scene, card.panel, "LF_Home", "HOME", Vec2(-141.0f, RowY(1)), half, kBlue, c);
+    CardButton(scene, card.panel, "Watch Video", "WATCH VIDEO  +1000", Vec2(0.0f, RowY(0)), Vec2(552.0f, kButton), kPurple, c);
     card.shade->SetActive(false);
 }
 

@@ -30,9 +30,10 @@ StationStop* BuildStationStop(Scene& scene, GameObject* hud, const LevelData& le
     stop->route = route.path;
     stop->plan = PlanStop(level, route);
     stop->locomotiveHalfLength = locomotiveHalfLength;
-    // The coming station heads the read-outs of the right column.
-    const RectLayout readOut = RectLayout::Anchored(Anchor::kTopRight, Vec2(-LevelLayout::kMargin, -LevelLayout::kReadOutTop),
-                                                    LevelLayout::kReadOutSize);
+    // The coming station under the clock in the right column.
+    const RectLayout readOut = RectLayout::Anchored(
+        Anchor::kTopRight, Vec2(-LevelLayout::kMargin, -LevelLayout::kReadOutTop - LevelLayout::kReadOutStep),
+        LevelLayout::kReadOutSize);
     Image* stationPanel = UiFactory::CreatePanel(scene, "NextStationPanel", hud, readOut, kPanel, 16);
     stationPanel->SetRaycastTarget(false);
     stop->nextStationPanel = &stationPanel->GetGameObject();
@@ -47,9 +48,13 @@ StationStop* BuildStationStop(Scene& scene, GameObject* hud, const LevelData& le
     stop->overspeedNotice = overspeed;
 
     // The bar in the top strip: 500 m of line up to the stop mark and a little beyond, left to right.
+    stop->barWidth = LevelLayout::kStopBarWidth;
     const float width = stop->barWidth;
     Image* panel = UiFactory::CreatePanel(
-        scene, "StopBar", hud, RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -LevelLayout::kTopStripTop), LevelLayout::kTopStripSize),
+        scene, "StopBar", hud,
+        RectLayout::Stretch(Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f), LevelLayout::kTopStripInset,
+                            -LevelLayout::kTopStripTop - LevelLayout::kTopStripHeight, LevelLayout::kTopStripInset,
+                            LevelLayout::kTopStripTop),
         kPanel, 16);
     panel->SetRaycastTarget(false);
     GameObject* barObject = &panel->GetGameObject();

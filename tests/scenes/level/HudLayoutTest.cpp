@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/FontLibrary.h"
@@ -123,15 +124,23 @@ TEST_F(HudLayout, TheViewAheadStaysClearAndNoTwoReadOutsOverlapOnEveryScreen) {
             const std::string where = std::to_string(size.width) + "x" + std::to_string(size.height) + (cab ? " (cab)" : "");
             engine::Canvas* canvas = Find("LevelCanvas")->GetComponent<engine::Canvas>();
             const float scale = canvas->ScaleFactor();
-            const engine::UiRect view = game::LevelLayout::ViewAhead(canvas->Size());
-            const engine::UiRect clear{view.min * scale, view.max * scale};
-            for (engine::GameObject* root : {Find("LevelCanvas"), Find("HintCanvas")}) {
-                for (const auto& [name, rect] : Drawn(*root)) {
-                    EXPECT_FALSE(Overlap(rect, clear)) << name << " stands in the view ahead on " << where;
+            for (const engine::UiRect view :
+                 {game::LevelLayout::ViewAhead(canvas->Size()), game::LevelLayout::MiddleThird(canvas->Size())}) {
+                const engine::UiRect clear{view.min * scale, view.max * scale};
+                for (engine::GameObject* root : {Find("LevelCanvas"), Find("HintCanvas")}) {
+                    for (const auto& [name, rect] : Drawn(*root)) {
+                        EXPECT_FALSE(Overlap(rect, clear)) << name << " stands in the view ahead on " << where;
+                    }
                 }
             }
+            // A card that waits for the card stack's slot is not seen (its group's opacity 0).
+            const auto seen = [this](const char* name) {
+                const auto* group = Find(name)->GetComponent<engine::CanvasGroup>();
+                return group == nullptr || group->Alpha() > 0.0f;
+            };
             for (size_t i = 0; i < std::size(kReadOuts); ++i) {
                 for (size_t j = i + 1; j < std::size(kReadOuts); ++j) {
+                    if (!seen(kReadOuts[i]) || !seen(kReadOuts[j])) continue;
                     EXPECT_FALSE(Overlap(Rect(kReadOuts[i]), Rect(kReadOuts[j])))
                         << kReadOuts[i] << " and " << kReadOuts[j] << " overlap on " << where;
                 }

@@ -94,7 +94,7 @@ TEST_F(LevelSound, TheKeyHelpShowsOnlyOnceAKeyboardIsUsed) {
     EXPECT_TRUE(Find("KeyHelpPanel")->ActiveInHierarchy());
 }
 
-TEST_F(LevelSound, ThePauseCardListsTheKeysExceptOnATouchScreenUntilAKeyboardIsUsed) {
+TEST_F(LevelSound, ThePauseCardListsTheKeysOnlyOnceAKeyboardIsUsedOnADesktopAsOnATouchScreen) {
     for (const bool touchScreen : {false, true}) {
         SCOPED_TRACE(touchScreen ? "touch screen" : "desktop");
         engine::ResetProcessState();
@@ -104,7 +104,12 @@ TEST_F(LevelSound, ThePauseCardListsTheKeysExceptOnATouchScreenUntilAKeyboardIsU
         Tap("PauseBtn");
         Run(0.3);
         ASSERT_TRUE(Find("PausePopUp")->ActiveInHierarchy());
-        EXPECT_EQ(Find("PauseKeys")->ActiveInHierarchy(), !touchScreen);
+        EXPECT_FALSE(Find("PauseKeys")->ActiveInHierarchy());
+        // A key seen once counts for the whole run: the first level sees none.
+        if (!touchScreen) {
+            engine_.Scenes().UnloadAll();
+            continue;
+        }
         input_->InjectKey(engine::Key::W, true);
         Run(0.05);
         input_->InjectKey(engine::Key::W, false);
