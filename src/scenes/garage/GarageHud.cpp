@@ -95,11 +95,11 @@ SpritePtr DownloadPicture() {
 }
 
 void BuildTopBar(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
-    GarageButton(scene, ui, "BTN_BACK", RectLayout::Anchored(Anchor::kTopLeft, Vec2(24.0f, -24.0f), Vec2(160.0f, 84.0f)),
+    GarageButton(scene, ui, "BTN_BACK", RectLayout::Anchored(Anchor::kTopLeft, Vec2(24.0f, -24.0f), Vec2(160.0f, kit::kButtonHeight)),
                  "BACK", Colours::kSlate, g);
     // The balance: tapping it leads to the menu, where the daily reward pays coins.
     Button* coins = UiFactory::CreateButton(scene, "TEX_COINS_PLUS", ui,
-                                            RectLayout::Anchored(Anchor::kTopRight, Vec2(-24.0f, -24.0f), Vec2(290.0f, 84.0f)),
+                                            RectLayout::Anchored(Anchor::kTopRight, Vec2(-24.0f, -24.0f), Vec2(290.0f, kit::kButtonHeight)),
                                             "", kit::Style(Colours::kPanel, 28.0f, 42));
     coins->BindClick([&g](const std::string& text) { g.OnClick(text); }, "TEX_COINS_PLUS", &g);
     GameObject* c = &coins->GetGameObject();
@@ -114,7 +114,7 @@ void BuildTopBar(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
     kit::Label(scene, "PlusMark", &plus->GetGameObject(), RectLayout::Fill(), "+", 40.0f)->SetRaycastTarget(false);
     // The bars, beside the coins.
     Image* bars = UiFactory::CreatePanel(scene, "BarPanel", ui,
-                                         RectLayout::Anchored(Anchor::kTopRight, Vec2(-330.0f, -24.0f), Vec2(180.0f, 84.0f)),
+                                         RectLayout::Anchored(Anchor::kTopRight, Vec2(-330.0f, -24.0f), Vec2(180.0f, kit::kButtonHeight)),
                                          Colours::kPanel, 42);
     bars->SetRaycastTarget(false);
     kit::BarIcon(scene, &bars->GetGameObject(),
@@ -165,13 +165,13 @@ void BuildBrowsing(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
     shownCard->trainName = kit::Label(scene, "trainName", card,
                                       RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -10.0f), Vec2(500.0f, 54.0f)), "", 44.0f);
     shownCard->topSpeed = kit::Label(scene, "TopSpeed", card,
-                                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(22.0f, -68.0f), Vec2(240.0f, 34.0f)), "",
-                                     24.0f, TextAnchor::MiddleLeft, FontStyle::Regular);
+                                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(22.0f, -66.0f), Vec2(240.0f, 36.0f)), "",
+                                     kit::kMinTextSize, TextAnchor::MiddleLeft, FontStyle::Regular);
     shownCard->pulling = kit::Label(scene, "Pulling", card,
-                                    RectLayout::Anchored(Anchor::kTopRight, Vec2(-22.0f, -68.0f), Vec2(240.0f, 34.0f)), "",
-                                    24.0f, TextAnchor::MiddleRight, FontStyle::Regular);
+                                    RectLayout::Anchored(Anchor::kTopRight, Vec2(-22.0f, -66.0f), Vec2(240.0f, 36.0f)), "",
+                                    kit::kMinTextSize, TextAnchor::MiddleRight, FontStyle::Regular);
     GameObject* price = kit::Group(scene, "PriceRow", card);
-    Coin(scene, price, "PriceCoin", RectLayout::Anchored(Anchor::kBottom, Vec2(-70.0f, 12.0f), Vec2(40.0f)), 40.0f);
+    Coin(scene, price, "PriceCoin", RectLayout::Anchored(Anchor::kBottom, Vec2(-80.0f, 8.0f), Vec2(48.0f)), 48.0f);
     g.trainCost = kit::Label(scene, "trainCost", price,
                              RectLayout::Anchored(Anchor::kBottom, Vec2(40.0f, 10.0f), Vec2(180.0f, 44.0f)), "0", 36.0f,
                              TextAnchor::MiddleLeft);
@@ -187,7 +187,7 @@ void BuildBrowsing(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
 
     // Unlocking by videos.
     Image* videos = UiFactory::CreatePanel(scene, "videoCountOBJ", ui,
-                                           RectLayout::Anchored(Anchor::kBottomRight, Vec2(-24.0f, 24.0f), Vec2(340.0f, 176.0f)),
+                                           RectLayout::Anchored(Anchor::kBottomRight, Vec2(-24.0f, 24.0f), Vec2(340.0f, 204.0f)),
                                            Colours::kPanel, 26);
     GameObject* v = &videos->GetGameObject();
     g.videoCountOBJ = v;
@@ -196,46 +196,43 @@ void BuildBrowsing(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
     count->SetWrap(true);
     g.videoad_count_text = count;
     kit::ActionButton(scene, "WatchVideoForUnlock", v,
-                      RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 16.0f), Vec2(290.0f, 76.0f)), "WATCH VIDEO",
+                      RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 16.0f), Vec2(290.0f, kit::kButtonHeight)), "WATCH VIDEO",
                       Colours::kPurple, [&g] { g.WatchVideoForUnlock(); }, &g, 28.0f);
 }
 
 void BuildOffers(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
     // The offers sit in a row along the top, beside BACK, clear of the arrows.
-    const Vec2 size(176.0f, 76.0f);
-    auto at = [](int slot) { return Vec2(200.0f + 188.0f * static_cast<float>(slot), -28.0f); };
-    GarageButton(scene, ui, "BTN_FreeCoins", RectLayout::Anchored(Anchor::kTopLeft, at(0), size), "FREE COINS",
-                 Colours::kAmber, g, 24.0f);
+    const Vec2 size(176.0f, kit::kButtonHeight);
+    auto at = [](int slot) { return Vec2(200.0f + 188.0f * static_cast<float>(slot), -24.0f); };
+    GarageButton(scene, ui, "BTN_FreeCoins", RectLayout::Anchored(Anchor::kTopLeft, at(0), size), "FREE\nCOINS",
+                 Colours::kAmber, g, kit::kMinTextSize);
     Button* channel = UiFactory::CreateButton(scene, "youtubeBTN", ui, RectLayout::Anchored(Anchor::kTopLeft, at(1), size),
-                                              "CHANNEL +7000", kit::Style(kChannelRed, 24.0f, 22));
+                                              "CHANNEL\n+7000", kit::Style(kChannelRed, kit::kMinTextSize, 22));
     channel->OnClick().AddListener([&g] { g.goToYouTubeChannel(); }, &g);
     g.youtubeBTN = &channel->GetGameObject();
     GameObject* offer =
         &UiFactory::CreateRect(scene, "OfferButton", ui, RectLayout::Anchored(Anchor::kTopLeft, at(2), size))->GetGameObject();
-    GarageButton(scene, offer, "BTN_Offer", RectLayout::Fill(), "ALL LEVELS", Colours::kBlue, g, 24.0f);
+    GarageButton(scene, offer, "BTN_Offer", RectLayout::Fill(), "ALL\nLEVELS", Colours::kBlue, g, kit::kMinTextSize);
     g.OfferButton = offer;
-    for (Text* label : {channel->GetGameObject().GetComponentInChildren<Text>(), offer->GetComponentInChildren<Text>()}) {
-        if (label != nullptr) label->SetShrinkToFit(true);
-    }
 
     // The download-now tile: its own picture until the configuration brings one.
     Image* tile = UiFactory::CreateImage(scene, "donwloadNowImageSprite", ui,
-                                         RectLayout::Anchored(Anchor::kTopRight, Vec2(-24.0f, -122.0f), Vec2(232.0f, 145.0f)),
+                                         RectLayout::Anchored(Anchor::kTopRight, Vec2(-24.0f, -132.0f), Vec2(232.0f, 145.0f)),
                                          Vec4(1.0f), DownloadPicture());
     GameObject* t = &tile->GetGameObject();
     t->AddComponent<Button>()->OnClick().AddListener([&g] { g.GoToDownload(); }, &g);
     Image* strip = UiFactory::CreatePanel(scene, "DownloadStrip", t,
-                                          RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f, 0.0f), 0.0f, 0.0f, 0.0f, -48.0f),
+                                          RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f, 0.0f), 0.0f, 0.0f, 0.0f, -62.0f),
                                           Vec4(0.05f, 0.08f, 0.13f, 0.75f), 10);
     strip->SetRaycastTarget(false);
-    kit::Label(scene, "DownloadCaption", &strip->GetGameObject(), RectLayout::Fill(), "DOWNLOAD +5000", 24.0f)
+    kit::Label(scene, "DownloadCaption", &strip->GetGameObject(), RectLayout::Fill(), "DOWNLOAD\n+5000", kit::kMinTextSize)
         ->SetRaycastTarget(false);
     g.donwloadNowImageSprite = tile;
 }
 
 void BuildPopUps(Scene& scene, GameObject* canvas, TrainSelectionHandler& g) {
     const Vec2 size(680.0f, 420.0f);
-    const Vec2 buttonSize(240.0f, 84.0f);
+    const Vec2 buttonSize(240.0f, kit::kButtonHeight);
 
     kit::Card rate = kit::MakeCard(scene, canvas, "RateUsPopUp", "RATE US", Colours::kAmber, size);
     Text* message = Ink(scene, rate.panel, "rateme_text",
@@ -264,7 +261,7 @@ void BuildPopUps(Scene& scene, GameObject* canvas, TrainSelectionHandler& g) {
 
     kit::Card reward = kit::MakeCard(scene, canvas, "RewardPopUp", "FREE COINS", Colours::kPurple, size);
     Button* cash = UiFactory::CreateButton(scene, "BTN_FREE_CASH", reward.panel,
-                                           RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 62.0f), Vec2(240.0f, 76.0f)),
+                                           RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 56.0f), Vec2(240.0f, kit::kButtonHeight)),
                                            "", kit::Style(Vec4(1.0f, 1.0f, 1.0f, 0.0f), 24.0f));
     cash->BindClick([&g](const std::string& s) { g.OnClick(s); }, "BTN_FREE_CASH", &g);
     Coin(scene, &cash->GetGameObject(), "Coin", RectLayout::Anchored(Anchor::kLeft, Vec2(10.0f, 0.0f), Vec2(64.0f)), 64.0f);

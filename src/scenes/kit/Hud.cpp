@@ -82,6 +82,15 @@ Button* NamedButton(Scene& scene, const std::string& name, GameObject* parent, c
     return b;
 }
 
+Button* CloseButton(Scene& scene, GameObject* panel, const std::string& name,
+                    std::function<void(const std::string&)> onClick, const Object* owner) {
+    Button* b = UiFactory::CreateButton(scene, name, panel,
+                                        RectLayout::Anchored(Anchor::kTopRight, Vec2(-6.0f, -4.0f), Vec2(kButtonHeight)),
+                                        "X", Style(Colours::kRed, 34.0f, 34));
+    b->BindClick(std::move(onClick), name, owner);
+    return b;
+}
+
 Button* CardButton(Scene& scene, GameObject* panel, const std::string& name, const std::string& label, const Vec2& at,
                    const Vec2& size, const Vec4& colour, std::function<void(const std::string&)> onClick,
                    const Object* owner) {

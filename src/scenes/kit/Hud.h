@@ -29,6 +29,9 @@ namespace game::kit {
 inline constexpr float kMinControlSize = engine::Canvas::UnitsForDp(48.0f);
 /// The smallest height of any text: 14 pt on every screen (about 26 units).
 inline constexpr float kMinTextSize = engine::Canvas::UnitsForDp(14.0f);
+/// The height of the usual button (and slider): 52 dp on the smallest phone.
+inline constexpr float kButtonHeight = 96.0f;
+static_assert(kButtonHeight >= kMinControlSize);
 
 /// The palette of buttons, bands and panels.
 namespace Colours {
@@ -90,6 +93,11 @@ struct Card {
 /// `size` in its middle with a `band`-coloured title band reading `title`.
 Card MakeCard(engine::Scene& scene, engine::GameObject* canvas, const std::string& name, const std::string& title,
               const engine::Vec4& band, const engine::Vec2& size);
+
+/// The red "X" in the corner of a card's title band (a finger wide); a tap
+/// passes `name` to `onClick`.
+engine::Button* CloseButton(engine::Scene& scene, engine::GameObject* panel, const std::string& name,
+                            std::function<void(const std::string&)> onClick, const engine::Object* owner = nullptr);
 
 /// A button on a card, `at` above the card's bottom middle; a tap passes the
 /// button's name to `onClick`.

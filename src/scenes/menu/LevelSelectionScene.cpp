@@ -146,7 +146,7 @@ void BuildLevelSelectionScene(Scene& scene) {
                                        RectLayout::Anchored(Anchor::kTopRight, Vec2(-32.0f, -32.0f), Vec2(160.0f, 66.0f)), "",
                                        36.0f, TextAnchor::MiddleLeft);
     kit::ActionButton(scene, "LevelBack", root,
-                      RectLayout::Anchored(Anchor::kTopLeft, Vec2(32.0f, -28.0f), Vec2(170.0f, 80.0f)), "< BACK",
+                      RectLayout::Anchored(Anchor::kTopLeft, Vec2(32.0f, -20.0f), Vec2(180.0f, kit::kButtonHeight)), "< BACK",
                       Colours::kSlate, [selection] { selection->OnBackClick(); }, selection, 30.0f);
 
     const float gap = 14.0f;

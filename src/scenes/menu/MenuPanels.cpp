@@ -43,16 +43,18 @@ Text* Ink(Scene& scene, const std::string& name, GameObject* parent, const RectL
     return UiFactory::CreateText(scene, name, parent, layout, text, size, Colours::kInk, align, style);
 }
 
-/// A caption, its slider and the slider's percent read-out, in one row `y` below the card's top.
-VolumeRowParts VolumeRow(Scene& scene, GameObject* panel, const std::string& caption, const std::string& name, float y) {
-    Ink(scene, name + "Caption", panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, y), Vec2(260.0f, 56.0f)),
-        caption, 32.0f, TextAnchor::MiddleLeft, FontStyle::Bold);
+/// A caption, its slider and the slider's percent read-out in one row, its
+/// top-left corner `at` from the card's top-left.
+VolumeRowParts VolumeRow(Scene& scene, GameObject* panel, const std::string& caption, const std::string& name, Vec2 at) {
+    const float height = kit::kButtonHeight;
+    Ink(scene, name + "Caption", panel, RectLayout::Anchored(Anchor::kTopLeft, at, Vec2(120.0f, height)), caption, 32.0f,
+        TextAnchor::MiddleLeft, FontStyle::Bold);
     VolumeRowParts row;
     row.slider = UiFactory::CreateScrollbar(scene, name, panel,
-                                            RectLayout::Anchored(Anchor::kTopLeft, Vec2(320.0f, y), Vec2(430.0f, 56.0f)),
-                                            ScrollbarDirection::LeftToRight, 0.12f, 1.0f);
+                                            RectLayout::Anchored(Anchor::kTopLeft, at + Vec2(124.0f, 0.0f), Vec2(290.0f, height)),
+                                            ScrollbarDirection::LeftToRight, 0.2f, 1.0f);
     row.percent = Ink(scene, name + "Percent", panel,
-                      RectLayout::Anchored(Anchor::kTopLeft, Vec2(760.0f, y), Vec2(110.0f, 56.0f)), "", 30.0f,
+                      RectLayout::Anchored(Anchor::kTopLeft, at + Vec2(418.0f, 0.0f), Vec2(106.0f, height)), "", 30.0f,
                       TextAnchor::MiddleRight, FontStyle::Bold);
     return row;
 }
@@ -112,45 +114,46 @@ std::shared_ptr<AnimationClip> PulseClip() {
 }  // namespace
 
 SettingsPanel BuildSettingsPanel(Scene& scene, GameObject* canvas, const MenuClick& onClick) {
-    const kit::Card card = kit::MakeCard(scene, canvas, "Settings", "SETTINGS", Colours::kBlue, Vec2(900.0f, 660.0f));
+    // Rows from the top under the title band: the two volumes side by side, the
+    // graphics quality, the driving help (and the keys once a keyboard is used); DONE at the foot.
+    const kit::Card card = kit::MakeCard(scene, canvas, "Settings", "SETTINGS", Colours::kBlue, Vec2(1160.0f, 640.0f));
     GrowIn(card.panel);
     SettingsPanel out;
     out.panel = card.shade;
-    const VolumeRowParts music = VolumeRow(scene, card.panel, "Music", "MusicVolume", -130.0f);
-    const VolumeRowParts sfx = VolumeRow(scene, card.panel, "Sound effects", "SfxVolume", -204.0f);
+    const VolumeRowParts music = VolumeRow(scene, card.panel, "Music", "MusicVolume", Vec2(40.0f, -112.0f));
+    const VolumeRowParts sfx = VolumeRow(scene, card.panel, "Sound", "SfxVolume", Vec2(600.0f, -112.0f));
     out.music = music.slider;
     out.musicPercent = music.percent;
     out.sfx = sfx.slider;
     out.sfxPercent = sfx.percent;
-    // Graphics: AUTO, LOW, MEDIUM, HIGH in the sliders' column.
-    Ink(scene, "GraphicsCaption", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -278.0f), Vec2(260.0f, 56.0f)),
+    // Graphics: AUTO, LOW, MEDIUM, HIGH in a row.
+    Ink(scene, "GraphicsCaption", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(40.0f, -220.0f), Vec2(190.0f, kit::kButtonHeight)),
         "Graphics", 32.0f, TextAnchor::MiddleLeft, FontStyle::Bold);
     const char* const kGraphics[][2] = {{"GraphicsAuto", "AUTO"}, {"GraphicsLow", "LOW"}, {"GraphicsMedium", "MEDIUM"},
                                         {"GraphicsHigh", "HIGH"}};
     for (size_t i = 0; i < out.graphics.size(); ++i) {
-        const Vec2 at(320.0f + static_cast<float>(i) * 140.0f, -278.0f);
+        const Vec2 at(240.0f + static_cast<float>(i) * 176.0f, -220.0f);
         out.graphics[i] = UiFactory::CreateButton(scene, kGraphics[i][0], card.panel,
-                                                  RectLayout::Anchored(Anchor::kTopLeft, at, Vec2(128.0f, 56.0f)),
-                                                  kGraphics[i][1], kit::Style(Colours::kSlate, 24.0f, 18));
+                                                  RectLayout::Anchored(Anchor::kTopLeft, at, Vec2(164.0f, kit::kButtonHeight)),
+                                                  kGraphics[i][1], kit::Style(Colours::kSlate, 28.0f, 18));
     }
-    Ink(scene, "ControlsTitle", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -350.0f), Vec2(800.0f, 44.0f)),
+    Ink(scene, "ControlsTitle", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(40.0f, -328.0f), Vec2(1080.0f, 40.0f)),
         "Driving", 32.0f, TextAnchor::MiddleLeft, FontStyle::Bold);
     Text* help = Ink(scene, "ControlsHelp", card.panel,
-                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -394.0f), Vec2(810.0f, 90.0f)),
+                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(40.0f, -370.0f), Vec2(1080.0f, 62.0f)),
                      "Slide the lever for speed, hold BRAKE to stop, HORN to sound it.\n"
                      "< | > picks the branch at the next junction; GEAR, LIGHT, CAMERA, DOORS.",
-                     24.0f, TextAnchor::UpperLeft);
+                     kit::kMinTextSize, TextAnchor::UpperLeft);
     help->SetWrap(true);
-    help->SetLineSpacing(1.25f);
     // The keys, for a player with a keyboard only.
     Text* keys = Ink(scene, "ControlsKeys", card.panel,
-                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(48.0f, -464.0f), Vec2(810.0f, 60.0f)),
+                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(40.0f, -436.0f), Vec2(1080.0f, 62.0f)),
                      "Keys: W/S lever, Space brake, H horn, 1/Q 2 3/E branch, R gear, L light, C camera, Esc back",
-                     22.0f, TextAnchor::UpperLeft);
+                     kit::kMinTextSize, TextAnchor::UpperLeft);
     keys->SetWrap(true);
     keys->GetGameObject().SetActive(false);
     card.panel->AddComponent<KeyHelp>()->keys = &keys->GetGameObject();
-    kit::CardButton(scene, card.panel, "CloseSettings", "DONE", Vec2(0.0f, 28.0f), Vec2(240.0f, 72.0f),
+    kit::CardButton(scene, card.panel, "CloseSettings", "DONE", Vec2(0.0f, 24.0f), Vec2(260.0f, kit::kButtonHeight),
                     Colours::kGreen, onClick);
     card.shade->SetActive(false);
     return out;
@@ -196,30 +199,27 @@ DailyRewardManager& BuildDailyRewardPanel(Scene& scene, GameObject* canvas, cons
         manager->rewardBtn.emplace_back(cell);
         manager->claimedStamp.emplace_back(stamp);
     }
-    Button* claim = kit::CardButton(scene, card.panel, "ClaimBtn", "CLAIM", Vec2(0.0f, 30.0f), Vec2(300.0f, 84.0f),
+    Button* claim = kit::CardButton(scene, card.panel, "ClaimBtn", "CLAIM", Vec2(0.0f, 28.0f), Vec2(300.0f, kit::kButtonHeight),
                                     Colours::kGreen, [manager](const std::string&) { manager->ClaimReward(); }, manager);
     manager->ClaimBtn = &claim->GetGameObject();
     Text* next = Ink(scene, "NextGift", card.panel,
-                     RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 30.0f), Vec2(900.0f, 84.0f), Vec2(0.5f, 0.0f)), "",
+                     RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 28.0f), Vec2(900.0f, kit::kButtonHeight), Vec2(0.5f, 0.0f)), "",
                      32.0f, TextAnchor::MiddleCenter, FontStyle::Bold);
     next->GetGameObject().SetActive(false);
     manager->nextGiftText = next;
-    UiFactory::CreateButton(scene, "CloseReward", card.panel,
-                            RectLayout::Anchored(Anchor::kTopRight, Vec2(-14.0f, -14.0f), Vec2(68.0f, 68.0f)), "X",
-                            kit::Style(Colours::kRed, 30.0f, 34))
-        ->BindClick(onClick, "CloseReward");
+    kit::CloseButton(scene, card.panel, "CloseReward", onClick);
     return *manager;
 }
 
 GameObject* BuildQuitPopUp(Scene& scene, GameObject* canvas, const MenuClick& onClick) {
     const kit::Card card = kit::MakeCard(scene, canvas, "QuitPopUp", "Quit the game?", Colours::kSlate,
-                                         Vec2(620.0f, 330.0f));
+                                         Vec2(620.0f, 340.0f));
     GrowIn(card.panel);
     Ink(scene, "QuitNote", card.panel, RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -150.0f), Vec2(560.0f, 50.0f)),
         "Your coins and trains are kept.", 28.0f, TextAnchor::MiddleCenter);
-    kit::CardButton(scene, card.panel, "QuitYes", "YES", Vec2(-130.0f, 30.0f), Vec2(220.0f, 80.0f), Colours::kRed,
+    kit::CardButton(scene, card.panel, "QuitYes", "YES", Vec2(-130.0f, 28.0f), Vec2(240.0f, kit::kButtonHeight), Colours::kRed,
                     onClick);
-    kit::CardButton(scene, card.panel, "QuitNo", "NO", Vec2(130.0f, 30.0f), Vec2(220.0f, 80.0f), Colours::kGreen,
+    kit::CardButton(scene, card.panel, "QuitNo", "NO", Vec2(130.0f, 28.0f), Vec2(240.0f, kit::kButtonHeight), Colours::kGreen,
                     onClick);
     card.shade->SetActive(false);
     return card.shade;
@@ -237,10 +237,7 @@ CrossPromoPanel BuildCrossPromo(Scene& scene, GameObject* canvas, const MenuClic
                                           Vec4(1.0f));
     image->SetRaycastTarget(false);
     image->SetPreserveAspect(true);
-    UiFactory::CreateButton(scene, "ClosePromo", card.panel,
-                            RectLayout::Anchored(Anchor::kTopRight, Vec2(-14.0f, -14.0f), Vec2(68.0f, 68.0f)), "X",
-                            kit::Style(Colours::kRed, 30.0f, 34))
-        ->BindClick(onClick, "ClosePromo");
+    kit::CloseButton(scene, card.panel, "ClosePromo", onClick);
     card.shade->SetActive(false);
     return CrossPromoPanel{card.shade, image};
 }

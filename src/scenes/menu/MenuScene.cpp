@@ -211,7 +211,7 @@ void BuildTitleAndButtons(Scene& scene, GameObject* canvas, MenuManager& menu) {
     float x = 48.0f;
     for (const Small& s : smalls) {
         Button* b = MenuButton(scene, canvas, s.name, s.label,
-                               RectLayout::Anchored(Anchor::kBottomLeft, Vec2(x, 40.0f), Vec2(196.0f, 84.0f)), s.colour,
+                               RectLayout::Anchored(Anchor::kBottomLeft, Vec2(x, 32.0f), Vec2(196.0f, kit::kButtonHeight)), s.colour,
                                26.0f, menu);
         x += 212.0f;
         // The toy trains take a tap only once their first level is in the game.

@@ -35,14 +35,18 @@ namespace Colours = kit::Colours;
 namespace {
 
 const Vec4 kNote{1.0f, 0.97f, 0.82f, 0.96f};
+/// A hint note: two lines of text at the least readable size.
+const Vec2 kNoteSize{760.0f, 76.0f};
+/// A card's buttons stand in rows from its foot.
+constexpr float RowY(int row) { return 24.0f + (kit::kButtonHeight + 12.0f) * static_cast<float>(row); }
 const Vec4 kGold{1.0f, 0.80f, 0.15f, 1.0f};
 
 /// A paper note of hint text.
 GameObject* Note(Scene& scene, const std::string& name, GameObject* parent, const RectLayout& layout, const std::string& text) {
     Image* note = UiFactory::CreatePanel(scene, name, parent, layout, kNote, 16);
     note->SetRaycastTarget(false);
-    Text* t = UiFactory::CreateText(scene, name + "Text", &note->GetGameObject(), RectLayout::Fill(10.0f), text, 24.0f,
-                                    Colours::kInk, TextAnchor::MiddleCenter, FontStyle::Bold);
+    Text* t = UiFactory::CreateText(scene, name + "Text", &note->GetGameObject(), RectLayout::Fill(10.0f), text,
+                                    kit::kMinTextSize, Colours::kInk, TextAnchor::MiddleCenter, FontStyle::Bold);
     t->SetRaycastTarget(false);
     return &note->GetGameObject();
 }
@@ -67,10 +71,10 @@ FollowWorldPoint* HandAt(Scene& scene, const std::string& name, GameObject* pare
 /// The first mini-level's notes and hands, and the tutorial that shows them.
 MiniTutorial* BuildTutorial(Scene& scene, GameObject* root, InGameManager& hud, const MiniLevelData& level,
                             const MiniBoardBuild& board) {
-    hud.Help4 = Note(scene, "Help4", root, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(20.0f, 16.0f), Vec2(700.0f, 56.0f)),
+    hud.Help4 = Note(scene, "Help4", root, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(20.0f, 16.0f), kNoteSize),
                      "Bring every train to the finish flag without a crash");
     // The notes of the hints share one place above it; one shows at a time.
-    const RectLayout noteAt = RectLayout::Anchored(Anchor::kBottomLeft, Vec2(20.0f, 80.0f), Vec2(700.0f, 56.0f));
+    const RectLayout noteAt = RectLayout::Anchored(Anchor::kBottomLeft, Vec2(20.0f, 28.0f + kNoteSize.y), kNoteSize);
     hud.Help1 = Note(scene, "Help1", root, noteAt, "");
     hud.Help2 = Note(scene, "Help2", root, noteAt, "");
     GameObject* firstSignal = board.signals.empty() ? nullptr : &board.signals.front()->GetGameObject();
@@ -101,7 +105,7 @@ MiniTutorial* BuildHintPictures(Scene& scene, GameObject* root, InGameManager& h
     if (level.tutorial) {
         tutorial = BuildTutorial(scene, root, hud, level, board);
     } else if (level.level == 3) {
-        hud.Help3 = Note(scene, "Help3", root, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(20.0f, 16.0f), Vec2(600.0f, 56.0f)),
+        hud.Help3 = Note(scene, "Help3", root, RectLayout::Anchored(Anchor::kBottomLeft, Vec2(20.0f, 16.0f), kNoteSize),
                          "Hold a train at a red signal until the crossing is clear");
         hud.HelpArrow = &HandAt(scene, "HelpArrow", root, firstSignal, Vec3(0.0f, 2.0f, 0.0f), Vec4(1.0f, 0.55f, 0.1f, 1.0f), 34.0f)
                              ->GetGameObject();
@@ -110,7 +114,7 @@ MiniTutorial* BuildHintPictures(Scene& scene, GameObject* root, InGameManager& h
         GameObject* bubble = &UiFactory::CreateRect(scene, "GreenButton", root, RectLayout::Fill())->GetGameObject();
         // The arrow hangs over the lamp, its tip just above it; the note beside it.
         GameObject* note = Note(scene, "GreenButtonNote", bubble,
-                                RectLayout::Anchored(Vec2(0.0f), Vec2(0.0f), Vec2(340.0f, 64.0f), Vec2(0.0f, 0.5f)),
+                                RectLayout::Anchored(Vec2(0.0f), Vec2(0.0f), Vec2(420.0f, 64.0f), Vec2(0.0f, 0.5f)),
                                 "Tap the signal: make it red!");
         auto* beside = note->AddComponent<FollowWorldPoint>();
         beside->target = firstSignal;
@@ -136,17 +140,19 @@ bool MoreGames(Button* button, const InGameManager& hud) {
 
 void BuildPausePanel(Scene& scene, GameObject* canvas, InGameManager& hud) {
     // The card makes room for MORE GAMES only when there is a promotion to open.
-    const float more = hud.HasCrossPromotion() ? 100.0f : 0.0f;
-    const kit::Card card = kit::MakeCard(scene, canvas, "Pause", "Paused", Colours::kBlue, Vec2(560.0f, 330.0f + more));
+    const int more = hud.HasCrossPromotion() ? 1 : 0;
+    const kit::Card card = kit::MakeCard(scene, canvas, "Pause", "Paused", Colours::kBlue,
+                                         Vec2(560.0f, RowY(2 + more) + 96.0f));
     auto* script = card.shade->AddComponent<PauseScreenScript>();
     auto click = [script](const std::string& name) { script->OnButtonClick(name); };
-    kit::CardButton(scene, card.panel, "Resume", "RESUME", Vec2(0.0f, 130.0f + more), Vec2(360.0f, 84.0f), Colours::kGreen,
+    const float h = kit::kButtonHeight;
+    kit::CardButton(scene, card.panel, "Resume", "RESUME", Vec2(0.0f, RowY(1 + more)), Vec2(380.0f, h), Colours::kGreen,
                     click, script);
-    kit::CardButton(scene, card.panel, "Retry", "RETRY", Vec2(-95.0f, 30.0f + more), Vec2(170.0f, 80.0f), Colours::kAmber,
-                    click, script);
-    kit::CardButton(scene, card.panel, "Home", "HOME", Vec2(95.0f, 30.0f + more), Vec2(170.0f, 80.0f), Colours::kSlate, click,
+    kit::CardButton(scene, card.panel, "Retry", "RETRY", Vec2(-97.0f, RowY(more)), Vec2(186.0f, h), Colours::kAmber, click,
                     script);
-    MoreGames(kit::CardButton(scene, card.panel, "MgBtn", "MORE GAMES", Vec2(0.0f, 30.0f), Vec2(360.0f, 76.0f),
+    kit::CardButton(scene, card.panel, "Home", "HOME", Vec2(97.0f, RowY(more)), Vec2(186.0f, h), Colours::kSlate, click,
+                    script);
+    MoreGames(kit::CardButton(scene, card.panel, "MgBtn", "MORE GAMES", Vec2(0.0f, RowY(0)), Vec2(380.0f, h),
                               Colours::kPurple, click, script),
               hud);
     card.shade->SetActive(false);
@@ -154,7 +160,8 @@ void BuildPausePanel(Scene& scene, GameObject* canvas, InGameManager& hud) {
 }
 
 void BuildCompletePanel(Scene& scene, GameObject* canvas, InGameManager& hud, const std::vector<float>& levelTimes) {
-    const kit::Card card = kit::MakeCard(scene, canvas, "LevelComplete", "Level Complete!", Colours::kGreen, Vec2(620.0f, 560.0f));
+    const kit::Card card = kit::MakeCard(scene, canvas, "LevelComplete", "Level Complete!", Colours::kGreen,
+                                         Vec2(620.0f, 384.0f + RowY(2) - 12.0f));
     auto* script = card.shade->AddComponent<LevelCompleteScript>();
     script->LevelTime = levelTimes;
     const char* names[3] = {"Star1", "Star2", "Star3"};
@@ -174,34 +181,36 @@ void BuildCompletePanel(Scene& scene, GameObject* canvas, InGameManager& hud, co
     script->TrainsTxt = kit::CardRow(scene, card.panel, "Trains", "TrainsTxt", -298.0f);
     script->LevelBonusTxt = kit::CardRow(scene, card.panel, "Bonus", "LevelBonusTxt", -346.0f);
     auto click = [script](const std::string& name) { script->OnButtonClick(name); };
-    kit::CardButton(scene, card.panel, "Next", "NEXT", Vec2(0.0f, 110.0f), Vec2(360.0f, 84.0f), Colours::kGreen, click, script);
+    const float h = kit::kButtonHeight;
+    kit::CardButton(scene, card.panel, "Next", "NEXT", Vec2(0.0f, RowY(1)), Vec2(380.0f, h), Colours::kGreen, click, script);
     // HOME here leads to the garage, and says so.
-    Button* home = kit::CardButton(scene, card.panel, "Home", "GARAGE", Vec2(-100.0f, 24.0f), Vec2(180.0f, 72.0f),
+    Button* home = kit::CardButton(scene, card.panel, "Home", "GARAGE", Vec2(-112.0f, RowY(0)), Vec2(210.0f, h),
                                    Colours::kSlate, click, script);
-    if (!MoreGames(kit::CardButton(scene, card.panel, "MgBtn", "MORE GAMES", Vec2(100.0f, 24.0f), Vec2(180.0f, 72.0f),
+    if (!MoreGames(kit::CardButton(scene, card.panel, "MgBtn", "MORE GAMES", Vec2(112.0f, RowY(0)), Vec2(210.0f, h),
                                    Colours::kPurple, click, script),
                    hud)) {
-        home->GetGameObject().GetComponent<RectTransform>()->SetAnchoredPosition(Vec2(0.0f, 24.0f));
+        home->GetGameObject().GetComponent<RectTransform>()->SetAnchoredPosition(Vec2(0.0f, RowY(0)));
     }
     card.shade->SetActive(false);
     hud.LevelComplete = card.shade;
 }
 
 void BuildFailPanel(Scene& scene, GameObject* canvas, InGameManager& hud) {
-    const kit::Card card = kit::MakeCard(scene, canvas, "LevelFail", "Crash!", Colours::kRed, Vec2(560.0f, 420.0f));
+    const kit::Card card = kit::MakeCard(scene, canvas, "LevelFail", "Crash!", Colours::kRed, Vec2(560.0f, 206.0f + RowY(2) - 12.0f));
     auto* script = card.shade->AddComponent<LevelFailScript>();
     UiFactory::CreateText(scene, "FailText", card.panel,
                           RectLayout::Anchored(Anchor::kTop, Vec2(0.0f, -150.0f), Vec2(480.0f, 80.0f), Vec2(0.5f, 0.5f)),
                           "The trains crashed.\nStop them in time with the signals!", 26.0f, Colours::kInk)
         ->SetRaycastTarget(false);
     auto click = [script](const std::string& name) { script->OnButtonClick(name); };
-    kit::CardButton(scene, card.panel, "Retry", "RETRY", Vec2(0.0f, 120.0f), Vec2(360.0f, 84.0f), Colours::kAmber, click, script);
-    Button* home = kit::CardButton(scene, card.panel, "Home", "HOME", Vec2(-95.0f, 24.0f), Vec2(170.0f, 76.0f),
+    const float h = kit::kButtonHeight;
+    kit::CardButton(scene, card.panel, "Retry", "RETRY", Vec2(0.0f, RowY(1)), Vec2(380.0f, h), Colours::kAmber, click, script);
+    Button* home = kit::CardButton(scene, card.panel, "Home", "HOME", Vec2(-112.0f, RowY(0)), Vec2(210.0f, h),
                                    Colours::kSlate, click, script);
-    if (!MoreGames(kit::CardButton(scene, card.panel, "MgBtn", "MORE GAMES", Vec2(95.0f, 24.0f), Vec2(170.0f, 76.0f),
+    if (!MoreGames(kit::CardButton(scene, card.panel, "MgBtn", "MORE GAMES", Vec2(112.0f, RowY(0)), Vec2(210.0f, h),
                                    Colours::kPurple, click, script),
                    hud)) {
-        home->GetGameObject().GetComponent<RectTransform>()->SetAnchoredPosition(Vec2(0.0f, 24.0f));
+        home->GetGameObject().GetComponent<RectTransform>()->SetAnchoredPosition(Vec2(0.0f, RowY(0)));
     }
     card.shade->SetActive(false);
     hud.LevelFail = card.shade;
@@ -209,7 +218,7 @@ void BuildFailPanel(Scene& scene, GameObject* canvas, InGameManager& hud) {
 
 void BuildTopBar(Scene& scene, GameObject* root, InGameManager& hud) {
     Button* pause = UiFactory::CreateButton(scene, "Pause", root,
-                                            RectLayout::Anchored(Anchor::kTopLeft, Vec2(24.0f, -20.0f), Vec2(96.0f, 84.0f)),
+                                            RectLayout::Anchored(Anchor::kTopLeft, Vec2(24.0f, -16.0f), Vec2(kit::kButtonHeight)),
                                             "II", kit::Style(Colours::kSlate, 34.0f));
     pause->BindClick([&hud](const std::string& s) { hud.OnButtonClick(s); }, "Pause", &hud);
     UiFactory::CreatePanel(scene, "LevelPanel", root,
