@@ -274,7 +274,7 @@ TEST_F(TouchLayout, TheCompleteCardBesideThePlatform) {
         Open(level);
         Frames(10);
         game::LevelManager::instance->OnLevelComplete();
-        Frames(90);
+        Frames(150);  // the card, then its stars and lines, grown in
         ASSERT_TRUE(Find("LC_PopUp")->ActiveInHierarchy());
         CheckEveryShape(std::string("the complete card of ") + level);
     }
