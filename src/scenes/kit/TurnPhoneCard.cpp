@@ -20,13 +20,18 @@ PortraitCard* BuildPortraitCard(Scene& scene) {
     // A plain full-screen shade: it takes every touch, so nothing below can be pressed.
     Image* shade = UiFactory::CreateImage(scene, "TurnPhoneCard", root, RectLayout::FillScreen(), Vec4(0.05f, 0.08f, 0.13f, 1.0f));
     GameObject* card = &shade->GetGameObject();
-    // Sizes in the 1280-unit-wide canvas: an upright phone shows it at about a third of that.
-    Label(scene, "TurnPhoneTitle", card, RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, 130.0f), Vec2(1160.0f, 180.0f)),
-          "Turn your phone", 128.0f);
-    Text* line = Label(scene, "TurnPhoneText", card,
-                            RectLayout::Anchored(Anchor::kCenter, Vec2(0.0f, -90.0f), Vec2(1160.0f, 220.0f)),
-                            "The game is played with the phone held sideways.", 72.0f,
-                            TextAnchor::MiddleCenter, FontStyle::Regular);
+    // Across the canvas's width, whatever it is: held upright, a phone's canvas is
+    // about 720 units wide (a unit is never under 0.54 dp); the text wraps in it.
+    const auto across = [](float y, float height) {
+        RectLayout l = RectLayout::Stretch(Vec2(0.0f, 0.5f), Vec2(1.0f, 0.5f), 40.0f, 0.0f, 40.0f, 0.0f);
+        l.sizeDelta.y = height;
+        l.anchoredPosition.y = y;
+        return l;
+    };
+    Text* title = Label(scene, "TurnPhoneTitle", card, across(120.0f, 150.0f), "Turn your phone", 64.0f);
+    title->SetShrinkToFit(true);
+    Text* line = Label(scene, "TurnPhoneText", card, across(-60.0f, 160.0f), "The game is played with the phone held sideways.",
+                       40.0f, TextAnchor::MiddleCenter, FontStyle::Regular);
     line->SetWrap(true);
     // Right from the first frame: a scene opened upright never takes a touch meant for the card.
     root->SetActive(PortraitCard::Upright(scene.GetEngine()));

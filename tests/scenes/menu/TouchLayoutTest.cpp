@@ -216,6 +216,29 @@ TEST_F(TouchLayout, TheThirdToyTrainLevelsSignalHint) {
     CheckEveryShape("the third toy-train level's hint");
 }
 
+TEST_F(TouchLayout, HeldUprightTheTurnCardReadsOnEveryPhone) {
+    Open("Level1");
+    for (const Shape& upright : {Shape{"390x844", 390, 844, 1.0f}, Shape{"1080x2400 at 2.625 px/dp", 1080, 2400, 2.625f},
+                                 Shape{"412x915", 412, 915, 1.0f}}) {
+        TheScreen().width = upright.width;
+        TheScreen().height = upright.height;
+        TheScreen().pixelsPerDp = upright.pixelsPerDp;
+        Frames(2);
+        ASSERT_TRUE(Find("TurnPhoneCard")->ActiveInHierarchy()) << upright.name;
+        const test_support::ScreenAudit audit = test_support::AuditScreen(engine_);
+        ASSERT_EQ(audit.texts.size(), 2u) << upright.name << ": the card covers the level";
+        std::vector<std::string> faults = test_support::TouchFaults(audit);
+        for (const test_support::ScreenAudit::Line& t : audit.texts) {
+            if (!audit.screen.Contains(t.ink.min) || !audit.screen.Contains(t.ink.max)) {
+                faults.push_back(t.name + " runs off the screen " + test_support::Describe(t.ink));
+            }
+        }
+        std::string list;
+        for (const std::string& f : faults) list += "\n  " + f;
+        EXPECT_TRUE(faults.empty()) << upright.name << ":" << list;
+    }
+}
+
 TEST_F(TouchLayout, TheLoadingScreen) {
     Open("Loading");
     Frames(30);
