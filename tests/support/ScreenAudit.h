@@ -83,7 +83,8 @@ inline ScreenAudit AuditScreen(engine::Engine& engine) {
             break;
         }
     }
-    const float screenArea = audit.screen.Width() * audit.screen.Height();
+    // What fills the safe area is laid over the whole screen (a shade, a group, a drag area).
+    const float screenArea = audit.safe.Width() * audit.safe.Height();
 
     // A card is the outermost element under the full-screen groups that holds
     // drawn panels: a read-out, a pop-up's card, a picture made of parts (a
