@@ -28,6 +28,10 @@ std::string DrivingRecords::BestRun(const SaveData& save, int level) {
     return run != nullptr ? save.Get(*run) : std::string();
 }
 
+bool DrivingRecords::GhostShown(const SaveData& save) { return save.Get(SaveKeys::GhostHidden) != 1; }
+
+void DrivingRecords::SetGhostShown(SaveData& save, bool shown) { save.Set(SaveKeys::GhostHidden, shown ? 0 : 1); }
+
 DrivingRecords::Improvement DrivingRecords::Compare(const DrivingResult& result, const DrivingResult& best) {
     Improvement better;
     if (!result.Completed()) return better;

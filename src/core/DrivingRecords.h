@@ -1,7 +1,8 @@
 #pragma once
 // The player's records of the driving levels, kept in the save: for each level
 // the best stars of any completion, the shortest completion and the recording of
-// that fastest run (the ghost's), and the stars of all levels together.
+// that fastest run (the ghost's), and the stars of all levels together; and
+// whether the ghost of that run is shown.
 //
 // A completion is recorded in one commit: the stars where they beat the stored
 // ones, the time and the recording where the time beats the stored one; a worse
@@ -42,6 +43,10 @@ public:
 
     /// What `result` would improve on `best`: more stars; a shorter time (or the first).
     static Improvement Compare(const DrivingResult& result, const DrivingResult& best);
+
+    /// The player's setting for the ghost of the best run: shown unless switched off.
+    static bool GhostShown(const SaveData& save);
+    static void SetGhostShown(SaveData& save, bool shown);
 
     /// Keeps the completion `result` of `level` where it improves the record, with
     /// `recording` as the fastest run when its time does, all in one commit;

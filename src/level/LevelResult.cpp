@@ -59,7 +59,7 @@ void LevelResult::OnLevelComplete() {
     const bool replay = r != nullptr && r->Replaying();
     DrivingRecords::Improvement better = DrivingRecords::Compare(run, before);
     if (r != nullptr) {
-        const RunRecording recording = r->Finish(score_.stars, facts.stopOffset, ghost);
+        const RunRecording recording = r->Finish(score_.stars, facts.stopOffset, ghost.Get());
         if (!replay) better = DrivingRecords::Record(save, level, run, recording.Encode());
     }
     Show(score_, BestLine(run, before, better, replay));

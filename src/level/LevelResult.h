@@ -46,7 +46,7 @@ public:
     engine::Ref<RunRecorder> recorder;
     engine::Ref<LevelManager> manager;
     /// The ghost's model, left out of the world's hash of the run (optional).
-    engine::GameObject* ghost = nullptr;
+    engine::Ref<engine::GameObject> ghost;
 
     // ---- the card ----
     std::array<engine::Image*, 3> stars{};

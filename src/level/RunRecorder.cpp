@@ -219,9 +219,14 @@ void RunRecorder::Apply(const ControlState& want) {
 }
 
 void RunRecorder::TraceFront() {
-    const TrainManager* train = TrainManager::instance.Get();
-    const engine::Rigidbody* body =
-        train != nullptr && train->IsActiveAndEnabled() ? train->GetGameObject().GetComponent<engine::Rigidbody>() : nullptr;
+    // The chosen locomotive's body, from the level's first step on (its driver starts a frame later).
+    const TrainController* c = controller.Get();
+    const int index = GameEnums::i_CurrentTrainSelected;
+    const engine::GameObject* train = c != nullptr && index >= 0 && static_cast<size_t>(index) < c->trains.size()
+                                          ? c->trains[static_cast<size_t>(index)]
+                                          : nullptr;
+    const TrainManager* manager = train != nullptr ? train->GetComponentInChildren<TrainManager>(true) : nullptr;
+    const engine::Rigidbody* body = manager != nullptr ? manager->GetGameObject().GetComponent<engine::Rigidbody>() : nullptr;
     if (body != nullptr && map != nullptr) front_ = map->Locate(body->Position()).along + locomotiveHalfLength;
     if (recording_.way.size() < RunRecording::kMaxTrace) recording_.way.push_back(front_);
 }

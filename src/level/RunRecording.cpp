@@ -12,6 +12,8 @@ namespace game {
 namespace {
 
 constexpr std::string_view kMagic = "copperwhistle-run";
+/// Ends each line of the text, which is one line of the save (its dump keeps one key a line).
+constexpr char kLineEnd = '|';
 /// The way is kept in decimetres.
 constexpr float kWayUnit = 0.1f;
 /// The most metres a way may run to either side of the route's start.
@@ -55,13 +57,13 @@ public:
     std::string_view Word() {
         while (at_ < text_.size() && text_[at_] == ' ') ++at_;
         const size_t from = at_;
-        while (at_ < text_.size() && text_[at_] != ' ' && text_[at_] != '\n') ++at_;
+        while (at_ < text_.size() && text_[at_] != ' ' && text_[at_] != kLineEnd) ++at_;
         return text_.substr(from, at_ - from);
     }
     /// Moves to the next line; false when the current one has words left.
     bool EndLine() {
         if (!Word().empty()) return false;
-        if (at_ < text_.size()) ++at_;  // the '\n'
+        if (at_ < text_.size()) ++at_;  // the line's end
         return true;
     }
     bool AtEnd() const { return at_ >= text_.size(); }
@@ -165,8 +167,8 @@ std::string RunRecording::Encode() const {
     std::string out = std::string(kMagic) + " " + std::to_string(kVersion) + " level " + std::to_string(level) +
                       " train " + std::to_string(train) + " steps " + std::to_string(steps) + " ms " +
                       std::to_string(milliseconds) + " stars " + std::to_string(stars) + " offset " + Float(stopOffset) +
-                      " scene " + Hex(sceneHash) + " trainpose " + Hex(trainHash) + "\n";
-    out += "inputs " + std::to_string(inputs.size()) + "\n";
+                      " scene " + Hex(sceneHash) + " trainpose " + Hex(trainHash) + kLineEnd;
+    out += "inputs " + std::to_string(inputs.size()) + kLineEnd;
     RunStamp previous;
     const ControlState* before = nullptr;
     for (const RunInput& input : inputs) {
@@ -174,7 +176,7 @@ std::string RunRecording::Encode() const {
         if (input.at.frame != 0) out += "/" + std::to_string(input.at.frame);
         if (input.at.late) out += "l";
         out += ChangedFields(input.state, before);
-        out += "\n";
+        out += kLineEnd;
         previous = input.at;
         before = &input.state;
     }
@@ -185,7 +187,7 @@ std::string RunRecording::Encode() const {
         out += " " + std::to_string(i == 0 ? dm : dm - last);
         last = dm;
     }
-    out += "\n";
+    out += kLineEnd;
     return out;
 }
 
@@ -219,8 +221,9 @@ std::optional<RunRecording> RunRecording::Decode(std::string_view text) {
             if (!ReadField(word, state)) return std::nullopt;
             ++fields;
         }
-        // The first line holds every field; a later one at least one.
+        // The first line holds every field; a later one changes at least one.
         if (fields == 0 || (i == 0 && fields < 7) || !in.EndLine()) return std::nullopt;
+        if (i > 0 && state == r.inputs.back().state) return std::nullopt;
         input.state = state;
         r.inputs.push_back(input);
         previous = input.at;

@@ -13,8 +13,9 @@
 // or late (after the drivers' updates, as the keyboard's and the drivers' levers
 // are). In a headless run (fixed frames) a stamp names one moment exactly.
 //
-// Stored as text (Encode / Decode): a header line, one line per change with only
-// the fields that changed, and the way as decimetre steps. Decode refuses any
+// Stored as one line of text (Encode / Decode), its parts ended by '|': a
+// header, one part per change with only the fields that changed, and the way as
+// decimetre steps. Decode refuses any
 // text that is not one it could have written, and the sizes it would hold.
 
 #include <cstdint>

@@ -67,10 +67,11 @@ TEST(RunRecordingText, ComesBackAsItWasWritten) {
     EXPECT_EQ(back->Encode(), text) << "a decoded recording writes the same text";
 }
 
-TEST(RunRecordingText, WritesOnlyWhatChanged) {
+TEST(RunRecordingText, WritesOnlyWhatChangedOnOneLine) {
     const std::string text = Sample().Encode();
-    EXPECT_NE(text.find("\n120 v0 b1\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\n0/1 g3 t-1\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_NE(text.find("|120 v0 b1|"), std::string::npos) << text;
+    EXPECT_NE(text.find("|0/1 g3 t-1|"), std::string::npos) << text;
 }
 
 struct Damage {
@@ -96,15 +97,16 @@ const Damage kDamages[] = {
     {"AnUnknownField", " b1", " q1"},
     {"AGearOutOfRange", " g3", " g4"},
     {"ATurnOutOfRange", " t-1", " t-2"},
-    {"AStampGoingBack", "\n0/1 g3", "\n0 g3"},
-    {"ALineWithNoField", "\n0/1 g3 t-1\n", "\n0/1\n"},
+    {"AStampGoingBack", "|0/1 g3", "|0 g3"},
+    {"ALineWithNoField", "|0/1 g3 t-1|", "|0/1|"},
     {"MoreInputsThanLines", "inputs 5", "inputs 6"},
     {"FewerWayPointsThanSaid", "way 7", "way 8"},
     {"MoreWayPointsThanSaid", "way 7", "way 6"},
     {"AHugeCount", "inputs 5", "inputs 999999999"},
     {"ACutHash", "scene 0123456789abcdef", "scene 0123456789abcdefff"},
     {"TrailingWords", "train 2 steps", "train 2 x steps"},
-    {"ANegativeStep", "\n120 v0", "\n-1 v0"},
+    {"ANegativeStep", "|120 v0", "|-1 v0"},
+    {"AChangeThatChangesNothing", "|0/1 g3 t-1|", "|0/1 g0|"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, RunRecordingDamaged, ::testing::ValuesIn(kDamages),

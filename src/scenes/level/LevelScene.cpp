@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/DrivingRecords.h"
 #include "core/GameEnums.h"
+#include "core/SaveData.h"
 #include "core/LoadingScreen.h"
 #include "core/SceneIds.h"
 #include "core/SceneNames.h"
@@ -14,6 +16,7 @@
 #include "level/LocomotiveTuning.h"
 #include "level/Orbit.h"
 #include "level/RouteGuidance.h"
+#include "level/GhostTrain.h"
 #include "level/LateSampler.h"
 #include "level/LevelResult.h"
 #include "level/RunRecord.h"
@@ -31,11 +34,14 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/CompoundBoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "scenes/kit/Hud.h"
 #include "scenes/kit/LevelFile.h"
 #include "scenes/kit/LocomotiveLooks.h"
 #include "scenes/kit/SceneSound.h"
@@ -174,8 +180,8 @@ void AimHeadlights(const std::vector<GameObject*>& trains, const std::shared_ptr
 }
 
 /// The run's result on the complete card: its thresholds and the card's stars and lines.
-void BuildLevelResult(engine::Scene& scene, const LevelData& level, RunRecorder& recorder, StationStop& stop,
-                      LevelManager& manager) {
+LevelResult* BuildLevelResult(engine::Scene& scene, const LevelData& level, RunRecorder& recorder, StationStop& stop,
+                              LevelManager& manager) {
     auto* result = scene.CreateObject("LevelResult")->AddComponent<LevelResult>();
     result->level = recorder.level;
     result->rules = StarRules::ForLevel(level.levelTime, level.parTime);
@@ -204,6 +210,55 @@ void BuildLevelResult(engine::Scene& scene, const LevelData& level, RunRecorder&
     }
     if (GameObject* best = scene.FindIncludingInactive("LC_NewBest")) result->newBest = best->GetComponent<engine::Text>();
     manager.result = result;
+    return result;
+}
+
+/// The ghost of the level's best run, when there is one: a see-through model of
+/// the train that ran it, and its read-out beside the clock.
+GhostTrain* BuildGhost(engine::Scene& scene, GameObject* hud, const TrackPath& route, RunRecorder& recorder,
+                       StationStop& stop) {
+    auto* ghost = scene.CreateObject("GhostTrain")->AddComponent<GhostTrain>();
+    ghost->route = route;
+    ghost->recorder = &recorder;
+    ghost->stop = &stop;
+    engine::Image* panel = engine::UiFactory::CreatePanel(
+        scene, "GhostPanel", hud,
+        engine::RectLayout::Anchored(engine::Anchor::kTop, engine::Vec2(225.0f, -28.0f), engine::Vec2(170.0f, 54.0f)),
+        kit::Colours::kPanel, 18);
+    panel->SetRaycastTarget(false);
+    ghost->panel = &panel->GetGameObject();
+    ghost->readout = kit::Label(scene, "GhostGap", ghost->panel, engine::RectLayout::Fill(), "", 28.0f);
+    ghost->panel->SetActive(false);
+
+    const std::string text = DrivingRecords::BestRun(SaveData::Of(scene.GetEngine()), recorder.level);
+    std::optional<RunRecording> run = text.empty() ? std::nullopt : RunRecording::Decode(text);
+    if (text.empty()) return ghost;
+    if (!run || run->level != recorder.level || run->train < 0 || run->train >= LocomotiveLooks::kCount) {
+        engine::LogWarning("ghost: the best run of level " + std::to_string(recorder.level) + " cannot be read");
+        return ghost;
+    }
+    static const engine::MaterialPtr glass = [] {
+        // Lit, with a pale blue glow of its own: it reads as glass by day and by night.
+        engine::MaterialPtr m = engine::Material::Lit(Vec4(1.0f));
+        m->transparent = true;
+        m->emissive = Vec3(0.22f, 0.32f, 0.42f);
+        return m;
+    }();
+    const TrainPhysics physics = LevelTrainPhysics(run->train);
+    GameObject* model = scene.CreateObject("Ghost");
+    for (int car = 0; car <= physics.coaches; ++car) {
+        GameObject* body = scene.CreateObject(car == 0 ? "GhostLocomotive" : "GhostCoach", model);
+        GameObject* shell = scene.CreateObject("GhostShell", body);
+        shell->GetTransform().SetLocalPosition(Vec3(0.0f, LocomotiveLooks::kBodyCentreHeight, 0.0f));
+        auto* renderer = shell->AddComponent<engine::MeshRenderer>(
+            car == 0 ? LocomotiveLooks::Locomotive(run->train) : LocomotiveLooks::Coach(run->train), glass);
+        ghost->shells.push_back(renderer);
+        ghost->cars.push_back(&body->GetTransform());
+        ghost->carsBehindFront.push_back(0.5f * physics.bodySize.z + physics.carSpacing * static_cast<float>(car));
+    }
+    ghost->model = model;
+    ghost->run = std::move(run);
+    return ghost;
 }
 
 /// What a level shows when its data cannot be read: the reason and a way home.
@@ -312,7 +367,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     recorder->level = SceneNames::DrivingLevelNumber(scene.Name(), GameEnums::iTotalLevels);
     recorder->map = aidsContext.map;
     recorder->locomotiveHalfLength = aidsContext.locomotiveHalfLength;
-    BuildLevelResult(scene, level, *recorder, *stop, *manager);
+    LevelResult* result = BuildLevelResult(scene, level, *recorder, *stop, *manager);
+    result->ghost = BuildGhost(scene, hud, route.path, *recorder, *stop)->model;
 }
 
 void BuildLevelSceneFromAssets(engine::Scene& scene) {

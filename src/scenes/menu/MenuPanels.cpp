@@ -115,8 +115,9 @@ std::shared_ptr<AnimationClip> PulseClip() {
 
 SettingsPanel BuildSettingsPanel(Scene& scene, GameObject* canvas, const MenuClick& onClick) {
     // Rows from the top under the title band: the two volumes side by side, the
-    // graphics quality, the driving help (and the keys once a keyboard is used); DONE at the foot.
-    const kit::Card card = kit::MakeCard(scene, canvas, "Settings", "SETTINGS", Colours::kBlue, Vec2(1160.0f, 640.0f));
+    // graphics quality, the ghost train, the driving help (and the keys once a
+    // keyboard is used); DONE at the foot.
+    const kit::Card card = kit::MakeCard(scene, canvas, "Settings", "SETTINGS", Colours::kBlue, Vec2(1160.0f, 700.0f));
     GrowIn(card.panel);
     SettingsPanel out;
     out.panel = card.shade;
@@ -137,17 +138,29 @@ SettingsPanel BuildSettingsPanel(Scene& scene, GameObject* canvas, const MenuCli
                                                   RectLayout::Anchored(Anchor::kTopLeft, at, Vec2(164.0f, kit::kButtonHeight)),
                                                   kGraphics[i][1], kit::Style(Colours::kSlate, 28.0f, 18));
     }
-    Ink(scene, "ControlsTitle", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(40.0f, -328.0f), Vec2(1080.0f, 40.0f)),
+    // The ghost of the best run in the driving levels: ON, OFF.
+    Ink(scene, "GhostCaption", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(40.0f, -328.0f), Vec2(190.0f, kit::kButtonHeight)),
+        "Ghost", 32.0f, TextAnchor::MiddleLeft, FontStyle::Bold);
+    const char* const kGhost[][2] = {{"GhostOn", "ON"}, {"GhostOff", "OFF"}};
+    for (size_t i = 0; i < out.ghost.size(); ++i) {
+        const Vec2 at(240.0f + static_cast<float>(i) * 176.0f, -328.0f);
+        out.ghost[i] = UiFactory::CreateButton(scene, kGhost[i][0], card.panel,
+                                               RectLayout::Anchored(Anchor::kTopLeft, at, Vec2(164.0f, kit::kButtonHeight)),
+                                               kGhost[i][1], kit::Style(Colours::kSlate, 28.0f, 18));
+    }
+    Ink(scene, "GhostHelp", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(600.0f, -328.0f), Vec2(520.0f, kit::kButtonHeight)),
+        "a see-through train drives your best run", kit::kMinTextSize, TextAnchor::MiddleLeft);
+    Ink(scene, "ControlsTitle", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(40.0f, -436.0f), Vec2(1080.0f, 40.0f)),
         "Driving", 32.0f, TextAnchor::MiddleLeft, FontStyle::Bold);
     Text* help = Ink(scene, "ControlsHelp", card.panel,
-                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(40.0f, -370.0f), Vec2(1080.0f, 62.0f)),
+                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(40.0f, -478.0f), Vec2(1080.0f, 62.0f)),
                      "Slide the lever for speed, hold BRAKE to stop, HORN to sound it.\n"
                      "< | > picks the branch at the next junction; GEAR, LIGHT, CAMERA, DOORS.",
                      kit::kMinTextSize, TextAnchor::UpperLeft);
     help->SetWrap(true);
     // The keys, for a player with a keyboard only.
     Text* keys = Ink(scene, "ControlsKeys", card.panel,
-                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(40.0f, -436.0f), Vec2(1080.0f, 62.0f)),
+                     RectLayout::Anchored(Anchor::kTopLeft, Vec2(40.0f, -544.0f), Vec2(1080.0f, 62.0f)),
                      "Keys: W/S lever, Space brake, H horn, 1/Q 2 3/E branch, R gear, L light, C camera, Esc back",
                      kit::kMinTextSize, TextAnchor::UpperLeft);
     keys->SetWrap(true);

@@ -29,10 +29,12 @@ struct SettingsPanel {
     engine::Text* sfxPercent = nullptr;    ///< "SfxVolumePercent"
     /// "GraphicsAuto", "GraphicsLow", "GraphicsMedium", "GraphicsHigh".
     std::array<engine::Button*, 4> graphics{};
+    /// "GhostOn", "GhostOff": the ghost of the best run in the driving levels.
+    std::array<engine::Button*, 2> ghost{};
 };
 
 /// "Settings": the music and sound-effect volume sliders, the graphics setting,
-/// the controls of a driving level, and "CloseSettings".
+/// the ghost setting, the controls of a driving level, and "CloseSettings".
 SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::GameObject* canvas, const MenuClick& onClick);
 
 /// "DailyReward": the fourteen day buttons "RewardDay1" … "RewardDay14" with

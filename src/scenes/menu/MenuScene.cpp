@@ -9,6 +9,7 @@
 #include "core/SceneNames.h"
 #include "meta/DailyRewardManager.h"
 #include "meta/MenuManager.h"
+#include "meta/GhostSettings.h"
 #include "meta/GraphicsSettings.h"
 #include "meta/VolumeSettings.h"
 #include "online/HitURL.h"
@@ -248,6 +249,8 @@ void BuildMenuScene(Scene& scene) {
     volumes->sfxText = settings.sfxPercent;
     auto* graphics = managerObject->AddComponent<GraphicsSettings>();
     for (size_t i = 0; i < settings.graphics.size(); ++i) graphics->buttons[i] = settings.graphics[i];
+    auto* ghost = managerObject->AddComponent<GhostSettings>();
+    for (size_t i = 0; i < settings.ghost.size(); ++i) ghost->buttons[i] = settings.ghost[i];
     menu->DailyReward = &BuildDailyRewardPanel(scene, root, onClick).GetGameObject();
     const CrossPromoPanel promo = BuildCrossPromo(scene, root, onClick);
     menu->CrossPromo = promo.panel;

@@ -3,7 +3,8 @@
 // and time are on level selection after a restart; a worse run keeps the best;
 // the best run, recorded, replays without the player to the same end (steps,
 // time, stop point, where the world and the train stand), and the game's
-// position hash of every object in the frame of the completion is the same.
+// position hash of every object in the frame of the completion is the same; a
+// later attempt shows the ghost of the best run, and the setting hides it.
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,29 @@ TEST(RecordsRun, StarsAndBestTimesAreKeptAndTheBestRunReplaysTheSame) {
     EXPECT_EQ(Printed(replay.output, "LC_Line3"), Printed(brisk.output, "LC_Line3")) << "the same stop point";
     EXPECT_EQ(PositionHash(replay.output), PositionHash(brisk.output));
     EXPECT_EQ(Keys(replay.output)["DrivingBestRun1"], bestRun) << "a replay keeps no record";
+}
+
+TEST(RecordsRun, TheGhostDrivesTheBestRunInALaterAttemptUntilTheSettingHidesIt) {
+    ASSERT_FALSE(test_support::GameBinary().empty()) << "TRAINSIM_BINARY is not set";
+    const test_support::TempFolder profile("trainsim-records");
+    const test_support::GameResult first = Play(profile, "Level1", DriveLevel1("drive-by-hints 0.85 precise"));
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(first.output.find("ghost:"), std::string::npos) << "a first attempt has no ghost";
+
+    const char* const kSlowerAttempt =
+        "drive-by-hints 0.6\nwait 12\nexpect-active Ghost\nexpect-active GhostPanel\nprint-text GhostGap\nquit\n";
+    const test_support::GameResult second = Play(profile, "Level1", kSlowerAttempt);
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_TRUE(Printed(second.output, "GhostGap").starts_with("Ghost +")) << "the slower run is behind: " << second.output;
+
+    const test_support::GameResult settings =
+        Play(profile, "Menu",
+             "wait-scene Menu 10\nwait-active DailyReward 3\nwait 0.6\ntap CloseReward\nwait 0.5\ntap Settings\nwait 0.6\n"
+             "tap GhostOff\nexpect-key GhostHidden 1\nquit\n");
+    ASSERT_EQ(settings.status, 0) << settings.output;
+    const test_support::GameResult third =
+        Play(profile, "Level1", "drive-by-hints 0.6\nwait 12\nexpect-inactive Ghost\nexpect-inactive GhostPanel\nquit\n");
+    EXPECT_EQ(third.status, 0) << third.output;
 }
 
 TEST(RecordsRun, AReplayRefusesAnotherLocomotiveAndAReplayThatDiffersFails) {
