@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,12 +36,7 @@ std::string Straight(double metres, const std::string& extra = "") {
       "endStation": {"at": )" + N(metres - 100) + R"(, "length": 100})" + (extra.empty() ? "" : ", " + extra) + "}";
 }
 
-std::string ShippedLevel(int n) {
-    std::ifstream in(test_support::GameAssetsFolder() + "/levels/Level" + std::to_string(n) + ".json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string ShippedLevel(int n) { return test_support::ReadAsset("levels/Level" + std::to_string(n) + ".json"); }
 
 struct Built {
     const char* name;

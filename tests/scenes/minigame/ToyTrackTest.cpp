@@ -2,11 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +22,7 @@
 #include "minigame/ToyTrack.h"
 #include "scenes/minigame/ToyTrains.h"
 #include "support/LargestMiniLevel.h"
+#include "support/TestAssets.h"
 
 namespace {
 
@@ -71,20 +69,12 @@ TEST(ToyLine, GoesOnStraightPastItsEndsAndProjectsPointsOntoItself) {
     EXPECT_NEAR(offset, 0.3f, 0.01f);
 }
 
-std::string SourceFile(const std::string& relative) {
-    const char* root = std::getenv("TRAINSIM_SOURCE_DIR");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 class MiniLevelFiles : public ::testing::TestWithParam<int> {};
 
 TEST_P(MiniLevelFiles, ReadWithoutWarningsAndGrowHarder) {
     const int n = GetParam();
-    const std::string name = "assets/minigame/Level" + std::to_string(n) + "_PaperTrain.json";
-    const game::MiniLevelParseResult r = game::ParseMiniLevelData(SourceFile(name), name);
+    const std::string name = "minigame/Level" + std::to_string(n) + "_PaperTrain.json";
+    const game::MiniLevelParseResult r = game::ParseMiniLevelData(test_support::ReadAsset(name), "assets/" + name);
     ASSERT_TRUE(r.level.has_value()) << r.error;
     EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
     const game::MiniLevelData& d = *r.level;
@@ -304,8 +294,7 @@ class MiniLevelScene : public ::testing::Test {
 protected:
     MiniLevelScene() {
         game::ResetMiniGameState();
-        const char* root = std::getenv("TRAINSIM_SOURCE_DIR");
-        engine_.GetResources().SetAssetsFolder(std::string(root != nullptr ? root : ".") + "/assets");
+        engine_.GetResources().SetAssetsFolder(test_support::GameAssetsFolder());
         engine_.AddSystem(std::make_unique<engine::PhysicsSystem>());
         engine_.Scenes().Register("Menu", [](engine::Scene&) {});
         game::RegisterMiniGameScenes(engine_);
