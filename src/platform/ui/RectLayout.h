@@ -18,7 +18,7 @@ struct RectLayout {
     Vec2 anchoredPosition{0.0f};
     Vec2 sizeDelta{100.0f, 100.0f};
     /// Laid out against the screen's edges instead of the safe area, when the
-    /// parent is a canvas (shades and backdrops; never a control).
+    /// parent is a canvas or a group that fills it (shades and backdrops; never a control).
     bool bleed = false;
 
     /// A fixed-size element whose pivot sits at `position` from parent point

@@ -37,7 +37,12 @@ UiSpace RectTransform::Resolve(const UiSpace& parent) const {
     UiSpace out;
     out.toScreen = parent.toScreen * Translation(pivotPos) * rotScale;
     out.rect = UiRect{-layout_.pivot * size, (Vec2(1.0f) - layout_.pivot) * size};
-    out.edges = out.rect;
+    // A group that fills its parent exactly reaches as far as its parent does, so
+    // a shade or a backdrop in it may still bleed to the screen's edges.
+    const bool fills = layout_.anchorMin == Vec2(0.0f) && layout_.anchorMax == Vec2(1.0f) && layout_.sizeDelta == Vec2(0.0f) &&
+                       layout_.anchoredPosition == Vec2(0.0f) && !layout_.bleed && t.LocalPosition() == Vec3(0.0f) &&
+                       scale == Vec2(1.0f) && turn == 0.0f;
+    out.edges = fills ? UiRect{parent.edges.min - pivotPos, parent.edges.max - pivotPos} : out.rect;
     return out;
 }
 

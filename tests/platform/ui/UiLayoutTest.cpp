@@ -124,6 +124,19 @@ TEST(CanvasScale, ControlsKeepInsideTheSafeAreaAndOnlyBleedingElementsReachTheEd
     ExpectRectNear(shade->ScreenRect(), {{0, 0}, {2532, 1170}});
     RectTransform* group = UiFactory::CreateRect(*t.scene, "Group", t.Root(), RectLayout::Fill());
     ExpectRectNear(group->ScreenRect(), safe);
+    // In a group that fills the canvas, a shade still reaches the edges and a control keeps inside.
+    RectTransform* inner = UiFactory::CreateRect(*t.scene, "InnerShade", &group->GetGameObject(), RectLayout::FillScreen());
+    ExpectRectNear(inner->ScreenRect(), {{0, 0}, {2532, 1170}});
+    RectTransform* desk = UiFactory::CreateRect(*t.scene, "Desk", &group->GetGameObject(),
+                                                RectLayout::Stretch({0, 0}, {1, 0}, 0, 0, 0, -200).Bleeding());
+    ExpectRectNear(desk->ScreenRect(), {{0, 0}, {2532, 200.0f * 1107.0f / 720.0f}});
+    RectTransform* inGroup = UiFactory::CreateRect(*t.scene, "InGroup", &group->GetGameObject(),
+                                                   RectLayout::Anchored(Anchor::kBottomLeft, {0, 0}, {110, 90}));
+    EXPECT_TRUE(safe.Contains(inGroup->ScreenRect().min));
+    // A group that does not fill its parent keeps its shades to itself.
+    RectTransform* part = UiFactory::CreateRect(*t.scene, "Part", t.Root(), RectLayout::Fill(10.0f));
+    RectTransform* partShade = UiFactory::CreateRect(*t.scene, "PartShade", &part->GetGameObject(), RectLayout::FillScreen());
+    ExpectRectNear(partShade->ScreenRect(), part->ScreenRect());
     // A centred card on the shade stays whole on screen.
     RectTransform* card = UiFactory::CreateRect(*t.scene, "Card", &shade->GetGameObject(),
                                                 RectLayout::Anchored(Anchor::kCenter, {0, 0}, {560, 560}));
