@@ -20,12 +20,12 @@ class ArrivalView : public engine::Component {
 public:
     /// The level's driver controls (its complete pop-up, doors and views); set by the level builder.
     engine::Ref<TrainController> controller;
-    /// The complete pop-up's card, moved aside when the arrival shows.
+    /// The complete pop-up's card, kept aside while the arrival shows.
     engine::GameObject* card = nullptr;
     /// The side of the picture away from the platform, where the card goes: -1
     /// left, +1 right (0 leaves it in the middle).
     int cardSide = 0;
-    /// Canvas units between the moved card and the screen's side edge.
+    /// Canvas units between the moved card and the safe area's side edge.
     static constexpr float kCardMargin = 48.0f;
 
     void Update() override;

@@ -127,10 +127,11 @@ void BuildTopBar(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
 }
 
 void BuildBrowsing(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
-    g.leftArrow = GarageButton(scene, ui, "leftArrow", RectLayout::Anchored(Anchor::kLeft, Vec2(24.0f, 0.0f), Vec2(104.0f, 136.0f)),
+    // A little under the middle, clear of the download tile over the right one on a short screen.
+    g.leftArrow = GarageButton(scene, ui, "leftArrow", RectLayout::Anchored(Anchor::kLeft, Vec2(24.0f, -24.0f), Vec2(104.0f, 136.0f)),
                                "<", Colours::kBlue, g, 64.0f);
     g.rightArrow = GarageButton(scene, ui, "rightArrow",
-                                RectLayout::Anchored(Anchor::kRight, Vec2(-24.0f, 0.0f), Vec2(104.0f, 136.0f)), ">",
+                                RectLayout::Anchored(Anchor::kRight, Vec2(-24.0f, -24.0f), Vec2(104.0f, 136.0f)), ">",
                                 Colours::kBlue, g, 64.0f);
 
     // The padlock over a locomotive that is not owned: shackle, body, keyhole.

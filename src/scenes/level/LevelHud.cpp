@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "level/BottomBandFit.h"
 #include "level/InputAxisScrollbar.h"
 #include "level/SoundManager.h"
 #include "level/TrainController.h"
@@ -134,8 +135,8 @@ void BuildCabLayout(Scene& scene, GameObject* root, TrainController& c, SoundMan
 void BuildSpeedometer(Scene& scene, GameObject* hud, TrainController& c) {
     const Vec2 size = LevelLayout::kDialSize;
     Image* dial = UiFactory::CreateImage(scene, "Speedometer", hud,
-                                         RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, LevelLayout::kDialBottom), size,
-                                                              Vec2(0.5f, 0.0f)),
+                                         RectLayout::Anchored(Anchor::kBottom, Vec2(LevelLayout::kDialShift, LevelLayout::kDialBottom),
+                                                              size, Vec2(0.5f, 0.0f)),
                                          Vec4(1.0f), LevelIcons::SpeedDial());
     dial->SetRaycastTarget(false);
     GameObject* d = &dial->GetGameObject();
@@ -157,7 +158,7 @@ void BuildSpeedometer(Scene& scene, GameObject* hud, TrainController& c) {
     needle->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 180.0f));
     c.speedNeedle = needle;
     const RectLayout panel =
-        RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 6.0f), LevelLayout::kSpeedPanelSize, Vec2(0.5f, 0.0f));
+        RectLayout::Anchored(Anchor::kBottom, Vec2(LevelLayout::kDialShift, 6.0f), LevelLayout::kSpeedPanelSize, Vec2(0.5f, 0.0f));
     UiFactory::CreatePanel(scene, "SpeedPanel", hud, panel, kPanel, 18)->SetRaycastTarget(false);
     c.Speed_text = Label(scene, "Speed_text", hud, panel, "Speed: 0", 30.0f);
 }
@@ -242,6 +243,30 @@ GameObject* BuildSharedControls(Scene& scene, GameObject* root, TrainController&
 }
 
 }  // namespace
+
+void FitBottomBand(Scene& scene) {
+    GameObject* root = scene.FindIncludingInactive("LevelCanvas");
+    if (root == nullptr) return;
+    auto* fit = root->AddComponent<BottomBandFit>();
+    fit->canvas = root->GetComponent<Canvas>();
+    fit->rowHeight = kControl;
+    fit->margin = kMargin;
+    fit->gap = kGap;
+    for (RectTransform* r : root->GetComponentsInChildren<RectTransform>(true)) {
+        const RectLayout& l = r->Layout();
+        if (l.anchorMin.y != 0.0f || l.anchorMax.y != 0.0f || l.pivot.y != 0.0f) continue;
+        const std::string& name = r->GetGameObject().Name();
+        if (name == "scrollbar" || name == "Dashboard_Scrollbar") {
+            fit->levers.push_back(r);
+        } else if (name == "Speedometer" || name == "SpeedPanel" || name == "Speed_text") {
+            fit->readOuts.push_back(r);
+        } else if (l.anchoredPosition.y == kRow1) {
+            fit->row1.push_back(r);
+        } else if (l.anchoredPosition.y == kRow2) {
+            fit->row2.push_back(r);
+        }
+    }
+}
 
 GameObject* BuildLevelHud(Scene& scene, TrainController& controller, SoundManager& sound) {
     Canvas* canvas = UiFactory::CreateCanvas(scene, "LevelCanvas");

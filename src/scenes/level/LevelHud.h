@@ -22,4 +22,10 @@ class TrainController;
 /// Returns the group of the shared controls and read-outs ("HUD").
 engine::GameObject* BuildLevelHud(engine::Scene& scene, TrainController& controller, SoundManager& sound);
 
+/// Lets the bottom band's rows (every element of "LevelCanvas" anchored at its
+/// foot on the first or the second row, whoever built it), the throttle levers
+/// and the speedometer fit a screen whose safe area starts above its foot
+/// (BottomBandFit). Called once the whole screen is built.
+void FitBottomBand(engine::Scene& scene);
+
 }  // namespace game

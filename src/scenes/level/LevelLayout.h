@@ -44,7 +44,7 @@ inline constexpr float kPointsStickX = 437.0f;
 
 /// The hint and notice cards: one slot under the pause button (the card stack
 /// shows the most urgent one; the others wait their turn).
-inline constexpr engine::Vec2 kCardSize{440.0f, 104.0f};
+inline constexpr engine::Vec2 kCardSize{400.0f, 104.0f};
 inline constexpr float kCardTop = kRow2;
 inline constexpr float kCardStep = 112.0f;
 inline constexpr int kCardSlots = 1;
@@ -71,7 +71,8 @@ inline constexpr float kHornLeft = 256.0f;
 inline constexpr float kTurnStep = kControl + kGap;
 inline constexpr float kLimitSignLeft = 364.0f;
 
-/// The speedometer at the bottom edge's middle.
+/// The speedometer in the bottom band, in the middle of the room the left and
+/// the right controls leave it (a little left of the screen's middle).
 inline constexpr engine::Vec2 kDialSize{300.0f, 165.0f};
 inline constexpr float kDialBottom = 60.0f;
 inline constexpr engine::Vec2 kSpeedPanelSize{250.0f, 50.0f};
@@ -85,6 +86,10 @@ inline constexpr float kGridColumn = 118.0f;
 /// The right edge of the grid's last column, from the screen's right edge.
 inline constexpr float kGridRight = kThrottleRight + kThrottleSize.x + kGap;
 inline constexpr float GridX(int column) { return -(kGridRight + (2 - column) * (kGridColumn + kGap)); }
+/// Where the left controls end (the limit sign) and the right ones begin, from their edges.
+inline constexpr float kLeftControlsWidth = kLimitSignLeft + kControl + kGap;
+inline constexpr float kRightControlsWidth = kGridRight + 3.0f * kGridColumn + 3.0f * kGap;
+inline constexpr float kDialShift = 0.5f * (kLeftControlsWidth - kRightControlsWidth);
 
 /// The rectangle (canvas units, origin bottom-left) that the view ahead needs clear
 /// on a canvas of `size`: the middle third of the width, from a sixth of the height

@@ -354,6 +354,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     aidsContext.manager = manager;
     aidsContext.controller = controller;
     BuildDriverAids(scene, hud, level, built, aidsContext);
+    FitBottomBand(scene);
     const StationData& end = built.endBranch && traffic.EndStationJunction() != nullptr
                                  ? traffic.EndStationJunction()->station
                                  : level.endStation;

@@ -31,11 +31,11 @@ namespace Colours = kit::Colours;
 
 namespace {
 
-constexpr Vec2 kButtonSize{192.0f, 236.0f};
+constexpr Vec2 kButtonSize{192.0f, 224.0f};
 constexpr int kPerRow = 6;
 /// The route map fills the button below its number and padlock (both 72 units
 /// from the top edge at most).
-constexpr Vec2 kMapSize{176.0f, 144.0f};
+constexpr Vec2 kMapSize{176.0f, 112.0f};
 
 /// A rounded card picture of `colour` with a darker rim, sliced at its corners.
 SpritePtr CardPicture(Vec4 colour) {
@@ -89,7 +89,8 @@ GameObject* Padlock(Scene& scene, GameObject* parent, int level) {
 }
 
 /// The level's record in the button's top right corner (where a locked level's
-/// padlock stands): three small stars over the best time, shown once completed.
+/// padlock stands): three small stars, and the best time under the number;
+/// shown once completed.
 LevelSelection::Record RecordBadge(Scene& scene, GameObject* button) {
     LevelSelection::Record record;
     GameObject* group = kit::Group(scene, "Record", button);
@@ -102,9 +103,10 @@ LevelSelection::Record RecordBadge(Scene& scene, GameObject* button) {
         star->SetRaycastTarget(false);
         record.stars[static_cast<size_t>(i)] = star;
     }
+    // Under the number, over the route map, at the least readable size.
     Text* time = UiFactory::CreateText(scene, "RecordTime", group,
-                                       RectLayout::Anchored(Anchor::kTopRight, Vec2(-8.0f, -40.0f), Vec2(100.0f, 26.0f)), "",
-                                       20.0f, Colours::kInk, TextAnchor::MiddleRight, FontStyle::Bold);
+                                       RectLayout::Anchored(Anchor::kTopRight, Vec2(-10.0f, -72.0f), Vec2(172.0f, 30.0f)), "",
+                                       kit::kMinTextSize, Colours::kInk, TextAnchor::MiddleRight, FontStyle::Bold);
     time->SetWrap(false);
     time->SetRaycastTarget(false);
     record.time = time;
@@ -202,7 +204,7 @@ void BuildLevelSelectionScene(Scene& scene) {
         selection->LevelButton.emplace_back(button);
     }
     Image* notePanel = UiFactory::CreatePanel(scene, "LockedNotePanel", root,
-                                              RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 26.0f), Vec2(560.0f, 72.0f),
+                                              RectLayout::Anchored(Anchor::kBottom, Vec2(0.0f, 12.0f), Vec2(560.0f, 64.0f),
                                                                    Vec2(0.5f, 0.0f)),
                                               Colours::kSlate, 24);
     notePanel->SetRaycastTarget(false);

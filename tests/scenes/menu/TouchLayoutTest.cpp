@@ -1,6 +1,8 @@
 // Every screen of the game at the screen shapes players hold: a desktop window,
 // a phone drawn at its device pixels (2400×1080 at 2.625 to the dp), the small
-// and the large landscape phone in dp (844×390, 915×412). On each: every control
+// and the large landscape phone in dp (844×390, 915×412), and the small one at
+// its device pixels with a notch and a home bar (2532×1170 at 3 to the dp, the
+// safe area 750×369 dp). On each: every control
 // a finger can reach is at least 48 dp each way, inside the screen and over no
 // other control or card; no two cards overlap; every line of text is at least
 // 14 pt and inside its box; in a driving level the middle third of the screen's
@@ -19,6 +21,9 @@
 #include <vector>
 
 #include "core/RunLongObjects.h"
+#include "core/DrivingRecords.h"
+#include "core/SaveData.h"
+#include "core/SaveKeys.h"
 #include "level/LevelManager.h"
 #include "level/TrainController.h"
 #include "minigame/InGameManager.h"
@@ -47,6 +52,7 @@ struct Shape {
     int width;
     int height;
     float pixelsPerDp;
+    engine::Screen::Insets safeArea{};  ///< in screen pixels
 };
 
 const Shape kShapes[] = {
@@ -54,6 +60,9 @@ const Shape kShapes[] = {
     {"2400x1080 at 2.625 px/dp", 2400, 1080, 2.625f},
     {"844x390", 844, 390, 1.0f},
     {"915x412", 915, 412, 1.0f},
+    // The same small phone at its device pixels, its notch and rounded corners at
+    // the sides and its home bar at the foot kept out of the safe area.
+    {"2532x1170 at 3 px/dp with a notch and a home bar", 2532, 1170, 3.0f, {141.0f, 141.0f, 0.0f, 63.0f}},
 };
 
 class TouchLayout : public ::testing::Test {
@@ -106,6 +115,7 @@ protected:
             TheScreen().width = shape.width;
             TheScreen().height = shape.height;
             TheScreen().pixelsPerDp = shape.pixelsPerDp;
+            TheScreen().safeArea = shape.safeArea;
             Frames(1);
             const test_support::ScreenAudit audit = test_support::AuditScreen(engine_);
             std::vector<std::string> faults = test_support::TouchFaults(audit);
@@ -175,6 +185,15 @@ TEST_F(TouchLayout, LevelSelectionWithItsLockedNote) {
     Tap("Level3", 0.3);
     ASSERT_TRUE(Find("LockedNote")->ActiveInHierarchy());
     CheckEveryShape("the locked note");
+    // Ten levels driven, each with its record (the longest times there are), the eleventh open.
+    game::SaveData& save = game::SaveData::Of(engine_);
+    for (int level = 1; level <= 10; ++level) {
+        game::DrivingRecords::Record(save, level, {1 + level % 3, 3599900 - level}, "run");
+    }
+    save.Set(game::SaveKeys::UnloackedLevelsCount, 11);
+    Open("LevelSelection");
+    Frames(30);
+    CheckEveryShape("level selection with records");
 }
 
 TEST_F(TouchLayout, AToyTrainLevelWithItsHintsAndCards) {
