@@ -116,8 +116,9 @@ std::shared_ptr<AnimationClip> PulseClip() {
 SettingsPanel BuildSettingsPanel(Scene& scene, GameObject* canvas, const MenuClick& onClick) {
     // Rows from the top under the title band: the two volumes side by side, the
     // graphics quality, the ghost train, the driving help (and the keys once a
-    // keyboard is used); DONE at the foot.
-    const kit::Card card = kit::MakeCard(scene, canvas, "Settings", "SETTINGS", Colours::kBlue, Vec2(1160.0f, 700.0f));
+    // keyboard is used); the X in the title band closes it (the card keeps under
+    // 640 units, so it fits the shortest screens' canvases).
+    const kit::Card card = kit::MakeCard(scene, canvas, "Settings", "SETTINGS", Colours::kBlue, Vec2(1160.0f, 624.0f));
     GrowIn(card.panel);
     SettingsPanel out;
     out.panel = card.shade;
@@ -166,8 +167,7 @@ SettingsPanel BuildSettingsPanel(Scene& scene, GameObject* canvas, const MenuCli
     keys->SetWrap(true);
     keys->GetGameObject().SetActive(false);
     card.panel->AddComponent<KeyHelp>()->keys = &keys->GetGameObject();
-    kit::CardButton(scene, card.panel, "CloseSettings", "DONE", Vec2(0.0f, 24.0f), Vec2(260.0f, kit::kButtonHeight),
-                    Colours::kGreen, onClick);
+    kit::CloseButton(scene, card.panel, "CloseSettings", onClick);
     card.shade->SetActive(false);
     return out;
 }
