@@ -19,6 +19,8 @@ engine::Quat TrackPose::Rotation() const {
     return turn * engine::QuatAngleAxis(-std::atan(grade) * engine::kRadToDeg, Vec3(1, 0, 0));
 }
 
+engine::Quat TrackPose::Upright() const { return engine::QuatAngleAxis(heading * engine::kRadToDeg, Vec3(0, 1, 0)); }
+
 float TrackChord::SlopeLength() const { return length * std::sqrt(1.0f + grade * grade); }
 
 float TrackSegment::Length() const { return curve ? radius * std::fabs(degrees) * engine::kDegToRad : length; }

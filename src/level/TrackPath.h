@@ -49,6 +49,8 @@ struct TrackPose {
     engine::Vec3 Right() const;
     /// Turned to the heading and pitched up the grade (no roll).
     engine::Quat Rotation() const;
+    /// Turned to the heading only, standing upright (posts, boards, houses beside a climb).
+    engine::Quat Upright() const;
 };
 
 struct TrackChord {

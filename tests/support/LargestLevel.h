@@ -1,6 +1,7 @@
 #pragma once
 // A level file at every limit the level reader keeps: the longest main line and
-// branches, and the most of everything a list may hold. The reader and the level
+// branches, a line that climbs and falls all along, and the most of everything a
+// list may hold. The reader and the level
 // budget must take it (so the limits agree with each other), and bench_level
 // measures how long it takes to build.
 
@@ -16,7 +17,15 @@ inline std::string LargestLevelJson() {
         j += std::string(i ? "," : "") + R"({"straight": 1900}, {"curve": {"radius": 1000, "degrees": )" +
              (i % 2 ? std::string("-5.4") : std::string("5.4")) + "}}";
     }
-    j += R"(]}, "train": {"front": 60}, "endStation": {"at": 29700, "length": 140, "name": "End"}, "stations": [)";
+    // 80 changes of grade: up, level, down and level again between each two junctions' reaches.
+    j += R"(], "profile": {"grades": [)";
+    for (int i = 0; i < 20; ++i) {
+        const int at = 500 + i * 1400;
+        j += std::string(i ? "," : "") + R"({"from": )" + std::to_string(at + 250) + R"(, "grade": 3}, {"from": )" +
+             std::to_string(at + 500) + R"(, "grade": 0}, {"from": )" + std::to_string(at + 650) +
+             R"(, "grade": -3}, {"from": )" + std::to_string(at + 900) + R"(, "grade": 0})";
+    }
+    j += R"(]}}, "train": {"front": 60}, "endStation": {"at": 29700, "length": 140, "name": "End"}, "stations": [)";
     for (int i = 0; i < 50; ++i) j += std::string(i ? "," : "") + R"({"at": )" + std::to_string(200 + i * 500) + R"(, "length": 100})";
     j += R"(], "triggers": [)";
     for (int i = 0; i < 200; ++i) {

@@ -22,6 +22,8 @@ void Junction::SetBranch(bool branch) {
         throughSwitch->SetEnabled(true);
         branchSwitch->SetEnabled(false);
     }
+    if (throughSwitchDeck != nullptr) throughSwitchDeck->SetEnabled(!branch);
+    if (branchSwitchDeck != nullptr) branchSwitchDeck->SetEnabled(branch);
 }
 
 engine::GameObject* AddTrackTrigger(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
@@ -80,22 +82,33 @@ engine::CompoundBoxCollider* TrackBuilder::GuideWalls(const TrackPath& path, con
     return walls;
 }
 
-engine::CompoundBoxCollider* TrackBuilder::Deck(const TrackPath& path, const std::string& name, size_t first,
-                                                size_t last, engine::GameObject* parent) {
+engine::CompoundBoxCollider* TrackBuilder::Bed(const TrackPath& path, const std::string& name, size_t first,
+                                               size_t last, engine::GameObject* parent, float width, float drop,
+                                               float friction) {
     engine::GameObject* g = scene_.CreateObject(name, parent);
     auto* deck = g->AddComponent<engine::CompoundBoxCollider>();
-    deck->SetFriction(profile_.bedFriction);
+    deck->SetFriction(friction);
     std::vector<engine::CompoundBoxCollider::Box> boxes;
     Runs(path, first, last, [&](const TrackChord& c, float length) {
         const engine::Quat rotation = c.Rotation();
         // The box's top face runs along the line: its centre lies half its depth below, square to the grade.
-        const Vec3 mid = c.start + c.Forward() * (0.5f * length) + rotation * Vec3(0.0f, -0.5f * profile_.deckDepth, 0.0f);
-        const Vec3 size(profile_.deckWidth, profile_.deckDepth,
-                        length * std::sqrt(1.0f + c.grade * c.grade) + profile_.deckOverlap);
+        const Vec3 mid = c.start + c.Forward() * (0.5f * length) +
+                         rotation * Vec3(0.0f, -drop - 0.5f * profile_.deckDepth, 0.0f);
+        const Vec3 size(width, profile_.deckDepth, length * std::sqrt(1.0f + c.grade * c.grade) + profile_.deckOverlap);
         boxes.push_back({mid, size, rotation});
     });
     deck->SetBoxes(std::move(boxes));
     return deck;
+}
+
+engine::CompoundBoxCollider* TrackBuilder::Deck(const TrackPath& path, const std::string& name, size_t first,
+                                                size_t last, engine::GameObject* parent) {
+    return Bed(path, name, first, last, parent, profile_.deckWidth, 0.0f, profile_.bedFriction);
+}
+
+engine::CompoundBoxCollider* TrackBuilder::Apron(const TrackPath& path, const std::string& name, size_t first,
+                                                 size_t last, engine::GameObject* parent) {
+    return Bed(path, name, first, last, parent, profile_.apronWidth, profile_.apronDrop, profile_.bedFriction);
 }
 
 Junction TrackBuilder::BuildJunction(const TrackPath& through, const TrackPath& branch, const std::string& name,
@@ -114,7 +127,14 @@ Junction TrackBuilder::BuildJunction(const TrackPath& through, const TrackPath& 
     j.throughRest = GuideWalls(through, name + "_ThroughRest", throughZone);
     j.branchSwitch = GuideWalls(branch, name + "_Branch", 0, j.switchChords);
     j.branchRest = GuideWalls(branch, name + "_BranchRest", j.switchChords);
-    if (deck) j.deck = Deck(branch, name + "_Deck");
+    if (deck) {
+        // The through line's deck in the junction's reach is the caller's to leave out.
+        j.throughSwitchDeck = Deck(through, name + "_ThroughDeck", 0, throughZone);
+        j.throughRestDeck = Deck(through, name + "_ThroughRestDeck", throughZone);
+        j.branchSwitchDeck = Deck(branch, name + "_BranchDeck", 0, j.switchChords);
+        j.branchRestDeck = Deck(branch, name + "_BranchRestDeck", j.switchChords);
+        j.branchApron = Apron(branch, name + "_Apron", j.switchChords);
+    }
     j.SetBranch(false);
     return j;
 }

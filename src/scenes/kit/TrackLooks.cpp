@@ -85,7 +85,7 @@ GameObject* StopBoard(engine::Scene& scene, GameObject* parent, const TrackPath&
     GameObject* board = scene.CreateObject("StopBoard", parent);
     const TrackPose pose = path.PoseAt(at);
     board->GetTransform().SetPositionAndRotation(path.Beside(at, SideSign(side) * (kPlatformEdge + 0.5f), kPlatformHeight),
-                                                 pose.Rotation());
+                                                 pose.Upright());
     // The board faces back along the line, towards the driver who comes.
     auto* mesh = board->AddComponent<engine::MeshRenderer>(
         MeshBuilder::Merge({
@@ -129,7 +129,7 @@ GameObject* StationLook(engine::Scene& scene, GameObject* parent, const std::str
     const TrackPose mid = path.PoseAt(at);
     GameObject* house = scene.CreateObject("StationHouse", station);
     house->GetTransform().SetPositionAndRotation(
-        path.Beside(at, sign * (kPlatformEdge + kPlatformWidth + 5.0f), kGroundY), mid.Rotation());
+        path.Beside(at, sign * (kPlatformEdge + kPlatformWidth + 5.0f), kGroundY), mid.Upright());
     const float houseLength = std::min(24.0f, 0.35f * length);
     auto* body = house->AddComponent<engine::MeshRenderer>(
         MeshBuilder::Merge({

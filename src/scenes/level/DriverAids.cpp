@@ -117,7 +117,7 @@ void BuildSpeedBoards(Scene& scene, const LevelData& level, const TrackPath& mai
             const float at = warning ? l.from - SpeedLimitWatch::kWarnFrom : l.from;
             if (at < 0.0f) continue;
             GameObject* board = scene.CreateObject(warning ? "SpeedWarning" : "SpeedLimit", root);
-            board->GetTransform().SetPositionAndRotation(mainLine.Beside(at, -3.0f), mainLine.PoseAt(at).Rotation());
+            board->GetTransform().SetPositionAndRotation(mainLine.Beside(at, -3.0f), mainLine.PoseAt(at).Upright());
             TrafficLooks::SpeedBoard(scene, board, l.speed, warning);
         }
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "scenes/level/LevelWorld.h"
+#include "scenes/level/Terrain.h"
 #include "scenes/level/TrafficBuilder.h"
 #include "scenes/level/TrafficLooks.h"
 
@@ -57,6 +58,11 @@ struct Structure {
 constexpr Structure kTunnel{4'700, 18.0, 9, 0.035};
 constexpr Structure kBridge{3'100, 29.0, 4, 0.0};
 constexpr Structure kViaduct{1'900, 18.0, 4, 0.0};
+/// A line that climbs: its land, in pieces of 32 × 32 cells (33 × 33 points
+/// each), and the decks and aprons of its lines (each a collider of its own,
+/// those of a junction's reach in pieces).
+constexpr double kLandPieceCells = 32.0, kLandPieceVertices = 33.0 * 33.0, kGradedObjects = 8;
+constexpr double kGradedJunctionObjects = 7;
 /// The valley a bridge or viaduct crosses.
 constexpr double kValleyVertices = 1'200;
 
@@ -130,6 +136,22 @@ void AddWorld(Tally& tally, const LevelData& level, bool endStationOnMainLine) {
     for (const RoadData& r : level.roads) {
         tally.Add("scenery.roads", kRoadVertices + kRoadMetreVertices * r.length, 0.0, kRoadObjects);
     }
+}
+
+/// The shaped land and the decks of a level whose line climbs (a level line has its flat bed in the base figures).
+void AddGrades(Tally& tally, const LevelData& level, const TrackPath& mainLine) {
+    if (level.profile.Flat()) return;
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    for (const TrackChord& c : mainLine.Chords()) {
+        lo[0] = std::min(lo[0], c.start.x), hi[0] = std::max(hi[0], c.start.x);
+        lo[1] = std::min(lo[1], c.start.z), hi[1] = std::max(hi[1], c.start.z);
+    }
+    // The land's square as the world builder takes it: the line's extent and 800 m round.
+    const float size = std::max(hi[0] - lo[0], hi[1] - lo[1]) + 1600.0f;
+    const double pieces = std::ceil(static_cast<double>(Terrain::PointsOnASide(size) - 1) / kLandPieceCells);
+    const double junctions = static_cast<double>(level.traffic.junctions.size());
+    tally.Add("track.profile", pieces * pieces * kLandPieceVertices, 0.0,
+              pieces * pieces + kGradedObjects + kGradedJunctionObjects * junctions);
 }
 
 void AddTraffic(Tally& tally, const LevelData& level, const TrackPath& mainLine) {
@@ -245,7 +267,9 @@ LevelCost EstimateLevelCost(const LevelData& level) {
     LevelCost cost;
     Tally tally(cost);
     AddWorld(tally, level, level.traffic.EndStationJunction() == nullptr);
-    AddTraffic(tally, level, level.MainLine());
+    const TrackPath mainLine = level.MainLine();
+    AddGrades(tally, level, mainLine);
+    AddTraffic(tally, level, mainLine);
     return cost;
 }
 

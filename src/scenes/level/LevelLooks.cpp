@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/kit/TrackLooks.h"
@@ -100,7 +102,7 @@ void BuildTunnel(engine::Scene& scene, GameObject* parent, const LevelData& leve
     for (const float at : {s.from, s.to}) {
         const TrackPose p = path.PoseAt(at);
         const engine::Mat4 m = glm::translate(engine::Mat4(1.0f), p.position + Vec3(0, kGroundY, 0)) *
-                               glm::mat4_cast(p.Rotation());
+                               glm::mat4_cast(p.Upright());
         for (float side : {-1.0f, 1.0f}) {
             portals.push_back({MeshBuilder::Box(Vec3(1.4f, h + 1.0f, 1.2f)), m * At(Vec3(side * (w + 0.4f), 0.5f * (h + 1.0f), 0)), stone});
             for (int k = 0; k < 3; ++k) {
@@ -116,19 +118,23 @@ void BuildTunnel(engine::Scene& scene, GameObject* parent, const LevelData& leve
     AddMesh(scene, "TunnelPortals", tunnel, MeshBuilder::Merge(portals), Vec4(1.0f), true);
 }
 
-/// Piers standing from the valley floor up to the deck between `from` and `to`.
-void AddPiers(std::vector<MeshBuilder::Part>& parts, const TrackPath& path, Span span, float depth, float every,
-              const Vec3& size, const Vec4& colour) {
+/// Piers standing from the valley floor up to the deck between `from` and `to`:
+/// `depth` metres below the ground under the lowest rails, deeper where the line
+/// over them lies higher (`lowest` is that lowest rails' height).
+void AddPiers(std::vector<MeshBuilder::Part>& parts, const TrackPath& path, Span span, float depth, float lowest,
+              float every, const Vec3& size, const Vec4& colour) {
     const int n = std::max(1, static_cast<int>((span.to - span.from) / every));
     for (int i = 0; i <= n; ++i) {
         const float at = span.from + (span.to - span.from) * static_cast<float>(i) / static_cast<float>(n);
         const TrackPose p = path.PoseAt(at);
-        const engine::Mat4 m = glm::translate(engine::Mat4(1.0f), p.position) * glm::mat4_cast(p.Rotation());
-        parts.push_back({MeshBuilder::Box(size), m * At(Vec3(0, kGroundY - 0.8f - 0.5f * (depth - 0.5f), 0), Vec3(1.0f, (depth - 0.5f) / size.y, 1.0f)), colour});
+        const float drop = depth + (p.position.y - lowest);
+        const engine::Mat4 m = glm::translate(engine::Mat4(1.0f), p.position) * glm::mat4_cast(p.Upright());
+        parts.push_back({MeshBuilder::Box(size), m * At(Vec3(0, kGroundY - 0.8f - 0.5f * (drop - 0.5f), 0), Vec3(1.0f, (drop - 0.5f) / size.y, 1.0f)), colour});
     }
 }
 
-void BuildBridge(engine::Scene& scene, GameObject* parent, const TrackPath& path, const StructureData& s, float depth) {
+void BuildBridge(engine::Scene& scene, GameObject* parent, const TrackPath& path, const StructureData& s, float depth,
+                 float lowest) {
     GameObject* bridge = scene.CreateObject("Bridge", parent);
     const std::vector<Vec3> line = kit::LinePoints(path, s.from - 4.0f, s.to + 4.0f, 4.0f);
     const Vec4 steel(0.74f, 0.22f, 0.16f, 1.0f), concrete(0.70f, 0.69f, 0.66f, 1.0f);
@@ -153,11 +159,12 @@ void BuildBridge(engine::Scene& scene, GameObject* parent, const TrackPath& path
         }
         parts.push_back({MeshBuilder::Box(Vec3(7.0f, 0.25f, 0.25f)), m * At(Vec3(0, 5.9f, -0.5f * bay)), steel});
     }
-    AddPiers(parts, path, {s.from, s.to}, depth, 40.0f, Vec3(4.5f, 1.0f, 3.0f), concrete);
+    AddPiers(parts, path, {s.from, s.to}, depth, lowest, 40.0f, Vec3(4.5f, 1.0f, 3.0f), concrete);
     AddMesh(scene, "BridgeSpan", bridge, MeshBuilder::Merge(parts), Vec4(1.0f), true);
 }
 
-void BuildViaduct(engine::Scene& scene, GameObject* parent, const TrackPath& path, const StructureData& s, float depth) {
+void BuildViaduct(engine::Scene& scene, GameObject* parent, const TrackPath& path, const StructureData& s, float depth,
+                  float lowest) {
     GameObject* viaduct = scene.CreateObject("Viaduct", parent);
     const std::vector<Vec3> line = kit::LinePoints(path, s.from - 4.0f, s.to + 4.0f, 4.0f);
     const Vec4 brick(0.70f, 0.42f, 0.30f, 1.0f), cap(0.78f, 0.74f, 0.66f, 1.0f);
@@ -172,7 +179,7 @@ void BuildViaduct(engine::Scene& scene, GameObject* parent, const TrackPath& pat
     const float span = 18.0f;
     const int n = std::max(1, static_cast<int>((s.to - s.from) / span));
     const float step = (s.to - s.from) / static_cast<float>(n);
-    AddPiers(parts, path, {s.from, s.to}, depth, step, Vec3(6.6f, 1.0f, 3.0f), brick);
+    AddPiers(parts, path, {s.from, s.to}, depth, lowest, step, Vec3(6.6f, 1.0f, 3.0f), brick);
     for (int i = 0; i < n; ++i) {
         const float mid = s.from + step * (static_cast<float>(i) + 0.5f);
         const TrackPose p = path.PoseAt(mid);
@@ -219,6 +226,9 @@ std::optional<ValleyBand> ValleyOf(const LevelData& level, const TrackPath& path
     band.halfLength = 0.5f * std::fabs(glm::dot(Vec2(b.position.x - a.position.x, b.position.z - a.position.z),
                                                Vec2(std::sin(mid.heading), std::cos(mid.heading))));
     band.depth = ValleyDepth(*s);
+    band.lowest = std::numeric_limits<float>::max();
+    for (float d = s->from; d < s->to + 1.0f; d += 4.0f) band.lowest = std::min(band.lowest, path.HeightAt(std::min(d, s->to)));
+    band.floor = band.lowest + kGroundY - band.depth;
     return band;
 }
 
@@ -350,7 +360,63 @@ void BuildLandAndValley(engine::Scene& scene, const LevelData& level, const Trac
     land->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), kit::Paint());
 }
 
-void BuildHorizon(engine::Scene& scene, const LevelData& level, const Vec3& centre, float ring, const TrackPath& path) {
+std::optional<Terrain::Cut> ValleyCut(const LevelData& level, const TrackPath& path) {
+    const std::optional<ValleyBand> valley = ValleyOf(level, path);
+    if (!valley) return std::nullopt;
+    Terrain::Cut cut;
+    cut.centre = valley->centre;
+    cut.heading = valley->heading;
+    cut.halfLength = valley->halfLength;
+    cut.bank = std::min(10.0f, 0.3f * valley->halfLength);
+    cut.floor = valley->floor;
+    return cut;
+}
+
+void BuildShapedLand(engine::Scene& scene, const LevelData& level, const TrackPath& path, const Terrain& land) {
+    // Pieces of 32 × 32 cells, each a mesh of its own.
+    constexpr int kPiece = 32;
+    GameObject* ground = scene.CreateObject("Ground");
+    int n = 0;
+    for (int j0 = 0; j0 + 1 < land.Rows(); j0 += kPiece) {
+        for (int i0 = 0; i0 + 1 < land.Columns(); i0 += kPiece) {
+            const int i1 = std::min(i0 + kPiece, land.Columns() - 1);
+            const int j1 = std::min(j0 + kPiece, land.Rows() - 1);
+            auto mesh = std::make_shared<engine::Mesh>();
+            const int width = i1 - i0 + 1;
+            for (int j = j0; j <= j1; ++j) {
+                for (int i = i0; i <= i1; ++i) mesh->positions.push_back(land.Point(i, j));
+            }
+            const auto at = [&](int i, int j) { return static_cast<std::uint32_t>((j - j0) * width + (i - i0)); };
+            for (int j = j0; j < j1; ++j) {
+                for (int i = i0; i < i1; ++i) {
+                    // Cut from the first corner to the third, as Terrain::Height reads between the points.
+                    mesh->indices.insert(mesh->indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+                    mesh->indices.insert(mesh->indices.end(), {at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+                }
+            }
+            mesh->Finish();
+            AddMesh(scene, "Land" + std::to_string(++n), ground, mesh, level.groundColour);
+        }
+    }
+    const std::optional<ValleyBand> valley = ValleyOf(level, path);
+    if (!valley) return;
+    // The valley's floor, a little over the cut's, across the whole land.
+    GameObject* floor = scene.CreateObject("ValleyFloor", ground);
+    floor->GetTransform().SetPositionAndRotation(Vec3(valley->centre.x, valley->floor + 0.05f, valley->centre.z),
+                                                 glm::angleAxis(valley->heading, Vec3(0, 1, 0)));
+    const float across = land.Cell() * static_cast<float>(std::max(land.Columns(), land.Rows())) * 1.5f;
+    std::vector<MeshBuilder::Part> parts = {
+        {MeshBuilder::Plane(across, 2.0f * valley->halfLength, 8, 2), engine::Mat4(1.0f), FloorColour(level)}};
+    if (level.look.theme == Theme::City) {  // lane lines along the street below
+        for (float x : {-3.5f, 3.5f}) {
+            parts.push_back({MeshBuilder::Box(Vec3(across, 0.02f, 0.2f)), At(Vec3(0, 0.02f, x)), Vec4(0.95f, 0.9f, 0.6f, 1.0f)});
+        }
+    }
+    floor->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), kit::Paint());
+}
+
+void BuildHorizon(engine::Scene& scene, const LevelData& level, const Vec3& centre, float ring, const TrackPath& path,
+                  const Terrain& land) {
     const std::optional<ValleyBand> valley = ValleyOf(level, path);
     std::mt19937 rng(level.seed * 7919u + 3u);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
@@ -369,7 +435,9 @@ void BuildHorizon(engine::Scene& scene, const LevelData& level, const Vec3& cent
     for (int i = 0; i < count; ++i) {
         const float a = (static_cast<float>(i) + u(rng) * 0.6f) / static_cast<float>(count) * 2.0f * engine::kPi;
         const float r = ring + u(rng) * 120.0f;
-        const Vec3 p = centre + Vec3(std::cos(a) * r, 0.0f, std::sin(a) * r);
+        // Hills stand on the land; a level land has them at the ground's height, 0 + kGroundY.
+        Vec3 p = centre + Vec3(std::cos(a) * r, 0.0f, std::sin(a) * r);
+        if (!land.IsLevel()) p.y = land.Height(p.x, p.z) - kGroundY;
         if (valley && valley->Contains(p, 60.0f)) continue;
         const float g = u(rng);
         switch (theme) {
@@ -404,13 +472,14 @@ void BuildHorizon(engine::Scene& scene, const LevelData& level, const Vec3& cent
 
 void BuildStructures(engine::Scene& scene, const LevelData& level, const TrackPath& path) {
     if (level.structures.empty()) return;
+    const std::optional<ValleyBand> valley = ValleyOf(level, path);
     GameObject* root = scene.CreateObject("Structures");
     int tunnels = 0;
     for (const StructureData& s : level.structures) {
         switch (s.type) {
             case StructureData::Type::Tunnel: BuildTunnel(scene, root, level, path, s, ++tunnels); break;
-            case StructureData::Type::Bridge: BuildBridge(scene, root, path, s, ValleyDepth(s)); break;
-            case StructureData::Type::Viaduct: BuildViaduct(scene, root, path, s, ValleyDepth(s)); break;
+            case StructureData::Type::Bridge: BuildBridge(scene, root, path, s, ValleyDepth(s), valley->lowest); break;
+            case StructureData::Type::Viaduct: BuildViaduct(scene, root, path, s, ValleyDepth(s), valley->lowest); break;
         }
     }
 }
@@ -427,7 +496,7 @@ bool StructureKeepsClear(const LevelData& level, const TrackPath& path, const st
 }
 
 void BuildTown(engine::Scene& scene, const LevelData& level, const TrackPath& path,
-               const std::vector<TrackPath>& otherLines, Footprints& taken) {
+               const std::vector<TrackPath>& otherLines, const Terrain& land, Footprints& taken) {
     if (level.look.theme != Theme::City) return;
     GameObject* town = scene.CreateObject("Town");
     const std::optional<ValleyBand> valley = ValleyOf(level, path);
@@ -474,12 +543,12 @@ void BuildTown(engine::Scene& scene, const LevelData& level, const TrackPath& pa
         for (float side : {-1.0f, 1.0f}) {
             const float out = 24.0f + u(rng) * 50.0f;
             const Vec3 size(10.0f + u(rng) * 10.0f, 9.0f + u(rng) * u(rng) * 42.0f, 10.0f + u(rng) * 8.0f);
-            const Vec3 p = path.Beside(d, side * out, kGroundY);
+            const Vec3 p = land.OnGround(path.Beside(d, side * out, kGroundY));
             const float radius = 0.6f * std::max(size.x, size.z);
             if (!clearOf(p, radius)) continue;
             taken.Add(p, radius);
             const TrackPose pose = path.PoseAt(d);
-            const engine::Mat4 m = glm::translate(engine::Mat4(1.0f), p) * glm::mat4_cast(pose.Rotation());
+            const engine::Mat4 m = glm::translate(engine::Mat4(1.0f), p) * glm::mat4_cast(pose.Upright());
             const float tone = 0.55f + 0.35f * u(rng);
             const Vec4 colour = u(rng) < 0.5f ? Vec4(tone, tone * 0.92f, tone * 0.82f, 1.0f) : Vec4(tone * 0.85f, tone * 0.9f, tone, 1.0f);
             walls.push_back({box, m * At(Vec3(0, 0.5f * size.y, 0), size), colour});
@@ -531,7 +600,8 @@ void BuildLineLamps(engine::Scene& scene, const LevelData& level, const TrackPat
         // Street lamps down in the valley, either side of the line.
         const Vec3 across(std::cos(valley->heading), 0.0f, -std::sin(valley->heading));
         for (float x : {-70.0f, -40.0f, -16.0f, 16.0f, 40.0f, 70.0f}) {
-            AddLamp(scene, lamps, valley->centre + across * x + Vec3(0, kGroundY - valley->depth, 0), 6.0f, 26.0f, bulb);
+            const Vec3 at = valley->centre + across * x;
+            AddLamp(scene, lamps, Vec3(at.x, valley->floor, at.z), 6.0f, 26.0f, bulb);
         }
     }
     std::vector<StationData> stations = level.stations;

@@ -11,6 +11,7 @@
 #include "level/LevelData.h"
 #include "scenes/kit/Paint.h"
 #include "scenes/level/Footprints.h"
+#include "scenes/level/Terrain.h"
 #include "level/TrackPath.h"
 
 namespace engine {
@@ -27,6 +28,10 @@ struct ValleyBand {
     float heading = 0.0f;  ///< radians, the line's heading at the middle of the span
     float halfLength = 0.0f;
     float depth = 0.0f;
+    /// Height of its floor: `depth` under the ground below the lowest rails over it.
+    float floor = 0.0f;
+    /// The lowest rails over it (a line that climbs over a bridge has its piers grow towards the high end).
+    float lowest = 0.0f;
 
     /// How far `p` lies along the band's heading from its centre (negative: before it).
     float Along(const engine::Vec3& p) const;
@@ -53,13 +58,20 @@ struct TreeStyle {
 };
 TreeStyle TreeStyleOf(LookData::Theme theme);
 
-/// The ground: one plane, or with a valley two banks either side of it and its floor.
+/// The ground of a level whose lines lie level: one plane, or with a valley two
+/// banks either side of it and its floor.
 void BuildLandAndValley(engine::Scene& scene, const LevelData& level, const TrackPath& path,
                         const engine::Vec3& centre, float size);
+/// The ground of `land` in square pieces (so that those out of view are left
+/// out), and the floor of the level's valley (water, a dry bed or a street).
+void BuildShapedLand(engine::Scene& scene, const LevelData& level, const TrackPath& path, const Terrain& land);
+/// The valley `level`'s bridge or viaduct spans, as a cut into a shaped land.
+std::optional<Terrain::Cut> ValleyCut(const LevelData& level, const TrackPath& path);
 
-/// Hills, dunes, mountains or towers all round the horizon at `ring` metres from `centre`.
+/// Hills, dunes, mountains or towers all round the horizon at `ring` metres from
+/// `centre`, standing on `land`.
 void BuildHorizon(engine::Scene& scene, const LevelData& level, const engine::Vec3& centre, float ring,
-                  const TrackPath& path);
+                  const TrackPath& path, const Terrain& land);
 
 /// The bridge or viaduct and every tunnel of the level.
 void BuildStructures(engine::Scene& scene, const LevelData& level, const TrackPath& path);
@@ -67,7 +79,7 @@ void BuildStructures(engine::Scene& scene, const LevelData& level, const TrackPa
 /// Houses and towers along a city's line, clear of the stations, structures and
 /// the other lines; each taken place goes to `taken`.
 void BuildTown(engine::Scene& scene, const LevelData& level, const TrackPath& path,
-               const std::vector<TrackPath>& otherLines, Footprints& taken);
+               const std::vector<TrackPath>& otherLines, const Terrain& land, Footprints& taken);
 
 /// Lamp posts with lights along the line, the stations and in tunnels at dusk and
 /// night (tunnel lamps always).

@@ -299,6 +299,9 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     if (GameObject* walls = scene.FindIncludingInactive("GuideWalls")) {
         context.mainLineWalls = walls->GetComponent<engine::CompoundBoxCollider>();
     }
+    if (GameObject* deck = scene.FindIncludingInactive("RailDeck")) {
+        context.mainLineDeck = deck->GetComponent<engine::CompoundBoxCollider>();
+    }
     const TrafficBuild built = BuildTraffic(scene, traffic, path, context);
 
     scene.CreateObject("RunRecord")->AddComponent<RunRecord>();

@@ -17,6 +17,7 @@
 #include "scenes/kit/TrackLooks.h"
 #include "scenes/level/Footprints.h"
 #include "scenes/level/LevelLooks.h"
+#include "scenes/level/Terrain.h"
 
 namespace game {
 
@@ -36,17 +37,52 @@ constexpr float kBuildingDetailDistance = 150.0f;
 using kit::AddMesh;
 using kit::kGroundY;
 
-void BuildGround(engine::Scene& scene, const LevelData& level, const TrackPath& path) {
+/// The square of land round the line: its centre and its side, metres.
+struct LandSquare {
+    Vec3 centre{0.0f};
+    float size = 0.0f;
+    float extent = 0.0f;  ///< the line's larger extent seen from above
+};
+
+LandSquare SquareOf(const TrackPath& path) {
     Vec3 lo(1e9f), hi(-1e9f);
     for (const TrackChord& c : path.Chords()) {
         lo = glm::min(lo, c.start);
         hi = glm::max(hi, c.start);
     }
-    const Vec3 centre = (lo + hi) * 0.5f;
-    const float size = std::max(hi.x - lo.x, hi.z - lo.z) + 1600.0f;
-    BuildLandAndValley(scene, level, path, centre, size);
+    LandSquare square;
+    square.centre = (lo + hi) * 0.5f;
+    square.extent = std::max(hi.x - lo.x, hi.z - lo.z);
+    square.size = square.extent + 1600.0f;
+    return square;
+}
+
+/// The land of a level whose line climbs: shaped to the main line, its lead-in and
+/// the other lines, holding the roads at their crossings' heights.
+Terrain ShapeLand(const LevelData& level, const TrackPath& path, const LevelWorldOptions& options) {
+    const TrackPath stub = LeadIn(path);
+    std::vector<const TrackPath*> lines = {&path, &stub};
+    for (const TrackPath& line : options.otherLines) lines.push_back(&line);
+    std::vector<Terrain::Strip> strips;
+    for (const RoadData& r : level.roads) {
+        const TrackPose p = path.PoseAt(r.at);
+        const float heading = p.heading + r.angle * engine::kDegToRad;
+        const Vec3 along(std::sin(heading), 0.0f, std::cos(heading));
+        strips.push_back({p.position - along * (0.5f * r.length), p.position + along * (0.5f * r.length), 0.5f * r.width + 2.0f});
+    }
+    const LandSquare square = SquareOf(path);
+    return Terrain::Shaped(lines, strips, ValleyCut(level, path), square.centre, square.size, kGroundY);
+}
+
+void BuildGround(engine::Scene& scene, const LevelData& level, const TrackPath& path, const Terrain& land) {
+    const LandSquare square = SquareOf(path);
+    if (land.IsLevel()) {
+        BuildLandAndValley(scene, level, path, square.centre, square.size);
+    } else {
+        BuildShapedLand(scene, level, path, land);
+    }
     // Hills (dunes, mountains, towers) on the horizon all round.
-    BuildHorizon(scene, level, centre, 0.5f * std::max(hi.x - lo.x, hi.z - lo.z) + 420.0f, path);
+    BuildHorizon(scene, level, square.centre, 0.5f * square.extent + 420.0f, path, land);
 }
 
 void BuildTrack(engine::Scene& scene, const TrackPath& path) {
@@ -56,6 +92,8 @@ void BuildTrack(engine::Scene& scene, const TrackPath& path) {
         // No one floor fits a line that climbs: the main line and its lead-in ride on decks.
         builder.Deck(path, "RailDeck");
         builder.Deck(stub, "LeadInDeck");
+        builder.Apron(path, "RailApron");
+        builder.Apron(stub, "LeadInApron");
     } else {
         builder.RailBed();
     }
@@ -124,16 +162,17 @@ void BuildObstacles(engine::Scene& scene, const LevelData& level, const TrackPat
     AddBufferStop(scene, obstacles, "LeadInBufferStop", stub.PoseAt(stub.Length() - 2.0f));
 }
 
-void BuildBuildings(engine::Scene& scene, const LevelData& level, const TrackPath& path, Footprints& taken) {
+void BuildBuildings(engine::Scene& scene, const LevelData& level, const TrackPath& path, const Terrain& land,
+                    Footprints& taken) {
     GameObject* town = scene.CreateObject("Buildings");
     const auto box = MeshBuilder::Box(Vec3(1.0f));
     const auto roof = MeshBuilder::Cone(0.75f, 0.0f, 1.0f, 4, false);
     int n = 0;
     for (const BuildingData& b : level.buildings) {
         const TrackPose p = path.PoseAt(b.at);
-        const Vec3 at = BesideTrack(path, b.at, b.side, b.offset, kGroundY);
+        const Vec3 at = land.OnGround(BesideTrack(path, b.at, b.side, b.offset, kGroundY));
         GameObject* g = scene.CreateObject("House" + std::to_string(++n), town);
-        g->GetTransform().SetPositionAndRotation(at, p.Rotation());
+        g->GetTransform().SetPositionAndRotation(at, p.Upright());
         const float roofHeight = 0.45f * std::min(b.size.x, b.size.z);
         std::vector<MeshBuilder::Part> parts = {
             {box, glm::scale(glm::translate(engine::Mat4(1.0f), Vec3(0, 0.5f * b.size.y, 0)), b.size), b.colour},
@@ -176,7 +215,7 @@ void BuildRoads(engine::Scene& scene, const LevelData& level, const TrackPath& p
         const TrackPose p = path.PoseAt(r.at);
         const engine::Quat turn = engine::QuatAngleAxis(r.angle, Vec3(0, 1, 0));
         GameObject* g = scene.CreateObject("Road" + std::to_string(++n), roads);
-        g->GetTransform().SetPositionAndRotation(Vec3(p.position.x, kGroundY, p.position.z), p.Rotation() * turn);
+        g->GetTransform().SetPositionAndRotation(Vec3(p.position.x, p.position.y + kGroundY, p.position.z), p.Upright() * turn);
         auto at = [](Vec3 c, Vec3 size) { return glm::scale(glm::translate(engine::Mat4(1.0f), c), size); };
         std::vector<MeshBuilder::Part> parts = {
             {box, at(Vec3(0, 0.02f, 0), Vec3(r.width, 0.04f, r.length)), asphalt},
@@ -191,7 +230,7 @@ void BuildRoads(engine::Scene& scene, const LevelData& level, const TrackPath& p
         g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), kit::Paint());
         // Planks between and beside the rails, and the crosses.
         GameObject* crossing = scene.CreateObject("LevelCrossing", g);
-        crossing->GetTransform().SetPositionAndRotation(p.position, p.Rotation());
+        crossing->GetTransform().SetPositionAndRotation(p.position, p.Upright());
         std::vector<MeshBuilder::Part> deck = {{box, at(Vec3(0, -0.06f, 0), Vec3(4.2f, 0.1f, r.width + 1.0f)), wood}};
         for (float side : {-1.0f, 1.0f}) {
             const Vec3 post(side * 3.2f, 0.0f, -side * (0.5f * r.width + 1.2f));
@@ -210,8 +249,8 @@ void BuildRoads(engine::Scene& scene, const LevelData& level, const TrackPath& p
     }
 }
 
-void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& path, Footprints& taken,
-                const LevelWorldOptions& options) {
+void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& path, const Terrain& land,
+                Footprints& taken, const LevelWorldOptions& options) {
     if (options.endStationOnMainLine) {
         const StationData& s = level.endStation;
         taken.Add(BesideTrack(path, s.at, s.side, 12.0f), 0.5f * s.length + 10.0f);
@@ -245,7 +284,7 @@ void BuildTrees(engine::Scene& scene, const LevelData& level, const TrackPath& p
         const float d = u(rng) * length;
         const float side = u(rng) < 0.5f ? -1.0f : 1.0f;
         const float out = level.treeNear + (level.treeFar - level.treeNear) * u(rng) * u(rng);
-        const Vec3 p = BesideTrack(path, d, TrackSide::Right, side * out, kGroundY);
+        const Vec3 p = land.OnGround(BesideTrack(path, d, TrackSide::Right, side * out, kGroundY));
         if (path.IsWithin(p, level.treeNear)) continue;
         const bool onLine = std::any_of(options.otherLines.begin(), options.otherLines.end(),
                                         [&](const TrackPath& line) { return line.IsWithin(p, level.treeNear); });
@@ -309,7 +348,8 @@ Vec3 BesideTrack(const TrackPath& path, float distance, TrackSide side, float of
 void BuildLevelWorld(engine::Scene& scene, const LevelData& level, const TrackPath& path,
                      const LevelWorldOptions& options) {
     kit::BuildSky(scene, SkyOf(level.look));
-    BuildGround(scene, level, path);
+    const Terrain land = path.Graded() ? ShapeLand(level, path, options) : Terrain::Level(kGroundY);
+    BuildGround(scene, level, path, land);
     BuildTrack(scene, path);
     BuildStructures(scene, level, path);
     GameObject* stations = scene.CreateObject("Stations");
@@ -323,10 +363,10 @@ void BuildLevelWorld(engine::Scene& scene, const LevelData& level, const TrackPa
     BuildTriggers(scene, level, path, options.endStationOnMainLine);
     BuildObstacles(scene, level, path);
     Footprints taken;
-    BuildBuildings(scene, level, path, taken);
+    BuildBuildings(scene, level, path, land, taken);
     BuildRoads(scene, level, path, taken);
-    BuildTown(scene, level, path, options.otherLines, taken);
-    BuildTrees(scene, level, path, taken, options);
+    BuildTown(scene, level, path, options.otherLines, land, taken);
+    BuildTrees(scene, level, path, land, taken, options);
     BuildLineLamps(scene, level, path);
 }
 

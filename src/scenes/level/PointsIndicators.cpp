@@ -28,7 +28,7 @@ engine::Transform* AddIndicator(engine::Scene& scene, GameObject* parent, const 
                                 const std::string& name) {
     GameObject* board = scene.CreateObject(name, parent);
     const TrackPose pose = line.PoseAt(at);
-    board->GetTransform().SetPositionAndRotation(line.Beside(at, (right ? 1.0f : -1.0f) * 3.4f, 0.0f), pose.Rotation());
+    board->GetTransform().SetPositionAndRotation(line.Beside(at, (right ? 1.0f : -1.0f) * 3.4f, 0.0f), pose.Upright());
     board->AddComponent<engine::MeshRenderer>(
         MeshBuilder::Merge({
             {MeshBuilder::Cylinder(0.09f, 3.4f, 8), kit::At(Vec3(0, 1.7f, 0)), Vec4(0.30f, 0.32f, 0.36f, 1.0f)},

@@ -9,6 +9,7 @@
 #include "level/CollisionItemCar.h"
 #include "level/GreenSignalEnabler.h"
 #include "level/SignalManager.h"
+#include "level/SwitchBed.h"
 #include "level/TrackChanger.h"
 #include "level/TurnManager.h"
 #include "platform/core/Engine.h"
@@ -79,14 +80,21 @@ std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* par
     route.indicator = j.indicator;
     // A line that climbs has no flat bed: the branch rides on a deck of its own.
     route.colliders = builder.BuildJunction(through, branch, j.name, mainLine.Graded());
-    for (engine::CompoundBoxCollider* walls : {route.colliders.throughSwitch, route.colliders.throughRest,
-                                               route.colliders.branchSwitch, route.colliders.branchRest,
-                                               route.colliders.deck}) {
-        if (walls != nullptr) walls->GetGameObject().GetTransform().SetParent(&root->GetTransform(), true);
+    const Junction& c = route.colliders;
+    for (engine::CompoundBoxCollider* part : {c.throughSwitch, c.throughRest, c.branchSwitch, c.branchRest,
+                                              c.throughSwitchDeck, c.throughRestDeck, c.branchSwitchDeck,
+                                              c.branchRestDeck, c.branchApron}) {
+        if (part != nullptr) part->GetGameObject().GetTransform().SetParent(&root->GetTransform(), true);
     }
     auto* changer = root->AddComponent<TrackChanger>();
     changer->CurrentTrack = route.colliders.throughSwitch;
     changer->NewTrack = route.colliders.branchSwitch;
+    if (c.throughSwitchDeck != nullptr) {
+        auto* bed = root->AddComponent<SwitchBed>();
+        bed->points = changer;
+        bed->throughDeck = c.throughSwitchDeck;
+        bed->branchDeck = c.branchSwitchDeck;
+    }
 
     route.volumeFrom = std::max(0.0f, leavesAt - kVolumeBefore);
     route.volumeTo = leavesAt + kVolumeAfter;
@@ -107,23 +115,31 @@ std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* par
     return route;
 }
 
-/// The main line's walls laid again around the junctions' zones.
-void RelayMainLineWalls(engine::Scene& scene, engine::CompoundBoxCollider& walls, const TrafficData& data,
-                        const TrackPath& mainLine) {
-    walls.SetEnabled(false);
+/// The main line's walls (or its deck) laid again around the junctions' zones.
+void RelayMainLine(engine::Scene& scene, engine::CompoundBoxCollider& whole, const TrafficData& data,
+                   const TrackPath& mainLine, bool deck) {
+    whole.SetEnabled(false);
     TrackBuilder builder(scene);
+    const std::string name = deck ? "RailDeck_" : "GuideWalls_";
+    const auto lay = [&](const std::string& piece, size_t first, size_t last) {
+        if (deck) {
+            builder.Deck(mainLine, piece, first, last);
+        } else {
+            builder.GuideWalls(mainLine, piece, first, last);
+        }
+    };
     size_t from = 0;
     int piece = 0;
     for (const auto& [first, last] : MainLineWallGaps(data, mainLine)) {
-        if (first > from) builder.GuideWalls(mainLine, "GuideWalls_" + std::to_string(piece++), from, first);
+        if (first > from) lay(name + std::to_string(piece++), from, first);
         from = last;
     }
-    builder.GuideWalls(mainLine, "GuideWalls_" + std::to_string(piece), from);
+    lay(name + std::to_string(piece), from, TrackBuilder::kToEnd);
 }
 
 SignalManager* BuildSignal(engine::Scene& scene, GameObject* parent, const SignalData& s, const TrackPath& mainLine) {
     GameObject* root = scene.CreateObject(s.name, parent);
-    root->GetTransform().SetPositionAndRotation(Beside(mainLine, s.at, s.right, s.offset), mainLine.PoseAt(s.at).Rotation());
+    root->GetTransform().SetPositionAndRotation(Beside(mainLine, s.at, s.right, s.offset), mainLine.PoseAt(s.at).Upright());
     TrafficLooks::SignalPost(scene, root);
     GameObject* red = TrafficLooks::SignalLamp(scene, root, "Red", Vec3(1.0f, 0.12f, 0.08f), TrafficLooks::kSignalRedHeight);
     GameObject* green =
@@ -161,7 +177,7 @@ void LayRoute(engine::Scene& scene, GameObject* parent, const std::vector<Vec3>&
         const Vec3 dir(std::sin(heading), 0.0f, std::cos(heading));
         const float back = i == 0 ? trainLength + kRouteBehind : 0.0f;
         const float ahead = i + 2 == points.size() ? kRouteAhead : 0.0f;
-        TrackPath line(TrackPose{Vec3(points[i].x, 0.0f, points[i].z) - dir * back, heading});
+        TrackPath line(TrackPose{points[i] - dir * back, heading});
         line.Straight(length + back + ahead);
         kit::LayTrack(scene, scene.CreateObject("RouteTrack", parent), line, 0.0f, kit::kBranchDepth);
     }
@@ -343,7 +359,7 @@ std::vector<TrackPath> TrafficLines(const TrafficData& data, const TrackPath& ma
             const Vec3 d = points[i + 1] - points[i];
             const float length = glm::length(Vec3(d.x, 0.0f, d.z));
             if (length < 0.1f) continue;
-            TrackPath line(TrackPose{Vec3(points[i].x, 0.0f, points[i].z), std::atan2(d.x, d.z)});
+            TrackPath line(TrackPose{points[i], std::atan2(d.x, d.z)});
             line.Straight(length);
             lines.push_back(line);
         }
@@ -387,7 +403,10 @@ TrafficBuild BuildTraffic(engine::Scene& scene, const TrafficData& data, const T
         }
     }
     if (context.mainLineWalls != nullptr && !laid.junctions.empty()) {
-        RelayMainLineWalls(scene, *context.mainLineWalls, laid, mainLine);
+        RelayMainLine(scene, *context.mainLineWalls, laid, mainLine, false);
+    }
+    if (context.mainLineDeck != nullptr && !laid.junctions.empty()) {
+        RelayMainLine(scene, *context.mainLineDeck, laid, mainLine, true);
     }
 
     std::vector<std::vector<Vec3>> routes;

@@ -35,6 +35,9 @@ struct TrafficContext {
     /// again in pieces around the switch zones. Null when the caller lays the
     /// main line's walls itself with MainLineWallGaps.
     engine::CompoundBoxCollider* mainLineWalls = nullptr;
+    /// The main line's deck, on a line that climbs (null on a level one): laid
+    /// again in pieces around the junctions' zones like the walls.
+    engine::CompoundBoxCollider* mainLineDeck = nullptr;
     /// The canvas object the hint panel goes on; a canvas of its own when null.
     engine::GameObject* hintCanvas = nullptr;
     /// Top speed of the player's train, m/s: timed start volumes are placed for it.

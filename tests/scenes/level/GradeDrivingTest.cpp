@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -33,13 +34,16 @@ constexpr float kGrade = 0.03f;
 
 class Grades : public level_test::LevelSceneFixture {
 protected:
+    /// The hill, with a siding leaving to the right at 300 m (on the level before the climb).
     void LoadHill(int locomotive) {
         static const char* kHill = R"({"name": "Hill", "levelTime": 900,
           "track": {"start": {"position": [0, 0, 0], "heading": 0}, "segments": [{"straight": 5000}],
                     "profile": {"grades": [{"from": 900, "grade": 3}, {"from": 2000, "grade": 0},
                                            {"from": 2800, "grade": -3}, {"from": 3900, "grade": 0}]}},
           "train": {"front": 60},
-          "endStation": {"at": 4800, "length": 100, "side": "left", "name": "Far"}})";
+          "endStation": {"at": 4800, "length": 100, "side": "left", "name": "Far"},
+          "junctions": [{"name": "Siding", "at": 300, "side": "right",
+                         "segments": [{"curve": {"radius": 250, "degrees": 10}}, {"straight": 250}]}]})";
         GameEnums::i_CurrentTrainSelected = locomotive;
         const LevelParseResult parsed = ParseLevelData(kHill, "Hill.json");
         ASSERT_TRUE(parsed.level) << parsed.error;
@@ -92,6 +96,29 @@ TEST_F(Grades, ALeverHoldsLessSpeedUpAClimbAndMoreDownAFallAndTheTrainRidesItsDe
     ASSERT_NE(watch, nullptr);
     EXPECT_LT(watch->TiltMax(), 1.0f) << "the cars leaned on the deck or its seams";
     EXPECT_LT(watch->OffsetMax(), 0.1f) << "the cars rode off the deck's height";
+}
+
+// Where the siding leaves, each line rides on a deck of its own, switched with
+// the walls: a train keeps straight past it or takes it, on the rails either way.
+TEST_F(Grades, ATrainPassesOrTakesAJunctionOnTheRails) {
+    for (const bool take : {false, true}) {
+        SCOPED_TRACE(take ? "taking the siding" : "keeping straight");
+        engine_.Scenes().UnloadAll();
+        LoadHill(0);
+        if (take) controls_->turnVal = 1;
+        Lever(0.6f);
+        for (int i = 0; i < 400 && stop_->Front() < 480.0f && !stop_->OffRoute(); ++i) Run(0.1);
+        Run(3.0);
+        const TrainManager* train = TrainManager::instance.Get();
+        ASSERT_NE(train, nullptr);
+        const engine::Vec3 at = train->GetGameObject().GetTransform().Position();
+        EXPECT_EQ(stop_->OffRoute(), take) << "at " << at.x << ", " << at.z;
+        EXPECT_GT(std::fabs(at.x), take ? 5.0f : -1.0f) << "did not take the siding";
+        const DerailWatch* watch = train->GetGameObject().GetComponent<DerailWatch>();
+        EXPECT_LT(watch->TiltMax(), 2.0f);
+        EXPECT_LT(watch->OffsetMax(), 0.1f);
+        EXPECT_FALSE(controls_->LF_PopUp->ActiveSelf()) << "the level failed";
+    }
 }
 
 TEST_F(Grades, AHeldBrakeKeepsTheTrainStandingOnAGradeAndLetGoItRollsDownhill) {
