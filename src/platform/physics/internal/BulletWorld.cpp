@@ -60,6 +60,7 @@ btTransform PoseOf(const Transform& t) {
 WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairCallback);
+    dispatcher.broadphase = &broadphase;
     world.setInternalTickCallback(&TickCallback, this, false);
     gContactAddedCallback = &ContactAdded;
     UseCylinderContacts(true);

@@ -10,7 +10,8 @@
 //   Joints.cpp            joints and their constraints
 //   Stepper.cpp           poses in, substeps, velocity limit, drag, poses out
 //   StaticSeams.cpp       the covered faces of static boxes laid end to end
-//   NarrowPhase.cpp       the near callback (bodies of one bare shape, trigger skipping)
+//   Broadphase.cpp        moving bodies' room ahead in the broadphase, each object's exact bounds
+//   NarrowPhase.cpp       the near callback (bodies of one bare shape, trigger skipping, pairs apart)
 //   CylinderContacts.cpp  wheel contacts with static boxes and the plane
 //   PhysicsEvents.cpp     trigger and contact events
 
@@ -27,6 +28,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/internal/Broadphase.h"
 #include "platform/physics/internal/BulletTypes.h"
 #include "platform/physics/internal/CylinderContacts.h"
 #include "platform/physics/internal/NarrowPhase.h"
@@ -163,7 +165,7 @@ struct WorldImpl {
         configuration.getCollisionAlgorithmCreateFunc(CYLINDER_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)};
     CylinderPlaneAlgorithm::CreateFunc cylinderPlane;
     StepDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    StepBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btGhostPairCallback ghostPairCallback;

@@ -1,10 +1,70 @@
 #include "platform/physics/internal/NarrowPhase.h"
 
+#include "platform/physics/internal/Broadphase.h"
 #include "platform/physics/internal/BulletWorld.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine::detail {
 
 namespace {
+
+/// Height (metres) a body must keep above a plane, beyond its contacts' breaking
+/// distance, to be passed over: room for rounding.
+constexpr btScalar kPlaneSlack = 0.001f;
+
+/// Whether bounds lie wholly on the open side of a plane, further from it than `gap`.
+bool AbovePlane(const btCollisionObject& planeObject, const btVector3& min, const btVector3& max, btScalar gap) {
+    const auto& plane = static_cast<const btStaticPlaneShape&>(*planeObject.getCollisionShape());
+    const btTransform& pose = planeObject.getWorldTransform();
+    const btVector3 n = pose.getBasis() * plane.getPlaneNormal();
+    const btVector3 centre = (min + max) * 0.5f;
+    const btVector3 half = (max - min) * 0.5f;
+    const btScalar reach = std::fabs(n.x()) * half.x() + std::fabs(n.y()) * half.y() + std::fabs(n.z()) * half.z();
+    const btScalar height = (centre - pose(plane.getPlaneNormal() * plane.getPlaneConstant())).dot(n);
+    return height - reach > gap;
+}
+
+/// Whether the pair can be passed over this step: its shapes cannot touch, and
+/// it keeps nothing that the full pass would clear. Against a box (or any
+/// bounded shape) that is when the two objects' bounds are apart and the pair
+/// has no shape pairs left (the full pass ends those whose bounds parted).
+/// Against a plane, whose bounds are endless, it is when the body's bounds lie
+/// above the plane by more than its contacts' breaking distance and none of its
+/// shape pairs holds a point (the full pass keeps those shape pairs as they are).
+bool NothingToTest(btBroadphasePair& pair, StepDispatcher& dispatcher) {
+    const StepBroadphase& broadphase = *dispatcher.broadphase;
+    const btBroadphaseProxy& p0 = *pair.m_pProxy0;
+    const btBroadphaseProxy& p1 = *pair.m_pProxy1;
+    const auto* o0 = static_cast<const btCollisionObject*>(p0.m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1.m_clientObject);
+    const bool plane0 = o0->getCollisionShape()->getShapeType() == STATIC_PLANE_PROXYTYPE;
+    const bool plane1 = o1->getCollisionShape()->getShapeType() == STATIC_PLANE_PROXYTYPE;
+    if (!plane0 && !plane1) {
+        if (TestAabbAgainstAabb2(broadphase.BoundsMin(p0), broadphase.BoundsMax(p0), broadphase.BoundsMin(p1),
+                                 broadphase.BoundsMax(p1))) {
+            return false;
+        }
+        if (pair.m_algorithm == nullptr) return true;
+        btManifoldArray& manifolds = dispatcher.manifolds;
+        manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        return manifolds.size() == 0;
+    }
+    if (plane0 == plane1 || pair.m_algorithm == nullptr) return false;
+    btManifoldArray& manifolds = dispatcher.manifolds;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    if (manifolds.size() == 0) return false;
+    btScalar gap = 0.0f;
+    for (int m = 0; m < manifolds.size(); ++m) {
+        if (manifolds[m]->getNumContacts() != 0) return false;
+        gap = std::max(gap, manifolds[m]->getContactBreakingThreshold());
+    }
+    const btBroadphaseProxy& body = plane0 ? p1 : p0;
+    return AbovePlane(plane0 ? *o0 : *o1, broadphase.BoundsMin(body), broadphase.BoundsMax(body), gap + kPlaneSlack);
+}
 
 /// The record of a body that is one bare shape, or null.
 const BodyRecord* BareBodyOf(const btCollisionObject* o) {
@@ -137,6 +197,7 @@ void StepNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
         ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & kGroupTrigger) != 0) {
         return;
     }
+    if (NothingToTest(pair, step)) return;
     const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const BodyRecord* bare0 = BareBodyOf(o0);
