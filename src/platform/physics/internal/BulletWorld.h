@@ -9,6 +9,7 @@
 //   Bodies.cpp            rigid bodies: compound shape, mass, friction, kinematic state
 //   Joints.cpp            joints and their constraints
 //   Stepper.cpp           poses in, substeps, velocity limit, drag, poses out
+//   Solver.cpp            the constraint solver's passes over its rows
 //   StaticSeams.cpp       the covered faces of static boxes laid end to end
 //   Broadphase.cpp        moving bodies' room ahead in the broadphase, each object's exact bounds
 //   NarrowPhase.cpp       the near callback (bodies of one bare shape, trigger skipping, pairs apart)
@@ -33,6 +34,7 @@
 #include "platform/physics/internal/CylinderContacts.h"
 #include "platform/physics/internal/NarrowPhase.h"
 #include "platform/physics/internal/Shapes.h"
+#include "platform/physics/internal/Solver.h"
 #include "platform/physics/internal/StaticSeams.h"
 
 namespace engine {
@@ -166,7 +168,7 @@ struct WorldImpl {
     CylinderPlaneAlgorithm::CreateFunc cylinderPlane;
     StepDispatcher dispatcher{&configuration};
     StepBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    StepSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btGhostPairCallback ghostPairCallback;
 

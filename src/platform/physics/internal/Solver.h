@@ -1,0 +1,32 @@
+#pragma once
+// Private to the physics area: the constraint solver of a world's step.
+//
+// Bullet's sequential impulse solver, with its passes over the rows (the
+// shuffle of their order, each row's impulse, the pushes out of penetration)
+// done here instead of through its per-row function calls: the same rows in the
+// same order with the same arithmetic, so that a world steps to the same bit as
+// with Bullet's own passes, for fewer instructions.
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine::detail {
+
+class StepSolver : public btSequentialImpulseConstraintSolver {
+protected:
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                  btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
+                                  int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+    void solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
+                                                       btPersistentManifold** manifolds, int numManifolds,
+                                                       btTypedConstraint** constraints, int numConstraints,
+                                                       const btContactSolverInfo& info,
+                                                       btIDebugDraw* debugDrawer) override;
+
+private:
+    /// Bullet's shuffle of `order`: each entry swapped with one drawn from those before it.
+    void Shuffle(btAlignedObjectArray<int>& order, int count);
+    /// A number in [0, n) from the solver's generator, as Bullet's btRandInt2 draws it.
+    int RandomBelow(int n);
+};
+
+}  // namespace engine::detail
