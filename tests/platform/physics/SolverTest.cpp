@@ -1,0 +1,153 @@
+// The engine's solver passes step a world to the same bit as Bullet's own: two
+// Bullet worlds of the same bodies, one solved by Bullet's sequential impulse
+// solver and one by the engine's, end in the same poses and velocities.
+
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/physics/internal/Solver.h"
+
+namespace physics_test {
+namespace {
+
+struct SolverCase {
+    const char* name;
+    bool randomOrder;
+    bool splitImpulse;
+    int iterations;
+    btScalar rollingFriction;
+};
+
+void PrintTo(const SolverCase& c, std::ostream* os) { *os << c.name; }
+
+/// A small train on the ground: a heavy car on four wheels turning on hinges,
+/// a second car coupled by a ball joint, pulled along and steered a little so
+/// that wheels slip, and a crate dropped on the first car's roof. It exercises
+/// joint rows, contacts with their friction and the pushes out of penetration.
+class Scene {
+public:
+    Scene(std::unique_ptr<btConstraintSolver> solver, const SolverCase& c) : solver_(std::move(solver)) {
+        world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, solver_.get(), &configuration_);
+        world_->setGravity(btVector3(0, -9.81f, 0));
+        btContactSolverInfo& info = world_->getSolverInfo();
+        info.m_numIterations = c.iterations;
+        info.m_splitImpulse = c.splitImpulse ? 1 : 0;
+        info.m_splitImpulsePenetrationThreshold = 0.0f;
+        if (c.randomOrder) info.m_solverMode |= SOLVER_RANDMIZE_ORDER;
+
+        Add(std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.0f), 0.0f, btVector3(0, 0, 0));
+        btRigidBody* front = Car(btVector3(0, 0.9f, 0), c.rollingFriction);
+        btRigidBody* back = Car(btVector3(0, 0.9f, -4.2f), c.rollingFriction);
+        Keep(std::make_unique<btPoint2PointConstraint>(*front, *back, btVector3(0, 0, -2.1f), btVector3(0, 0, 2.1f)));
+        Add(std::make_unique<btBoxShape>(btVector3(0.3f, 0.3f, 0.3f)), 200.0f, btVector3(0.1f, 2.5f, 0.2f));
+        front_ = front;
+    }
+
+    void Step(int i) {
+        front_->activate(true);
+        front_->applyCentralForce(btVector3(i % 50 < 25 ? 3000.0f : -1500.0f, 0, 40000.0f));
+        world_->stepSimulation(0.02f, 0, 0.02f);
+    }
+
+    /// Every body's pose and velocities, as raw bits.
+    std::vector<unsigned char> State() const {
+        std::vector<unsigned char> bits;
+        const auto put = [&bits](const void* p, size_t n) {
+            const auto* b = static_cast<const unsigned char*>(p);
+            bits.insert(bits.end(), b, b + n);
+        };
+        for (int i = 0; i < world_->getNumCollisionObjects(); ++i) {
+            const btRigidBody* body = btRigidBody::upcast(world_->getCollisionObjectArray()[i]);
+            const btTransform& t = body->getWorldTransform();
+            for (int r = 0; r < 3; ++r) put(&t.getBasis()[r], 3 * sizeof(btScalar));
+            put(&t.getOrigin(), 3 * sizeof(btScalar));
+            put(&body->getLinearVelocity(), 3 * sizeof(btScalar));
+            put(&body->getAngularVelocity(), 3 * sizeof(btScalar));
+        }
+        return bits;
+    }
+
+    ~Scene() {
+        for (auto& c : constraints_) world_->removeConstraint(c.get());
+        for (auto& b : bodies_) world_->removeRigidBody(b.get());
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+private:
+    btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, btScalar mass, const btVector3& at) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0.0f) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+        info.m_startWorldTransform.setOrigin(at);
+        info.m_friction = 0.8f;
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setActivationState(DISABLE_DEACTIVATION);
+        world_->addRigidBody(body.get());
+        shapes_.push_back(std::move(shape));
+        bodies_.push_back(std::move(body));
+        return bodies_.back().get();
+    }
+
+    btRigidBody* Car(const btVector3& at, btScalar rollingFriction) {
+        btRigidBody* car = Add(std::make_unique<btBoxShape>(btVector3(0.6f, 0.3f, 2.0f)), 8000.0f, at);
+        for (float z : {-1.4f, 1.4f}) {
+            for (float x : {-0.55f, 0.55f}) {
+                const btVector3 pivot(x, -0.5f, z);
+                btRigidBody* wheel = Add(std::make_unique<btCylinderShapeX>(btVector3(0.1f, 0.4f, 0.4f)), 500.0f,
+                                         at + pivot);
+                wheel->setRollingFriction(rollingFriction);
+                Keep(std::make_unique<btHingeConstraint>(*wheel, *car, btVector3(0, 0, 0), pivot, btVector3(1, 0, 0),
+                                                         btVector3(1, 0, 0)));
+            }
+        }
+        return car;
+    }
+
+    void Keep(std::unique_ptr<btTypedConstraint> c) {
+        world_->addConstraint(c.get(), true);
+        constraints_.push_back(std::move(c));
+    }
+
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_{&configuration_};
+    btDbvtBroadphase broadphase_;
+    std::unique_ptr<btConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
+    std::vector<std::unique_ptr<btTypedConstraint>> constraints_;
+    btRigidBody* front_ = nullptr;
+};
+
+class SolverTest : public ::testing::TestWithParam<SolverCase> {};
+
+TEST_P(SolverTest, StepsToTheSameBitAsBulletsOwnSolver) {
+    const SolverCase& c = GetParam();
+    Scene bullets(std::make_unique<btSequentialImpulseConstraintSolver>(), c);
+    Scene ours(std::make_unique<engine::detail::StepSolver>(), c);
+    for (int i = 0; i < 300; ++i) {
+        bullets.Step(i);
+        ours.Step(i);
+        ASSERT_EQ(std::memcmp(bullets.State().data(), ours.State().data(), bullets.State().size()), 0)
+            << "first differs after step " << i + 1;
+    }
+    // The scene did move: the same bits are not those of a world standing still.
+    Scene still(std::make_unique<btSequentialImpulseConstraintSolver>(), c);
+    EXPECT_NE(still.State(), ours.State());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SolverTest,
+                         ::testing::Values(SolverCase{"ShuffledWithSplitImpulse", true, true, 5, 0.0f},
+                                           SolverCase{"ShuffledPlainImpulse", true, false, 6, 0.0f},
+                                           SolverCase{"InOrder", false, true, 4, 0.0f},
+                                           SolverCase{"RollingFriction", true, true, 5, 0.05f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace physics_test
