@@ -90,8 +90,13 @@ void KeyboardControls::FlipGear() {
 void KeyboardControls::PauseOrResume() {
     TrainController* c = controller.Get();
     if (c == nullptr) return;
-    if (c->PausePopUp != nullptr && c->PausePopUp->ActiveInHierarchy()) {
+    const auto shown = [](const engine::GameObject* card) { return card != nullptr && card->ActiveInHierarchy(); };
+    if (shown(c->PausePopUp)) {
         c->OnClick("pResume");
+    } else if (shown(c->LC_PopUp)) {
+        c->OnClick("LC_Home");
+    } else if (shown(c->LF_PopUp)) {
+        c->OnClick("LF_Home");
     } else if (!c->IsPopUpShown()) {
         c->OnClick("PauseBtn");
     }

@@ -3,7 +3,8 @@
 // operations: W/S or Up/Down move the visible throttle lever, Space holds the
 // brake, H holds the horn, R flips the visible gear toggle, L the headlight,
 // C the camera view, 1 / 2 / 3 (and Q / E) choose left, straight on or right
-// for the next junction, and Escape (the back key) pauses or resumes.
+// for the next junction, and Escape (the back key) pauses or resumes, and on the
+// complete or failed card does what the card's HOME does.
 
 #include <vector>
 
@@ -41,6 +42,7 @@ public:
 
 private:
     void FlipGear();
+    /// The back key: resumes from the pause card, takes a result card's HOME, else pauses.
     void PauseOrResume();
 
     bool braking_ = false;

@@ -214,6 +214,29 @@ INSTANTIATE_TEST_SUITE_P(
                                "You hit a crossing train: wait at its red signal."}),
     [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
 
+struct BackCase {
+    const char* name;
+    const char* script;  ///< from the start of the level to its result card shown
+};
+
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+
+class BackOnTheResultCard : public ::testing::TestWithParam<BackCase> {};
+
+TEST_P(BackOnTheResultCard, LeadsToTheMenuAsHomeDoes) {
+    const Result r = RunGame("--no-ads", std::string(GetParam().script) +
+                                             "key back\n"
+                                             "wait-scene Loading 2\n"
+                                             "wait-scene Menu 8\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, BackOnTheResultCard,
+                         ::testing::Values(BackCase{"Complete", "autopilot on\nwait-active LC_PopUp 150\nwait 0.6\n"},
+                                           BackCase{"Failed", "wait 0.5\ntap TurnLeftBtn\nslide scrollbar 0.7\n"
+                                                              "wait-active LF_PopUp 60\nwait 1.2\n"}),
+                         [](const ::testing::TestParamInfo<BackCase>& info) { return std::string(info.param.name); });
+
 TEST(LevelRun, TheOverspeedPointsEmergencyBrakeStopsTheTrainAndTheHudSaysSo) {
     // Level1's overspeed point at 620 m, passed at full lever, applies the emergency
     // brake: though the lever was left at full, the speed falls to a stand while
