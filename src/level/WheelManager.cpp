@@ -17,6 +17,12 @@ engine::Rigidbody* WheelManager::Body() {
     return body_.Get();
 }
 
+engine::HingeJoint* WheelManager::Axle() {
+    if (engine::HingeJoint* axle = axle_.Get()) return axle;
+    axle_ = GetGameObject().GetComponent<engine::HingeJoint>();
+    return axle_.Get();
+}
+
 void WheelManager::Awake() {
     if (engine::Rigidbody* body = Body()) {
         body->SetMaxAngularVelocity(kMaxAngularVelocity);
@@ -45,7 +51,7 @@ void WheelManager::Update() {
 }
 
 void WheelManager::Hold(bool held) {
-    if (engine::HingeJoint* axle = GetGameObject().GetComponent<engine::HingeJoint>()) {
+    if (engine::HingeJoint* axle = Axle()) {
         axle->SetBrakeTorque(held ? kHoldTorque : 0.0f);
     }
 }

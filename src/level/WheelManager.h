@@ -40,10 +40,13 @@ public:
 private:
     /// The object's Rigidbody (looked up again only once the one found is gone).
     engine::Rigidbody* Body();
+    /// The object's hinge (looked up again only once the one found is gone).
+    engine::HingeJoint* Axle();
     /// Holds the wheel still on its axle, or lets it turn.
     void Hold(bool held);
 
     engine::Ref<engine::Rigidbody> body_;
+    engine::Ref<engine::HingeJoint> axle_;
 };
 
 }  // namespace game
