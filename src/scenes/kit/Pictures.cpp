@@ -16,8 +16,8 @@ namespace {
 constexpr int kSize = 128;
 constexpr int kSamples = 4;  ///< per side, for soft edges
 
-/// A white picture covering the points (x, y in −1 … 1, y up) where `inside` holds.
-engine::SpritePtr Draw(const std::function<bool(float, float)>& inside) {
+/// The pixels of a white picture covering the points (x, y in −1 … 1, y up) where `inside` holds.
+std::vector<std::uint8_t> Paint(const std::function<bool(float, float)>& inside) {
     std::vector<std::uint8_t> rgba(static_cast<size_t>(kSize * kSize * 4), 255);
     for (int row = 0; row < kSize; ++row) {
         for (int col = 0; col < kSize; ++col) {
@@ -33,7 +33,13 @@ engine::SpritePtr Draw(const std::function<bool(float, float)>& inside) {
                 static_cast<std::uint8_t>(255 * hits / (kSamples * kSamples));
         }
     }
-    return engine::Sprite::FromTexture(std::make_shared<engine::Texture>(kSize, kSize, std::move(rgba)));
+    return rgba;
+}
+
+/// That picture, painted when it is first drawn (a headless run never pays for it).
+engine::SpritePtr Draw(std::function<bool(float, float)> inside) {
+    return engine::Sprite::FromTexture(
+        std::make_shared<engine::Texture>(kSize, kSize, [inside = std::move(inside)] { return Paint(inside); }));
 }
 
 /// Even-odd test of a closed polygon.
