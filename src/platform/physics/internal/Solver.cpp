@@ -1,12 +1,56 @@
 #include "platform/physics/internal/Solver.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::detail {
 
 namespace {
 
-/// One row's impulse between two bodies, kept within the row's limits (a joint
-/// row, a contact's friction); the residual it leaves, as Bullet measures it.
-inline btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+#if defined(__SSE2__)
+
+// Rows worked out four lanes at a time. Each lane takes the very operations the
+// scalar code does, in the same order (a dot product adds x, then y, then z), so
+// the results are the same to the bit; the fourth lane of the solver's vectors
+// is zero throughout and stays zero.
+
+inline __m128 Load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
+
+inline float Dot(__m128 x, __m128 y) {
+    const __m128 p = _mm_mul_ps(x, y);
+    const __m128 sum = _mm_add_ss(p, _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(_mm_add_ss(sum, _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2))));
+}
+
+/// How far the row's bodies are from meeting it: its impulse change before limits.
+inline btScalar Unmet(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    btScalar deltaImpulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
+    const btScalar deltaVel1Dotn = Dot(Load(c.m_contactNormal1), Load(a.internalGetDeltaLinearVelocity())) +
+                                   Dot(Load(c.m_relpos1CrossNormal), Load(a.internalGetDeltaAngularVelocity()));
+    const btScalar deltaVel2Dotn = Dot(Load(c.m_contactNormal2), Load(b.internalGetDeltaLinearVelocity())) +
+                                   Dot(Load(c.m_relpos2CrossNormal), Load(b.internalGetDeltaAngularVelocity()));
+    deltaImpulse -= deltaVel1Dotn * c.m_jacDiagABInv;
+    deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
+    return deltaImpulse;
+}
+
+/// A body's share of a row's impulse: its velocity changes, as btSolverBody::internalApplyImpulse makes them.
+inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
+    if (body.m_originalBody == nullptr) return;
+    const __m128 i = _mm_set1_ps(impulse);
+    btVector3& linear = body.internalGetDeltaLinearVelocity();
+    btVector3& turn = body.internalGetDeltaAngularVelocity();
+    const __m128 push = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.internalGetInvMass())), i),
+                                   Load(body.m_linearFactor));
+    _mm_storeu_ps(linear.m_floats, _mm_add_ps(Load(linear), push));
+    const __m128 twist = _mm_mul_ps(Load(angular), _mm_mul_ps(i, Load(body.m_angularFactor)));
+    _mm_storeu_ps(turn.m_floats, _mm_add_ps(Load(turn), twist));
+}
+
+#else
+
+inline btScalar Unmet(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     btScalar deltaImpulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
     const btScalar deltaVel1Dotn = c.m_contactNormal1.dot(a.internalGetDeltaLinearVelocity()) +
                                    c.m_relpos1CrossNormal.dot(a.internalGetDeltaAngularVelocity());
@@ -14,6 +58,19 @@ inline btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstra
                                    c.m_relpos2CrossNormal.dot(b.internalGetDeltaAngularVelocity());
     deltaImpulse -= deltaVel1Dotn * c.m_jacDiagABInv;
     deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
+    return deltaImpulse;
+}
+
+inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
+    body.internalApplyImpulse(normal * body.internalGetInvMass(), angular, impulse);
+}
+
+#endif
+
+/// One row's impulse between two bodies, kept within the row's limits (a joint
+/// row, a contact's friction); the residual it leaves, as Bullet measures it.
+inline btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    btScalar deltaImpulse = Unmet(a, b, c);
     const btScalar sum = btScalar(c.m_appliedImpulse) + deltaImpulse;
     if (sum < c.m_lowerLimit) {
         deltaImpulse = c.m_lowerLimit - c.m_appliedImpulse;
@@ -24,20 +81,14 @@ inline btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstra
     } else {
         c.m_appliedImpulse = sum;
     }
-    a.internalApplyImpulse(c.m_contactNormal1 * a.internalGetInvMass(), c.m_angularComponentA, deltaImpulse);
-    b.internalApplyImpulse(c.m_contactNormal2 * b.internalGetInvMass(), c.m_angularComponentB, deltaImpulse);
+    Apply(a, c.m_contactNormal1, c.m_angularComponentA, deltaImpulse);
+    Apply(b, c.m_contactNormal2, c.m_angularComponentB, deltaImpulse);
     return static_cast<btScalar>(deltaImpulse * (1. / c.m_jacDiagABInv));
 }
 
 /// A contact's row: an impulse that only ever pushes the bodies apart.
 inline btScalar SolveContactRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    btScalar deltaImpulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
-    const btScalar deltaVel1Dotn = c.m_contactNormal1.dot(a.internalGetDeltaLinearVelocity()) +
-                                   c.m_relpos1CrossNormal.dot(a.internalGetDeltaAngularVelocity());
-    const btScalar deltaVel2Dotn = c.m_contactNormal2.dot(b.internalGetDeltaLinearVelocity()) +
-                                   c.m_relpos2CrossNormal.dot(b.internalGetDeltaAngularVelocity());
-    deltaImpulse -= deltaVel1Dotn * c.m_jacDiagABInv;
-    deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
+    btScalar deltaImpulse = Unmet(a, b, c);
     const btScalar sum = btScalar(c.m_appliedImpulse) + deltaImpulse;
     if (sum < c.m_lowerLimit) {
         deltaImpulse = c.m_lowerLimit - c.m_appliedImpulse;
@@ -45,8 +96,8 @@ inline btScalar SolveContactRow(btSolverBody& a, btSolverBody& b, const btSolver
     } else {
         c.m_appliedImpulse = sum;
     }
-    a.internalApplyImpulse(c.m_contactNormal1 * a.internalGetInvMass(), c.m_angularComponentA, deltaImpulse);
-    b.internalApplyImpulse(c.m_contactNormal2 * b.internalGetInvMass(), c.m_angularComponentB, deltaImpulse);
+    Apply(a, c.m_contactNormal1, c.m_angularComponentA, deltaImpulse);
+    Apply(b, c.m_contactNormal2, c.m_angularComponentB, deltaImpulse);
     return static_cast<btScalar>(deltaImpulse * (1. / c.m_jacDiagABInv));
 }
 
