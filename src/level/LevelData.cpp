@@ -27,6 +27,11 @@ const StructureData* LevelData::Valley() const {
     return nullptr;
 }
 
+const StationData& LevelData::FinalStation() const {
+    const JunctionData* branch = traffic.EndStationJunction();
+    return branch != nullptr ? branch->station : endStation;
+}
+
 TrackPath LevelData::MainLine() const {
     TrackPath path = TrackPath::Laid(TrackPose{startPosition, startHeading * engine::kDegToRad}, segments);
     path.Raise(profile);

@@ -234,6 +234,9 @@ struct LevelData {
 
     /// The bridge or viaduct, or null.
     const StructureData* Valley() const;
+    /// The station the level ends at: the station of the branch that holds the
+    /// end station, or `endStation` on the main line. Its "at" is along its own line.
+    const StationData& FinalStation() const;
 
     /// Length of the main line, metres.
     float TrackLength() const;

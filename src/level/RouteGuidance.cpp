@@ -46,14 +46,19 @@ void RouteGuidance::Update() {
     }
     const float front = where.along + locomotiveHalfLength;
     const float reach = std::max(kShowFrom, glm::length(body->Velocity()) * kShowSeconds);
+    // A junction acts while any of the locomotive is in its volume: its way is
+    // named until the locomotive's rear is well out (its bounds, which the volume
+    // sees, reach a step's run ahead), and only then the next one's.
+    const float clear = 2.0f * locomotiveHalfLength + kClearMargin;
     const Junction* next = nullptr;
     for (const Junction& j : junctions) {
-        if (front <= j.to && (next == nullptr || j.to < next->to)) next = &j;
+        if (front <= j.to + clear && (next == nullptr || j.to < next->to)) next = &j;
     }
     const bool shown = next != nullptr && next->from - front <= reach;
     SetShown(panel, shown);
     if (!shown) return;
     if (text != nullptr) text->SetText(Way(station, next->turn));
+
     const int choice = controls->turnVal < 0 ? -1 : (controls->turnVal > 0 ? 1 : 0);
     if (face != nullptr) face->SetColour(choice == next->turn ? chosen : notChosen);
 }

@@ -2,7 +2,9 @@
 // The way to the end station, as a route indicator tells a driver: before each
 // junction on the route the HUD names the way ("Harbour: keep right") from
 // kShowFrom metres (or kShowSeconds at the train's speed, when that is farther)
-// until the locomotive is through it, lit green once the choice on the turn
+// until the whole locomotive is through its volume (the junction acts while any
+// of it is inside, so the next junction's way must not be chosen before), lit
+// green once the choice on the turn
 // controls is the way and amber while it is not. The driver makes the choice;
 // nothing here makes it. Once the train is on a line that does not reach the
 // end station, the wrong-line notice says so at once ("Wrong line: this siding
@@ -33,6 +35,8 @@ class RouteGuidance : public engine::Component {
 public:
     static constexpr float kShowFrom = 350.0f;
     static constexpr float kShowSeconds = 20.0f;
+    /// Metres past its volume that the locomotive's rear keeps a junction's way named.
+    static constexpr float kClearMargin = 4.0f;
 
     /// A junction on the route: its trigger volume (metres along the route) and the way (−1, 0, +1).
     struct Junction {

@@ -345,7 +345,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     arrival->controller = controller;
     arrival->card = scene.FindIncludingInactive("LC_PopUpPanel");
     // The view from ahead looks back along the train: a platform on the train's left lies on the picture's right.
-    arrival->cardSide = level.endStation.side == TrackSide::Left ? -1 : 1;
+    arrival->cardSide = level.FinalStation().side == TrackSide::Left ? -1 : 1;
     NameTheWay(scene, level, built);
     DriverAidsContext aidsContext;
     aidsContext.route = route;

@@ -266,7 +266,7 @@ GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const 
              Vec3(0.0f, CabEyeHeight(index) - kCabCameraHeight, CabZ(index) + kCabCameraDistance));
     // The side view looks across the train from the end station's platform side,
     // 9 m out and below the canopy's roof, where the passengers walk out.
-    const float platformSide = level.endStation.side == TrackSide::Right ? 1.0f : -1.0f;
+    const float platformSide = level.FinalStation().side == TrackSide::Right ? 1.0f : -1.0f;
     AddPoint(scene, loco, ObjectNames::kSidePos, Vec3(-platformSide, -0.5f, 2.0f))
         ->GetTransform()
         .SetLocalEulerAngles(Vec3(0.0f, -90.0f * platformSide, 0.0f));
@@ -277,7 +277,7 @@ GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const 
     manager->Light = AddHeadlight(scene, loco);
     manager->RevCam = AddRearCamera(scene, coaches.empty() ? loco : coaches.back());
     manager->_anim = AddDoors(scene, train.root, coaches);
-    manager->_walkers = AddPassengers(scene, coaches, level.passengers, level.endStation.side, level.seed);
+    manager->_walkers = AddPassengers(scene, coaches, level.passengers, level.FinalStation().side, level.seed);
     for (size_t c = 1; c < train.cars.size(); ++c) manager->_constraints.push_back(train.cars[c]);
     manager->_blastEffect = ExplosionEffect::kTemplateName;
     train.root->SetActive(false);
