@@ -1,6 +1,9 @@
 #include "scenes/menu/MenuPanels.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "meta/DailyRewardManager.h"
 #include "meta/KeyHelp.h"
@@ -57,6 +60,21 @@ VolumeRowParts VolumeRow(Scene& scene, GameObject* panel, const std::string& cap
                       RectLayout::Anchored(Anchor::kTopLeft, at + Vec2(418.0f, 0.0f), Vec2(106.0f, height)), "", 30.0f,
                       TextAnchor::MiddleRight, FontStyle::Bold);
     return row;
+}
+
+/// A caption and a row of buttons, one for each choice (its name and label), `y` below the card's top.
+std::vector<Button*> ChoiceRow(Scene& scene, GameObject* panel, const std::string& caption,
+                               const std::vector<std::pair<const char*, const char*>>& choices, float y) {
+    Ink(scene, caption + "Caption", panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(40.0f, y), Vec2(190.0f, kit::kButtonHeight)),
+        caption, 32.0f, TextAnchor::MiddleLeft, FontStyle::Bold);
+    std::vector<Button*> buttons;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        const Vec2 at(240.0f + static_cast<float>(i) * 176.0f, y);
+        buttons.push_back(UiFactory::CreateButton(scene, choices[i].first, panel,
+                                                  RectLayout::Anchored(Anchor::kTopLeft, at, Vec2(164.0f, kit::kButtonHeight)),
+                                                  choices[i].second, kit::Style(Colours::kSlate, 28.0f, 18)));
+    }
+    return buttons;
 }
 
 std::string PrizeText(const DailyRewardManager::Prize& prize) {
@@ -128,27 +146,13 @@ SettingsPanel BuildSettingsPanel(Scene& scene, GameObject* canvas, const MenuCli
     out.musicPercent = music.percent;
     out.sfx = sfx.slider;
     out.sfxPercent = sfx.percent;
-    // Graphics: AUTO, LOW, MEDIUM, HIGH in a row.
-    Ink(scene, "GraphicsCaption", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(40.0f, -220.0f), Vec2(190.0f, kit::kButtonHeight)),
-        "Graphics", 32.0f, TextAnchor::MiddleLeft, FontStyle::Bold);
-    const char* const kGraphics[][2] = {{"GraphicsAuto", "AUTO"}, {"GraphicsLow", "LOW"}, {"GraphicsMedium", "MEDIUM"},
-                                        {"GraphicsHigh", "HIGH"}};
-    for (size_t i = 0; i < out.graphics.size(); ++i) {
-        const Vec2 at(240.0f + static_cast<float>(i) * 176.0f, -220.0f);
-        out.graphics[i] = UiFactory::CreateButton(scene, kGraphics[i][0], card.panel,
-                                                  RectLayout::Anchored(Anchor::kTopLeft, at, Vec2(164.0f, kit::kButtonHeight)),
-                                                  kGraphics[i][1], kit::Style(Colours::kSlate, 28.0f, 18));
-    }
-    // The ghost of the best run in the driving levels: ON, OFF.
-    Ink(scene, "GhostCaption", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(40.0f, -328.0f), Vec2(190.0f, kit::kButtonHeight)),
-        "Ghost", 32.0f, TextAnchor::MiddleLeft, FontStyle::Bold);
-    const char* const kGhost[][2] = {{"GhostOn", "ON"}, {"GhostOff", "OFF"}};
-    for (size_t i = 0; i < out.ghost.size(); ++i) {
-        const Vec2 at(240.0f + static_cast<float>(i) * 176.0f, -328.0f);
-        out.ghost[i] = UiFactory::CreateButton(scene, kGhost[i][0], card.panel,
-                                               RectLayout::Anchored(Anchor::kTopLeft, at, Vec2(164.0f, kit::kButtonHeight)),
-                                               kGhost[i][1], kit::Style(Colours::kSlate, 28.0f, 18));
-    }
+    // Graphics: AUTO, LOW, MEDIUM, HIGH in a row; the ghost of the best run in the driving levels: ON, OFF.
+    const std::vector<Button*> graphics =
+        ChoiceRow(scene, card.panel, "Graphics", {{"GraphicsAuto", "AUTO"}, {"GraphicsLow", "LOW"}, {"GraphicsMedium", "MEDIUM"},
+                                                  {"GraphicsHigh", "HIGH"}}, -220.0f);
+    std::copy(graphics.begin(), graphics.end(), out.graphics.begin());
+    const std::vector<Button*> ghost = ChoiceRow(scene, card.panel, "Ghost", {{"GhostOn", "ON"}, {"GhostOff", "OFF"}}, -328.0f);
+    std::copy(ghost.begin(), ghost.end(), out.ghost.begin());
     Ink(scene, "GhostHelp", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(600.0f, -328.0f), Vec2(520.0f, kit::kButtonHeight)),
         "a see-through train drives your best run", kit::kMinTextSize, TextAnchor::MiddleLeft);
     Ink(scene, "ControlsTitle", card.panel, RectLayout::Anchored(Anchor::kTopLeft, Vec2(40.0f, -436.0f), Vec2(1080.0f, 40.0f)),
