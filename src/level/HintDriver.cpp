@@ -46,7 +46,8 @@ int HintDriver::NamedWay() const {
 
 bool HintDriver::BarSaysBrake() const {
     if (!Shown(stopBar_) || barPredict_ == nullptr || barMark_ == nullptr) return false;
-    return barPredict_->AnchoredPosition().x >= barMark_->AnchoredPosition().x;
+    // Aimed a hair short of the mark: a train braked to a stand still creeps a little.
+    return barPredict_->AnchoredPosition().x >= barMark_->AnchoredPosition().x - kBarAimShort;
 }
 
 HintDriver::LimitAsk HintDriver::AskOfLimitSign(std::int32_t speed) const {

@@ -41,6 +41,8 @@ public:
     static constexpr float kLimitBrakeFrom = 150.0f;
     /// The lever the precise driver pulls with under a limit in force.
     static constexpr float kLimitLever = 0.5f;
+    /// Bar units (about a metre each) short of the stop mark at which the precise driver's marker says brake.
+    static constexpr float kBarAimShort = 0.75f;
 
     /// The controls it drives with; set by the level builder.
     engine::Ref<TrainController> controller;
