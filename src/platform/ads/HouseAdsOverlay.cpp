@@ -189,7 +189,7 @@ void HouseAdsOverlay::ShowBanner() {
     }
     Canvas* canvas = UiFactory::CreateCanvas(*scene, "HouseBannerCanvas", kSortOrder - 1);
     Image* banner = UiFactory::CreatePanel(*scene, kBannerName, &canvas->GetGameObject(),
-                                           RectLayout::Anchored(Anchor::kTop, Vec2(0.0f), Vec2(468.0f, 60.0f)), kBanner, 10);
+                                           RectLayout::Anchored(Anchor::kTop, Vec2(0.0f), Vec2(kBannerWidth, kBannerHeight)), kBanner, 10);
     banner->SetRaycastTarget(false);
     Text* label = UiFactory::CreateText(*scene, "BannerText", &banner->GetGameObject(), RectLayout::Fill(4.0f),
                                         gameName_ + "  -  drive them all", 26.0f, Vec4(1.0f), TextAnchor::MiddleCenter,

@@ -30,6 +30,9 @@ public:
     static constexpr const char* kTimerName = "AdTimer";
     static constexpr const char* kProgressName = "AdProgress";
     static constexpr const char* kBannerName = "HouseBanner";
+    /// The banner's size in canvas units, along the top edge's centre (a scene keeps that strip clear).
+    static constexpr float kBannerWidth = 468.0f;
+    static constexpr float kBannerHeight = 60.0f;
     /// Canvas sort order of the ads: above every game canvas.
     static constexpr int kSortOrder = 1000;
 

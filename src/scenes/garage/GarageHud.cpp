@@ -8,6 +8,7 @@
 #include "meta/FadeEffectHandler.h"
 #include "meta/ScaleEffectHandler.h"
 #include "meta/TrainSelectionHandler.h"
+#include "platform/ads/HouseAdsOverlay.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Texture.h"
@@ -35,6 +36,11 @@ const Vec4 kCoinRim{0.80f, 0.52f, 0.08f, 1.0f};
 const Vec4 kLockBody{0.95f, 0.70f, 0.16f, 1.0f};
 const Vec4 kLockShackle{0.78f, 0.80f, 0.84f, 1.0f};
 const Vec4 kChannelRed{0.88f, 0.12f, 0.12f, 1.0f};
+// The house banner comes along the top edge's centre a moment after the garage opens:
+// the top row (BACK, the offers, the balances) stands under its strip.
+constexpr float kTopRowY = -(engine::HouseAdsOverlay::kBannerHeight + 12.0f);
+/// The arrows' centre, below the screen's middle.
+constexpr float kArrowsY = -32.0f;
 
 /// The controller's one button handler, bound to a button under its own name.
 Button* GarageButton(Scene& scene, GameObject* parent, const std::string& name, const RectLayout& layout,
@@ -95,11 +101,11 @@ SpritePtr DownloadPicture() {
 }
 
 void BuildTopBar(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
-    GarageButton(scene, ui, "BTN_BACK", RectLayout::Anchored(Anchor::kTopLeft, Vec2(24.0f, -24.0f), Vec2(160.0f, kit::kButtonHeight)),
+    GarageButton(scene, ui, "BTN_BACK", RectLayout::Anchored(Anchor::kTopLeft, Vec2(24.0f, kTopRowY), Vec2(160.0f, kit::kButtonHeight)),
                  "BACK", Colours::kSlate, g);
     // The balance: tapping it leads to the menu, where the daily reward pays coins.
     Button* coins = UiFactory::CreateButton(scene, "TEX_COINS_PLUS", ui,
-                                            RectLayout::Anchored(Anchor::kTopRight, Vec2(-24.0f, -24.0f), Vec2(290.0f, kit::kButtonHeight)),
+                                            RectLayout::Anchored(Anchor::kTopRight, Vec2(-24.0f, kTopRowY), Vec2(290.0f, kit::kButtonHeight)),
                                             "", kit::Style(Colours::kPanel, 28.0f, 42));
     coins->BindClick([&g](const std::string& text) { g.OnClick(text); }, "TEX_COINS_PLUS", &g);
     GameObject* c = &coins->GetGameObject();
@@ -114,7 +120,7 @@ void BuildTopBar(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
     kit::Label(scene, "PlusMark", &plus->GetGameObject(), RectLayout::Fill(), "+", 40.0f)->SetRaycastTarget(false);
     // The bars, beside the coins.
     Image* bars = UiFactory::CreatePanel(scene, "BarPanel", ui,
-                                         RectLayout::Anchored(Anchor::kTopRight, Vec2(-330.0f, -24.0f), Vec2(180.0f, kit::kButtonHeight)),
+                                         RectLayout::Anchored(Anchor::kTopRight, Vec2(-330.0f, kTopRowY), Vec2(180.0f, kit::kButtonHeight)),
                                          Colours::kPanel, 42);
     bars->SetRaycastTarget(false);
     kit::BarIcon(scene, &bars->GetGameObject(),
@@ -127,11 +133,11 @@ void BuildTopBar(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
 }
 
 void BuildBrowsing(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
-    // A little under the middle, clear of the download tile over the right one on a short screen.
-    g.leftArrow = GarageButton(scene, ui, "leftArrow", RectLayout::Anchored(Anchor::kLeft, Vec2(24.0f, -24.0f), Vec2(104.0f, 136.0f)),
+    // Under the middle, clear of the download tile over the right one on a short screen.
+    g.leftArrow = GarageButton(scene, ui, "leftArrow", RectLayout::Anchored(Anchor::kLeft, Vec2(24.0f, kArrowsY), Vec2(104.0f, 136.0f)),
                                "<", Colours::kBlue, g, 64.0f);
     g.rightArrow = GarageButton(scene, ui, "rightArrow",
-                                RectLayout::Anchored(Anchor::kRight, Vec2(-24.0f, -24.0f), Vec2(104.0f, 136.0f)), ">",
+                                RectLayout::Anchored(Anchor::kRight, Vec2(-24.0f, kArrowsY), Vec2(104.0f, 136.0f)), ">",
                                 Colours::kBlue, g, 64.0f);
 
     // The padlock over a locomotive that is not owned: shackle, body, keyhole.
@@ -204,7 +210,7 @@ void BuildBrowsing(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
 void BuildOffers(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
     // The offers sit in a row along the top, beside BACK, clear of the arrows.
     const Vec2 size(176.0f, kit::kButtonHeight);
-    auto at = [](int slot) { return Vec2(200.0f + 188.0f * static_cast<float>(slot), -24.0f); };
+    auto at = [](int slot) { return Vec2(200.0f + 188.0f * static_cast<float>(slot), kTopRowY); };
     GarageButton(scene, ui, "BTN_FreeCoins", RectLayout::Anchored(Anchor::kTopLeft, at(0), size), "FREE\nCOINS",
                  Colours::kAmber, g, kit::kMinTextSize);
     Button* channel = UiFactory::CreateButton(scene, "youtubeBTN", ui, RectLayout::Anchored(Anchor::kTopLeft, at(1), size),
@@ -218,15 +224,16 @@ void BuildOffers(Scene& scene, GameObject* ui, TrainSelectionHandler& g) {
 
     // The download-now tile: its own picture until the configuration brings one.
     Image* tile = UiFactory::CreateImage(scene, "donwloadNowImageSprite", ui,
-                                         RectLayout::Anchored(Anchor::kTopRight, Vec2(-24.0f, -132.0f), Vec2(232.0f, 145.0f)),
+                                         RectLayout::Anchored(Anchor::kTopRight, Vec2(-24.0f, kTopRowY - kit::kButtonHeight - 12.0f),
+                                                              Vec2(290.0f, 116.0f)),
                                          Vec4(1.0f), DownloadPicture());
     GameObject* t = &tile->GetGameObject();
     t->AddComponent<Button>()->OnClick().AddListener([&g] { g.GoToDownload(); }, &g);
     Image* strip = UiFactory::CreatePanel(scene, "DownloadStrip", t,
-                                          RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f, 0.0f), 0.0f, 0.0f, 0.0f, -62.0f),
+                                          RectLayout::Stretch(Vec2(0.0f), Vec2(1.0f, 0.0f), 0.0f, 0.0f, 0.0f, -40.0f),
                                           Vec4(0.05f, 0.08f, 0.13f, 0.75f), 10);
     strip->SetRaycastTarget(false);
-    kit::Label(scene, "DownloadCaption", &strip->GetGameObject(), RectLayout::Fill(), "DOWNLOAD\n+5000", kit::kMinTextSize)
+    kit::Label(scene, "DownloadCaption", &strip->GetGameObject(), RectLayout::Fill(), "DOWNLOAD +5000", kit::kMinTextSize)
         ->SetRaycastTarget(false);
     g.donwloadNowImageSprite = tile;
 }

@@ -27,10 +27,12 @@
 #include "level/LevelManager.h"
 #include "level/TrainController.h"
 #include "minigame/InGameManager.h"
+#include "platform/ads/AdsBackends.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ProcessState.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/store/MemoryStore.h"
@@ -176,6 +178,18 @@ TEST_F(TouchLayout, TheGarageWithItsOffersAndALocomotiveForSale) {
     Tap("RewardClose");
     Tap("BTN_Offer");
     CheckEveryShape("the all-levels card");
+}
+
+TEST_F(TouchLayout, TheGarageWithTheHouseBanner) {
+    // The house banner comes along the top edge a moment after the garage opens; it
+    // covers none of the garage's buttons, for sale or owned.
+    engine::InstallAdsBackend(engine_, false, engine::Settings{}, "Copperwhistle");
+    Open("TrainSelection");
+    Frames(150);
+    ASSERT_TRUE(Find("HouseBanner") != nullptr && Find("HouseBanner")->ActiveInHierarchy());
+    CheckEveryShape("the garage with the banner");
+    Tap("rightArrow", 1.5);
+    CheckEveryShape("a locomotive for sale with the banner");
 }
 
 TEST_F(TouchLayout, LevelSelectionWithItsLockedNote) {
