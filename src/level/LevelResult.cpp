@@ -5,6 +5,7 @@
 #include "level/LevelManager.h"
 #include "level/RunRecord.h"
 #include "level/RunRecorder.h"
+#include "level/StationCalls.h"
 #include "level/StationStop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -45,6 +46,7 @@ RunFacts LevelResult::Gather() const {
         facts.limitOvershoots = record->limitOvershoots;
         facts.worstOvershoot = record->worstOvershoot;
         facts.emergencyBrakes = record->emergencyBrakes;
+        if (!record->stationsServed.empty()) facts.bonuses.push_back(StationCalls::ServedLine(record->stationsServed));
     }
     return facts;
 }

@@ -1,13 +1,16 @@
 #pragma once
 // What the driver did in this run of a driving level, in one place: the red
 // signals passed, the posted speed limits overrun, the emergency brakes the
-// overspeed points applied, and the metres the train really drove. The level's
+// overspeed points applied, the stations served on the way, and the metres the
+// train really drove. The level's
 // components that see each of these write it here as it happens; a score or a
 // record of the run reads it when the level ends. Nothing is stored.
 //
 // One per driving level scene, published in `instance` when it starts.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -28,6 +31,8 @@ public:
     std::int32_t worstOvershoot = 0;
     /// Emergency brakes applied by overspeed points.
     std::int32_t emergencyBrakes = 0;
+    /// The stations on the way served (doors opened at the standing train), in order.
+    std::vector<std::string> stationsServed;
 
     /// Metres the player's train has driven so far (forward and back alike),
     /// 0 when there is no train.

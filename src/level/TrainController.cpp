@@ -165,6 +165,7 @@ void TrainController::CameraCheck() {
 
 void TrainController::OpenDoor() {
     doorOpenings = engine::SaturatingAdd(doorOpenings, 1);
+    doorsOpen = true;
     TrainManager* train = TrainManager::instance.Get();
     if (train == nullptr) return;
     if (train->_anim != nullptr) train->_anim->SetTrigger("open");
@@ -177,6 +178,7 @@ void TrainController::OpenDoor() {
 
 void TrainController::CloseDoor() {
     doorClosings = engine::SaturatingAdd(doorClosings, 1);
+    doorsOpen = false;
     TrainManager* train = TrainManager::instance.Get();
     if (train == nullptr) return;
     if (train->_anim != nullptr) train->_anim->SetTrigger("close");

@@ -106,6 +106,8 @@ public:
     /// Presses of the door controls (OpenDoor, CloseDoor) since the level started.
     std::int32_t doorOpenings = 0;
     std::int32_t doorClosings = 0;
+    /// The doors stand open: the last door control pressed was OpenDoor.
+    bool doorsOpen = false;
 
     ~TrainController() override;
 

@@ -31,6 +31,7 @@ void PathWalker::Start() {
 }
 
 bool PathWalker::IsWalking() const { return walkRoutine_.IsValid() && !walkRoutine_.IsDone(); }
+bool PathWalker::HasWalked() const { return walkRoutine_.IsValid() && walkRoutine_.IsDone(); }
 
 void PathWalker::StartMove() {
     if (!pathContainer) {

@@ -95,6 +95,8 @@ public:
 
     /// A walk is under way (started and neither finished nor stopped).
     bool IsWalking() const;
+    /// A walk was started and has ended (finished or stopped).
+    bool HasWalked() const;
     /// The clip last asked for ("" before any).
     const std::string& LastPlayedClip() const { return lastClip_; }
 

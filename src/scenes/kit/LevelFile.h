@@ -28,7 +28,8 @@
 //   "train": {"front": metres},              where the locomotive's front stands at the start
 //   "endStation": {"at": metres, "length": metres, "side": "left", "name": "Hill Town",
 //                  "stopBoard": 14},          the stop board, metres short of the platform's far end
-//   "stations": [ {"at", "length", "side", "name"} ],     platforms passed on the way (no stop needed)
+//   "stations": [ {"at", "length", "side", "name"} ],     platforms on the way: no stop needed; a stop of the
+//                                                          whole train there with the doors open serves them
 //   "triggers": [ {"name": "OverspeedTrigger", "tag": "Untagged", "at": metres,
 //                  "length": 6, "width": 8, "height": 5} ],
 //   "obstacles": [ {"type": "bufferStop" | "block", "at": metres, "offset": 0, "size": [x, y, z]} ],

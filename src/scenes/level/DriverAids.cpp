@@ -10,6 +10,7 @@
 #include "level/RouteGuidance.h"
 #include "level/SignalRepeater.h"
 #include "level/SpeedLimitWatch.h"
+#include "level/StationCalls.h"
 #include "level/StationStop.h"
 #include "level/TrainController.h"
 #include "platform/core/GameObject.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiShapes.h"
 #include "scenes/kit/Hud.h"
+#include "scenes/level/HintLayer.h"
 #include "scenes/level/LevelLayout.h"
 #include "scenes/level/TrafficLooks.h"
 
@@ -160,6 +162,25 @@ SpeedLimitWatch* BuildLimitSign(Scene& scene, GameObject* hud, const LevelData& 
     return watch;
 }
 
+/// The calls at the stations on the way (the main line's stations before the end station's branch).
+StationCalls* BuildStationCalls(Scene& scene, GameObject* hud, const LevelData& level, const TrafficBuild& built,
+                                const DriverAidsContext& c) {
+    auto* calls = scene.CreateObject("StationCalls")->AddComponent<StationCalls>();
+    calls->controller = c.controller;
+    calls->stop = c.stop;
+    calls->trainLength = c.trainLength;
+    for (const StationData& s : level.stations) {
+        if (built.endBranch && s.at > built.endBranch->leavesAt) continue;
+        calls->calls.push_back({s.name, s.at - 0.5f * s.length, s.FarEnd(), SideSign(s.side)});
+    }
+    calls->endSide = SideSign(level.FinalStation().side);
+    GameObject* card = DriverCard(scene, "StationCallCard", hud, "STATION", "", Vec4(0.16f, 0.42f, 0.62f, 0.92f));
+    calls->card = card;
+    if (GameObject* text = scene.FindIncludingInactive("StationCallCardText")) calls->cardText = text->GetComponent<Text>();
+    card->SetActive(false);
+    return calls;
+}
+
 }  // namespace
 
 DriverAids BuildDriverAids(Scene& scene, GameObject* hud, const LevelData& level, const TrafficBuild& built,
@@ -168,6 +189,7 @@ DriverAids BuildDriverAids(Scene& scene, GameObject* hud, const LevelData& level
     aids.repeater = BuildRepeater(scene, hud, context);
     aids.guidance = BuildGuidance(scene, hud, level, built, context);
     aids.limits = BuildLimitSign(scene, hud, level, built, context);
+    aids.calls = BuildStationCalls(scene, hud, level, built, context);
     BuildSpeedBoards(scene, level, level.MainLine());
     if (context.stop != nullptr) context.stop->map = context.map;
 
@@ -196,7 +218,7 @@ DriverAids BuildDriverAids(Scene& scene, GameObject* hud, const LevelData& level
     stack->first = Vec2(LevelLayout::kMargin, -LevelLayout::kCardTop);
     stack->step = LevelLayout::kCardStep;
     stack->slots = LevelLayout::kCardSlots;
-    for (const char* name : {"OverspeedNotice", "BrakeHint", "SignalHint", "WarningText", "TurnHint", "CamHint", "SpeedHint",
+    for (const char* name : {"OverspeedNotice", "BrakeHint", "SignalHint", "StationCallCard", "WarningText", "TurnHint", "CamHint", "SpeedHint",
                              "HornHint", "ReverseHint"}) {
         if (GameObject* card = scene.FindIncludingInactive(name)) stack->Add(card->GetComponent<RectTransform>());
     }

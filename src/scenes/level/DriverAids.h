@@ -4,8 +4,9 @@
 // before each junction ("RouteGuidance": "Harbour: keep right"), the wrong-line
 // notice ("WrongLineNotice"), the speed limit beside the speed read-out
 // ("SpeedLimitSign") with the trackside speed boards and their warning boards,
-// the guard that keeps the trackside camera effect out of the way, and the
-// pause while the phone is held upright.
+// the guard that keeps the trackside camera effect out of the way, the calls at
+// the stations on the way ("StationCallCard": "Oasis: open the doors for the
+// passengers"), and the pause while the phone is held upright.
 
 #include "level/DrivingRoute.h"
 #include "level/LevelData.h"
@@ -24,6 +25,7 @@ class LevelManager;
 class RouteGuidance;
 class SignalRepeater;
 class SpeedLimitWatch;
+class StationCalls;
 class StationStop;
 class TrainController;
 
@@ -32,6 +34,7 @@ struct DriverAids {
     RouteGuidance* guidance = nullptr;
     SpeedLimitWatch* limits = nullptr;
     CameraEffectGuard* cameraGuard = nullptr;
+    StationCalls* calls = nullptr;
 };
 
 struct DriverAidsContext {
