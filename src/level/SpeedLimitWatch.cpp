@@ -47,7 +47,7 @@ void SpeedLimitWatch::Update() {
     const Limit* now = where.onRoute ? InForce(front) : nullptr;
     const Limit* coming = where.onRoute ? Coming(front) : nullptr;
     const bool over = now != nullptr && train->speed > now->speed;
-    if (now != nullptr) {
+    if (now != nullptr && now->counted) {
         const std::int32_t by = train->speed - now->speed;
         RunRecord* record = RunRecord::instance.Get();
         if (by > kOvershootMargin && !counted_) {

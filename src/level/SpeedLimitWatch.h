@@ -38,6 +38,8 @@ public:
         float from;
         float to;
         std::int32_t speed;
+        /// An overrun counts in the run's record (an overspeed point's is its emergency brake instead).
+        bool counted = true;
     };
 
     // ---- scene data ----

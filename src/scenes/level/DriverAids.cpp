@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "level/CameraEffectGuard.h"
 #include "level/CardStack.h"
@@ -13,6 +14,8 @@
 #include "level/StationCalls.h"
 #include "level/StationStop.h"
 #include "level/TrainController.h"
+#include "level/TrainManager.h"
+#include "core/SceneIds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -111,10 +114,22 @@ RouteGuidance* BuildGuidance(Scene& scene, GameObject* hud, const LevelData& lev
     return guidance;
 }
 
+/// The limits posted on the main line: the level's speed limits, and each overspeed point's 150
+/// (passed faster, the emergency brake stops the train: that is its count, not an overrun).
+std::vector<SpeedLimitWatch::Limit> PostedLimits(const LevelData& level) {
+    std::vector<SpeedLimitWatch::Limit> posted;
+    for (const SpeedLimitData& l : level.speedLimits) posted.push_back({l.from, l.to, l.speed});
+    for (const TriggerData& t : level.triggers) {
+        if (t.name != TriggerNames::kOverspeed) continue;
+        posted.push_back({t.at - 0.5f * t.length, t.at + 0.5f * t.length, TrainManager::kOverspeedLimit, false});
+    }
+    return posted;
+}
+
 /// The speed boards beside the main line: the limit's board where it begins, its warning board before it.
 void BuildSpeedBoards(Scene& scene, const LevelData& level, const TrackPath& mainLine) {
     GameObject* root = scene.CreateObject("SpeedBoards");
-    for (const SpeedLimitData& l : level.speedLimits) {
+    for (const SpeedLimitWatch::Limit& l : PostedLimits(level)) {
         for (const bool warning : {false, true}) {
             const float at = warning ? l.from - SpeedLimitWatch::kWarnFrom : l.from;
             if (at < 0.0f) continue;
@@ -132,10 +147,10 @@ SpeedLimitWatch* BuildLimitSign(Scene& scene, GameObject* hud, const LevelData& 
     watch->map = c.map;
     watch->locomotiveHalfLength = c.locomotiveHalfLength;
     watch->trainLength = c.trainLength;
-    for (const SpeedLimitData& l : level.speedLimits) {
+    for (const SpeedLimitWatch::Limit& l : PostedLimits(level)) {
         // The main line's limits past the end station's branch are not on the way.
         if (built.endBranch && l.from > built.endBranch->leavesAt) continue;
-        watch->limits.push_back({l.from, l.to, l.speed});
+        watch->limits.push_back(l);
     }
     // A round sign in the bottom band after the turn buttons: a red ring round the
     // figure, the way to a coming limit under it.

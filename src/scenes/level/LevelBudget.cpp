@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/SceneIds.h"
 #include "scenes/level/LevelWorld.h"
 #include "scenes/level/Terrain.h"
 #include "scenes/level/TrafficBuilder.h"
@@ -126,7 +127,10 @@ void AddWorld(Tally& tally, const LevelData& level, bool endStationOnMainLine) {
               static_cast<double>(level.obstacles.size()));
     tally.Add("passengers", kPassengerVertices * level.passengers, 0.0, kPassengerObjects * level.passengers);
     tally.Add("cameraEffect", 0.0, 0.0, level.cameraEffect ? 1.0 : 0.0);
-    const auto limits = static_cast<double>(level.speedLimits.size());
+    // Each overspeed point is posted with boards like a limit.
+    const auto overspeedPoints = std::count_if(level.triggers.begin(), level.triggers.end(),
+                                               [](const TriggerData& t) { return t.name == TriggerNames::kOverspeed; });
+    const auto limits = static_cast<double>(level.speedLimits.size()) + static_cast<double>(overspeedPoints);
     tally.Add("speedLimits", kSpeedLimitVertices * limits, 0.0, kSpeedLimitObjects * limits);
     // Each tree is a trunk and a crown (or one of them).
     tally.Add("scenery.trees", 0.0, 2.0 * level.treeCount, 0.0);

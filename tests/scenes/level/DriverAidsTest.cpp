@@ -49,9 +49,9 @@ constexpr const char* kLine = R"({"name": "Aids", "levelTime": 600,
 
 class DriverAids : public level_test::LevelSceneFixture {
 protected:
-    void Start() {
+    void Start(const char* levelText = kLine) {
         GameEnums::i_CurrentTrainSelected = 0;
-        const LevelParseResult parsed = ParseLevelData(kLine, "Aids.json");
+        const LevelParseResult parsed = ParseLevelData(levelText, "Aids.json");
         ASSERT_TRUE(parsed.level) << parsed.error;
         const LevelData level = *parsed.level;
         engine_.Scenes().Register("Aids", [level](engine::Scene& s) { BuildLevelScene(s, level); });
@@ -164,6 +164,40 @@ TEST_F(DriverAids, TheLimitShowsFromItsWarningBoardAndTurnsRedWhileTheTrainIsOve
     DriveTo(1200.0f, 0.5f);
     EXPECT_FALSE(Shown("SpeedLimitSign"));
     EXPECT_EQ(RunRecord::instance->limitOvershoots, 1);
+}
+
+TEST_F(DriverAids, AnOverspeedPointIsPostedAsA150LimitWithItsWarningBoard) {
+    // Passing the overspeed point over 150 applies the emergency brake: the point has
+    // its board and its warning board 300 m before, and the sign beside the read-out
+    // gives it from there; its emergency brake is counted once, as an emergency brake.
+    Start(R"({"name": "Aids", "levelTime": 600,
+      "track": {"start": {"position": [0, 0, 0], "heading": 0}, "segments": [{"straight": 2100}]},
+      "train": {"front": 60},
+      "endStation": {"at": 1900, "length": 120, "side": "left", "name": "Far"},
+      "triggers": [{"name": "OverspeedTrigger", "at": 1500, "length": 6}]})");
+    const TrackPath line = ParseLevelData(kLine, "Aids.json").level->MainLine();
+    // The point is the trigger's 6 m centred on 1500 m: its board stands where it begins.
+    for (const auto& [name, at] : {std::pair{"SpeedLimit", 1497.0f}, std::pair{"SpeedWarning", 1197.0f}}) {
+        const engine::GameObject* board = Find(name);
+        ASSERT_NE(board, nullptr) << name;
+        EXPECT_NEAR(glm::length(board->GetTransform().Position() - line.Beside(at, -3.0f)), 0.0f, 0.01f) << name;
+    }
+    DriveTo(1190.0f, 1.0f);
+    EXPECT_FALSE(Shown("SpeedLimitSign"));
+    DriveTo(1220.0f, 1.0f);
+    ASSERT_TRUE(Shown("SpeedLimitSign"));
+    EXPECT_EQ(Text("SpeedLimitText"), "150");
+    const std::string ahead = Text("SpeedLimitAhead");
+    ASSERT_EQ(ahead.rfind("in ", 0), 0u) << ahead;
+    EXPECT_NEAR(std::atof(ahead.c_str() + 3), 1497.0f - stop_->Front(), 10.0f);
+    DriveTo(1490.0f, 1.0f);
+    ASSERT_GT(TrainManager::instance->speed, 150);
+    EXPECT_EQ(RunRecord::instance->emergencyBrakes, 0);
+    DriveTo(1510.0f, 1.0f);
+    EXPECT_TRUE(controls_->isEmergencyBraking);
+    EXPECT_EQ(RunRecord::instance->emergencyBrakes, 1);
+    EXPECT_EQ(RunRecord::instance->limitOvershoots, 0);
+    EXPECT_EQ(RunRecord::instance->worstOvershoot, 0);
 }
 
 TEST_F(DriverAids, OnASidingTheWrongLineNoticeReplacesTheStationGuidance) {
