@@ -129,11 +129,16 @@ void BareBodyNearCallback(btBroadphasePair& pair, StepDispatcher& dispatcher, co
     const btCollisionShape* shape = body.getCollisionShape();
     const btCollisionShape* otherShape = other.getCollisionShape();
     const btTransform shapePose = ShapePose(body, bare);
-    btVector3 min0, max0, min1, max1;
-    shape->getAabb(shapePose, min0, max0);
-    otherShape->getAabb(other.getWorldTransform(), min1, max1);
-    const bool touching = TestAabbAgainstAabb2(min0, max0, min1, max1);
-    if (touching && TouchesInBodyFrame(body, bare, other)) {
+    // A plane's bounds are endless, in any frame: the shape always touches them.
+    const bool plane = otherShape->getShapeType() == STATIC_PLANE_PROXYTYPE;
+    bool touching = plane;
+    if (!plane) {
+        btVector3 min0, max0, min1, max1;
+        shape->getAabb(shapePose, min0, max0);
+        otherShape->getAabb(other.getWorldTransform(), min1, max1);
+        touching = TestAabbAgainstAabb2(min0, max0, min1, max1);
+    }
+    if (touching && (plane || TouchesInBodyFrame(body, bare, other))) {
         const btCollisionObjectWrapper part(&body, shape, body.getCollisionObject(), shapePose, bare.bareLocal, -1, 0);
         if (pair.m_algorithm == nullptr) {
             pair.m_algorithm = dispatcher.findAlgorithm(&part, &other, nullptr, BT_CONTACT_POINT_ALGORITHMS);
