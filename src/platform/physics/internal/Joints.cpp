@@ -10,6 +10,32 @@
 
 namespace engine::detail {
 
+namespace {
+
+/// Bullet's hinge, which at every step works out its angle for its limits; one
+/// without limits (the engine's hinges have none) skips that and gives the same
+/// rows: the angle serves the limits only, and a motor on a hinge without
+/// limits does not read it.
+class FreeHinge : public btHingeConstraint {
+public:
+    using btHingeConstraint::btHingeConstraint;
+
+    void getInfo1(btConstraintInfo1* info) override {
+        if (hasLimit() || !(getLowerLimit() > getUpperLimit()) || getSolveLimit()) {
+            btHingeConstraint::getInfo1(info);
+            return;
+        }
+        info->m_numConstraintRows = 5;  // three linear, two angular
+        info->nub = 1;
+        if (getEnableAngularMotor()) {
+            ++info->m_numConstraintRows;
+            --info->nub;
+        }
+    }
+};
+
+}  // namespace
+
 JointRecord* WorldImpl::AddJoint(Joint& j) {
     auto r = std::make_unique<JointRecord>();
     r->joint = &j;
@@ -71,10 +97,10 @@ void WorldImpl::CreateJoints() {
                 const btVector3 axisA = poseA.getBasis().transpose() * axisWorld;
                 if (b != nullptr) {
                     const btTransform poseB = b->body->getWorldTransform();
-                    c = std::make_unique<btHingeConstraint>(*a->body, *b->body, pivotA, poseB.inverse()(anchorWorld),
+                    c = std::make_unique<FreeHinge>(*a->body, *b->body, pivotA, poseB.inverse()(anchorWorld),
                                                             axisA, poseB.getBasis().transpose() * axisWorld);
                 } else {
-                    c = std::make_unique<btHingeConstraint>(*a->body, pivotA, axisA);
+                    c = std::make_unique<FreeHinge>(*a->body, pivotA, axisA);
                 }
                 break;
             }
