@@ -4,6 +4,7 @@
 // files of its own:
 //
 //   BulletWorld.cpp       Bullet's parts put together, its callbacks, teardown
+//   DynamicsWorld.cpp     Bullet's dynamics world without the swept (continuous) tests
 //   ColliderRegistry.cpp  records, owners, the objects of static geometry and triggers
 //   Shapes.cpp            Bullet shapes from shape descriptions
 //   Bodies.cpp            rigid bodies: compound shape, mass, friction, kinematic state
@@ -32,6 +33,7 @@
 #include "platform/physics/internal/Broadphase.h"
 #include "platform/physics/internal/BulletTypes.h"
 #include "platform/physics/internal/CylinderContacts.h"
+#include "platform/physics/internal/DynamicsWorld.h"
 #include "platform/physics/internal/NarrowPhase.h"
 #include "platform/physics/internal/Shapes.h"
 #include "platform/physics/internal/Solver.h"
@@ -169,7 +171,7 @@ struct WorldImpl {
     StepDispatcher dispatcher{&configuration};
     StepBroadphase broadphase;
     StepSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    StepWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btGhostPairCallback ghostPairCallback;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
