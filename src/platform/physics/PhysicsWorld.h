@@ -72,7 +72,7 @@ public:
     std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
                                       bool hitTriggers = false);
 
-    /// Passes of the constraint solver in each substep (default 5; at least 1).
+    /// Passes of the constraint solver in each substep (default 6; at least 1).
     void SetSolverIterations(int iterations);
     /// Whether cylinders (wheels) touching static boxes and planes get this
     /// engine's own contacts (the default) or the physics library's general

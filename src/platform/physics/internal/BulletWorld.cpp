@@ -18,7 +18,7 @@ namespace engine::detail {
 
 namespace {
 
-constexpr int kSolverIterations = 5;
+constexpr int kSolverIterations = 6;
 
 /// Friction of the collider behind one side of a new contact point.
 btScalar FrictionOf(const btCollisionObjectWrapper* w, int index) {
@@ -74,8 +74,10 @@ WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
     // The solver takes the constraints in a shuffled order (the same from run to
     // run): in a fixed order a train of five cars on hinged wheels does not
     // settle but creeps on at half a metre a second when it should come to rest.
-    // Five passes a step then hold it on its wheels and in its guide walls (with
-    // four, the physics benchmark's train strays 14 cm from the centre line).
+    // Six passes a step then hold it on its wheels and in its guide walls. (With
+    // five, the physics benchmark's train sways to within a few millimetres of
+    // its 0.1 m bound from the centre line where it enters a curve, and the stop
+    // marker on a grade misses by up to 1.9 m; with four, the train strays 14 cm.)
     world.getSolverInfo().m_solverMode |= SOLVER_RANDMIZE_ORDER;
     world.getSolverInfo().m_numIterations = kSolverIterations;
 }
