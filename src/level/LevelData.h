@@ -26,11 +26,15 @@ struct StationData {
     std::string name = "Station";
     /// The stop board: metres short of the platform's far end where the locomotive's front is to stop.
     float stopBoard = 14.0f;
+    /// The platform's number at a station of more than one (0: none shown).
+    int platform = 0;
 
     /// Where the platform's far end lies, metres along its line.
     float FarEnd() const { return at + 0.5f * length; }
     /// The stop mark, metres along its line.
     float StopMark() const { return FarEnd() - stopBoard; }
+    /// The name as the read-outs show it: "Central, platform 2" where it has a number.
+    std::string Label() const { return platform > 0 ? name + ", platform " + std::to_string(platform) : name; }
 };
 
 struct TriggerData {

@@ -42,8 +42,8 @@ StopPlan PlanStop(const LevelData& level, const DrivingRoute& route) {
     plan.platformFrom = offset + end.at - 0.5f * end.length;
     plan.platformTo = offset + end.FarEnd();
     plan.stopMark = offset + end.StopMark();
-    plan.name = end.name;
-    plan.stations.push_back({plan.stopMark, end.name});
+    plan.name = end.Label();
+    plan.stations.push_back({plan.stopMark, plan.name});
     return plan;
 }
 

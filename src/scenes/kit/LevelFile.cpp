@@ -92,13 +92,14 @@ void ReadTrack(const Reader& r, const Json& root, LevelData& level) {
 
 StationData ReadStation(const Reader& r, const Json& j, const std::string& where, float length) {
     r.Object(j, where);
-    r.CheckKeys(j, where, {"at", "length", "side", "name", "stopBoard"});
+    r.CheckKeys(j, where, {"at", "length", "side", "name", "stopBoard", "platform"});
     StationData s;
     s.at = r.Along(j, "at", where, length);
     s.length = r.Positive(j, "length", where, s.length);
     s.side = ReadSide(r, j, where, s.side);
     s.name = r.Text(j, "name", where, s.name);
     s.stopBoard = ReadStopBoard(r, j, where, s);
+    s.platform = r.Integer(j, "platform", where, 0, 0, 99);
     if (s.at - 0.5f * s.length < 0.0f || s.at + 0.5f * s.length > length) {
         r.Fail(where, "the platform runs off the track");
     }

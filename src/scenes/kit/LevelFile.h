@@ -27,7 +27,12 @@
 //   },
 //   "train": {"front": metres},              where the locomotive's front stands at the start
 //   "endStation": {"at": metres, "length": metres, "side": "left", "name": "Hill Town",
-//                  "stopBoard": 14},          the stop board, metres short of the platform's far end
+//                  "stopBoard": 14,            the stop board, metres short of the platform's far end
+//                  "platform": 2},             the platform's number at a station of several (0, the
+//                                              default: none); the read-outs name it ("Hill Town,
+//                                              platform 2") and a board before the end station's
+//                                              junction shows it with the way; a numbered platform on
+//                                              the way looks like an end station's
 //   "stations": [ {"at", "length", "side", "name"} ],     platforms on the way: no stop needed; a stop of the
 //                                                          whole train there with the doors open serves them
 //   "triggers": [ {"name": "OverspeedTrigger", "tag": "Untagged", "at": metres,
@@ -68,7 +73,7 @@
 //     "leadsTo": "bufferStop" | "endStation",            what the branch ends in (default "bufferStop")
 //     "take": false,                                     the level wants the branch taken (default: leadsTo is "endStation")
 //     "indicator": true,                                 a points indicator beside the line shows the driver's choice
-//     "station": {"along": 260, "length": 140, "side": "left", "name": "Lake End", "stopBoard": 14}
+//     "station": {"along": 260, "length": 140, "side": "left", "name": "Lake End", "stopBoard": 14, "platform": 2}
 //                                                        with "endStation"
 // } ]
 // "signals": [ {

@@ -83,12 +83,13 @@ JunctionData ReadJunction(const Reader& r, const Json& j, const std::string& whe
         const std::string at = Reader::Join(where, "station");
         if (!j.contains("station")) r.Fail(at, "is missing (the branch leads to the end station)");
         const Json& s = r.Object(j["station"], at);
-        r.CheckKeys(s, at, {"along", "length", "side", "name", "stopBoard"});
+        r.CheckKeys(s, at, {"along", "length", "side", "name", "stopBoard", "platform"});
         d.station.at = r.Required(s, "along", at);
         d.station.length = r.Positive(s, "length", at, d.station.length);
         d.station.side = r.Right(s, at, false) ? TrackSide::Right : TrackSide::Left;
         d.station.name = r.Text(s, "name", at, d.station.name);
         d.station.stopBoard = ReadStopBoard(r, s, at, d.station);
+        d.station.platform = r.Integer(s, "platform", at, 0, 0, 99);
         float branchLength = 0.0f;
         for (const TrackSegment& seg : d.segments) branchLength += seg.Length();
         if (d.station.at - 0.5f * d.station.length < 0.0f || d.station.at + 0.5f * d.station.length > branchLength) {

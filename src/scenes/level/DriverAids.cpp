@@ -86,7 +86,7 @@ RouteGuidance* BuildGuidance(Scene& scene, GameObject* hud, const LevelData& lev
     guidance->map = c.map;
     guidance->locomotiveHalfLength = c.locomotiveHalfLength;
     const JunctionData* end = level.traffic.EndStationJunction();
-    guidance->station = end != nullptr && built.endBranch ? end->station.name : level.endStation.name;
+    guidance->station = end != nullptr && built.endBranch ? end->station.Label() : level.endStation.Label();
     for (const JunctionRoute& j : built.junctions) {
         // Past the end station's branch the main line is not the way.
         if (built.endBranch && j.leavesAt > built.endBranch->leavesAt) continue;

@@ -129,7 +129,7 @@ void NameTheWay(engine::Scene& scene, const LevelData& level, const TrafficBuild
         if (j.leavesAt < first->leavesAt) first = &j;
     }
     const JunctionData* end = level.traffic.EndStationJunction();
-    const std::string& name = end != nullptr ? end->station.name : level.endStation.name;
+    const std::string name = end != nullptr ? end->station.Label() : level.endStation.Label();
     // As the route guidance names it, with the controls that choose it.
     if (auto* t = text->GetComponent<engine::Text>()) t->SetText(RouteGuidance::Way(name, first->turn) + " with < | >.");
 }

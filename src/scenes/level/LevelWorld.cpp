@@ -357,8 +357,9 @@ void BuildLevelWorld(engine::Scene& scene, const LevelData& level, const TrackPa
         const StationData& end = level.endStation;
         kit::StationLook(scene, stations, "EndStationPlatform", path, end.at, end.length, end.side, true);
     }
+    // A numbered platform is one of the end station's: it looks like the one the level ends at.
     for (const StationData& s : level.stations) {
-        kit::StationLook(scene, stations, "Station_" + s.name, path, s.at, s.length, s.side, false);
+        kit::StationLook(scene, stations, "Station_" + s.name, path, s.at, s.length, s.side, s.platform > 0);
     }
     BuildTriggers(scene, level, path, options.endStationOnMainLine);
     BuildObstacles(scene, level, path);

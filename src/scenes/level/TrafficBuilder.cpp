@@ -37,6 +37,8 @@ constexpr float kJunctionReach = JunctionData::kReach;
 /// The junction's volume reaches this far before the switch and past it.
 constexpr float kVolumeBefore = 26.0f;
 constexpr float kVolumeAfter = 4.0f;
+/// An end station's platform board stands this far before the junction's volume.
+constexpr float kPlatformBoardBefore = 120.0f;
 
 Vec3 Beside(const TrackPath& path, float at, bool right, float offset, float height = 0.0f) {
     return path.Beside(at, (right ? 1.0f : -1.0f) * offset, height);
@@ -110,6 +112,13 @@ std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* par
     AddBufferStop(scene, root, j.name + "_BufferStop", branch.PoseAt(branch.Length() - 1.0f));
     if (j.leadsTo == JunctionData::LeadsTo::EndStation) {
         BuildBranchStation(scene, root, j, branch);
+        if (j.station.platform > 0) {
+            // Before the points, beside the line on the branch's side: the platform and the way to it.
+            const float at = std::max(0.0f, route.volumeFrom - kPlatformBoardBefore);
+            GameObject* board = scene.CreateObject(j.name + "_PlatformBoard", root);
+            board->GetTransform().SetPositionAndRotation(Beside(mainLine, at, j.right, 4.0f), mainLine.PoseAt(at).Upright());
+            TrafficLooks::PlatformBoard(scene, board, j.station.platform, j.WantedTurn());
+        }
         endBranch = EndBranch{j.name, leavesAt, branch, j.station.at, j.station.length, j.segments};
     }
     return route;

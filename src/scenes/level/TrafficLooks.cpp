@@ -151,6 +151,27 @@ void SpeedBoard(engine::Scene& scene, GameObject* parent, int speed, bool warnin
     AddMesh(scene, warning ? "SpeedWarningBoard" : "SpeedBoard", parent, MeshBuilder::Merge(parts), Vec4(1.0f));
 }
 
+void PlatformBoard(engine::Scene& scene, GameObject* parent, int platform, int way) {
+    const Vec4 blue(0.10f, 0.28f, 0.62f, 1.0f), white(0.97f, 0.97f, 0.95f, 1.0f);
+    const float y = 4.0f;  // the face's centre: a big board, seen from far off
+    std::vector<MeshBuilder::Part> parts = {
+        {MeshBuilder::Cylinder(0.12f, y, 8), At(Vec3(0, 0.5f * y, 0.1f)), Vec4(0.55f, 0.57f, 0.60f, 1.0f)},
+        {MeshBuilder::Box(Vec3(3.2f, 1.8f, 0.08f)), At(Vec3(0, y, 0.0f)), white},
+        {MeshBuilder::Box(Vec3(3.04f, 1.64f, 0.06f)), At(Vec3(0, y, -0.05f)), blue},
+    };
+    AddFigure(parts, std::to_string(platform), 1.2f, Vec3(-0.75f, y, -0.1f), white);
+    // The arrow: a shaft and two strokes of its head, turned to the way.
+    const float turn = way < 0 ? 90.0f : (way > 0 ? -90.0f : 0.0f);
+    const engine::Mat4 arrow = glm::rotate(At(Vec3(0.75f, y, -0.1f)), glm::radians(turn), Vec3(0, 0, 1));
+    parts.push_back({MeshBuilder::Box(Vec3(0.2f, 1.05f, 0.03f)), arrow, white});
+    for (const float side : {-1.0f, 1.0f}) {
+        parts.push_back({MeshBuilder::Box(Vec3(0.2f, 0.56f, 0.03f)),
+                         arrow * glm::rotate(At(Vec3(side * 0.16f, 0.36f, 0.0f)), glm::radians(side * 40.0f), Vec3(0, 0, 1)),
+                         white});
+    }
+    AddMesh(scene, "PlatformBoard", parent, MeshBuilder::Merge(parts), Vec4(1.0f));
+}
+
 float TrafficTrainLength(int coaches) { return kTrafficCarLength * static_cast<float>(coaches + 1) + 0.6f * coaches; }
 
 void TrafficTrain(engine::Scene& scene, GameObject* parent, int coaches, const Vec4& colour) {

@@ -36,6 +36,10 @@ inline constexpr float kSignalGlowPixels = 30.0f;
 /// limit's board (a white panel with a black rim) or its warning board (a
 /// yellow triangle, point down), each with the limit's figure in black.
 void SpeedBoard(engine::Scene& scene, engine::GameObject* parent, int speed, bool warning);
+/// A station's platform board on its post before the points, its face towards
+/// the coming driver (−z): a blue panel with the platform's number in white and
+/// a white arrow the way to it (`way` −1 left, 0 straight on, +1 right).
+void PlatformBoard(engine::Scene& scene, engine::GameObject* parent, int platform, int way);
 
 /// A locomotive (front towards +z) and `coaches` coaches behind it, each 12 m; colliders not included.
 void TrafficTrain(engine::Scene& scene, engine::GameObject* parent, int coaches, const engine::Vec4& colour);

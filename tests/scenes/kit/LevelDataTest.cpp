@@ -261,6 +261,23 @@ TEST(LevelData, AHeightProfileIsReadAsGradesAndRaisesTheMainLine) {
     EXPECT_FALSE(flat.level->MainLine().Graded());
 }
 
+// A station of several platforms: each numbered one is named with its number.
+TEST(LevelData, APlatformsNumberIsReadAndNamedWithTheStation) {
+    const auto result = ParseLevelData(
+        R"({"track": {"segments": [{"straight": 900}]}, "endStation": {"at": 700, "length": 100, "name": "Central", "platform": 2},
+            "stations": [{"at": 300, "length": 80, "name": "Halt"}]})",
+        "platforms.json");
+    ASSERT_TRUE(result.level) << result.error;
+    EXPECT_EQ(result.level->endStation.platform, 2);
+    EXPECT_EQ(result.level->endStation.Label(), "Central, platform 2");
+    EXPECT_EQ(result.level->stations[0].platform, 0);
+    EXPECT_EQ(result.level->stations[0].Label(), "Halt");
+    const auto bad = ParseLevelData(
+        R"({"track": {"segments": [{"straight": 900}]}, "endStation": {"at": 700, "platform": 100}})", "levels/Bad.json");
+    EXPECT_FALSE(bad.level);
+    EXPECT_NE(bad.error.find("endStation.platform"), std::string::npos) << bad.error;
+}
+
 TEST(LevelData, LookAndStructuresAreRead) {
     const auto result = ParseLevelData(
         Level(R"("look": {"theme": "snow", "time": "night"},
