@@ -76,7 +76,9 @@ void SpeedLimitWatch::Show(const Limit* limit, float toIt, bool over) {
     }
     if (face != nullptr) face->SetColour(over ? overColour : faceColour);
     if (ahead != nullptr) {
-        ahead->SetText(toIt > 0.0f ? "in " + ReadOut::Metres(toIt) : "");
+        // The way to it while the read-out has metres to give (not "in 0 m" at the board).
+        const std::string metres = ReadOut::Metres(toIt);
+        ahead->SetText(toIt > 0.0f && metres != ReadOut::Metres(0.0f) ? "in " + metres : "");
     }
 }
 

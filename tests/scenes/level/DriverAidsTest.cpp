@@ -190,7 +190,10 @@ TEST_F(DriverAids, AnOverspeedPointIsPostedAsA150LimitWithItsWarningBoard) {
     const std::string ahead = Text("SpeedLimitAhead");
     ASSERT_EQ(ahead.rfind("in ", 0), 0u) << ahead;
     EXPECT_NEAR(std::atof(ahead.c_str() + 3), 1497.0f - stop_->Front(), 10.0f);
-    DriveTo(1490.0f, 1.0f);
+    // The last metres before the board give no way to it ("in 0 m").
+    DriveTo(1494.0f, 1.0f);
+    ASSERT_LT(stop_->Front(), 1497.0f);
+    EXPECT_EQ(Text("SpeedLimitAhead"), "");
     ASSERT_GT(TrainManager::instance->speed, 150);
     EXPECT_EQ(RunRecord::instance->emergencyBrakes, 0);
     DriveTo(1510.0f, 1.0f);
