@@ -25,7 +25,8 @@ struct SolverCase {
 
 void PrintTo(const SolverCase& c, std::ostream* os) { *os << c.name; }
 
-/// A small train on the ground: a heavy car on four wheels turning on hinges,
+/// A small train on the ground: a heavy car on four wheels turning on hinges
+/// (one held by its brake, a hinge motor),
 /// a second car coupled by a ball joint, pulled along and steered a little so
 /// that wheels slip, and a crate dropped on the first car's roof. It exercises
 /// joint rows, contacts with their friction and the pushes out of penetration.
@@ -102,8 +103,10 @@ private:
                 btRigidBody* wheel = Add(std::make_unique<btCylinderShapeX>(btVector3(0.1f, 0.4f, 0.4f)), 500.0f,
                                          at + pivot);
                 wheel->setRollingFriction(rollingFriction);
-                Keep(std::make_unique<btHingeConstraint>(*wheel, *car, btVector3(0, 0, 0), pivot, btVector3(1, 0, 0),
-                                                         btVector3(1, 0, 0)));
+                auto hinge = std::make_unique<btHingeConstraint>(*wheel, *car, btVector3(0, 0, 0), pivot,
+                                                                 btVector3(1, 0, 0), btVector3(1, 0, 0));
+                if (x < 0.0f && z > 0.0f) hinge->enableAngularMotor(true, 0.0f, 30.0f);
+                Keep(std::move(hinge));
             }
         }
         return car;

@@ -1,5 +1,7 @@
 #include "platform/physics/internal/Solver.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -21,6 +23,15 @@ inline float Dot(__m128 x, __m128 y) {
     const __m128 p = _mm_mul_ps(x, y);
     const __m128 sum = _mm_add_ss(p, _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
     return _mm_cvtss_f32(_mm_add_ss(sum, _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2))));
+}
+
+/// A vector's dot product with another.
+inline float Dot(const btVector3& x, const btVector3& y) { return Dot(Load(x), Load(y)); }
+
+/// A matrix times a vector: each row's dot product with it.
+inline btVector3 Times(const btMatrix3x3& m, const btVector3& v) {
+    const __m128 x = Load(v);
+    return btVector3(Dot(Load(m[0]), x), Dot(Load(m[1]), x), Dot(Load(m[2]), x));
 }
 
 /// How far the row's bodies are from meeting it: its impulse change before limits.
@@ -49,6 +60,9 @@ inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& 
 }
 
 #else
+
+inline btScalar Dot(const btVector3& x, const btVector3& y) { return x.dot(y); }
+inline btVector3 Times(const btMatrix3x3& m, const btVector3& v) { return m * v; }
 
 inline btScalar Unmet(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     btScalar deltaImpulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
@@ -146,6 +160,119 @@ int StepSolver::RandomBelow(int n) {
         }
     }
     return static_cast<int>(r % un);
+}
+
+void StepSolver::convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) {
+    for (int j = 0; j < numConstraints; ++j) {
+        constraints[j]->buildJacobian();
+        constraints[j]->internalSetAppliedImpulse(0.0f);
+    }
+    int totalRows = 0;
+    m_tmpConstraintSizesPool.resizeNoInitialize(numConstraints);
+    for (int i = 0; i < numConstraints; ++i) {
+        btTypedConstraint::btConstraintInfo1& info1 = m_tmpConstraintSizesPool[i];
+        if (btJointFeedback* fb = constraints[i]->getJointFeedback()) {
+            fb->m_appliedForceBodyA.setZero();
+            fb->m_appliedTorqueBodyA.setZero();
+            fb->m_appliedForceBodyB.setZero();
+            fb->m_appliedTorqueBodyB.setZero();
+        }
+        if (constraints[i]->isEnabled()) {
+            constraints[i]->getInfo1(&info1);
+        } else {
+            info1.m_numConstraintRows = 0;
+            info1.nub = 0;
+        }
+        totalRows += info1.m_numConstraintRows;
+    }
+    m_tmpSolverNonContactConstraintPool.resizeNoInitialize(totalRows);
+    int row = 0;
+    for (int i = 0; i < numConstraints; ++i) {
+        const btTypedConstraint::btConstraintInfo1& info1 = m_tmpConstraintSizesPool[i];
+        if (info1.m_numConstraintRows != 0) {
+            btTypedConstraint& joint = *constraints[i];
+            const int bodyA = getOrInitSolverBody(joint.getRigidBodyA(), info.m_timeStep);
+            const int bodyB = getOrInitSolverBody(joint.getRigidBodyB(), info.m_timeStep);
+            SetUpJointRows(&m_tmpSolverNonContactConstraintPool[row], joint, info1, bodyA, bodyB, info);
+        }
+        row += info1.m_numConstraintRows;
+    }
+}
+
+void StepSolver::SetUpJointRows(btSolverConstraint* rows, btTypedConstraint& joint,
+                                const btTypedConstraint::btConstraintInfo1& info1, int bodyA, int bodyB,
+                                const btContactSolverInfo& info) {
+    const btRigidBody& rbA = joint.getRigidBodyA();
+    const btRigidBody& rbB = joint.getRigidBodyB();
+    const btSolverBody& solverA = m_tmpSolverBodyPool[bodyA];
+    const btSolverBody& solverB = m_tmpSolverBodyPool[bodyB];
+    const int passes = joint.getOverrideNumSolverIterations() > 0 ? joint.getOverrideNumSolverIterations() : info.m_numIterations;
+    if (passes > m_maxOverrideNumSolverIterations) m_maxOverrideNumSolverIterations = passes;
+    const int n = info1.m_numConstraintRows;
+    for (int j = 0; j < n; ++j) {
+        std::memset(static_cast<void*>(&rows[j]), 0, sizeof(btSolverConstraint));
+        rows[j].m_lowerLimit = -SIMD_INFINITY;
+        rows[j].m_upperLimit = SIMD_INFINITY;
+        rows[j].m_appliedImpulse = 0.f;
+        rows[j].m_appliedPushImpulse = 0.f;
+        rows[j].m_solverBodyIdA = bodyA;
+        rows[j].m_solverBodyIdB = bodyB;
+        rows[j].m_overrideNumSolverIterations = passes;
+    }
+    btTypedConstraint::btConstraintInfo2 info2;
+    info2.fps = 1.f / info.m_timeStep;
+    info2.erp = info.m_erp;
+    info2.m_J1linearAxis = rows->m_contactNormal1;
+    info2.m_J1angularAxis = rows->m_relpos1CrossNormal;
+    info2.m_J2linearAxis = rows->m_contactNormal2;
+    info2.m_J2angularAxis = rows->m_relpos2CrossNormal;
+    info2.rowskip = sizeof(btSolverConstraint) / sizeof(btScalar);
+    info2.m_constraintError = &rows->m_rhs;
+    rows->m_cfm = info.m_globalCfm;
+    info2.m_damping = info.m_damping;
+    info2.cfm = &rows->m_cfm;
+    info2.m_lowerLimit = &rows->m_lowerLimit;
+    info2.m_upperLimit = &rows->m_upperLimit;
+    info2.m_numIterations = info.m_numIterations;
+    joint.getInfo2(&info2);
+
+    const btScalar breaking = joint.getBreakingImpulseThreshold();
+    const btMatrix3x3& inertiaA = rbA.getInvInertiaTensorWorld();
+    const btMatrix3x3& inertiaB = rbB.getInvInertiaTensorWorld();
+    const btVector3 forceA = solverA.m_originalBody ? solverA.m_externalForceImpulse : btVector3(0, 0, 0);
+    const btVector3 torqueA = solverA.m_originalBody ? solverA.m_externalTorqueImpulse : btVector3(0, 0, 0);
+    const btVector3 forceB = solverB.m_originalBody ? solverB.m_externalForceImpulse : btVector3(0, 0, 0);
+    const btVector3 torqueB = solverB.m_originalBody ? solverB.m_externalTorqueImpulse : btVector3(0, 0, 0);
+    const btVector3 linearA = rbA.getLinearVelocity() + forceA;
+    const btVector3 angularA = rbA.getAngularVelocity() + torqueA;
+    const btVector3 linearB = rbB.getLinearVelocity() + forceB;
+    const btVector3 angularB = rbB.getAngularVelocity() + torqueB;
+    for (int j = 0; j < n; ++j) {
+        btSolverConstraint& c = rows[j];
+        if (c.m_upperLimit >= breaking) c.m_upperLimit = breaking;
+        if (c.m_lowerLimit <= -breaking) c.m_lowerLimit = -breaking;
+        c.m_originalContactPoint = &joint;
+        // Each body's turn per unit impulse (also its share of the row's mass below).
+        const btVector3 turnA = Times(inertiaA, c.m_relpos1CrossNormal);
+        const btVector3 turnB = Times(inertiaB, c.m_relpos2CrossNormal);
+        c.m_angularComponentA = turnA * rbA.getAngularFactor();
+        c.m_angularComponentB = turnB * rbB.getAngularFactor();
+        btScalar sum = Dot(c.m_contactNormal1 * rbA.getInvMass(), c.m_contactNormal1);
+        sum += Dot(turnA, c.m_relpos1CrossNormal);
+        sum += Dot(c.m_contactNormal2 * rbB.getInvMass(), c.m_contactNormal2);
+        sum += Dot(turnB, c.m_relpos2CrossNormal);
+        const btScalar fsum = btFabs(sum);
+        c.m_jacDiagABInv = fsum > SIMD_EPSILON ? 1.f / sum : 0.f;
+        const btScalar vel1Dotn = Dot(c.m_contactNormal1, linearA) + Dot(c.m_relpos1CrossNormal, angularA);
+        const btScalar vel2Dotn = Dot(c.m_contactNormal2, linearB) + Dot(c.m_relpos2CrossNormal, angularB);
+        const btScalar relVel = vel1Dotn + vel2Dotn;
+        const btScalar positionalError = c.m_rhs;
+        const btScalar velocityError = 0.f - relVel * info2.m_damping;
+        const btScalar penetrationImpulse = positionalError * c.m_jacDiagABInv;
+        const btScalar velocityImpulse = velocityError * c.m_jacDiagABInv;
+        c.m_rhs = penetrationImpulse + velocityImpulse;
+        c.m_appliedImpulse = 0.f;
+    }
 }
 
 void StepSolver::Shuffle(btAlignedObjectArray<int>& order, int count) {

@@ -1,11 +1,11 @@
 #pragma once
 // Private to the physics area: the constraint solver of a world's step.
 //
-// Bullet's sequential impulse solver, with its passes over the rows (the
-// shuffle of their order, each row's impulse, the pushes out of penetration)
-// done here instead of through its per-row function calls: the same rows in the
-// same order with the same arithmetic, so that a world steps to the same bit as
-// with Bullet's own passes, for fewer instructions.
+// Bullet's sequential impulse solver, with the joints' rows set up and the
+// passes over the rows (the shuffle of their order, each row's impulse, the
+// pushes out of penetration) done here instead of through its per-row function
+// calls: the same rows in the same order with the same arithmetic, so that a
+// world steps to the same bit as with Bullet's own code, for fewer instructions.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -13,6 +13,7 @@ namespace engine::detail {
 
 class StepSolver : public btSequentialImpulseConstraintSolver {
 protected:
+    void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                   btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
                                   int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
@@ -23,6 +24,10 @@ protected:
                                                        btIDebugDraw* debugDrawer) override;
 
 private:
+    /// The rows of one joint: its own part of them (getInfo2), then each row's
+    /// share of the bodies' masses and its target impulse, as Bullet's convertJoint.
+    void SetUpJointRows(btSolverConstraint* rows, btTypedConstraint& joint, const btTypedConstraint::btConstraintInfo1& info1,
+                        int bodyA, int bodyB, const btContactSolverInfo& info);
     /// Bullet's shuffle of `order`: each entry swapped with one drawn from those before it.
     void Shuffle(btAlignedObjectArray<int>& order, int count);
     /// A number in [0, n) from the solver's generator, as Bullet's btRandInt2 draws it.
