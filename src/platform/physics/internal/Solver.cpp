@@ -1,5 +1,6 @@
 #include "platform/physics/internal/Solver.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -9,6 +10,13 @@
 namespace engine::detail {
 
 namespace {
+
+// The rows are worked out in the passes' own loops.
+#if defined(__GNUC__)
+#define ROW_INLINE inline __attribute__((always_inline))
+#else
+#define ROW_INLINE inline
+#endif
 
 #if defined(__SSE2__)
 
@@ -34,26 +42,25 @@ inline btVector3 Times(const btMatrix3x3& m, const btVector3& v) {
     return btVector3(Dot(Load(m[0]), x), Dot(Load(m[1]), x), Dot(Load(m[2]), x));
 }
 
-/// How far the row's bodies are from meeting it: its impulse change before limits.
-inline btScalar Unmet(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    btScalar deltaImpulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
-    const btScalar deltaVel1Dotn = Dot(Load(c.m_contactNormal1), Load(a.internalGetDeltaLinearVelocity())) +
-                                   Dot(Load(c.m_relpos1CrossNormal), Load(a.internalGetDeltaAngularVelocity()));
-    const btScalar deltaVel2Dotn = Dot(Load(c.m_contactNormal2), Load(b.internalGetDeltaLinearVelocity())) +
-                                   Dot(Load(c.m_relpos2CrossNormal), Load(b.internalGetDeltaAngularVelocity()));
+/// How far the row's bodies, moving at the given velocity changes, are from
+/// meeting it: the change of `applied` it calls for before limits.
+ROW_INLINE btScalar Unmet(const btSolverConstraint& c, btScalar rhs, btScalar applied, const btVector3& linearA,
+                          const btVector3& angularA, const btVector3& linearB, const btVector3& angularB) {
+    btScalar deltaImpulse = rhs - applied * c.m_cfm;
+    const btScalar deltaVel1Dotn = Dot(Load(c.m_contactNormal1), Load(linearA)) + Dot(Load(c.m_relpos1CrossNormal), Load(angularA));
+    const btScalar deltaVel2Dotn = Dot(Load(c.m_contactNormal2), Load(linearB)) + Dot(Load(c.m_relpos2CrossNormal), Load(angularB));
     deltaImpulse -= deltaVel1Dotn * c.m_jacDiagABInv;
     deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
     return deltaImpulse;
 }
 
-/// A body's share of a row's impulse: its velocity changes, as btSolverBody::internalApplyImpulse makes them.
-inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
+/// A body's share of a row's impulse: the changes of its velocities `linear` and
+/// `turn`, as btSolverBody::internalApplyImpulse (or ...PushImpulse) makes them.
+ROW_INLINE void Apply(const btSolverBody& body, btVector3& linear, btVector3& turn, const btVector3& normal,
+                      const btVector3& angular, btScalar impulse) {
     if (body.m_originalBody == nullptr) return;
     const __m128 i = _mm_set1_ps(impulse);
-    btVector3& linear = body.internalGetDeltaLinearVelocity();
-    btVector3& turn = body.internalGetDeltaAngularVelocity();
-    const __m128 push = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.internalGetInvMass())), i),
-                                   Load(body.m_linearFactor));
+    const __m128 push = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.m_invMass)), i), Load(body.m_linearFactor));
     _mm_storeu_ps(linear.m_floats, _mm_add_ps(Load(linear), push));
     const __m128 twist = _mm_mul_ps(Load(angular), _mm_mul_ps(i, Load(body.m_angularFactor)));
     _mm_storeu_ps(turn.m_floats, _mm_add_ps(Load(turn), twist));
@@ -64,27 +71,30 @@ inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& 
 inline btScalar Dot(const btVector3& x, const btVector3& y) { return x.dot(y); }
 inline btVector3 Times(const btMatrix3x3& m, const btVector3& v) { return m * v; }
 
-inline btScalar Unmet(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    btScalar deltaImpulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
-    const btScalar deltaVel1Dotn = c.m_contactNormal1.dot(a.internalGetDeltaLinearVelocity()) +
-                                   c.m_relpos1CrossNormal.dot(a.internalGetDeltaAngularVelocity());
-    const btScalar deltaVel2Dotn = c.m_contactNormal2.dot(b.internalGetDeltaLinearVelocity()) +
-                                   c.m_relpos2CrossNormal.dot(b.internalGetDeltaAngularVelocity());
+ROW_INLINE btScalar Unmet(const btSolverConstraint& c, btScalar rhs, btScalar applied, const btVector3& linearA,
+                          const btVector3& angularA, const btVector3& linearB, const btVector3& angularB) {
+    btScalar deltaImpulse = rhs - applied * c.m_cfm;
+    const btScalar deltaVel1Dotn = c.m_contactNormal1.dot(linearA) + c.m_relpos1CrossNormal.dot(angularA);
+    const btScalar deltaVel2Dotn = c.m_contactNormal2.dot(linearB) + c.m_relpos2CrossNormal.dot(angularB);
     deltaImpulse -= deltaVel1Dotn * c.m_jacDiagABInv;
     deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
     return deltaImpulse;
 }
 
-inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
-    body.internalApplyImpulse(normal * body.internalGetInvMass(), angular, impulse);
+ROW_INLINE void Apply(const btSolverBody& body, btVector3& linear, btVector3& turn, const btVector3& normal,
+                      const btVector3& angular, btScalar impulse) {
+    if (body.m_originalBody == nullptr) return;
+    linear += normal * body.m_invMass * impulse * body.m_linearFactor;
+    turn += angular * (impulse * body.m_angularFactor);
 }
 
 #endif
 
 /// One row's impulse between two bodies, kept within the row's limits (a joint
 /// row, a contact's friction); the residual it leaves, as Bullet measures it.
-inline btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    btScalar deltaImpulse = Unmet(a, b, c);
+ROW_INLINE btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    btScalar deltaImpulse = Unmet(c, c.m_rhs, btScalar(c.m_appliedImpulse), a.m_deltaLinearVelocity,
+                                  a.m_deltaAngularVelocity, b.m_deltaLinearVelocity, b.m_deltaAngularVelocity);
     const btScalar sum = btScalar(c.m_appliedImpulse) + deltaImpulse;
     if (sum < c.m_lowerLimit) {
         deltaImpulse = c.m_lowerLimit - c.m_appliedImpulse;
@@ -95,14 +105,15 @@ inline btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstra
     } else {
         c.m_appliedImpulse = sum;
     }
-    Apply(a, c.m_contactNormal1, c.m_angularComponentA, deltaImpulse);
-    Apply(b, c.m_contactNormal2, c.m_angularComponentB, deltaImpulse);
+    Apply(a, a.m_deltaLinearVelocity, a.m_deltaAngularVelocity, c.m_contactNormal1, c.m_angularComponentA, deltaImpulse);
+    Apply(b, b.m_deltaLinearVelocity, b.m_deltaAngularVelocity, c.m_contactNormal2, c.m_angularComponentB, deltaImpulse);
     return static_cast<btScalar>(deltaImpulse * (1. / c.m_jacDiagABInv));
 }
 
 /// A contact's row: an impulse that only ever pushes the bodies apart.
-inline btScalar SolveContactRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    btScalar deltaImpulse = Unmet(a, b, c);
+ROW_INLINE btScalar SolveContactRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    btScalar deltaImpulse = Unmet(c, c.m_rhs, btScalar(c.m_appliedImpulse), a.m_deltaLinearVelocity,
+                                  a.m_deltaAngularVelocity, b.m_deltaLinearVelocity, b.m_deltaAngularVelocity);
     const btScalar sum = btScalar(c.m_appliedImpulse) + deltaImpulse;
     if (sum < c.m_lowerLimit) {
         deltaImpulse = c.m_lowerLimit - c.m_appliedImpulse;
@@ -110,22 +121,17 @@ inline btScalar SolveContactRow(btSolverBody& a, btSolverBody& b, const btSolver
     } else {
         c.m_appliedImpulse = sum;
     }
-    Apply(a, c.m_contactNormal1, c.m_angularComponentA, deltaImpulse);
-    Apply(b, c.m_contactNormal2, c.m_angularComponentB, deltaImpulse);
+    Apply(a, a.m_deltaLinearVelocity, a.m_deltaAngularVelocity, c.m_contactNormal1, c.m_angularComponentA, deltaImpulse);
+    Apply(b, b.m_deltaLinearVelocity, b.m_deltaAngularVelocity, c.m_contactNormal2, c.m_angularComponentB, deltaImpulse);
     return static_cast<btScalar>(deltaImpulse * (1. / c.m_jacDiagABInv));
 }
 
 /// A contact's push out of penetration (split impulse: moves the bodies apart without adding momentum).
-inline btScalar SolvePenetrationRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+ROW_INLINE btScalar SolvePenetrationRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     btScalar deltaImpulse = 0.f;
     if (c.m_rhsPenetration) {
-        deltaImpulse = c.m_rhsPenetration - btScalar(c.m_appliedPushImpulse) * c.m_cfm;
-        const btScalar deltaVel1Dotn = c.m_contactNormal1.dot(a.internalGetPushVelocity()) +
-                                       c.m_relpos1CrossNormal.dot(a.internalGetTurnVelocity());
-        const btScalar deltaVel2Dotn = c.m_contactNormal2.dot(b.internalGetPushVelocity()) +
-                                       c.m_relpos2CrossNormal.dot(b.internalGetTurnVelocity());
-        deltaImpulse -= deltaVel1Dotn * c.m_jacDiagABInv;
-        deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
+        deltaImpulse = Unmet(c, c.m_rhsPenetration, btScalar(c.m_appliedPushImpulse), a.m_pushVelocity, a.m_turnVelocity,
+                             b.m_pushVelocity, b.m_turnVelocity);
         const btScalar sum = btScalar(c.m_appliedPushImpulse) + deltaImpulse;
         if (sum < c.m_lowerLimit) {
             deltaImpulse = c.m_lowerLimit - c.m_appliedPushImpulse;
@@ -133,32 +139,24 @@ inline btScalar SolvePenetrationRow(btSolverBody& a, btSolverBody& b, const btSo
         } else {
             c.m_appliedPushImpulse = sum;
         }
-        a.internalApplyPushImpulse(c.m_contactNormal1 * a.internalGetInvMass(), c.m_angularComponentA, deltaImpulse);
-        b.internalApplyPushImpulse(c.m_contactNormal2 * b.internalGetInvMass(), c.m_angularComponentB, deltaImpulse);
+        Apply(a, a.m_pushVelocity, a.m_turnVelocity, c.m_contactNormal1, c.m_angularComponentA, deltaImpulse);
+        Apply(b, b.m_pushVelocity, b.m_turnVelocity, c.m_contactNormal2, c.m_angularComponentB, deltaImpulse);
     }
     return static_cast<btScalar>(deltaImpulse * (1. / c.m_jacDiagABInv));
 }
 
 }  // namespace
 
+template <int kFolds>
 int StepSolver::RandomBelow(int n) {
     const unsigned long un = static_cast<unsigned long>(n);
     m_btSeed2 = (1664525L * m_btSeed2 + 1013904223L) & 0xffffffff;
     unsigned long r = m_btSeed2;
-    // Folded down to the bits that n needs, as Bullet does.
-    if (un <= 0x00010000UL) {
-        r ^= (r >> 16);
-        if (un <= 0x00000100UL) {
-            r ^= (r >> 8);
-            if (un <= 0x00000010UL) {
-                r ^= (r >> 4);
-                if (un <= 0x00000004UL) {
-                    r ^= (r >> 2);
-                    if (un <= 0x00000002UL) r ^= (r >> 1);
-                }
-            }
-        }
-    }
+    if constexpr (kFolds >= 1) r ^= (r >> 16);
+    if constexpr (kFolds >= 2) r ^= (r >> 8);
+    if constexpr (kFolds >= 3) r ^= (r >> 4);
+    if constexpr (kFolds >= 4) r ^= (r >> 2);
+    if constexpr (kFolds >= 5) r ^= (r >> 1);
     return static_cast<int>(r % un);
 }
 
@@ -275,13 +273,26 @@ void StepSolver::SetUpJointRows(btSolverConstraint* rows, btTypedConstraint& joi
     }
 }
 
-void StepSolver::Shuffle(btAlignedObjectArray<int>& order, int count) {
-    for (int j = 0; j < count; ++j) {
+template <int kFolds>
+void StepSolver::ShuffleRange(btAlignedObjectArray<int>& order, int from, int to) {
+    for (int j = from; j < to; ++j) {
         const int tmp = order[j];
-        const int swapi = RandomBelow(j + 1);
+        const int swapi = RandomBelow<kFolds>(j + 1);
         order[j] = order[swapi];
         order[swapi] = tmp;
     }
+}
+
+void StepSolver::Shuffle(btAlignedObjectArray<int>& order, int count) {
+    // Entry j is swapped with one drawn below j + 1; Bullet folds the drawn number
+    // down the more the smaller that bound is (by 16, 8, 4, 2 and 1 bits up to 2,
+    // the first four up to 4, three up to 16, two up to 256, one up to 65536).
+    ShuffleRange<5>(order, 0, std::min(count, 2));
+    ShuffleRange<4>(order, std::min(count, 2), std::min(count, 4));
+    ShuffleRange<3>(order, std::min(count, 4), std::min(count, 16));
+    ShuffleRange<2>(order, std::min(count, 16), std::min(count, 256));
+    ShuffleRange<1>(order, std::min(count, 256), std::min(count, 65536));
+    ShuffleRange<0>(order, std::min(count, 65536), count);
 }
 
 btScalar StepSolver::solveSingleIteration(int iteration, btCollisionObject** /*bodies*/, int /*numBodies*/,

@@ -30,7 +30,11 @@ private:
                         int bodyA, int bodyB, const btContactSolverInfo& info);
     /// Bullet's shuffle of `order`: each entry swapped with one drawn from those before it.
     void Shuffle(btAlignedObjectArray<int>& order, int count);
-    /// A number in [0, n) from the solver's generator, as Bullet's btRandInt2 draws it.
+    template <int kFolds>
+    void ShuffleRange(btAlignedObjectArray<int>& order, int from, int to);
+    /// A number in [0, n) from the solver's generator, as Bullet's btRandInt2
+    /// draws it for an n that takes `kFolds` of its folds.
+    template <int kFolds>
     int RandomBelow(int n);
 };
 
