@@ -5,6 +5,7 @@
 #include "level/HelpManager.h"
 #include "level/TrainController.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Scrollbar.h"
 #include "scenes/level/LevelSceneFixture.h"
 
@@ -21,6 +22,10 @@ TEST_F(HintDismissal, EachHintGoesWhenTheDriverDoesWhatItAsks) {
     TrainController* c = TrainController::instance.Get();
     ASSERT_TRUE(hints != nullptr && c != nullptr);
     ASSERT_TRUE(hints->speed->ActiveInHierarchy());
+    // Seen, not waiting behind other cards: the train stands at the station it
+    // starts from, which asks for nothing.
+    EXPECT_FALSE(Find("StationCallCard")->ActiveInHierarchy());
+    EXPECT_GT(hints->speed->GetComponent<engine::CanvasGroup>()->Alpha(), 0.99f);
     c->MoveLiveLever(0.5f);
     Run(0.05);
     EXPECT_FALSE(hints->speed->ActiveInHierarchy());
