@@ -149,14 +149,18 @@ void GlResourceCache::Upload(GpuTexture& gpu, const engine::Texture& texture) {
     gpu.mipmapped = false;
     glBindTexture(GL_TEXTURE_2D, gpu.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // A white picture goes up as its alpha alone (a quarter of the driver's
-    // memory), read back as white with that alpha.
-    const std::vector<std::uint8_t> alpha = AlphaOfWhite(texture.Pixels());
+    // A coverage picture goes up as it is, one channel (the UI reads it as white
+    // with that alpha). An RGBA picture that is all white goes up as its alpha
+    // alone too (a quarter of the driver's memory), read back as white with that
+    // alpha where the GL can swizzle.
+    const bool coverage = texture.Channels() == 1;
+    const std::vector<std::uint8_t> alpha = coverage ? std::vector<std::uint8_t>{} : AlphaOfWhite(texture.Pixels());
     const bool alphaOnly = !alpha.empty();
     const std::uint8_t* base = alphaOnly ? alpha.data() : texture.Pixels().data();
-    const int channels = alphaOnly ? 1 : 4;
-    const GLint internal = alphaOnly ? GL_R8 : GL_RGBA8;
-    const GLenum format = alphaOnly ? GL_RED : GL_RGBA;
+    const bool oneChannel = coverage || alphaOnly;
+    const int channels = oneChannel ? 1 : 4;
+    const GLint internal = oneChannel ? GL_R8 : GL_RGBA8;
+    const GLenum format = oneChannel ? GL_RED : GL_RGBA;
 #ifndef __EMSCRIPTEN__
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, alphaOnly ? GL_ONE : GL_RED);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, alphaOnly ? GL_ONE : GL_GREEN);

@@ -277,7 +277,12 @@ in float vTextured;
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColour;
 void main() {
-    vec4 picture = vTextured > 0.5 ? texture(uTexture, vUv) : vec4(1.0);
+    vec4 picture = vec4(1.0);
+    if (vTextured > 1.5) {
+        picture.a = texture(uTexture, vUv).r;  // a coverage picture: white, its one channel the alpha
+    } else if (vTextured > 0.5) {
+        picture = texture(uTexture, vUv);
+    }
     fragColour = vColour * picture;
 }
 )";

@@ -32,9 +32,24 @@ std::vector<std::uint8_t> HalfSize(const std::uint8_t* px, int channels, int w, 
     return out;
 }
 
+size_t Texture::ByteCount() const {
+    return static_cast<size_t>(width_ > 0 ? width_ : 0) * static_cast<size_t>(height_ > 0 ? height_ : 0) *
+           static_cast<size_t>(channels_);
+}
+
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
     : width_(width), height_(height), rgba_(std::move(rgba)), id_(NextTextureId()) {
-    rgba_.resize(static_cast<size_t>(width_ > 0 ? width_ : 0) * static_cast<size_t>(height_ > 0 ? height_ : 0) * 4);
+    rgba_.resize(ByteCount());
+}
+
+std::shared_ptr<Texture> Texture::Coverage(int width, int height, std::vector<std::uint8_t> alpha) {
+    auto texture = std::make_shared<Texture>(0, 0, std::vector<std::uint8_t>{});
+    texture->channels_ = 1;
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->rgba_ = std::move(alpha);
+    texture->rgba_.resize(texture->ByteCount());
+    return texture;
 }
 
 Texture::Texture(int width, int height, std::function<std::vector<std::uint8_t>()> paint)
@@ -44,7 +59,7 @@ const std::vector<std::uint8_t>& Texture::Pixels() const {
     if (paint_) {
         rgba_ = paint_();
         paint_ = nullptr;
-        rgba_.resize(static_cast<size_t>(width_ > 0 ? width_ : 0) * static_cast<size_t>(height_ > 0 ? height_ : 0) * 4);
+        rgba_.resize(ByteCount());
     }
     return rgba_;
 }
@@ -66,7 +81,7 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     width_ = width;
     height_ = height;
     rgba_ = std::move(rgba);
-    rgba_.resize(static_cast<size_t>(width_ > 0 ? width_ : 0) * static_cast<size_t>(height_ > 0 ? height_ : 0) * 4);
+    rgba_.resize(ByteCount());
     ++version_;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A picture in memory (RGBA, 8 bits a channel, rows from the top). The renderer
+// A picture in memory (RGBA, 8 bits a channel, rows from the top), or a white
+// picture that keeps only its coverage (one byte a pixel: font atlases). The renderer
 // uploads it on first use and again whenever its version changes; sprites, UI
 // images and materials share it by pointer. A renderer told to free what it has
 // uploaded (the game's window) empties the pixels once they are on the GPU.
@@ -19,15 +20,21 @@ public:
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
     /// A picture whose pixels `paint` makes (width × height × 4 bytes) when they are first read.
     Texture(int width, int height, std::function<std::vector<std::uint8_t>()> paint);
+    /// A white picture of the given coverage (alpha), one byte a pixel: a quarter of
+    /// an RGBA picture's memory, here and on the GPU. The UI draws it tinted by its
+    /// quads' colour.
+    static std::shared_ptr<Texture> Coverage(int width, int height, std::vector<std::uint8_t> alpha);
     /// A texture of one colour (components 0–255).
     static std::shared_ptr<Texture> Solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                                           std::uint8_t a = 255);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    /// Width × height × 4 bytes (painted now if they are still to be), or empty once released.
+    /// Bytes a pixel: 4 (RGBA), or 1 for a coverage picture (its alpha; the colour is white).
+    int Channels() const { return channels_; }
+    /// Width × height × Channels() bytes (painted now if they are still to be), or empty once released.
     const std::vector<std::uint8_t>& Pixels() const;
-    /// Replaces the pixels (same or new size) and bumps the version.
+    /// Replaces the pixels (same or new size, Channels() bytes a pixel) and bumps the version.
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
     /// Frees the pixels (the GPU holds the only copy from then on). Size, version
     /// and the sampling flags stay; SetPixels gives it pixels again.
@@ -50,8 +57,11 @@ public:
     void SetRepeat(bool repeat) { repeat_ = repeat; }
 
 private:
+    size_t ByteCount() const;
+
     int width_;
     int height_;
+    int channels_ = 4;
     mutable std::vector<std::uint8_t> rgba_;
     mutable std::function<std::vector<std::uint8_t>()> paint_;  ///< until the pixels are first read
     std::uint64_t id_;

@@ -55,7 +55,7 @@ void UiPass::AddQuad(const UiQuad& q) {
         }
     }
     const int order[6] = {0, 1, 2, 0, 2, 3};
-    const float textured = q.texture ? 1.0f : 0.0f;
+    const float textured = !q.texture ? 0.0f : (q.texture->Channels() == 1 ? 2.0f : 1.0f);
     for (int i : order) {
         vertices_.push_back(
             {p[i].x, p[i].y, uv[i].x, uv[i].y, q.colour.r, q.colour.g, q.colour.b, q.colour.a, textured});

@@ -25,7 +25,7 @@ public:
 private:
     struct Vertex {
         float x, y, u, v, r, g, b, a;
-        float textured;  ///< 0: plain colour, 1: colour times the texture
+        float textured;  ///< 0: plain colour, 1: colour times the texture, 2: colour times a coverage picture
     };
     void AddQuad(const UiQuad& quad);
 

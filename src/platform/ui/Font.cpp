@@ -35,38 +35,38 @@ std::shared_ptr<Font> Font::Bake(const std::vector<std::uint8_t>& ttf, float pix
     ranges[1].num_chars = static_cast<int>(kLatin1Count);
     ranges[1].chardata_for_range = chars.data() + kAsciiCount;
 
-    // Grow the atlas until every glyph fits.
-    for (int side = 128; side <= 4096; side *= 2) {
-        std::vector<std::uint8_t> alpha(static_cast<size_t>(side) * static_cast<size_t>(side));
-        stbtt_pack_context pack;
-        if (stbtt_PackBegin(&pack, alpha.data(), side, side, 0, 1, nullptr) == 0) break;
-        // Place the glyph boxes first; only render once they all fit.
-        std::vector<stbrp_rect> rects(chars.size());
-        const int count = stbtt_PackFontRangesGatherRects(&pack, &info, ranges, 2, rects.data());
-        stbtt_PackFontRangesPackRects(&pack, rects.data(), count);
-        bool fits = true;
-        for (int i = 0; i < count; ++i) fits = fits && rects[static_cast<size_t>(i)].was_packed != 0;
-        if (fits) stbtt_PackFontRangesRenderIntoRects(&pack, &info, ranges, 2, rects.data());
-        stbtt_PackEnd(&pack);
-        if (!fits) continue;
+    // Grow the atlas (square, then twice as wide, and so on) until every glyph
+    // fits: the boxes are placed first, without pixels, and rendered once they fit.
+    for (int height = 128; height <= 4096; height *= 2) {
+        for (const int width : {height, height * 2}) {
+            if (width > 4096) break;
+            std::vector<stbrp_rect> rects(chars.size());
+            stbtt_pack_context pack;
+            if (stbtt_PackBegin(&pack, nullptr, width, height, 0, 1, nullptr) == 0) break;
+            const int count = stbtt_PackFontRangesGatherRects(&pack, &info, ranges, 2, rects.data());
+            stbtt_PackFontRangesPackRects(&pack, rects.data(), count);
+            stbtt_PackEnd(&pack);
+            bool fits = true;
+            for (int i = 0; i < count; ++i) fits = fits && rects[static_cast<size_t>(i)].was_packed != 0;
+            if (!fits) continue;
 
-        std::vector<std::uint8_t> rgba(alpha.size() * 4);
-        for (size_t i = 0; i < alpha.size(); ++i) {
-            rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
-            rgba[i * 4 + 3] = alpha[i];
+            std::vector<std::uint8_t> alpha(static_cast<size_t>(width) * static_cast<size_t>(height));
+            if (stbtt_PackBegin(&pack, alpha.data(), width, height, 0, 1, nullptr) == 0) break;
+            stbtt_PackFontRangesRenderIntoRects(&pack, &info, ranges, 2, rects.data());
+            stbtt_PackEnd(&pack);
+            font->atlas_ = Texture::Coverage(width, height, std::move(alpha));
+            font->glyphs_.resize(chars.size());
+            for (size_t i = 0; i < chars.size(); ++i) {
+                float x = 0.0f, y = 0.0f;
+                stbtt_aligned_quad q;
+                stbtt_GetPackedQuad(chars.data(), width, height, static_cast<int>(i), &x, &y, &q, 0);
+                Glyph& g = font->glyphs_[i];
+                g.box = UiRect{Vec2(q.x0, -q.y1), Vec2(q.x1, -q.y0)};
+                g.uv = Vec4(q.s0, q.t0, q.s1, q.t1);
+                g.advance = chars[i].xadvance;
+            }
+            return font;
         }
-        font->atlas_ = std::make_shared<Texture>(side, side, std::move(rgba));
-        font->glyphs_.resize(chars.size());
-        for (size_t i = 0; i < chars.size(); ++i) {
-            float x = 0.0f, y = 0.0f;
-            stbtt_aligned_quad q;
-            stbtt_GetPackedQuad(chars.data(), side, side, static_cast<int>(i), &x, &y, &q, 0);
-            Glyph& g = font->glyphs_[i];
-            g.box = UiRect{Vec2(q.x0, -q.y1), Vec2(q.x1, -q.y0)};
-            g.uv = Vec4(q.s0, q.t0, q.s1, q.t1);
-            g.advance = chars[i].xadvance;
-        }
-        return font;
     }
     LogWarning("Font: glyphs do not fit an atlas");
     return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
-// A TrueType font baked at one pixel height into an atlas texture (white, the
-// glyph coverage in alpha): printable ASCII and the Latin-1 supplement.
+// A TrueType font baked at one pixel height into an atlas texture (a coverage
+// picture: white, the glyph coverage in alpha): printable ASCII and the Latin-1
+// supplement.
 
 #include <cstdint>
 #include <memory>

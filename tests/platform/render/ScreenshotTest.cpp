@@ -440,6 +440,28 @@ TEST_F(ScreenshotTest, WhitePicturesKeepTheirAlphaAndTakeTheQuadsColour) {
     pic = Frame();
     EXPECT_TRUE(IsBlue(pic.At(20, 36))) << Describe(pic.At(20, 36));
     EXPECT_TRUE(IsGreen(pic.At(20, 4))) << Describe(pic.At(20, 4));
+
+    // A coverage picture (one byte a pixel, as font atlases are kept) draws the
+    // same way: opaque, half and clear rows, tinted red.
+    auto coverage = Texture::Coverage(1, 3, {255, 128, 0});
+    ASSERT_EQ(coverage->Channels(), 1);
+    ASSERT_EQ(coverage->Pixels().size(), 3u);
+    coverage->SetSmooth(false);
+    ui->quads[0].texture = coverage;
+    ui->quads[0].rect = Vec4(0, 0, 40, 60);
+    ui->quads[0].colour = Vec4(1, 0, 0, 1);
+    pic = Frame();
+    const Pixel opaque = pic.At(20, 50);
+    EXPECT_EQ(opaque.r, 255);
+    EXPECT_EQ(opaque.g, 0);
+    EXPECT_EQ(opaque.b, 0);
+    const Pixel half = pic.At(20, 30);
+    EXPECT_NEAR(half.r, (255 + background.r) / 2, 3) << Describe(half);
+    EXPECT_NEAR(half.g, background.g / 2, 3) << Describe(half);
+    const Pixel clear = pic.At(20, 10);
+    EXPECT_EQ(clear.r, background.r);
+    EXPECT_EQ(clear.g, background.g);
+    EXPECT_EQ(clear.b, background.b);
 }
 
 TEST_F(ReleasingScreenshotTest, UploadedPicturesFreeTheirPixelsAndKeepDrawing) {
