@@ -45,6 +45,10 @@ function(trainsim_web_page target)
         "SHELL:-s USE_WEBGL2=1" "SHELL:-s MIN_WEBGL_VERSION=2" "SHELL:-s MAX_WEBGL_VERSION=2"
         "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=67108864" "SHELL:-s TOTAL_STACK=1048576"
         "SHELL:-s FORCE_FILESYSTEM=1" "SHELL:-s MINIFY_HTML=0" "SHELL:-s ENVIRONMENT=web" "SHELL:-s EXIT_RUNTIME=0"
+        # The renderer needs no WebGL 2 extension but the timer query, which the GL
+        # layer asks for itself: enabling every extension the browser has costs
+        # the page's start a call into the GPU process each.
+        "SHELL:-s GL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0"
         "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
         -lopenal
         "SHELL:--js-library ${web_dir}/web-library.js"

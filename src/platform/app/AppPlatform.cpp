@@ -78,7 +78,11 @@ public:
             return e.AddSystem(std::make_unique<RenderSystem>(*window_, render));
         };
         std::string audioError;
-        options.audio = AudioSystem::CreateOpenAl(&audioError);
+        OpenAlOptions audio;
+        // The page's first frame does not wait for its music to be made: a
+        // browser plays nothing before the player's first touch.
+        audio.makeClipsInLaterFrames = web_page::InBrowser();
+        options.audio = AudioSystem::CreateOpenAl(&audioError, audio);
         systems_ = AddFrameSystems(engine, std::move(options));
         if (Screen* screen = engine.GetServices().Get<Screen>()) {
             screen->width = window_->Width();

@@ -15,9 +15,9 @@ AudioSystem::~AudioSystem() = default;
 
 std::unique_ptr<AudioSystem> AudioSystem::CreateNull() { return std::make_unique<AudioSystem>(MakeNullAudioBackend()); }
 
-std::unique_ptr<AudioSystem> AudioSystem::CreateOpenAl(std::string* error) {
+std::unique_ptr<AudioSystem> AudioSystem::CreateOpenAl(std::string* error, const OpenAlOptions& options) {
     std::string why;
-    std::unique_ptr<AudioBackend> backend = MakeOpenAlBackend(&why);
+    std::unique_ptr<AudioBackend> backend = MakeOpenAlBackend(&why, options);
     if (backend == nullptr) {
         LogWarning("audio: " + why + "; playing without sound");
         if (error != nullptr) *error = why;
@@ -27,8 +27,9 @@ std::unique_ptr<AudioSystem> AudioSystem::CreateOpenAl(std::string* error) {
     return std::make_unique<AudioSystem>(std::move(backend));
 }
 
-std::unique_ptr<AudioSystem> AudioSystem::CreateOpenAlLoopback(int sampleRate, std::string* error) {
-    std::unique_ptr<AudioBackend> backend = MakeOpenAlLoopbackBackend(sampleRate, error);
+std::unique_ptr<AudioSystem> AudioSystem::CreateOpenAlLoopback(int sampleRate, std::string* error,
+                                                             const OpenAlOptions& options) {
+    std::unique_ptr<AudioBackend> backend = MakeOpenAlLoopbackBackend(sampleRate, error, options);
     if (backend == nullptr) return nullptr;
     return std::make_unique<AudioSystem>(std::move(backend));
 }

@@ -14,6 +14,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioChannel.h"
+#include "platform/audio/OpenAlBackend.h"
 #include "platform/core/EngineSystem.h"
 
 namespace engine {
@@ -27,10 +28,11 @@ public:
     static std::unique_ptr<AudioSystem> CreateNull();
     /// The default OpenAL output device; when none opens, `error` says why (also
     /// logged) and the system falls back to the null backend. Never null.
-    static std::unique_ptr<AudioSystem> CreateOpenAl(std::string* error = nullptr);
+    static std::unique_ptr<AudioSystem> CreateOpenAl(std::string* error = nullptr, const OpenAlOptions& options = {});
     /// An OpenAL loopback device whose mix is read with RenderMix (tests that
     /// listen to the output). Null, with `error`, when loopback is unavailable.
-    static std::unique_ptr<AudioSystem> CreateOpenAlLoopback(int sampleRate, std::string* error = nullptr);
+    static std::unique_ptr<AudioSystem> CreateOpenAlLoopback(int sampleRate, std::string* error = nullptr,
+                                                             const OpenAlOptions& options = {});
 
     AudioBackend& Backend() { return *backend_; }
     /// "null" or the device's name.

@@ -52,8 +52,8 @@ bool IsPlayingNow(ALuint source) {
 // are faded to 0 on their own source and only stopped once that fade was mixed.
 class OpenAlBackend final : public AudioBackend {
 public:
-    OpenAlBackend(ALCdevice* device, ALCcontext* context, LPALCRENDERSAMPLESSOFT render)
-        : device_(device), context_(context), render_(render) {
+    OpenAlBackend(ALCdevice* device, ALCcontext* context, LPALCRENDERSAMPLESSOFT render, const OpenAlOptions& options)
+        : device_(device), context_(context), render_(render), options_(options) {
         const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
         name_ = name != nullptr ? name : "OpenAL";
     }
@@ -96,13 +96,21 @@ public:
         if (voice == nullptr) return;
         voice->params = params;
         FadeOut(voice->sound);  // a restart fades the old sound out on its own source
+        voice->waiting = Waiting{};
         if (clip == nullptr || clip->SampleCount() == 0) return;
+        if (options_.makeClipsInLaterFrames && !clip->HasSamples()) {
+            voice->waiting.clip = clip;
+            return;
+        }
         voice->sound = StartSound(clip, params.gain, params.pitch, params.loop);
     }
 
     void Stop(VoiceId id) override {
         MakeCurrent();
-        if (Voice* voice = Find(id)) FadeOut(voice->sound);
+        if (Voice* voice = Find(id)) {
+            FadeOut(voice->sound);
+            voice->waiting = Waiting{};
+        }
         FadeOutOneShots(id);
     }
 
@@ -135,6 +143,7 @@ public:
 
     void EndOfFrame() override {
         MakeCurrent();
+        StartWaitingSounds();
         for (auto& [id, voice] : voices_) FinishFadeIn(voice.sound);
         for (std::size_t i = 0; i < oneShots_.size();) {
             Sound& s = oneShots_[i];
@@ -185,9 +194,15 @@ private:
         VoiceId owner = 0;         ///< one-shots: the voice they play on
         float volumeScale = 1.0f;  ///< one-shots: share of the voice's gain
     };
+    /// A sound to start once its clip is made, in a later frame.
+    struct Waiting {
+        std::shared_ptr<const AudioClip> clip;
+        int frameEnds = 0;  ///< frame ends since it was started
+    };
     struct Voice {
         Sound sound;
         VoiceParams params;
+        Waiting waiting;
     };
     /// A sound fading to silence, stopped once the fade has been mixed.
     struct Fading {
@@ -202,6 +217,24 @@ private:
 
     void MakeCurrent() {
         if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+    }
+
+    /// Starts the sounds that have waited two frame ends (one when started in a
+    /// frame, the end of the next frame: a sound started while a scene was built
+    /// waits for the first frame to be shown), making one clip at most.
+    void StartWaitingSounds() {
+        bool made = false;
+        for (auto& [id, voice] : voices_) {
+            Waiting& waiting = voice.waiting;
+            if (!waiting.clip) continue;
+            if (++waiting.frameEnds < 2) continue;
+            if (!waiting.clip->HasSamples()) {
+                if (made) continue;
+                made = true;
+            }
+            voice.sound = StartSound(waiting.clip, voice.params.gain, voice.params.pitch, voice.params.loop);
+            waiting = Waiting{};
+        }
     }
 
     Voice* Find(VoiceId id) {
@@ -338,6 +371,7 @@ private:
     ALCdevice* device_;
     ALCcontext* context_;
     LPALCRENDERSAMPLESSOFT render_;
+    OpenAlOptions options_;
     std::string name_;
     std::unordered_map<VoiceId, Voice> voices_;
     std::vector<Sound> oneShots_;
@@ -352,7 +386,8 @@ private:
 };
 
 std::unique_ptr<AudioBackend> MakeWithContext(ALCdevice* device, const ALCint* attributes,
-                                              LPALCRENDERSAMPLESSOFT render, std::string* error) {
+                                              LPALCRENDERSAMPLESSOFT render, const OpenAlOptions& options,
+                                              std::string* error) {
     ALCcontext* context = alcCreateContext(device, attributes);
     if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
         if (context != nullptr) alcDestroyContext(context);
@@ -360,12 +395,12 @@ std::unique_ptr<AudioBackend> MakeWithContext(ALCdevice* device, const ALCint* a
         if (error != nullptr) *error = "cannot create an OpenAL context";
         return nullptr;
     }
-    return std::make_unique<OpenAlBackend>(device, context, render);
+    return std::make_unique<OpenAlBackend>(device, context, render, options);
 }
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> MakeOpenAlBackend(std::string* error) {
+std::unique_ptr<AudioBackend> MakeOpenAlBackend(std::string* error, const OpenAlOptions& options) {
     // OpenAL Soft writes a page of its own errors to stderr when no device opens;
     // the game says it once in its log instead (a log level set by the user still holds).
     ::setenv("ALSOFT_LOGLEVEL", "0", 0);
@@ -374,12 +409,14 @@ std::unique_ptr<AudioBackend> MakeOpenAlBackend(std::string* error) {
         if (error != nullptr) *error = "no audio device could be opened";
         return nullptr;
     }
-    return MakeWithContext(device, nullptr, nullptr, error);
+    return MakeWithContext(device, nullptr, nullptr, options, error);
 }
 
-std::unique_ptr<AudioBackend> MakeOpenAlLoopbackBackend(int sampleRate, std::string* error) {
+std::unique_ptr<AudioBackend> MakeOpenAlLoopbackBackend(int sampleRate, std::string* error,
+                                                        const OpenAlOptions& options) {
 #ifndef TRAINSIM_AL_LOOPBACK
     (void)sampleRate;
+    (void)options;
     if (error != nullptr) *error = "ALC_SOFT_loopback is not available on this platform";
     return nullptr;
 #else
@@ -400,7 +437,7 @@ std::unique_ptr<AudioBackend> MakeOpenAlLoopbackBackend(int sampleRate, std::str
     }
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
                                  ALC_FREQUENCY, std::clamp(sampleRate, 8000, 192000), 0};
-    return MakeWithContext(device, attributes, render, error);
+    return MakeWithContext(device, attributes, render, options, error);
 #endif
 }
 

@@ -60,10 +60,11 @@ struct LoopbackTest : ::testing::Test {
     Engine engine;
     AudioSystem* audio = nullptr;
     AudioSource* source = nullptr;
+    OpenAlOptions options;
 
     void SetUp() override {
         std::string error;
-        std::unique_ptr<AudioSystem> system = AudioSystem::CreateOpenAlLoopback(kRate, &error);
+        std::unique_ptr<AudioSystem> system = AudioSystem::CreateOpenAlLoopback(kRate, &error, options);
         ASSERT_NE(system, nullptr) << error;
         audio = &engine.AddSystem(std::move(system));
         engine.Scenes().Register("Test", [](Scene&) {});
@@ -76,6 +77,22 @@ struct LoopbackTest : ::testing::Test {
         std::vector<float> mix;
         EXPECT_TRUE(audio->RenderMix(static_cast<int>(seconds * kRate), mix));
         return mix;
+    }
+};
+
+/// The browser's device: clips still to be made start in later frames.
+struct LaterClipsLoopbackTest : LoopbackTest {
+    LaterClipsLoopbackTest() { options.makeClipsInLaterFrames = true; }
+    /// A sine clip made only when first read; `made` counts the makings.
+    static std::shared_ptr<AudioClip> DeferredSine(double frequency, int* made) {
+        return AudioClip::Deferred("deferred sine", kRate, kRate, [frequency, made] {
+            ++*made;
+            std::vector<float> s(kRate);
+            for (size_t i = 0; i < s.size(); ++i) {
+                s[i] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * frequency * static_cast<double>(i) / kRate));
+            }
+            return s;
+        });
     }
 };
 
@@ -218,4 +235,66 @@ TEST(OpenAlNullSystem, NullSystemHasNoMixToRender) {
     EXPECT_FALSE(system->RenderMix(128, mix));
     EXPECT_FALSE(system->IsReal());
     EXPECT_STREQ(system->BackendName(), "null");
+}
+
+TEST_F(LaterClipsLoopbackTest, AClipStillToBeMadeStartsAtTheSecondFrameEndOneAFrame) {
+    int madeA = 0, madeB = 0;
+    source->SetClip(DeferredSine(441, &madeA));
+    source->SetLoop(true);
+    auto* other = engine.Scenes().ActiveScene()->CreateObject("other speaker")->AddComponent<AudioSource>();
+    other->SetClip(DeferredSine(882, &madeB));
+    other->SetLoop(true);
+    source->Play();
+    other->Play();
+    EXPECT_TRUE(source->IsPlaying());  // the game's state does not wait
+    engine.Frame(kFrame);              // the first frame is drawn and shown: nothing made yet
+    EXPECT_EQ(madeA + madeB, 0);
+    EXPECT_LT(Rms(Listen(0.1)), 1e-3);
+    engine.Frame(kFrame);  // one of them is made and heard
+    EXPECT_EQ(madeA + madeB, 1);
+    const std::vector<float> one = Listen(0.3);
+    EXPECT_GT(Rms(one, kRampSamples), 0.1);
+    EXPECT_NEAR(Frequency(one), madeA == 1 ? 441.0 : 882.0, 15.0);
+    engine.Frame(kFrame);  // then the other
+    EXPECT_EQ(madeA + madeB, 2);
+    // Two tones of equal level: √2 times the level of one.
+    EXPECT_NEAR(Rms(Listen(0.3), kRampSamples) / Rms(one, kRampSamples), std::sqrt(2.0), 0.15);
+
+    // A clip already made starts at once; one stopped while it waited is never heard.
+    source->Stop();
+    other->Stop();
+    engine.Frame(kFrame);
+    Listen(0.1);
+    source->Play();
+    EXPECT_GT(Rms(Listen(0.2), kRampSamples), 0.1);
+    source->Stop();
+    int madeC = 0;
+    other->SetClip(DeferredSine(441, &madeC));
+    other->Play();
+    other->Stop();
+    for (int i = 0; i < 3; ++i) engine.Frame(kFrame);
+    EXPECT_EQ(madeC, 0);
+    EXPECT_LT(Rms(Listen(0.2), kRampSamples), 1e-3);
+}
+
+TEST_F(LaterClipsLoopbackTest, AWaitingSoundStartsWithTheVolumeAndPitchSetWhileItWaited) {
+    int made = 0;
+    source->SetClip(Sine(441, 1.0));
+    source->SetLoop(true);
+    source->Play();
+    const double full = Rms(Listen(0.3), kRampSamples);
+    source->Stop();
+    engine.Frame(kFrame);
+    Listen(0.1);
+
+    source->SetClip(DeferredSine(441, &made));
+    source->Play();
+    source->SetPitch(2.0f);
+    source->SetVolume(0.5f);
+    engine.Frame(kFrame);
+    engine.Frame(kFrame);
+    ASSERT_EQ(made, 1);
+    const std::vector<float> mix = Listen(0.4);
+    EXPECT_NEAR(Frequency(mix), 882.0, 15.0);
+    EXPECT_NEAR(Rms(mix, kRampSamples) / full, 0.5, 0.05);
 }
