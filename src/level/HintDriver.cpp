@@ -55,16 +55,21 @@ HintDriver::LimitAsk HintDriver::AskOfLimitSign(std::int32_t speed) const {
     const int limit = std::atoi(limitFigure_->GetText().c_str());
     const std::string ahead = limitAhead_ != nullptr ? limitAhead_->GetText() : std::string();
     if (limit <= 0) return {lever, false};
-    if (!ahead.empty()) {
-        // "in 200 m": brake down to it from where the brake takes the difference
-        // (about 2.5 m per m/s, as the stop bar shows), with room to spare.
-        const int metres = std::atoi(ahead.c_str() + (ahead.rfind("in ", 0) == 0 ? 3 : 0));
+    const size_t in = ahead.find("in ");
+    if (in != std::string::npos) {
+        // "in 200 m" (or "sharp curve in 200 m"): brake down to it from where the brake
+        // takes the difference (about 2.5 m per m/s, as the stop bar shows), with room to spare.
+        const int metres = std::atoi(ahead.c_str() + in + 3);
         const float over = static_cast<float>(speed - limit) / static_cast<float>(TrainManager::kSpeedFactor);
         const bool brakeNow = speed > limit && static_cast<float>(metres) <= std::min(kLimitBrakeFrom, 2.5f * over + 30.0f);
         return {brakeNow ? 0.0f : lever, brakeNow};
     }
     // In force: hold the read-out at the limit, pulling gently below it, braking above it.
     return {speed < limit - 5 ? std::min(lever, kLimitLever) : 0.0f, speed > limit};
+}
+
+bool HintDriver::SignSaysCurve() const {
+    return Shown(limitSign_) && limitAhead_ != nullptr && limitAhead_->GetText().find("curve") != std::string::npos;
 }
 
 void HintDriver::Update() {
@@ -92,7 +97,7 @@ void HintDriver::Update() {
         hands_.HoldBrake(GetEngine(), true);
         return;
     }
-    const LimitAsk ask = precise ? AskOfLimitSign(train->speed) : LimitAsk{lever, false};
+    const LimitAsk ask = precise || SignSaysCurve() ? AskOfLimitSign(train->speed) : LimitAsk{lever, false};
     hands_.HoldBrake(GetEngine(), ask.brake);
     // The emergency brake holds the lever at idle: the driver waits for its notice to go.
     if (!Shown(emergency_)) hands_.SetLever(*controls, ask.brake ? 0.0f : ask.lever);

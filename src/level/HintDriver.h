@@ -5,8 +5,9 @@
 // holds the brake while the signal hint warns of a red signal and goes on when
 // it goes, goes on after an emergency brake once its notice has gone, and holds
 // the brake from the brake hint until the train stands in the station (should
-// it stand short of it, it drives on until the hint comes again). A careful
-// driver is this driver at a moderate lever.
+// it stand short of it, it drives on until the hint comes again), and keeps to
+// a limit whose sign says it guards a sharp curve. A careful driver is this
+// driver at a moderate lever.
 //
 // It acts through the player's controls, as touches. Runs while enabled; the
 // script command `drive-by-hints LEVER` starts it (`drive-by-hints off` stops it).
@@ -48,7 +49,7 @@ public:
     engine::Ref<TrainController> controller;
     /// The lever it holds (0–1).
     float lever = 0.7f;
-    /// Keeps to the limit sign and stops by the stop bar (see above).
+    /// Keeps to every limit sign (not only a sharp curve's) and stops by the stop bar (see above).
     bool precise = false;
 
     /// Starts the running level's hint driver at `lever`, or stops it (`lever` < 0).
@@ -71,6 +72,8 @@ private:
         bool brake;
     };
     LimitAsk AskOfLimitSign(std::int32_t speed) const;
+    /// The limit sign shows a limit that guards a sharp curve.
+    bool SignSaysCurve() const;
 
     DriverHands hands_{kBrakeFinger, kTapFinger};
     engine::GameObject* signalHint_ = nullptr;

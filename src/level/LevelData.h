@@ -57,6 +57,9 @@ struct SpeedLimitData {
     float from = 0.0f;
     float to = 0.0f;
     int speed = 0;  ///< in the units of the speed read-out
+    /// A limit that must be kept: the curve it guards throws a train that is much
+    /// faster off the rails. Its boards have a red rim.
+    bool hard = false;
 };
 
 struct BuildingData {

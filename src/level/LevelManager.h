@@ -52,6 +52,7 @@ public:
     static constexpr const char* kCarReason = "You hit a car at the level crossing.";
     static constexpr const char* kObstacleReason = "You hit an obstacle on the line.";
     static constexpr const char* kDerailedReason = "The train left the rails.";
+    static constexpr const char* kCurveReason = "Too fast for the curve: keep to the red-rimmed limit.";
 
     /// The reason for a contact with `obstacle` (an object tagged "Obstacle" or a part of one):
     /// another train (it or a parent moves by AITrainMovement), a car with alarm lamps, a buffer

@@ -34,8 +34,23 @@ const SpeedLimitWatch::Limit* SpeedLimitWatch::Coming(float front) const {
     return next;
 }
 
+engine::Vec3 SpeedLimitWatch::Outward(float along) const {
+    if (map == nullptr) return engine::Vec3(0.0f);
+    const float before = std::max(0.0f, along - kCurveProbe);
+    const float after = std::min(map->route.Length(), along + kCurveProbe);
+    engine::Vec3 a = map->route.PoseAt(before).Forward();
+    engine::Vec3 b = map->route.PoseAt(after).Forward();
+    a.y = 0.0f;
+    b.y = 0.0f;
+    if (glm::length(a) <= 0.0f || glm::length(b) <= 0.0f) return engine::Vec3(0.0f);
+    // The heading turns towards the curve's centre: outward is the other way.
+    const engine::Vec3 turn = glm::normalize(b) - glm::normalize(a);
+    if (glm::length(turn) < kCurveTurn) return engine::Vec3(0.0f);
+    return -glm::normalize(turn);
+}
+
 void SpeedLimitWatch::Update() {
-    const TrainManager* train = TrainManager::instance.Get();
+    TrainManager* train = TrainManager::instance.Get();
     const TrainController* controls = controller.Get();
     const engine::Rigidbody* body = ReadOut::TrainBody();
     if (body == nullptr || map == nullptr || RunState::IsGameOver() || (controls != nullptr && controls->IsPopUpShown())) {
@@ -57,6 +72,14 @@ void SpeedLimitWatch::Update() {
         if (record != nullptr) record->worstOvershoot = std::max(record->worstOvershoot, by);
     }
     if (!over) counted_ = false;
+    if (now != nullptr && now->hard && train->speed > now->speed + kThrowMargin) {
+        const engine::Vec3 outward = Outward(where.along);
+        if (glm::length(outward) > 0.0f) {
+            train->OnThrownFromCurve(outward);
+            Show(nullptr, 0.0f, false);
+            return;
+        }
+    }
     // Over the limit in force, that is what the sign shows; otherwise the lower one coming.
     if (coming != nullptr && !over) {
         Show(coming, coming->from - front, false);
@@ -78,7 +101,8 @@ void SpeedLimitWatch::Show(const Limit* limit, float toIt, bool over) {
     if (ahead != nullptr) {
         // The way to it while the read-out has metres to give (not "in 0 m" at the board).
         const std::string metres = ReadOut::Metres(toIt);
-        ahead->SetText(toIt > 0.0f && metres != ReadOut::Metres(0.0f) ? "in " + metres : "");
+        const std::string way = toIt > 0.0f && metres != ReadOut::Metres(0.0f) ? "in " + metres : "";
+        ahead->SetText(limit->hard ? (way.empty() ? "sharp curve" : "sharp curve\n" + way) : way);
     }
 }
 

@@ -4,7 +4,10 @@
 // the next lower one from its warning board (kWarnFrom metres before it) with
 // the way to it ("60 in 200 m"); the sign turns red and the speed read-out with
 // it while the train is over the limit in force, and each time it goes over by
-// more than kOvershootMargin the run's record counts one overrun.
+// more than kOvershootMargin the run's record counts one overrun. A limit that
+// must be kept guards a sharp curve: the lines under the sign say so ("sharp
+// curve" over "in 200 m", then "sharp curve"), and a train more than kThrowMargin over
+// it where the line curves is thrown off the rails (TrainManager::OnThrownFromCurve).
 //
 // Limits and positions are metres along the route at the locomotive's front;
 // speeds in the read-out's units. Runs every frame while the level is not over.
@@ -33,6 +36,12 @@ public:
     static constexpr float kWarnFrom = 300.0f;
     /// Read-out units over the limit that count as an overrun.
     static constexpr std::int32_t kOvershootMargin = 5;
+    /// Read-out units over a limit that must be kept that throw the train from its curve.
+    static constexpr std::int32_t kThrowMargin = 20;
+    /// Heading change (radians) over kCurveProbe metres either side of the locomotive
+    /// from which the line counts as curving there.
+    static constexpr float kCurveTurn = 0.02f;
+    static constexpr float kCurveProbe = 4.0f;
 
     struct Limit {
         float from;
@@ -40,6 +49,8 @@ public:
         std::int32_t speed;
         /// An overrun counts in the run's record (an overspeed point's is its emergency brake instead).
         bool counted = true;
+        /// It must be kept: a train more than kThrowMargin over it leaves the rails in the curve it guards.
+        bool hard = false;
     };
 
     // ---- scene data ----
@@ -70,6 +81,10 @@ public:
     bool IsOver() const { return over_; }
 
     void Update() override;
+
+    /// Across the route away from the centre of its curve at `along` (level, unit),
+    /// or zero where the route runs straight there.
+    engine::Vec3 Outward(float along) const;
 
 private:
     void Show(const Limit* limit, float toIt, bool over);

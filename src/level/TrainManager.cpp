@@ -195,8 +195,19 @@ void TrainManager::OnCollisionEnter(const engine::Collision& collision) {
 void TrainManager::FailOnObstacle(const engine::GameObject& obstacle) { Crash(LevelManager::FailReasonFor(obstacle)); }
 
 void TrainManager::OnDerailed() {
-    if (isDummyAI || RunState::IsGameOver()) return;
+    if (isDummyAI || isHit || RunState::IsGameOver()) return;
     Crash(LevelManager::kDerailedReason);
+}
+
+void TrainManager::OnThrownFromCurve(const engine::Vec3& outward) {
+    if (isDummyAI || isHit || RunState::IsGameOver()) return;
+    Crash(LevelManager::kCurveReason);
+    // A push high on each body's side: enough to roll a car over its outer rail.
+    for (engine::Rigidbody* body : _constraints) {
+        if (body == nullptr) continue;
+        body->AddForceAtPosition(outward * (kThrowSpeed * body->Mass()), body->Position() + engine::Vec3(0.0f, kThrowHeight, 0.0f),
+                                 engine::ForceMode::Impulse);
+    }
 }
 
 void TrainManager::Crash(const std::string& reason) {

@@ -51,6 +51,10 @@ public:
     static constexpr float kStopWheelSpeed = 1.0f;
     /// Drag given to every body of `_constraints` after a crash.
     static constexpr float kCrashDrag = 10.0f;
+    /// A car thrown from a curve (OnThrownFromCurve): the sideways speed of its push,
+    /// m/s, and how high over its centre it is pushed, metres.
+    static constexpr float kThrowSpeed = 3.0f;
+    static constexpr float kThrowHeight = 2.0f;
 
     /// The running player's train; empty until one has started.
     static engine::Ref<TrainManager> instance;
@@ -99,6 +103,10 @@ public:
     /// The train has left the rails (DerailWatch): unless the level is over already,
     /// it fails as after an obstacle, with the derailment's reason on the failed pop-up.
     void OnDerailed();
+    /// The train took a curve far over the limit that guards it: the level fails for
+    /// that and every car is thrown over towards `outward` (across the line, away
+    /// from the curve's centre), unless the level is over already.
+    void OnThrownFromCurve(const engine::Vec3& outward);
 
     /// BlastEffect(3-vector).
     const engine::OperationTable* Operations() const override;

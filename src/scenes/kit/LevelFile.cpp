@@ -197,13 +197,14 @@ void ReadDriving(const Reader& r, const Json& root, LevelData& level) {
         for (size_t i = 0; i < s->size(); ++i) {
             const std::string where = Reader::Index("speedLimits", i);
             const Json& j = r.Object((*s)[i], where);
-            r.CheckKeys(j, where, {"from", "to", "speed"});
+            r.CheckKeys(j, where, {"from", "to", "speed", "hard"});
             SpeedLimitData l;
             l.from = r.Required(j, "from", where);
             l.to = r.Required(j, "to", where);
             if (l.to <= l.from) r.Fail(where + ".to", "must lie beyond \"from\"");
             l.speed = r.Integer(j, "speed", where, 0, 5, 200);
             if (l.speed == 0) r.Fail(where + ".speed", "is missing");
+            l.hard = r.Flag(j, "hard", where, false);
             level.speedLimits.push_back(l);
         }
     }

@@ -39,7 +39,10 @@
 //                  "length": 6, "width": 8, "height": 5} ],
 //   "obstacles": [ {"type": "bufferStop" | "block", "at": metres, "offset": 0, "size": [x, y, z]} ],
 //   "passengers": {"count": 6},              people who ride along and walk out at the end station
-//   "speedLimits": [ {"from": m, "to": m, "speed": shown speed} ],   advice for the autopilot
+//   "speedLimits": [ {"from": m, "to": m, "speed": shown speed, "hard": false} ],
+//                                            boards beside the line and the sign beside the read-out;
+//                                            "hard": the curve it guards throws a much faster train off
+//                                            the rails (its boards have a red rim)
 //   "cameraEffect": {"at": metres, "side": "right", "offset": 18, "height": 7},
 //   "scenery": {
 //     "seed": 1,

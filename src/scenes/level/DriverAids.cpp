@@ -118,7 +118,7 @@ RouteGuidance* BuildGuidance(Scene& scene, GameObject* hud, const LevelData& lev
 /// (passed faster, the emergency brake stops the train: that is its count, not an overrun).
 std::vector<SpeedLimitWatch::Limit> PostedLimits(const LevelData& level) {
     std::vector<SpeedLimitWatch::Limit> posted;
-    for (const SpeedLimitData& l : level.speedLimits) posted.push_back({l.from, l.to, l.speed});
+    for (const SpeedLimitData& l : level.speedLimits) posted.push_back({l.from, l.to, l.speed, true, l.hard});
     for (const TriggerData& t : level.triggers) {
         if (t.name != TriggerNames::kOverspeed) continue;
         posted.push_back({t.at - 0.5f * t.length, t.at + 0.5f * t.length, TrainManager::kOverspeedLimit, false});
@@ -135,7 +135,7 @@ void BuildSpeedBoards(Scene& scene, const LevelData& level, const TrackPath& mai
             if (at < 0.0f) continue;
             GameObject* board = scene.CreateObject(warning ? "SpeedWarning" : "SpeedLimit", root);
             board->GetTransform().SetPositionAndRotation(mainLine.Beside(at, -3.0f), mainLine.PoseAt(at).Upright());
-            TrafficLooks::SpeedBoard(scene, board, l.speed, warning);
+            TrafficLooks::SpeedBoard(scene, board, l.speed, warning, l.hard);
         }
     }
 }
@@ -153,7 +153,7 @@ SpeedLimitWatch* BuildLimitSign(Scene& scene, GameObject* hud, const LevelData& 
         watch->limits.push_back(l);
     }
     // A round sign in the bottom band after the turn buttons: a red ring round the
-    // figure, the way to a coming limit under it.
+    // figure, the way to a coming limit under it (a sharp curve's in two lines).
     Image* ring = UiFactory::CreateImage(scene, "SpeedLimitSign", hud,
                                          RectLayout::Anchored(Anchor::kBottomLeft, Vec2(LevelLayout::kLimitSignLeft, LevelLayout::kRow2),
                                                               Vec2(96.0f, 96.0f), Vec2(0.0f, 0.0f)),
@@ -168,8 +168,8 @@ SpeedLimitWatch* BuildLimitSign(Scene& scene, GameObject* hud, const LevelData& 
                                           TextAnchor::MiddleCenter, FontStyle::Bold);
     watch->figure->SetWrap(false);
     watch->ahead = kit::Label(scene, "SpeedLimitAhead", sign,
-                              RectLayout::Anchored(Anchor::kBottomLeft, Vec2(0.0f, -8.0f), Vec2(150.0f, 36.0f), Vec2(0.0f, 1.0f)),
-                              "", LevelLayout::kText, TextAnchor::MiddleLeft);
+                              RectLayout::Anchored(Anchor::kBottomLeft, Vec2(0.0f, -8.0f), Vec2(150.0f, 64.0f), Vec2(0.0f, 1.0f)),
+                              "", LevelLayout::kText, TextAnchor::UpperLeft);
     watch->ahead->SetShrinkToFit(true);
     if (GameObject* speed = scene.FindIncludingInactive("Speed_text")) watch->speedText = speed->GetComponent<Text>();
     watch->sign = sign;

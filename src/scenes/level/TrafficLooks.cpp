@@ -121,8 +121,9 @@ void AddFigure(std::vector<MeshBuilder::Part>& parts, const std::string& text, f
 
 }  // namespace
 
-void SpeedBoard(engine::Scene& scene, GameObject* parent, int speed, bool warning) {
+void SpeedBoard(engine::Scene& scene, GameObject* parent, int speed, bool warning, bool hard) {
     const Vec4 black(0.08f, 0.08f, 0.10f, 1.0f);
+    const Vec4 rim = hard ? Vec4(0.86f, 0.12f, 0.10f, 1.0f) : black;
     const float y = 3.0f;  // the face's centre, below the signal heads
     const std::string figure = std::to_string(speed);
     std::vector<MeshBuilder::Part> parts = {
@@ -131,8 +132,8 @@ void SpeedBoard(engine::Scene& scene, GameObject* parent, int speed, bool warnin
     if (warning) {
         // A triangle point down: stacked bars narrowing towards the bottom, on a black one a little larger.
         for (int pass = 0; pass < 2; ++pass) {
-            const float grow = pass == 0 ? 0.12f : 0.0f;
-            const Vec4 colour = pass == 0 ? black : Vec4(0.98f, 0.80f, 0.12f, 1.0f);
+            const float grow = pass == 0 ? (hard ? 0.2f : 0.12f) : 0.0f;
+            const Vec4 colour = pass == 0 ? rim : Vec4(0.98f, 0.80f, 0.12f, 1.0f);
             const int rows = 12;
             for (int r = 0; r < rows; ++r) {
                 const float f = (static_cast<float>(r) + 0.5f) / static_cast<float>(rows);
@@ -144,7 +145,8 @@ void SpeedBoard(engine::Scene& scene, GameObject* parent, int speed, bool warnin
         }
         AddFigure(parts, figure, figure.size() > 2 ? 0.34f : 0.46f, Vec3(0, y + 0.22f, -0.09f), black);
     } else {
-        parts.push_back({MeshBuilder::Box(Vec3(1.2f, 1.0f, 0.06f)), At(Vec3(0, y, 0.0f)), black});
+        const float grow = hard ? 0.16f : 0.0f;
+        parts.push_back({MeshBuilder::Box(Vec3(1.2f + grow, 1.0f + grow, 0.06f)), At(Vec3(0, y, 0.0f)), rim});
         parts.push_back({MeshBuilder::Box(Vec3(1.06f, 0.86f, 0.06f)), At(Vec3(0, y, -0.04f)), Vec4(0.97f, 0.97f, 0.95f, 1.0f)});
         AddFigure(parts, figure, figure.size() > 2 ? 0.4f : 0.55f, Vec3(0, y, -0.09f), black);
     }

@@ -34,8 +34,9 @@ inline constexpr float kSignalLampPixels = 13.0f;
 inline constexpr float kSignalGlowPixels = 30.0f;
 /// A speed board on its post, its face towards the coming driver (−z): the
 /// limit's board (a white panel with a black rim) or its warning board (a
-/// yellow triangle, point down), each with the limit's figure in black.
-void SpeedBoard(engine::Scene& scene, engine::GameObject* parent, int speed, bool warning);
+/// yellow triangle, point down), each with the limit's figure in black; a
+/// limit that must be kept (`hard`) has a red rim instead.
+void SpeedBoard(engine::Scene& scene, engine::GameObject* parent, int speed, bool warning, bool hard = false);
 /// A station's platform board on its post before the points, its face towards
 /// the coming driver (−z): a blue panel with the platform's number in white and
 /// a white arrow the way to it (`way` −1 left, 0 straight on, +1 right).

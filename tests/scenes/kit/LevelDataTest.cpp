@@ -278,6 +278,20 @@ TEST(LevelData, APlatformsNumberIsReadAndNamedWithTheStation) {
     EXPECT_NE(bad.error.find("endStation.platform"), std::string::npos) << bad.error;
 }
 
+TEST(LevelData, ASpeedLimitIsReadAsOneThatMustBeKeptOnlyWhenMarkedSo) {
+    const auto result = ParseLevelData(
+        Level(R"("speedLimits": [{"from": 300, "to": 360, "speed": 60, "hard": true}, {"from": 400, "to": 450, "speed": 80}])"),
+        "limits.json");
+    ASSERT_TRUE(result.level) << result.error;
+    ASSERT_EQ(result.level->speedLimits.size(), 2u);
+    EXPECT_TRUE(result.level->speedLimits[0].hard);
+    EXPECT_FALSE(result.level->speedLimits[1].hard);
+    const auto bad = ParseLevelData(Level(R"("speedLimits": [{"from": 300, "to": 360, "speed": 60, "hard": "yes"}])"),
+                                    "levels/Bad.json");
+    EXPECT_FALSE(bad.level);
+    EXPECT_NE(bad.error.find("speedLimits[0].hard"), std::string::npos) << bad.error;
+}
+
 TEST(LevelData, LookAndStructuresAreRead) {
     const auto result = ParseLevelData(
         Level(R"("look": {"theme": "snow", "time": "night"},

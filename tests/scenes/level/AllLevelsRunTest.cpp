@@ -2,10 +2,12 @@
 // through the player's controls, completes each level within its clock and with
 // the margin the clock is set for, is paid, and unlocks the next level in a
 // profile that has completed the ones before; and each level has a way to fail
-// it (the wrong junction, a crossing train met at full speed, the clock).
+// it (the wrong junction, a crossing train met at full speed, the clock, a
+// sharp curve taken far over its limit).
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -165,6 +167,7 @@ TEST_P(EveryLevelFails, WhenDrivenBadly) {
     const std::string how = f.how;
     const char* reason = how == "the clock"            ? "Time is up: the train did not reach the station in time."
                          : how == "a crossing train"   ? "You hit a crossing train: wait at its red signal."
+                         : how == "a sharp curve"      ? "Too fast for the curve: keep to the red-rimmed limit."
                                                        : "You ran into the buffer stop.";
     const Result r = RunLevel("Level" + std::to_string(f.level), "--train " + std::to_string(f.train),
                               std::string(f.script) + "wait-active LF_PopUp " + std::to_string(f.within) + "\n"
@@ -181,7 +184,8 @@ TEST_P(EveryLevelFails, WhenDrivenBadly) {
 }
 
 // A full lever meets the crossing train long before the line's end; the wrong
-// turn ends at a siding's buffer stop; a crawl runs out of time.
+// turn ends at a siding's buffer stop; a crawl runs out of time; a full lever
+// through a sharp curve's limit throws the train from the rails.
 constexpr const char* kFullSpeed = "wait 0.5\nslide scrollbar 1\n";
 // Full lever, and on again at full lever after the overspeed point's emergency brake.
 constexpr const char* kFullSpeedOnAfterTheEmergencyBrake =
@@ -192,6 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, EveryLevelFails,
     ::testing::Values(
         Failure{3, "the wrong junction", "wait 0.5\ntap TurnLeftBtn\nslide scrollbar 0.5\n", 80},
+        Failure{3, "a sharp curve", kFullSpeed, 80},
         Failure{4, "the clock", kCrawl, 170},
         Failure{5, "a crossing train", kFullSpeed, 35},
         Failure{6, "the wrong junction", "wait 0.5\ntap TurnLeftBtn\nslide scrollbar 0.5\n", 80},
@@ -205,7 +210,17 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{11, "a crossing train", kFullSpeedOnAfterTheEmergencyBrake, 120, 8}),
     [](const auto& info) {
         const std::string train = info.param.train == 0 ? "" : "Locomotive" + std::to_string(info.param.train);
-        return "Level" + std::to_string(info.param.level) + train;
+        std::string how;  // "a sharp curve" → "ASharpCurve"
+        bool word = true;
+        for (const char ch : std::string(info.param.how)) {
+            if (ch == ' ') {
+                word = true;
+            } else {
+                how += word ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+                word = false;
+            }
+        }
+        return "Level" + std::to_string(info.param.level) + train + how;
     });
 
 }  // namespace

@@ -1,18 +1,24 @@
 // What the driver reads of the way ahead, on a small straight level driven
 // through the physics: the signal repeater and the red signal counted when
-// passed, the speed limit beside the read-out with its boards, the route
+// passed, the speed limit beside the read-out with its boards (and a sharp
+// curve's, which throws a train far over it off the rails), the route
 // guidance and the wrong-line notice on a siding, the trackside camera kept
 // away from a red signal with the cab view given back, and the level standing
 // still while the phone is held upright.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "core/GameEnums.h"
+#include "level/DerailWatch.h"
+#include "level/HintDriver.h"
+#include "level/LevelManager.h"
 #include "level/RunRecord.h"
 #include "level/SignalManager.h"
+#include "level/SpeedLimitWatch.h"
 #include "level/StationStop.h"
 #include "level/TrainController.h"
 #include "level/TrainManager.h"
@@ -46,6 +52,15 @@ constexpr const char* kLine = R"({"name": "Aids", "levelTime": 600,
   "traffic": [{"name": "Goods", "speed": 4, "coaches": 1, "start": {"at": 2080, "length": 6, "width": 8},
                "crossing": {"at": 2090, "angle": 90, "before": 60, "after": 80}}],
   "signals": [{"name": "Home", "at": 600, "side": "right", "enabler": {"train": "Goods"}}]})";
+
+// A 900 m straight into a sharp curve (50 m radius, 45°, from 900 to 939 m) whose
+// limit of 60 must be kept, from 860 to 980 m.
+constexpr const char* kSharpCurve = R"({"name": "Aids", "levelTime": 600,
+  "track": {"start": {"position": [0, 0, 0], "heading": 0},
+            "segments": [{"straight": 900}, {"curve": {"radius": 50, "degrees": 45}}, {"straight": 700}]},
+  "train": {"front": 60},
+  "endStation": {"at": 1450, "length": 120, "side": "left", "name": "Far"},
+  "speedLimits": [{"from": 860, "to": 980, "speed": 60, "hard": true}]})";
 
 class DriverAids : public level_test::LevelSceneFixture {
 protected:
@@ -201,6 +216,48 @@ TEST_F(DriverAids, AnOverspeedPointIsPostedAsA150LimitWithItsWarningBoard) {
     EXPECT_EQ(RunRecord::instance->emergencyBrakes, 1);
     EXPECT_EQ(RunRecord::instance->limitOvershoots, 0);
     EXPECT_EQ(RunRecord::instance->worstOvershoot, 0);
+}
+
+TEST_F(DriverAids, ASharpCurvesLimitSaysSoAndATrainFarOverItIsThrownFromTheCurve) {
+    // At lever 0.7 (about 120 into the curve, which the rails alone would hold).
+    Start(kSharpCurve);
+    DriveTo(700.0f, 0.7f);
+    ASSERT_TRUE(Shown("SpeedLimitSign"));
+    EXPECT_EQ(Text("SpeedLimitText"), "60");
+    const std::string ahead = Text("SpeedLimitAhead");
+    ASSERT_EQ(ahead.rfind("sharp curve\nin ", 0), 0u) << ahead;
+    EXPECT_NEAR(std::atof(ahead.c_str() + 15), 860.0f - stop_->Front(), 10.0f);
+    // Far over the limit on the straight before the curve: nothing yet but the red sign.
+    DriveTo(880.0f, 0.7f);
+    ASSERT_GT(TrainManager::instance->speed, 60 + SpeedLimitWatch::kThrowMargin);
+    EXPECT_EQ(Text("SpeedLimitAhead"), "sharp curve");
+    EXPECT_FALSE(controls_->LF_PopUp->ActiveSelf());
+    // In the curve the train is thrown over and the failed card says why.
+    DriveTo(940.0f, 0.7f, 10.0);
+    for (int f = 0; f < 60 * 3; ++f) Run(1.0 / 60.0);
+    ASSERT_TRUE(controls_->LF_PopUp->ActiveSelf());
+    EXPECT_EQ(Text("LF_Reason"), LevelManager::kCurveReason);
+    EXPECT_TRUE(TrainManager::instance->IsHit());
+    const auto* watch = TrainManager::instance->GetGameObject().GetComponent<DerailWatch>();
+    EXPECT_GT(watch->TiltMax(), DerailWatch::kMaxTiltDegrees) << "the cars should lie on their sides";
+}
+
+TEST_F(DriverAids, ADriverWhoFollowsTheScreenKeepsToASharpCurvesLimitAndTakesTheCurve) {
+    // Even one who keeps to no other limit: the sign says the curve will throw the train.
+    Start(kSharpCurve);
+    HintDriver::Switch(engine_, 0.9f);
+    int fastest = 0;
+    each_ = [&] {
+        if (stop_->Front() > 900.0f && stop_->Front() < 980.0f) fastest = std::max(fastest, TrainManager::instance->speed);
+    };
+    for (int f = 0; f < 60 * 120 && stop_->Front() < 1100.0f; ++f) {
+        Run(1.0 / 60.0);
+        each_();
+    }
+    EXPECT_GE(stop_->Front(), 1100.0f);
+    EXPECT_FALSE(controls_->LF_PopUp->ActiveSelf());
+    EXPECT_GT(fastest, 30);
+    EXPECT_LE(fastest, 60 + SpeedLimitWatch::kOvershootMargin);
 }
 
 TEST_F(DriverAids, OnASidingTheWrongLineNoticeReplacesTheStationGuidance) {
