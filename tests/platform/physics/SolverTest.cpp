@@ -21,6 +21,7 @@ struct SolverCase {
     bool splitImpulse;
     int iterations;
     btScalar rollingFriction;
+    bool heldCrate;  ///< the crate only slides sideways and turns about the vertical (linear and angular factors)
 };
 
 void PrintTo(const SolverCase& c, std::ostream* os) { *os << c.name; }
@@ -29,7 +30,8 @@ void PrintTo(const SolverCase& c, std::ostream* os) { *os << c.name; }
 /// (one held by its brake, a hinge motor),
 /// a second car coupled by a ball joint, pulled along and steered a little so
 /// that wheels slip, and a crate dropped on the first car's roof. It exercises
-/// joint rows, contacts with their friction and the pushes out of penetration.
+/// joint rows, contacts with their friction and the pushes out of penetration
+/// (and, with a held crate, bodies whose motion is limited by factors).
 class Scene {
 public:
     Scene(std::unique_ptr<btConstraintSolver> solver, const SolverCase& c) : solver_(std::move(solver)) {
@@ -45,7 +47,12 @@ public:
         btRigidBody* front = Car(btVector3(0, 0.9f, 0), c.rollingFriction);
         btRigidBody* back = Car(btVector3(0, 0.9f, -4.2f), c.rollingFriction);
         Keep(std::make_unique<btPoint2PointConstraint>(*front, *back, btVector3(0, 0, -2.1f), btVector3(0, 0, 2.1f)));
-        Add(std::make_unique<btBoxShape>(btVector3(0.3f, 0.3f, 0.3f)), 200.0f, btVector3(0.1f, 2.5f, 0.2f));
+        btRigidBody* crate =
+            Add(std::make_unique<btBoxShape>(btVector3(0.3f, 0.3f, 0.3f)), 200.0f, btVector3(0.1f, 2.5f, 0.2f));
+        if (c.heldCrate) {
+            crate->setLinearFactor(btVector3(1, 1, 0.5f));
+            crate->setAngularFactor(btVector3(0, 1, 0));
+        }
         front_ = front;
     }
 
@@ -146,10 +153,11 @@ TEST_P(SolverTest, StepsToTheSameBitAsBulletsOwnSolver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SolverTest,
-                         ::testing::Values(SolverCase{"ShuffledWithSplitImpulse", true, true, 5, 0.0f},
-                                           SolverCase{"ShuffledPlainImpulse", true, false, 6, 0.0f},
-                                           SolverCase{"InOrder", false, true, 4, 0.0f},
-                                           SolverCase{"RollingFriction", true, true, 5, 0.05f}),
+                         ::testing::Values(SolverCase{"ShuffledWithSplitImpulse", true, true, 5, 0.0f, false},
+                                           SolverCase{"ShuffledPlainImpulse", true, false, 6, 0.0f, false},
+                                           SolverCase{"InOrder", false, true, 4, 0.0f, false},
+                                           SolverCase{"RollingFriction", true, true, 5, 0.05f, false},
+                                           SolverCase{"HeldCrate", true, true, 6, 0.0f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

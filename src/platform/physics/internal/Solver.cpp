@@ -43,27 +43,47 @@ inline btVector3 Times(const btMatrix3x3& m, const btVector3& v) {
 }
 
 /// How far the row's bodies, moving at the given velocity changes, are from
-/// meeting it: the change of `applied` it calls for before limits.
+/// meeting it: the change of `applied` it calls for before limits. Its four dot
+/// products are worked out side by side, lane i adding the x, y and z of the
+/// i-th product in that order.
 ROW_INLINE btScalar Unmet(const btSolverConstraint& c, btScalar rhs, btScalar applied, const btVector3& linearA,
                           const btVector3& angularA, const btVector3& linearB, const btVector3& angularB) {
     btScalar deltaImpulse = rhs - applied * c.m_cfm;
-    const btScalar deltaVel1Dotn = Dot(Load(c.m_contactNormal1), Load(linearA)) + Dot(Load(c.m_relpos1CrossNormal), Load(angularA));
-    const btScalar deltaVel2Dotn = Dot(Load(c.m_contactNormal2), Load(linearB)) + Dot(Load(c.m_relpos2CrossNormal), Load(angularB));
-    deltaImpulse -= deltaVel1Dotn * c.m_jacDiagABInv;
-    deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
+    __m128 p0 = _mm_mul_ps(Load(c.m_contactNormal1), Load(linearA));
+    __m128 p1 = _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(angularA));
+    __m128 p2 = _mm_mul_ps(Load(c.m_contactNormal2), Load(linearB));
+    __m128 p3 = _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(angularB));
+    _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+    const __m128 dots = _mm_add_ps(_mm_add_ps(p0, p1), p2);
+    // Lane 0: body A's share of the row's velocity, lane 2: body B's.
+    const __m128 shares = _mm_add_ps(dots, _mm_shuffle_ps(dots, dots, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m128 scaled = _mm_mul_ps(shares, _mm_set1_ps(c.m_jacDiagABInv));
+    deltaImpulse -= _mm_cvtss_f32(scaled);
+    deltaImpulse -= _mm_cvtss_f32(_mm_movehl_ps(scaled, scaled));
     return deltaImpulse;
 }
 
 /// A body's share of a row's impulse: the changes of its velocities `linear` and
 /// `turn`, as btSolverBody::internalApplyImpulse (or ...PushImpulse) makes them.
+/// For a body that moves freely (`kFree`: linear and angular factors of one) the
+/// products with the factors, which change no bit, are left out.
+template <bool kFree>
 ROW_INLINE void Apply(const btSolverBody& body, btVector3& linear, btVector3& turn, const btVector3& normal,
                       const btVector3& angular, btScalar impulse) {
     if (body.m_originalBody == nullptr) return;
     const __m128 i = _mm_set1_ps(impulse);
-    const __m128 push = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.m_invMass)), i), Load(body.m_linearFactor));
+    __m128 push = _mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.m_invMass)), i);
+    if constexpr (!kFree) push = _mm_mul_ps(push, Load(body.m_linearFactor));
     _mm_storeu_ps(linear.m_floats, _mm_add_ps(Load(linear), push));
-    const __m128 twist = _mm_mul_ps(Load(angular), _mm_mul_ps(i, Load(body.m_angularFactor)));
+    const __m128 twist = kFree ? _mm_mul_ps(Load(angular), i) : _mm_mul_ps(Load(angular), _mm_mul_ps(i, Load(body.m_angularFactor)));
     _mm_storeu_ps(turn.m_floats, _mm_add_ps(Load(turn), twist));
+}
+
+/// Whether a body moves freely: linear and angular factors of one (and a zero fourth lane).
+bool MovesFreely(const btSolverBody& body) {
+    const __m128 one = _mm_setr_ps(1.0f, 1.0f, 1.0f, 0.0f);
+    const __m128 same = _mm_and_ps(_mm_cmpeq_ps(Load(body.m_linearFactor), one), _mm_cmpeq_ps(Load(body.m_angularFactor), one));
+    return _mm_movemask_ps(same) == 0xf;
 }
 
 #else
@@ -81,6 +101,7 @@ ROW_INLINE btScalar Unmet(const btSolverConstraint& c, btScalar rhs, btScalar ap
     return deltaImpulse;
 }
 
+template <bool kFree>
 ROW_INLINE void Apply(const btSolverBody& body, btVector3& linear, btVector3& turn, const btVector3& normal,
                       const btVector3& angular, btScalar impulse) {
     if (body.m_originalBody == nullptr) return;
@@ -88,10 +109,13 @@ ROW_INLINE void Apply(const btSolverBody& body, btVector3& linear, btVector3& tu
     turn += angular * (impulse * body.m_angularFactor);
 }
 
+bool MovesFreely(const btSolverBody& /*body*/) { return false; }
+
 #endif
 
 /// One row's impulse between two bodies, kept within the row's limits (a joint
 /// row, a contact's friction); the residual it leaves, as Bullet measures it.
+template <bool kFree>
 ROW_INLINE btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     btScalar deltaImpulse = Unmet(c, c.m_rhs, btScalar(c.m_appliedImpulse), a.m_deltaLinearVelocity,
                                   a.m_deltaAngularVelocity, b.m_deltaLinearVelocity, b.m_deltaAngularVelocity);
@@ -105,12 +129,13 @@ ROW_INLINE btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverCon
     } else {
         c.m_appliedImpulse = sum;
     }
-    Apply(a, a.m_deltaLinearVelocity, a.m_deltaAngularVelocity, c.m_contactNormal1, c.m_angularComponentA, deltaImpulse);
-    Apply(b, b.m_deltaLinearVelocity, b.m_deltaAngularVelocity, c.m_contactNormal2, c.m_angularComponentB, deltaImpulse);
+    Apply<kFree>(a, a.m_deltaLinearVelocity, a.m_deltaAngularVelocity, c.m_contactNormal1, c.m_angularComponentA, deltaImpulse);
+    Apply<kFree>(b, b.m_deltaLinearVelocity, b.m_deltaAngularVelocity, c.m_contactNormal2, c.m_angularComponentB, deltaImpulse);
     return static_cast<btScalar>(deltaImpulse * (1. / c.m_jacDiagABInv));
 }
 
 /// A contact's row: an impulse that only ever pushes the bodies apart.
+template <bool kFree>
 ROW_INLINE btScalar SolveContactRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     btScalar deltaImpulse = Unmet(c, c.m_rhs, btScalar(c.m_appliedImpulse), a.m_deltaLinearVelocity,
                                   a.m_deltaAngularVelocity, b.m_deltaLinearVelocity, b.m_deltaAngularVelocity);
@@ -121,12 +146,13 @@ ROW_INLINE btScalar SolveContactRow(btSolverBody& a, btSolverBody& b, const btSo
     } else {
         c.m_appliedImpulse = sum;
     }
-    Apply(a, a.m_deltaLinearVelocity, a.m_deltaAngularVelocity, c.m_contactNormal1, c.m_angularComponentA, deltaImpulse);
-    Apply(b, b.m_deltaLinearVelocity, b.m_deltaAngularVelocity, c.m_contactNormal2, c.m_angularComponentB, deltaImpulse);
+    Apply<kFree>(a, a.m_deltaLinearVelocity, a.m_deltaAngularVelocity, c.m_contactNormal1, c.m_angularComponentA, deltaImpulse);
+    Apply<kFree>(b, b.m_deltaLinearVelocity, b.m_deltaAngularVelocity, c.m_contactNormal2, c.m_angularComponentB, deltaImpulse);
     return static_cast<btScalar>(deltaImpulse * (1. / c.m_jacDiagABInv));
 }
 
 /// A contact's push out of penetration (split impulse: moves the bodies apart without adding momentum).
+template <bool kFree>
 ROW_INLINE btScalar SolvePenetrationRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     btScalar deltaImpulse = 0.f;
     if (c.m_rhsPenetration) {
@@ -139,8 +165,8 @@ ROW_INLINE btScalar SolvePenetrationRow(btSolverBody& a, btSolverBody& b, const 
         } else {
             c.m_appliedPushImpulse = sum;
         }
-        Apply(a, a.m_pushVelocity, a.m_turnVelocity, c.m_contactNormal1, c.m_angularComponentA, deltaImpulse);
-        Apply(b, b.m_pushVelocity, b.m_turnVelocity, c.m_contactNormal2, c.m_angularComponentB, deltaImpulse);
+        Apply<kFree>(a, a.m_pushVelocity, a.m_turnVelocity, c.m_contactNormal1, c.m_angularComponentA, deltaImpulse);
+        Apply<kFree>(b, b.m_pushVelocity, b.m_turnVelocity, c.m_contactNormal2, c.m_angularComponentB, deltaImpulse);
     }
     return static_cast<btScalar>(deltaImpulse * (1. / c.m_jacDiagABInv));
 }
@@ -295,10 +321,27 @@ void StepSolver::Shuffle(btAlignedObjectArray<int>& order, int count) {
     ShuffleRange<0>(order, std::min(count, 65536), count);
 }
 
+btScalar StepSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
+                                                       btPersistentManifold** manifolds, int numManifolds,
+                                                       btTypedConstraint** constraints, int numConstraints,
+                                                       const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    free_ = true;
+    for (int i = 0; i < m_tmpSolverBodyPool.size() && free_; ++i) free_ = MovesFreely(m_tmpSolverBodyPool[i]);
+    return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+}
+
 btScalar StepSolver::solveSingleIteration(int iteration, btCollisionObject** /*bodies*/, int /*numBodies*/,
                                           btPersistentManifold** /*manifolds*/, int /*numManifolds*/,
                                           btTypedConstraint** constraints, int numConstraints,
                                           const btContactSolverInfo& info, btIDebugDraw* /*debugDrawer*/) {
+    return free_ ? Pass<true>(iteration, constraints, numConstraints, info)
+                 : Pass<false>(iteration, constraints, numConstraints, info);
+}
+
+template <bool kFree>
+btScalar StepSolver::Pass(int iteration, btTypedConstraint** constraints, int numConstraints,
+                          const btContactSolverInfo& info) {
     btScalar leastSquaresResidual = 0.f;
     const int numJointRows = m_tmpSolverNonContactConstraintPool.size();
     const int numContactRows = m_tmpSolverContactConstraintPool.size();
@@ -315,7 +358,8 @@ btScalar StepSolver::solveSingleIteration(int iteration, btCollisionObject** /*b
     for (int j = 0; j < numJointRows; ++j) {
         btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
         if (iteration < row.m_overrideNumSolverIterations) {
-            const btScalar residual = SolveRow(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row);
+            const btScalar residual =
+                SolveRow<kFree>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row);
             leastSquaresResidual = btMax(leastSquaresResidual, residual * residual);
         }
     }
@@ -334,7 +378,7 @@ btScalar StepSolver::solveSingleIteration(int iteration, btCollisionObject** /*b
     for (int j = 0; j < numContactRows; ++j) {
         const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
         const btScalar residual =
-            SolveContactRow(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row);
+            SolveContactRow<kFree>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row);
         leastSquaresResidual = btMax(leastSquaresResidual, residual * residual);
     }
     for (int j = 0; j < numFrictionRows; ++j) {
@@ -343,7 +387,8 @@ btScalar StepSolver::solveSingleIteration(int iteration, btCollisionObject** /*b
         if (totalImpulse > btScalar(0)) {
             row.m_lowerLimit = -(row.m_friction * totalImpulse);
             row.m_upperLimit = row.m_friction * totalImpulse;
-            const btScalar residual = SolveRow(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row);
+            const btScalar residual =
+                SolveRow<kFree>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row);
             leastSquaresResidual = btMax(leastSquaresResidual, residual * residual);
         }
     }
@@ -356,7 +401,8 @@ btScalar StepSolver::solveSingleIteration(int iteration, btCollisionObject** /*b
             if (magnitude > row.m_friction) magnitude = row.m_friction;
             row.m_lowerLimit = -magnitude;
             row.m_upperLimit = magnitude;
-            const btScalar residual = SolveRow(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row);
+            const btScalar residual =
+                SolveRow<kFree>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row);
             leastSquaresResidual = btMax(leastSquaresResidual, residual * residual);
         }
     }
@@ -369,13 +415,22 @@ void StepSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject
                                                                int /*numConstraints*/, const btContactSolverInfo& info,
                                                                btIDebugDraw* /*debugDrawer*/) {
     if (!info.m_splitImpulse) return;
+    if (free_) {
+        Push<true>(info);
+    } else {
+        Push<false>(info);
+    }
+}
+
+template <bool kFree>
+void StepSolver::Push(const btContactSolverInfo& info) {
     const int numContactRows = m_tmpSolverContactConstraintPool.size();
     for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
         btScalar leastSquaresResidual = 0.f;
         for (int j = 0; j < numContactRows; ++j) {
             const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-            const btScalar residual = SolvePenetrationRow(m_tmpSolverBodyPool[row.m_solverBodyIdA],
-                                                          m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+            const btScalar residual = SolvePenetrationRow<kFree>(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                                                 m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
             leastSquaresResidual = btMax(leastSquaresResidual, residual * residual);
         }
         if (leastSquaresResidual <= info.m_leastSquaresResidualThreshold || iteration >= info.m_numIterations - 1) break;

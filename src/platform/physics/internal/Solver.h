@@ -13,6 +13,10 @@ namespace engine::detail {
 
 class StepSolver : public btSequentialImpulseConstraintSolver {
 protected:
+    btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
+                                               btPersistentManifold** manifolds, int numManifolds,
+                                               btTypedConstraint** constraints, int numConstraints,
+                                               const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
     void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                   btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
@@ -24,6 +28,12 @@ protected:
                                                        btIDebugDraw* debugDrawer) override;
 
 private:
+    /// One pass over the rows; `kFree`: every body moves freely (factors of one).
+    template <bool kFree>
+    btScalar Pass(int iteration, btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info);
+    /// The passes of pushes out of penetration.
+    template <bool kFree>
+    void Push(const btContactSolverInfo& info);
     /// The rows of one joint: its own part of them (getInfo2), then each row's
     /// share of the bodies' masses and its target impulse, as Bullet's convertJoint.
     void SetUpJointRows(btSolverConstraint* rows, btTypedConstraint& joint, const btTypedConstraint::btConstraintInfo1& info1,
@@ -36,6 +46,10 @@ private:
     /// draws it for an n that takes `kFolds` of its folds.
     template <int kFolds>
     int RandomBelow(int n);
+
+    /// Every body of the solve under way moves freely: linear and angular factors
+    /// of one, whose products the rows then leave out (they change no bit).
+    bool free_ = false;
 };
 
 }  // namespace engine::detail
