@@ -317,8 +317,8 @@ const exited = (game, ms) => game.waitFor(/^trainsim: exit /, ms);
 
 const tabLocks = [
   { name: 'Web Locks', init: null },
-  // A browser without Web Locks: the page falls back on a broadcast channel.
-  { name: 'a broadcast channel', init: () => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }) },
+  // A browser without Web Locks: the page leases the game in its IndexedDB.
+  { name: 'a lease in IndexedDB', init: () => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }) },
 ];
 for (const how of tabLocks) {
   await check(`a second tab waits until the first closes, then goes on from its progress (${how.name})`, async () => {
@@ -353,6 +353,78 @@ for (const how of tabLocks) {
     }
   });
 }
+
+await check('two tabs opened at the same moment without Web Locks: one plays, the other waits, nothing is overwritten', async () => {
+  const tabs = await browser.newContext(phoneOptions);
+  try {
+    await tabs.addInitScript(tabLocks[1].init);
+    const query = '?scene=Level1&autopilot=1&no-ads=1&headless=1&seconds=200&dump-store=1';
+    const both = await Promise.all([openGame(tabs, base, query), openGame(tabs, base, query)]);
+    const winner = await Promise.race(both.map((game) => exited(game, 120000).then(() => game)));
+    const other = both.find((game) => game !== winner);
+    expect(await exited(winner) === 'trainsim: exit 0', 'the tab that played failed');
+    expect(storeValue(winner.lines, 'TotalCoins') === '2000', `the tab that played has TotalCoins=${storeValue(winner.lines, 'TotalCoins')}`);
+    await winner.page.waitForTimeout(1000);
+    expect(!other.lines.some((l) => l.startsWith('trainsim: exit') || l.startsWith('web_first_frame_ms')),
+           'both tabs played at once');
+    expect(other.lines.some((l) => /the game is open in another tab/.test(l)), 'the other tab shows no card');
+    await winner.page.close();
+    // It plays Level1 again on the first one's save: paid once more on top of it.
+    expect(await exited(other, 120000) === 'trainsim: exit 0', 'the waiting tab did not start once the first closed');
+    expect(storeValue(other.lines, 'TotalCoins') === '3000',
+           `the waiting tab ended with TotalCoins=${storeValue(other.lines, 'TotalCoins')}, expected 3000 (2000 read, 1000 earned)`);
+    await other.page.waitForTimeout(500);
+    await other.page.close();
+    const third = await openGame(tabs, base, '?no-ads=1&headless=1&seconds=0.1&dump-store=1');
+    expect(await exited(third, 60000) === 'trainsim: exit 0', 'the third start failed');
+    expect(storeValue(third.lines, 'TotalCoins') === '3000', `overwritten: TotalCoins=${storeValue(third.lines, 'TotalCoins')}`);
+  } finally {
+    await tabs.close();
+  }
+});
+
+await check('without Web Locks a tab whose lease another tab took saves nothing and starts afresh once the game is free', async () => {
+  const tabs = await browser.newContext(phoneOptions);
+  try {
+    await tabs.addInitScript(tabLocks[1].init);
+    const game = await openGame(tabs, base, '?no-ads=1&windowed=1&seconds=120');
+    await game.waitFor(/^web_first_frame_ms=/);
+    // What a tab does that finds this one's lease lapsed (this one asleep) and takes it.
+    const lease = (holder) => game.page.evaluate((h) => new Promise((resolve, reject) => {
+      const open = indexedDB.open('copperwhistle');
+      open.onsuccess = () => {
+        const tx = open.result.transaction('tab', 'readwrite');
+        if (h) tx.objectStore('tab').put(h, 'holder'); else tx.objectStore('tab').delete('holder');
+        tx.oncomplete = () => { open.result.close(); resolve(); };
+        tx.onerror = () => reject(tx.error);
+      };
+      open.onerror = () => reject(open.error);
+    }), holder);
+    await lease({ id: 'another-tab', until: Date.now() + 600000 });
+    await game.waitFor(/the game is open in another tab/, 15000);
+    const refused = await game.page.evaluate(async () => {
+      const id = Module.saveBatch(JSON.stringify([['TotalCoins', 1]]));
+      let state = 0;
+      for (let i = 0; i < 100 && (state = Module.saveState(id)) === 0; i++) await new Promise((r) => setTimeout(r, 20));
+      const coins = await new Promise((resolve) => {
+        const open = indexedDB.open('copperwhistle');
+        open.onsuccess = () => {
+          const get = open.result.transaction('kv').objectStore('kv').get('TotalCoins');
+          get.onsuccess = () => { open.result.close(); resolve(get.result); };
+        };
+      });
+      return { state, coins, card: getComputedStyle(document.getElementById('elsewhere')).display };
+    });
+    expect(refused.state === 2 && refused.coins !== 1, `a write after the lease was lost: ${JSON.stringify(refused)}`);
+    expect(refused.card !== 'none', 'no card over the game that lost its lease');
+    await lease(null);
+    const starts = () => game.lines.filter((l) => l.startsWith('web_first_frame_ms=')).length;
+    for (let i = 0; i < 600 && starts() < 2; i++) await new Promise((r) => setTimeout(r, 100));
+    expect(starts() === 2, 'the tab did not start afresh once the game was free');
+  } finally {
+    await tabs.close();
+  }
+});
 
 await check('with no room to save the notice shows, and nothing is lost once there is room', async () => {
   const full = await browser.newContext(phoneOptions);

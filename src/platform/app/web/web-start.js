@@ -95,40 +95,106 @@
       });
       return;
     }
-    if (typeof BroadcastChannel === 'function') {
-      // Browsers without Web Locks: the holder answers every "who plays?" and
-      // says when it goes; a tab that hears no answer in time plays.
-      // A waiting tab asks again every few seconds, so a holder that went
-      // without a word (closed hard, crashed) does not keep it waiting.
-      var channel = new BroadcastChannel(kTabLock);
-      var holding = false, heard = false, shownWaiting = false, asking = false;
-      channel.onmessage = function (e) {
-        if (e.data === 'who' && holding) channel.postMessage('me');
-        if (e.data === 'me') heard = true;
-        if (e.data === 'gone' && !holding) ask();
-      };
-      var ask = function () {
-        if (asking || holding) return;
-        asking = true;
-        heard = false;
-        channel.postMessage('who');
-        setTimeout(function () {
-          asking = false;
-          if (heard) {
-            if (!shownWaiting) { shownWaiting = true; waiting(); }
-            setTimeout(ask, 2000);
-            return;
-          }
-          holding = true;
-          granted();
-        }, 300);
-      };
-      window.addEventListener('pagehide', function () { if (holding) channel.postMessage('gone'); });
-      ask();
+    if (window.indexedDB) {
+      lease.hold(waiting, granted);
       return;
     }
     start();
   }
+
+  // Browsers without Web Locks: the game is leased in the save's own database.
+  // IndexedDB runs one read-write transaction over a store at a time, whichever
+  // tab asks, so taking the lease (free or lapsed: it is this tab's now) cannot
+  // be done by two tabs at once. The holder renews it every few seconds and
+  // gives it back when the page goes; a holder that went without a word (closed
+  // hard, crashed) lets it lapse. Every save batch checks inside its own
+  // transaction that the lease is still this tab's, so a tab that lost it (asleep
+  // while another took over) writes nothing: it steps aside with the card up and
+  // loads afresh once the game is free again.
+  var lease = {
+    kStore: 'tab', kKey: 'holder', kRenewMs: 2000, kLapseMs: 10000, kAskMs: 2000,
+    id: Date.now().toString(36) + '-' + Math.random().toString(36).slice(2),
+    used: false,   // this tab plays on the lease (and its batches check it)
+    lost: false,   // another tab took the game over
+    channel: null,  // tells the waiting tabs at once when the game is given back
+    ours: function (record) { return !!record && record.id === lease.id; },
+    free: function (record) { return !record || lease.ours(record) || !(record.until > Date.now()); },
+    // One transaction over the lease: `change(record)` gives the record to put,
+    // null to delete it, or undefined to leave it; resolves with change's answer.
+    update: function (change) {
+      return save.open().then(function (db) {
+        return new Promise(function (resolve, reject) {
+          var tx = db.transaction(lease.kStore, 'readwrite');
+          var store = tx.objectStore(lease.kStore);
+          var answer;
+          var get = store.get(lease.kKey);
+          get.onsuccess = function () {
+            answer = change(get.result);
+            if (answer) store.put(answer, lease.kKey);
+            else if (answer === null) store.delete(lease.kKey);
+          };
+          tx.oncomplete = function () { resolve(answer); };
+          tx.onabort = tx.onerror = function () { reject(tx.error || new Error('the lease was not written')); };
+        });
+      });
+    },
+    mine: function () { return { id: lease.id, until: Date.now() + lease.kLapseMs }; },
+    hold: function (waiting, granted) {
+      var shownWaiting = false, asking = false, timer = 0;
+      var ask = function () {
+        if (asking || lease.used) return;
+        asking = true;
+        clearTimeout(timer);
+        lease.update(function (record) { return lease.free(record) ? lease.mine() : undefined; }).then(function (taken) {
+          asking = false;
+          if (taken) { lease.used = true; lease.keep(); granted(); return; }
+          if (!shownWaiting) { shownWaiting = true; waiting(); }
+          timer = setTimeout(ask, lease.kAskMs);
+        }, function (e) {
+          // No lease can be had (storage refused): nothing can be saved either.
+          asking = false;
+          save.tell('the game could not be leased', e);
+          granted();
+        });
+      };
+      if (typeof BroadcastChannel === 'function') lease.channel = new BroadcastChannel(kTabLock);
+      if (lease.channel) lease.channel.onmessage = function (e) { if (e.data === 'gone') ask(); };
+      window.addEventListener('pagehide', lease.giveBack);
+      ask();
+    },
+    keep: function () {
+      var renew = setInterval(function () {
+        if (lease.lost) { clearInterval(renew); return; }
+        lease.update(function (record) { return lease.ours(record) ? lease.mine() : undefined; })
+          .then(function (renewed) { if (!renewed) lease.stepAside(); }, function () {});
+      }, lease.kRenewMs);
+    },
+    giveBack: function () {
+      if (!lease.used || lease.lost) return;
+      lease.update(function (record) { return lease.ours(record) ? null : undefined; }).catch(function () {});
+      if (lease.channel) lease.channel.postMessage('gone');
+    },
+    // Another tab has the game: this one plays and saves no more, and starts
+    // afresh (reading that tab's save) once the game is free.
+    stepAside: function () {
+      if (lease.lost) return;
+      lease.lost = true;
+      card('elsewhere');
+      console.log('trainsim: the game is open in another tab');
+      var look = function () {
+        save.open().then(function (db) {
+          var get = db.transaction(lease.kStore, 'readonly').objectStore(lease.kStore).get(lease.kKey);
+          get.onsuccess = function () {
+            if (lease.free(get.result)) window.location.reload();
+            else setTimeout(look, lease.kAskMs);
+          };
+          get.onerror = function () { setTimeout(look, lease.kAskMs); };
+        }, function () { setTimeout(look, lease.kAskMs); });
+      };
+      if (lease.channel) lease.channel.onmessage = function (e) { if (e.data === 'gone') look(); };
+      setTimeout(look, lease.kAskMs);
+    }
+  };
 
   // ---- the save: one IndexedDB object store of keys and values ----
   // The game sends batches of writes; each is one transaction, written all or
@@ -147,8 +213,13 @@
       save.opening = new Promise(function (resolve, reject) {
         if (!window.indexedDB) { reject(new Error('this browser has no IndexedDB')); return; }
         var request;
-        try { request = window.indexedDB.open(save.kDatabase, 1); } catch (e) { reject(e); return; }
-        request.onupgradeneeded = function () { request.result.createObjectStore(save.kStore); };
+        try { request = window.indexedDB.open(save.kDatabase, 2); } catch (e) { reject(e); return; }
+        request.onupgradeneeded = function () {
+          // 1: the values; 2: the lease of the game (browsers without Web Locks).
+          var db = request.result;
+          if (!db.objectStoreNames.contains(save.kStore)) db.createObjectStore(save.kStore);
+          if (!db.objectStoreNames.contains(lease.kStore)) db.createObjectStore(lease.kStore);
+        };
         request.onsuccess = function () {
           var db = request.result;
           // Another version of the page wants the database: let it have it.
@@ -193,13 +264,13 @@
       var done = function (ok) { save.states[id] = ok ? 1 : 2; };
       var writes;
       try { writes = JSON.parse(json); } catch (e) { save.tell('a batch could not be read', e); done(false); return id; }
+      if (lease.lost) { done(false); return id; }
       save.open().then(function (db) {
-        var tx = db.transaction(save.kStore, 'readwrite');
+        var tx = db.transaction(lease.used ? [save.kStore, lease.kStore] : save.kStore, 'readwrite');
         var store = tx.objectStore(save.kStore);
         var put = function () { writes.forEach(function (w) { store.put(w[1], w[0]); }); };
-        if (save.read) {
-          put();
-        } else {
+        var write = function () {
+          if (save.read) { put(); return; }
           // The save could not be read at the start: write only where nothing
           // is stored, so a save this tab never saw is never overwritten.
           var count = store.count();
@@ -208,6 +279,18 @@
             save.tell('a save this page could not read is in the way', 'kept');
             tx.abort();
           };
+        };
+        var lost = false;
+        if (lease.used) {
+          // Written only while this tab still holds the game.
+          var holder = tx.objectStore(lease.kStore).get(lease.kKey);
+          holder.onsuccess = function () {
+            if (lease.ours(holder.result)) { write(); return; }
+            lost = true;
+            tx.abort();
+          };
+        } else {
+          write();
         }
         tx.oncomplete = function () {
           if (!save.read) save.read = true;
@@ -216,7 +299,8 @@
         };
         tx.onabort = tx.onerror = function (e) {
           if (e && e.preventDefault) e.preventDefault();
-          save.tell('the game could not be saved', tx.error);
+          if (lost) lease.stepAside();
+          else save.tell('the game could not be saved', tx.error);
           done(false);
         };
       }).catch(function (e) { save.tell('the game could not be saved', e); done(false); });
@@ -382,7 +466,7 @@
     saveBatch: save.send,
     saveState: save.state,
     // Asked by the game once a frame: is the "turn your phone" card up?
-    pageCovered: function () { return portrait.matches; },
+    pageCovered: function () { return portrait.matches || lease.lost; },
     // Asked by the game once a frame: the safe area's insets in canvas pixels
     // (left, right, top, bottom).
     safeInsets: function () { return safeInsets; },
