@@ -244,6 +244,9 @@ struct LevelData {
     /// The station the level ends at: the station of the branch that holds the
     /// end station, or `endStation` on the main line. Its "at" is along its own line.
     const StationData& FinalStation() const;
+    /// The train starts at this station's platform: the station the run begins
+    /// from, not one on its way.
+    bool StartsAt(const StationData& station) const { return station.at - 0.5f * station.length <= trainFront; }
 
     /// Length of the main line, metres.
     float TrackLength() const;

@@ -26,7 +26,7 @@ using ReadOut::Metres;
 
 }  // namespace
 
-StopPlan PlanStop(const LevelData& level, const DrivingRoute& route) {
+StopPlan PlanStop(const LevelData& level, const DrivingRoute& route, float trainLength) {
     StopPlan plan;
     float offset = 0.0f;
     StationData end = level.endStation;
@@ -35,7 +35,9 @@ StopPlan PlanStop(const LevelData& level, const DrivingRoute& route) {
         if (const JunctionData* j = level.traffic.EndStationJunction()) end = j->station;
     }
     for (const StationData& s : level.stations) {
-        if (!route.endBranch || s.at < route.endBranch->leavesAt) plan.stations.push_back({s.at, s.name});
+        if (route.endBranch && s.at >= route.endBranch->leavesAt) continue;
+        if (level.StartsAt(s)) continue;
+        plan.stations.push_back({std::min(s.at + 0.5f * trainLength, s.FarEnd()), s.name});
     }
     std::sort(plan.stations.begin(), plan.stations.end(),
               [](const StopPlan::Station& a, const StopPlan::Station& b) { return a.at < b.at; });

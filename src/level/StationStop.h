@@ -46,7 +46,9 @@ class TrainController;
 /// The end station's stop on the route, metres along it.
 struct StopPlan {
     struct Station {
-        float at;  ///< the platform's centre (the end station: its stop mark)
+        /// Where the locomotive's front stands for the whole train to stand in the
+        /// middle of the platform (never past its far end); the end station: its stop mark.
+        float at;
         std::string name;
     };
     float platformFrom = 0.0f;
@@ -58,8 +60,10 @@ struct StopPlan {
 };
 
 /// Where the end station and the stations before it lie on `route` (the main
-/// line, or the main line and the end station's branch).
-StopPlan PlanStop(const LevelData& level, const DrivingRoute& route);
+/// line, or the main line and the end station's branch), for a train of
+/// `trainLength` metres from the locomotive's front to its last coach's end. The
+/// station the train starts from is not one of them.
+StopPlan PlanStop(const LevelData& level, const DrivingRoute& route, float trainLength);
 
 class StationStop : public engine::Component {
 public:

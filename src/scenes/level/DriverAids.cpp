@@ -187,7 +187,7 @@ StationCalls* BuildStationCalls(Scene& scene, GameObject* hud, const LevelData& 
     for (const StationData& s : level.stations) {
         if (built.endBranch && s.at > built.endBranch->leavesAt) continue;
         // The station the train starts from is where this run begins, not a call on the way.
-        if (s.at - 0.5f * s.length <= level.trainFront) continue;
+        if (level.StartsAt(s)) continue;
         calls->calls.push_back({s.name, s.at - 0.5f * s.length, s.FarEnd(), SideSign(s.side)});
     }
     calls->endSide = SideSign(level.FinalStation().side);

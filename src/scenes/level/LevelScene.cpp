@@ -295,6 +295,9 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     // The crossing trains' timed starts are set for the chosen locomotive's top speed.
     const TrainPhysics physics = LevelTrainPhysics(GameEnums::i_CurrentTrainSelected);
     context.topSpeed = physics.wheelMaxAngularVelocity * physics.wheelRadius;
+    // Metres from the locomotive's front to its centre and to the last coach's end.
+    const float halfLocomotive = 0.5f * physics.bodySize.z;
+    const float trainLength = physics.carSpacing * static_cast<float>(physics.coaches) + physics.bodySize.z;
     context.seed = level.seed;
     if (GameObject* walls = scene.FindIncludingInactive("GuideWalls")) {
         context.mainLineWalls = walls->GetComponent<engine::CompoundBoxCollider>();
@@ -334,7 +337,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     // After the drivers, before the train reads its lever.
     driver->AddComponent<LateSampler>()->recorder = recorder;
     const DrivingRoute route = DrivingRouteOf(path, built);
-    StationStop* stop = BuildStationStop(scene, hud, level, route, 0.5f * physics.bodySize.z);
+    StationStop* stop = BuildStationStop(scene, hud, level, route, halfLocomotive, trainLength);
     stop->controller = controller;
     keys->keyHelpGivesWay = {stop->bar};
     stop->hints = built.hints;
@@ -350,8 +353,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
     DriverAidsContext aidsContext;
     aidsContext.route = route;
     aidsContext.map = std::make_shared<const RouteMap>(MakeRouteMap(traffic, path, built));
-    aidsContext.locomotiveHalfLength = 0.5f * physics.bodySize.z;
-    aidsContext.trainLength = physics.carSpacing * static_cast<float>(physics.coaches) + physics.bodySize.z;
+    aidsContext.locomotiveHalfLength = halfLocomotive;
+    aidsContext.trainLength = trainLength;
     aidsContext.brakeSeconds = LocomotiveBraking(GameEnums::i_CurrentTrainSelected).brakeSeconds;
     aidsContext.stop = stop;
     aidsContext.manager = manager;
@@ -362,8 +365,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level) {
                                  ? traffic.EndStationJunction()->station
                                  : level.endStation;
     kit::StopBoard(scene, scene.CreateObject("StopBoards"), route.path, stop->plan.stopMark, end.side);
-    autopilot->SetRoute(level, path, 0.5f * physics.bodySize.z,
-                        physics.carSpacing * static_cast<float>(physics.coaches) + physics.bodySize.z, physics.TotalMass());
+    autopilot->SetRoute(level, path, halfLocomotive, trainLength, physics.TotalMass());
     autopilot->SetTraffic(route, stop->plan.stopMark);
     autopilot->SetEnabled(Autopilot::requested);
 

@@ -25,10 +25,10 @@ constexpr float kBarHeight = 26.0f;
 }  // namespace
 
 StationStop* BuildStationStop(Scene& scene, GameObject* hud, const LevelData& level, const DrivingRoute& route,
-                              float locomotiveHalfLength) {
+                              float locomotiveHalfLength, float trainLength) {
     auto* stop = scene.CreateObject("StationStop")->AddComponent<StationStop>();
     stop->route = route.path;
-    stop->plan = PlanStop(level, route);
+    stop->plan = PlanStop(level, route, trainLength);
     stop->locomotiveHalfLength = locomotiveHalfLength;
     // The coming station under the clock in the right column.
     const RectLayout readOut = RectLayout::Anchored(

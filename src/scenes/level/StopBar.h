@@ -16,8 +16,9 @@ class StationStop;
 
 /// The stop bar and the next-station label on `hud`, with the component that
 /// drives them (on a new object "StationStop"), for a train on `route` whose
-/// locomotive's front lies `locomotiveHalfLength` metres ahead of its centre.
+/// locomotive's front lies `locomotiveHalfLength` metres ahead of its centre and
+/// `trainLength` metres ahead of its last coach's end.
 StationStop* BuildStationStop(engine::Scene& scene, engine::GameObject* hud, const LevelData& level,
-                              const DrivingRoute& route, float locomotiveHalfLength);
+                              const DrivingRoute& route, float locomotiveHalfLength, float trainLength);
 
 }  // namespace game

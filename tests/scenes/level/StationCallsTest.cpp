@@ -26,11 +26,13 @@ namespace {
 
 using namespace game;
 
-// Halt's platform runs from 540 to 660 m; the end station is at 1400 m.
+// Halt's platform runs from 540 to 660 m, Pier's from 960 to 1040 m (room for the
+// train's 40 m and no more than 20 m either side); the end station is at 1400 m.
 constexpr const char* kLine = R"({"name": "Calls", "levelTime": 600,
   "track": {"start": {"position": [0, 0, 0], "heading": 0}, "segments": [{"straight": 1600}]},
   "train": {"front": 60},
-  "stations": [{"at": 600, "length": 120, "side": "right", "name": "Halt"}],
+  "stations": [{"at": 600, "length": 120, "side": "right", "name": "Halt"},
+               {"at": 1000, "length": 80, "side": "left", "name": "Pier"}],
   "endStation": {"at": 1400, "length": 120, "side": "left", "name": "Far"}})";
 
 class StationCallsTest : public level_test::LevelSceneFixture {
@@ -122,6 +124,36 @@ TEST_F(StationCallsTest, APartOfTheTrainAtThePlatformOrDoorsOpenWhileRunningServ
     controls_->MoveLiveLever(0.3f);
     for (int i = 0; i < 600 && stop_->Front() < 700.0f; ++i) Run(0.1);
     EXPECT_TRUE(Served().empty());
+}
+
+TEST_F(StationCallsTest, BrakingToStandWhereTheReadOutComesToNoughtServesEachStation) {
+    // A driver who brakes when the train would stand where the next-station
+    // read-out ("Pier  240 m") runs out is asked for the doors at each platform.
+    Start();
+    for (const std::string name : {"Halt", "Pier"}) {
+        controls_->BrakeReleased();
+        controls_->MoveLiveLever(0.5f);
+        for (int i = 0; i < 6000; ++i) {
+            Run(1.0 / 60.0);
+            const std::string shown = Text("NextStation");
+            // Standing at Halt the read-out may still name it, a few metres on.
+            if (shown.rfind(name + "  ", 0) != 0) continue;
+            const float metres = std::stof(shown.substr(name.size() + 2));
+            if (stop_->PredictedStop(stop_->Front(), stop_->Speed(), false) - stop_->Front() >= metres) break;
+        }
+        controls_->MoveLiveLever(0.0f);
+        controls_->BrakePressed();
+        for (int i = 0; i < 600 && stop_->Speed() > 0.05f; ++i) Run(0.1);
+        Run(0.5);
+        EXPECT_EQ(Text("NextStation"), name + "  0 m") << "front at " << stop_->Front();
+        ASSERT_TRUE(Shown("StationCallCard")) << name << ": front at " << stop_->Front() << " m";
+        EXPECT_EQ(Text("StationCallCardText"), StationCalls::AskLine(name));
+        controls_->OpenDoor();
+        Run(StationCalls::kServeSeconds + 0.5);
+        controls_->CloseDoor();
+        Run(0.5);
+    }
+    EXPECT_EQ(Served(), (std::vector<std::string>{"Halt", "Pier"}));
 }
 
 TEST(StationCallsLines, NameTheStationsServed) {
