@@ -6,6 +6,49 @@ StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
                      btCollisionConfiguration* configuration)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
     getDispatchInfo().m_useContinuous = false;
+    // The world owns its island manager (m_ownsIslandManager) and frees it as it made it.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(StepIslands), 16)) StepIslands(*this);
+}
+
+void StepIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+    full_ = world_.TakeIslandsAnew();
+    if (full_) {
+        btSimulationIslandManager::updateActivationState(world, dispatcher);
+        return;
+    }
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    int index = 0;
+    for (const int i : world_.Movable()) {
+        btCollisionObject* o = objects[i];
+        if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+        o->setCompanionId(-1);
+        o->setHitFraction(btScalar(1.));
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+}
+
+void StepIslands::storeIslandActivationState(btCollisionWorld* world) {
+    if (full_) {
+        btSimulationIslandManager::storeIslandActivationState(world);
+        return;
+    }
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    int index = 0;
+    for (const int i : world_.Movable()) {
+        btCollisionObject* o = objects[i];
+        if (!o->isStaticOrKinematicObject()) {
+            o->setIslandTag(getUnionFind().find(index));
+            getUnionFind().getElement(index).m_sz = i;
+            o->setCompanionId(-1);
+            index++;
+        } else {
+            o->setIslandTag(-1);
+            o->setCompanionId(-2);
+        }
+    }
 }
 
 void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
@@ -48,16 +91,32 @@ void StepWorld::saveKinematicState(btScalar timeStep) {
     }
 }
 
+const std::vector<int>& StepWorld::Movable() {
+    Survey();
+    return movable_;
+}
+
+bool StepWorld::TakeIslandsAnew() {
+    Survey();
+    const bool anew = islandsAnew_;
+    islandsAnew_ = false;
+    return anew;
+}
+
 void StepWorld::Survey() {
     if (!surveyDue_) return;
     refreshed_.clear();
     bodies_.clear();
+    movable_.clear();
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* o = m_collisionObjects[i];
         if (!(o->isStaticObject() && o->getActivationState() == ISLAND_SLEEPING)) refreshed_.push_back(i);
-        if (btRigidBody* body = btRigidBody::upcast(o)) bodies_.push_back(body);
+        btRigidBody* body = btRigidBody::upcast(o);
+        if (body != nullptr) bodies_.push_back(body);
+        if (body != nullptr || !o->isStaticObject()) movable_.push_back(i);
     }
     surveyDue_ = false;
+    islandsAnew_ = true;
 }
 
 void StepWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
