@@ -54,7 +54,10 @@ void RouteGuidance::Update() {
     for (const Junction& j : junctions) {
         if (front <= j.to + clear && (next == nullptr || j.to < next->to)) next = &j;
     }
-    const bool shown = next != nullptr && next->from - front <= reach;
+    // The reach sways with the speed: a junction once named stays named.
+    const int index = next != nullptr ? static_cast<int>(next - junctions.data()) : -1;
+    const bool shown = next != nullptr && (index == named_ || next->from - front <= reach);
+    named_ = shown ? index : -1;
     SetShown(panel, shown);
     if (!shown) return;
     if (text != nullptr) text->SetText(Way(station, next->turn));

@@ -1,8 +1,8 @@
 #pragma once
 // The way to the end station, as a route indicator tells a driver: before each
 // junction on the route the HUD names the way ("Harbour: keep right") from
-// kShowFrom metres (or kShowSeconds at the train's speed, when that is farther)
-// until the whole locomotive is through its volume (the junction acts while any
+// kShowFrom metres (or kShowSeconds at the train's speed, when that is farther;
+// once named it stays, though the speed falls back) until the whole locomotive is through its volume (the junction acts while any
 // of it is inside, so the next junction's way must not be chosen before), lit
 // green once the choice on the turn
 // controls is the way and amber while it is not. The driver makes the choice;
@@ -79,6 +79,8 @@ private:
 
     bool wrong_ = false;
     float left_ = 0.0f;
+    /// The junction whose way is shown (index in `junctions`), or −1.
+    int named_ = -1;
 };
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "level/HintDriver.h"
 #include "level/LevelManager.h"
 #include "level/RunRecord.h"
+#include "level/RouteGuidance.h"
 #include "level/SignalManager.h"
 #include "level/SpeedLimitWatch.h"
 #include "level/StationStop.h"
@@ -258,6 +259,26 @@ TEST_F(DriverAids, ADriverWhoFollowsTheScreenKeepsToASharpCurvesLimitAndTakesThe
     EXPECT_FALSE(controls_->LF_PopUp->ActiveSelf());
     EXPECT_GT(fastest, 30);
     EXPECT_LE(fastest, 60 + SpeedLimitWatch::kOvershootMargin);
+}
+
+TEST_F(DriverAids, TheWayIsNamedWithoutABlinkFromItsFirstShowingToTheJunction) {
+    // The guidance comes up at a distance that grows with the speed, which sways
+    // a little from frame to frame: once up it stays up until the junction.
+    Start();
+    Find("Home")->GetComponent<SignalManager>()->ShowGreen();
+    float firstShown = 0.0f;
+    int hidden = 0;
+    bool was = false;
+    each_ = [&] {
+        const bool now = Shown("RouteGuidance");
+        if (now && firstShown == 0.0f) firstShown = stop_->Front();
+        if (was && !now) ++hidden;
+        was = now;
+    };
+    DriveTo(1290.0f, 0.9f);
+    EXPECT_GT(firstShown, 0.0f) << "never named";
+    EXPECT_LT(firstShown, 1300.0f - RouteGuidance::kShowFrom + 1.0f);
+    EXPECT_EQ(hidden, 0) << "the way went and came back after it was first named at " << firstShown << " m";
 }
 
 TEST_F(DriverAids, OnASidingTheWrongLineNoticeReplacesTheStationGuidance) {
