@@ -4,7 +4,7 @@
 # every file with brotli and gzip for servers that serve them.
 cmake_minimum_required(VERSION 3.20)
 
-set(copied web-start.js manifest.webmanifest icon-48.png icon-180.png icon-192.png icon-512.png
+set(copied web-start.js sqlite-reader.js manifest.webmanifest icon-48.png icon-180.png icon-192.png icon-512.png
     icon-maskable-192.png icon-maskable-512.png)
 foreach(f IN LISTS copied)
     set(from "${WEB_DIR}/${f}")

@@ -33,7 +33,36 @@ SaveData& SaveData::Of(engine::Engine& engine) {
     return *save;
 }
 
-SaveData::SaveData(engine::KeyValueStore& store) : store_(&store) {}
+SaveData::SaveData(engine::KeyValueStore& store) : store_(&store) {
+    if (const engine::KeyValueStore::Written carried = store.TakeCarriedOver(); !carried.empty()) CarryOver(carried);
+}
+
+void SaveData::CarryOver(const engine::KeyValueStore::Written& carried) {
+    const Action action(*this);
+    std::string left;
+    int kept = 0;
+    int leftOut = 0;
+    for (const auto& [name, value] : carried) {
+        const auto* text = std::get_if<std::string>(&value);
+        // An integer key reads a text of a whole decimal number as that number, as every store does.
+        const std::optional<std::int32_t> number =
+            text != nullptr ? engine::MemoryStore::TextAsInt(*text) : std::get<std::int32_t>(value);
+        if (const IntKey* key = SaveKeys::FindInt(name);
+            key != nullptr && number && *number >= key->min && *number <= key->max) {
+            store_->SetInt(name, *number);
+        } else if ((SaveKeys::FindText(name) != nullptr || name == engine::GraphicsSetting::kKey) && text != nullptr) {
+            store_->SetString(name, *text);
+        } else {
+            // Named in the log up to a few hundred characters.
+            if (left.size() < 300) left += (left.empty() ? "" : ", ") + name.substr(0, 80);
+            ++leftOut;
+            continue;
+        }
+        ++kept;
+    }
+    engine::LogInfo("save: " + std::to_string(kept) + " values carried over from the earlier save" +
+                    (leftOut == 0 ? "" : "; " + std::to_string(leftOut) + " left out (" + left + ")"));
+}
 
 std::int32_t SaveData::Get(const IntKey& key) const { return store_->GetInt(key.name); }
 

@@ -18,6 +18,12 @@
 // added, ownership and progress are the union, settings are the run's, the daily
 // reward's calendar is the save's), and `merged` tells the holders of copies (the
 // game manager's balances and record) to read them again.
+//
+// A save carried over from an earlier store (the browser's save of an earlier
+// build, engine::KeyValueStore::TakeCarriedOver) is written when the SaveData is
+// made, as one action, before anything reads the save: each value the key table
+// admits (an integer key's whole number within its range, a text key's text, and
+// the player's graphics setting); the others are left out, logged.
 
 #include <cstdint>
 #include <map>
@@ -98,6 +104,8 @@ private:
     /// Brings what the run wrote while the save could not be read together with
     /// the save, which the store now holds.
     void Merge(const engine::KeyValueStore::Written& meanwhile);
+    /// Writes the values of an earlier store that the key table admits.
+    void CarryOver(const engine::KeyValueStore::Written& carried);
 
     engine::KeyValueStore* store_;
     std::map<std::string, std::int32_t, std::less<>> baselines_;

@@ -22,7 +22,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/ProcessState.h"
 #include "platform/core/Scene.h"
+#include "platform/store/BrowserStore.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/ScriptedChannel.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StoreWatch.h"
 #include "platform/systems/EngineSystems.h"
@@ -152,7 +154,49 @@ TEST_F(SaveDataTest, OneFacadePerStoreAndAMemoryStoreWhenTheEngineHasNone) {
     EXPECT_FALSE(store->HasKey("TotalCoins")) << "the removed store is not written";
 }
 
+/// One value of an earlier build's save and whether the key table lets it in.
+struct CarriedValue {
+    const char* key;
+    engine::BrowserStore::Value value;
+    bool kept;
+};
 
+TEST(SaveCarriedOver, WhatTheKeyTableAdmitsIsWrittenAsOneBatchBeforeAnythingReads) {
+    const CarriedValue cases[] = {
+        {"TotalCoins", 4321, true},
+        {"TotalScore", 2147483647, true},                      // a wider number, read as the nearest
+        {"DrivingStars2", std::string("3"), true},             // a whole number kept as a text
+        {"TRAINS", std::string("1#1#0#0#0#0#0#0#0"), true},
+        {"GraphicsSetting", std::string("low"), true},         // the player's setting, the engine's key
+        {"UnloackedLevelsCount", 99, false},                   // outside 1 … 11
+        {"LevelStars1", 0, false},                             // outside 1 … 3
+        {"LevelStars2", std::string("three"), false},          // a text that is no number
+        {"ClaimDone", 5, false},                               // a number for a text key
+        {"SomeLaterKey", 7, false},                            // a key this version does not know
+    };
+    engine::BrowserStore::Values carried;
+    for (const CarriedValue& c : cases) carried[c.key] = c.value;
+    auto log = std::make_shared<test_support::ScriptedChannel::Log>();
+    engine::BrowserStore store(std::make_unique<test_support::ScriptedChannel>(log), engine::BrowserStore::Values{},
+                               carried);
+    EXPECT_FALSE(store.HasKey("TotalCoins")) << "the store itself holds nothing of the earlier save";
+
+    engine::LogCapture capture;
+    SaveData save(store);
+    for (const CarriedValue& c : cases) {
+        EXPECT_EQ(store.HasKey(c.key), c.kept) << c.key;
+    }
+    EXPECT_EQ(save.Get(SaveKeys::TotalCoins), 4321);
+    EXPECT_EQ(save.Get(SaveKeys::DrivingStarsOf[1]), 3);
+    EXPECT_EQ(capture.Count("5 values carried over from the earlier save; 5 left out"), 1);
+    store.Flush();
+    ASSERT_EQ(log->batches.size(), 1u) << "the carried values go out together";
+    EXPECT_EQ(log->batches[0].size(), 5u);
+
+    SaveData again(store);
+    store.Flush();
+    EXPECT_EQ(log->batches.size(), 1u) << "handed over once only";
+}
 
 /// A run of the game manager on a save file.
 struct SavedRun {

@@ -150,6 +150,82 @@ async function openGame(context, base, query, before) {
   return { page, lines, errors, waitFor };
 }
 
+/// The save an earlier build kept: the profile folder in emscripten's IDBFS
+/// (IndexedDB database "/profile", object store "FILE_DATA", one record per path
+/// with the file's bytes), holding an SQLite store of the store table's layout
+/// made by Debian's sqlite3. The main file holds the first values; the
+/// write-ahead log left beside it holds one committed transaction (coins 4321)
+/// and a second one cut off in its last frame (every level unlocked), which does
+/// not count. Rows of every kind: a text long enough to go on in overflow pages,
+/// a number beyond 32 bits, a real, a blob, values outside their ranges, and
+/// enough rows of later keys to need a tree of pages.
+const longRun = Array.from({ length: 700 }, (_, i) => `${i},${(i * 7) % 13};`).join('');
+function earlierSave() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'trainsim-earlier-'));
+  const db = path.join(dir, 'store.db');
+  const later = Array.from({ length: 300 }, (_, i) => `('LaterKey${String(i).padStart(3, '0')}', ${i})`).join(', ');
+  execFileSync('sqlite3', [db], { input: `PRAGMA journal_mode=WAL;
+CREATE TABLE kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID;
+INSERT INTO kv VALUES ('TotalCoins', 1500), ('UnloackedLevelsCount', 3), ('TRAINS', '1#1#0#0#1#0#0#0#0'),
+  ('DrivingStars1', 3), ('DrivingStars2', 7), ('DrivingBestRun5', '${longRun}'), ('TotalScore', 5000000000),
+  ('minigameCount', 12.75), ('MusicVolume', 40), ('SpinDone', x'00'), ('GraphicsSetting', 'low'), ${later};
+` });
+  const kept = path.join(dir, 'kept');
+  fs.mkdirSync(kept);
+  execFileSync('sqlite3', [db], { input: `PRAGMA wal_autocheckpoint=0;
+UPDATE kv SET value = 4321 WHERE key = 'TotalCoins';
+UPDATE kv SET value = 11 WHERE key = 'UnloackedLevelsCount';
+.shell cp ${db} ${db}-wal ${kept}/
+` });
+  const file = fs.readFileSync(path.join(kept, 'store.db'));
+  const log = fs.readFileSync(path.join(kept, 'store.db-wal'));
+  fs.rmSync(dir, { recursive: true, force: true });
+  expect(log.length > 32, 'sqlite3 left no write-ahead log');
+  return { '/profile/store.db': file, '/profile/store.db-wal': log.subarray(0, log.length - 100),
+           '/profile/store.db-shm': Buffer.alloc(32768), '/profile/game.log': Buffer.from('[info] an earlier run\n') };
+}
+
+/// Puts `files` (path -> bytes) into the page's origin as IDBFS keeps them.
+function putIntoIdbfs(page, files) {
+  const entries = Object.entries(files).map(([p, bytes]) => [p, bytes.toString('base64')]);
+  return page.evaluate((all) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/profile', 21);
+    open.onupgradeneeded = () => {
+      open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction('FILE_DATA', 'readwrite');
+      const files = tx.objectStore('FILE_DATA');
+      files.put({ timestamp: new Date(), mode: 0o40777 }, '/profile');
+      for (const [p, b64] of all) {
+        files.put({ timestamp: new Date(), mode: 0o100666, contents: Uint8Array.from(atob(b64), (c) => c.charCodeAt(0)) }, p);
+      }
+      tx.oncomplete = () => { open.result.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+  }), entries);
+}
+
+/// What IDBFS's database holds now: path -> [size, sum of the bytes].
+function idbfsFiles(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/profile');
+    open.onsuccess = () => {
+      const out = {};
+      const cursor = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) { open.result.close(); resolve(out); return; }
+        if (c.value.contents) out[c.key] = [c.value.contents.length, c.value.contents.reduce((a, b) => a + b, 0)];
+        c.continue();
+      };
+      cursor.onerror = () => reject(cursor.error);
+    };
+    open.onerror = () => reject(open.error);
+  }));
+}
+
 const storeValue = (lines, key) => {
   const line = lines.find((l) => l.startsWith(key + '='));
   return line === undefined ? undefined : line.slice(key.length + 1);
@@ -423,6 +499,48 @@ await check('without Web Locks a tab whose lease another tab took saves nothing 
     expect(starts() === 2, 'the tab did not start afresh once the game was free');
   } finally {
     await tabs.close();
+  }
+});
+
+await check('the save of an earlier build (an SQLite store in IDBFS, with its log) is carried over once and kept', async () => {
+  const updated = await browser.newContext(phoneOptions);
+  try {
+    const files = earlierSave();
+    const holder = await updated.newPage();
+    await holder.goto(base + 'build-info.js');
+    await putIntoIdbfs(holder, files);
+    const before = await idbfsFiles(holder);
+    const fetchedReader = (game) => game.page.evaluate(() =>
+      performance.getEntriesByType('resource').some((e) => e.name.endsWith('/sqlite-reader.js')));
+    // The first start of this build: Level1 played on the carried save.
+    const first = await openGame(updated, base, '?scene=Level1&autopilot=1&no-ads=1&headless=1&seconds=200&dump-store=1');
+    expect(await exited(first, 120000) === 'trainsim: exit 0', 'the first start failed');
+    const found = first.lines.find((l) => /values found in the save of an earlier build/.test(l));
+    expect(found === 'trainsim: 310 values found in the save of an earlier build', `the reader found: ${found}`);
+    const want = {
+      TotalCoins: '5321',            // 4321 from the log's committed transaction, 1000 for Level1
+      UnloackedLevelsCount: '3',     // the cut-off transaction's 11 does not count
+      TRAINS: '1#1#0#0#1#0#0#0#0', DrivingStars1: '3', DrivingBestRun5: longRun, MusicVolume: '40',
+      TotalScore: '2147483647', minigameCount: '12', GraphicsSetting: 'low',
+      // Left out: outside its range; a key this build does not know; a blob.
+      DrivingStars2: undefined, LaterKey000: undefined, SpinDone: undefined,
+    };
+    for (const [key, value] of Object.entries(want)) {
+      const got = storeValue(first.lines, key);
+      expect(got === value, `${key}=${got && got.length > 60 ? got.slice(0, 60) + '…' : got}, expected ${value && value.length > 60 ? value.slice(0, 60) + '…' : value}`);
+    }
+    expect(await fetchedReader(first), 'the SQLite reader was not fetched');
+    await first.page.waitForTimeout(500);
+    await first.page.close();
+    // Later starts read their own save: the earlier one is not carried over again, nor fetched.
+    const second = await openGame(updated, base, '?no-ads=1&headless=1&seconds=0.1&dump-store=1');
+    expect(await exited(second, 60000) === 'trainsim: exit 0', 'the second start failed');
+    expect(storeValue(second.lines, 'TotalCoins') === '5321', `the second start read TotalCoins=${storeValue(second.lines, 'TotalCoins')}`);
+    expect(!(await fetchedReader(second)), 'the SQLite reader was fetched with a save of this build');
+    const after = await idbfsFiles(second.page);
+    expect(JSON.stringify(after) === JSON.stringify(before), `the earlier save changed: ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
+  } finally {
+    await updated.close();
   }
 });
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/Screen.h"
 #include "platform/store/BrowserStore.h"
 
@@ -25,6 +26,13 @@ EM_JS(int, trainsim_saved_game_length, (), {
 });
 EM_JS(void, trainsim_saved_game_copy, (char* out, int size), {
   stringToUTF8(Module.savedGame(), out, size);
+});
+EM_JS(int, trainsim_carried_game_length, (), {
+  var carried = Module.carriedGame ? Module.carriedGame() : null;
+  return carried === null ? -1 : lengthBytesUTF8(carried);
+});
+EM_JS(void, trainsim_carried_game_copy, (char* out, int size), {
+  stringToUTF8(Module.carriedGame(), out, size);
 });
 EM_JS(int, trainsim_save_batch, (const char* json), {
   return Module.saveBatch(UTF8ToString(json));
@@ -82,26 +90,45 @@ public:
     }
 };
 
-/// What the page read from IndexedDB at the start; nothing when it could not.
-std::optional<BrowserStore::Values> SavedGame() {
-    const int length = trainsim_saved_game_length();
+/// The text of length `length` (-1: none) that `copy` writes.
+std::optional<std::string> PageText(int length, void (*copy)(char*, int)) {
     if (length < 0) return std::nullopt;
     std::string text(static_cast<size_t>(length) + 1, '\0');
-    trainsim_saved_game_copy(text.data(), length + 1);
+    copy(text.data(), length + 1);
     text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+/// A JSON text of [key, value] pairs as values. A value is a 32-bit integer or a
+/// text; with `nearest`, a wider integer or a real reads as the nearest 32-bit
+/// integer (as the desktop's store reads them), otherwise it is left out.
+std::optional<BrowserStore::Values> ReadPairs(const std::string& text, bool nearest) {
     const nlohmann::json entries = nlohmann::json::parse(text, nullptr, false);
-    if (!entries.is_array()) {
-        LogError("save store: the page handed over an unreadable save");
-        return std::nullopt;
-    }
+    if (!entries.is_array()) return std::nullopt;
     BrowserStore::Values values;
     for (const nlohmann::json& entry : entries) {
         if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string()) continue;
         const std::string key = entry[0].get<std::string>();
         const nlohmann::json& value = entry[1];
-        if (value.is_number_integer() && value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-            value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
-            values[key] = static_cast<std::int32_t>(value.get<std::int64_t>());
+        if (value.is_number_unsigned()) {
+            const std::uint64_t number = value.get<std::uint64_t>();
+            if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+                values[key] = static_cast<std::int32_t>(number);
+            } else if (nearest) {
+                values[key] = std::numeric_limits<std::int32_t>::max();
+            } else {
+                LogWarning("save store: ignoring the unreadable value of a key");
+            }
+        } else if (value.is_number_integer()) {
+            const std::int64_t number = value.get<std::int64_t>();
+            if (nearest || (number >= std::numeric_limits<std::int32_t>::min() &&
+                            number <= std::numeric_limits<std::int32_t>::max())) {
+                values[key] = SaturateToInt32(number);
+            } else {
+                LogWarning("save store: ignoring the unreadable value of a key");
+            }
+        } else if (value.is_number_float() && nearest) {
+            values[key] = SaturatingToInt32(value.get<double>());
         } else if (value.is_string()) {
             values[key] = value.get<std::string>();
         } else {
@@ -111,6 +138,25 @@ std::optional<BrowserStore::Values> SavedGame() {
     return values;
 }
 
+/// What the page read from IndexedDB at the start; nothing when it could not.
+std::optional<BrowserStore::Values> SavedGame() {
+    const std::optional<std::string> text = PageText(trainsim_saved_game_length(), trainsim_saved_game_copy);
+    if (!text) return std::nullopt;
+    std::optional<BrowserStore::Values> values = ReadPairs(*text, false);
+    if (!values) LogError("save store: the page handed over an unreadable save");
+    return values;
+}
+
+/// What the page found of an earlier build's save (its SQLite store), when its
+/// own save was empty.
+BrowserStore::Values CarriedGame() {
+    const std::optional<std::string> text = PageText(trainsim_carried_game_length(), trainsim_carried_game_copy);
+    if (!text) return {};
+    std::optional<BrowserStore::Values> values = ReadPairs(*text, true);
+    if (!values) LogError("save store: the page handed over an unreadable earlier save");
+    return values ? std::move(*values) : BrowserStore::Values{};
+}
+
 std::weak_ptr<BrowserStore> saveStore;
 
 }  // namespace
@@ -118,7 +164,9 @@ std::weak_ptr<BrowserStore> saveStore;
 bool InBrowser() { return true; }
 
 std::shared_ptr<KeyValueStore> OpenSaveStore() {
-    auto store = std::make_shared<BrowserStore>(std::make_unique<IndexedDbChannel>(), SavedGame());
+    std::optional<BrowserStore::Values> saved = SavedGame();
+    BrowserStore::Values carried = saved && saved->empty() ? CarriedGame() : BrowserStore::Values{};
+    auto store = std::make_shared<BrowserStore>(std::make_unique<IndexedDbChannel>(), std::move(saved), std::move(carried));
     saveStore = store;
     return store;
 }

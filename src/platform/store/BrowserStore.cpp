@@ -4,8 +4,8 @@
 
 namespace engine {
 
-BrowserStore::BrowserStore(std::unique_ptr<Channel> channel, std::optional<Values> saved)
-    : channel_(std::move(channel)), readable_(saved.has_value()) {
+BrowserStore::BrowserStore(std::unique_ptr<Channel> channel, std::optional<Values> saved, Values carried)
+    : channel_(std::move(channel)), carried_(std::move(carried)), readable_(saved.has_value()) {
     if (saved) cache_.Load(std::move(*saved));
 }
 

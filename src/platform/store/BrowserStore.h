@@ -44,8 +44,9 @@ public:
         virtual State StateOf(int id) = 0;
     };
 
-    /// `saved` is what the browser holds, or nothing when it could not be read.
-    BrowserStore(std::unique_ptr<Channel> channel, std::optional<Values> saved);
+    /// `saved` is what the browser holds, or nothing when it could not be read;
+    /// `carried` what the page found of an earlier build's save (TakeCarriedOver).
+    BrowserStore(std::unique_ptr<Channel> channel, std::optional<Values> saved, Values carried = {});
 
     std::int32_t GetInt(const std::string& key) const override { return cache_.GetInt(key); }
     std::string GetString(const std::string& key) const override { return cache_.GetString(key); }
@@ -74,6 +75,8 @@ public:
     /// Values written but not yet confirmed as stored (unsent or on their way).
     size_t PendingWrites() const { return unsent_.size() + sent_.size(); }
 
+    Written TakeCarriedOver() override { return std::exchange(carried_, {}); }
+
 private:
     void Write(const std::string& key, const Value& value);
     /// Looks at the batch on its way; true when none is (any more).
@@ -84,6 +87,7 @@ private:
     MemoryStore cache_;
     Values unsent_;
     Values sent_;  ///< the batch on its way
+    Values carried_;
     int batch_ = 0;
     int open_ = 0;  ///< commits open (nested)
     bool inFlight_ = false;

@@ -86,6 +86,13 @@ public:
     /// nothing reaches the save. A store that always reads its whole save at the
     /// start never calls it.
     virtual void SetLateReadMerge(std::function<void(const Written& meanwhile)> merge) { (void)merge; }
+
+    // ---- a save carried over ----
+    /// Values of an earlier store that this one replaced (the browser's save of
+    /// an earlier build, found when this store was still empty), handed over once:
+    /// the store holds none of them; the game writes those it can use. Empty for
+    /// most stores, and on every later call.
+    virtual Written TakeCarriedOver() { return {}; }
 };
 
 }  // namespace engine

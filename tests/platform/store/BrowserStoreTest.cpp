@@ -16,8 +16,9 @@ namespace {
 
 class BrowserStoreTest : public ::testing::Test {
 protected:
-    void Open(std::optional<BrowserStore::Values> saved = BrowserStore::Values{}) {
-        store_ = std::make_unique<BrowserStore>(std::make_unique<ScriptedChannel>(log_), std::move(saved));
+    void Open(std::optional<BrowserStore::Values> saved = BrowserStore::Values{}, BrowserStore::Values carried = {}) {
+        store_ = std::make_unique<BrowserStore>(std::make_unique<ScriptedChannel>(log_), std::move(saved),
+                                                std::move(carried));
     }
     void Answer(int batch, ScriptedChannel::State state) { log_->answers[batch] = state; }
     size_t Batches() const { return log_->batches.size(); }
@@ -130,4 +131,15 @@ TEST_F(BrowserStoreTest, ACommitsWritesAreNeverSplitAcrossBatches) {
     store_->Flush();
     ASSERT_EQ(Batches(), 1u);
     EXPECT_EQ(Batch(1).size(), 3u);
+}
+
+TEST_F(BrowserStoreTest, AnEarlierSaveIsHandedOverOnceAndIsNotStoredUntilWritten) {
+    Open(BrowserStore::Values{}, BrowserStore::Values{{"TotalCoins", 4321}, {"TRAINS", std::string("1#1")}});
+    EXPECT_FALSE(store_->HasKey("TotalCoins"));
+    const KeyValueStore::Written carried = store_->TakeCarriedOver();
+    EXPECT_EQ(carried.size(), 2u);
+    EXPECT_EQ(std::get<std::int32_t>(carried.at("TotalCoins")), 4321);
+    EXPECT_TRUE(store_->TakeCarriedOver().empty());
+    store_->Flush();
+    EXPECT_EQ(Batches(), 0u) << "nothing is sent that the game did not write";
 }

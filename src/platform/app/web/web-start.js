@@ -385,12 +385,75 @@
     else console.log(line);
   }
 
+  // ---- the save of an earlier build: an SQLite store in emscripten's IDBFS ----
+  // Earlier builds kept the profile folder in an IndexedDB database named after
+  // it ("/profile", object store "FILE_DATA": one record per file by its path,
+  // the bytes in `contents`). A start whose own save is empty looks for it and
+  // hands its values to the game, which writes what it can use into this save.
+  // The old database is only read: it stays as it is.
+  var earlier = {
+    kDatabase: '/profile', kStore: 'FILE_DATA', kFiles: ['/profile/store.db', '/profile/store.db-wal'],
+    carried: null,  // JSON text of [key, value] pairs, or null
+    // The old store's files (path -> bytes), or null when there is none.
+    files: function () {
+      return new Promise(function (resolve) {
+        var request;
+        try { request = window.indexedDB.open(earlier.kDatabase); } catch (e) { resolve(null); return; }
+        // No such database: make none.
+        request.onupgradeneeded = function () { request.transaction.abort(); };
+        request.onerror = function (e) { if (e && e.preventDefault) e.preventDefault(); resolve(null); };
+        request.onsuccess = function () {
+          var db = request.result;
+          if (!db.objectStoreNames.contains(earlier.kStore)) { db.close(); resolve(null); return; }
+          var tx = db.transaction(earlier.kStore, 'readonly');
+          var files = {};
+          earlier.kFiles.forEach(function (path) {
+            var get = tx.objectStore(earlier.kStore).get(path);
+            get.onsuccess = function () {
+              var entry = get.result;
+              if (entry && entry.contents) files[path] = new Uint8Array(entry.contents);
+            };
+          });
+          tx.oncomplete = function () { db.close(); resolve(files[earlier.kFiles[0]] ? files : null); };
+          tx.onabort = tx.onerror = function () { db.close(); resolve(null); };
+        };
+      });
+    },
+    // The SQLite reader, fetched only for this.
+    reader: function () {
+      return new Promise(function (resolve, reject) {
+        if (window.trainsimSqliteReader) { resolve(window.trainsimSqliteReader); return; }
+        var script = document.createElement('script');
+        script.src = 'sqlite-reader.js';
+        script.onload = function () { resolve(window.trainsimSqliteReader); };
+        script.onerror = function () { reject(new Error('sqlite-reader.js could not be loaded')); };
+        document.head.appendChild(script);
+      });
+    },
+    look: function () {
+      if (!window.indexedDB) return Promise.resolve();
+      return earlier.files().then(function (files) {
+        if (!files) return undefined;
+        return earlier.reader().then(function (reader) {
+          var rows = reader.readTable(files[earlier.kFiles[0]], files[earlier.kFiles[1]] || null, 'kv');
+          var pairs = rows.filter(function (row) {
+            return typeof row[0] === 'string' && (typeof row[1] === 'number' || typeof row[1] === 'string');
+          }).map(function (row) { return [row[0], row[1]]; });
+          earlier.carried = JSON.stringify(pairs);
+          console.log('trainsim: ' + pairs.length + ' values found in the save of an earlier build');
+        });
+      }).catch(function (e) { save.tell('the save of an earlier build could not be read', e); });
+    }
+  };
+
   // Taken and read while the code downloads: the game needs both to start.
   var saveRead = new Promise(function (resolve) {
     holdTheGame(function () {
       save.readAll().then(function (entries) {
         save.saved = JSON.stringify(entries);
         save.read = true;
+        if (entries.length === 0) return earlier.look();
+        return undefined;
       }).catch(function (e) {
         save.tell('the saved game could not be read', e);
       }).then(resolve);
@@ -463,6 +526,9 @@
     // Asked by the game at the start: what the save held (JSON of [key, value]
     // pairs), or null when it could not be read.
     savedGame: function () { return save.saved; },
+    // Asked by the game at the start when the save was empty: what an earlier
+    // build's save held (JSON of [key, value] pairs), or null.
+    carriedGame: function () { return earlier.carried; },
     saveBatch: save.send,
     saveState: save.state,
     // Asked by the game once a frame: is the "turn your phone" card up?
