@@ -108,7 +108,9 @@ struct StructureData {
 };
 
 struct JunctionData {
-    enum class LeadsTo { BufferStop, EndStation };
+    /// What the branch ends in; a MainLine branch is a loop: it runs back onto the
+    /// main line at `rejoinsAt`, on trailing points that follow the facing ones.
+    enum class LeadsTo { BufferStop, EndStation, MainLine };
     /// Metres of the main line a junction takes over from "at": its switch zone
     /// and some more. Two junctions lie at least this far apart.
     static constexpr float kReach = 160.0f;
@@ -120,6 +122,8 @@ struct JunctionData {
     turnmode turn = turnmode::LEFT;
     LeadsTo leadsTo = LeadsTo::BufferStop;
     bool take = false;
+    /// A loop's end: metres along the main line where it runs back onto it (set by the level reader).
+    float rejoinsAt = 0.0f;
     /// A points indicator beside the line before the junction shows the driver's choice.
     bool indicator = true;
     StationData station;  ///< with "endStation": its "at" is metres along the branch

@@ -29,6 +29,9 @@ constexpr float kMinStructure = 30.0f;
 constexpr size_t kMaxGradeChanges = 100;
 /// The steepest grade a train climbs, percent.
 constexpr float kMaxGradePercent = 3.0f;
+/// How near a loop's end must come to the main line: metres off it, degrees across it.
+constexpr float kLoopOff = 0.05f;
+constexpr float kLoopTurn = 0.2f;
 /// Radii of the vertical curves, metres: gentler than a few hundred metres is felt as a bump.
 constexpr float kMinCurveRadius = 500.0f;
 constexpr float kMaxCurveRadius = 20000.0f;
@@ -364,6 +367,53 @@ void CheckLevelPlaces(const Reader& r, const LevelData& level) {
     }
 }
 
+/// Where each loop runs back onto the main line (JunctionData::rejoinsAt): its
+/// branch must end on the main line and along it, where the main line has run
+/// straight for a junction's reach (its trailing points lie there), clear of the
+/// other junctions, on a level line.
+void PlaceLoops(const Reader& r, LevelData& level) {
+    const TrackPath main = level.MainLine();
+    const float reach = JunctionData::kReach;
+    for (size_t i = 0; i < level.traffic.junctions.size(); ++i) {
+        JunctionData& j = level.traffic.junctions[i];
+        if (j.leadsTo != JunctionData::LeadsTo::MainLine) continue;
+        const std::string where = Reader::Index("junctions", i);
+        if (!level.profile.Flat()) r.Fail(Reader::Join(where, "leadsTo"), "a loop needs a level line (the profile climbs)");
+        const TrackChord& leaves = main.Chords()[main.ChordAt(j.at)];
+        const TrackPose end = TrackPath::Laid(TrackPose{leaves.start, leaves.heading}, j.segments).End();
+        const float off = main.DistanceTo(end.position);
+        if (off > kLoopOff) {
+            r.Fail(Reader::Join(where, "segments"), "a loop must end on the main line (it ends " +
+                                                        std::to_string(off) + " m off it)");
+        }
+        j.rejoinsAt = main.Project(end.position);
+        const float turn = std::remainder(end.heading - main.PoseAt(j.rejoinsAt).heading, 2.0f * engine::kPi);
+        if (std::fabs(turn) > kLoopTurn * engine::kDegToRad) {
+            r.Fail(Reader::Join(where, "segments"), "a loop must end along the main line (it meets it at " +
+                                                        std::to_string(turn / engine::kDegToRad) + " degrees)");
+        }
+        const float from = j.rejoinsAt - reach;
+        if (from < j.at + reach || j.rejoinsAt + TrackPath::kChordLength > main.Length()) {
+            r.Fail(Reader::Join(where, "segments"), "a loop must run back onto the main line at least " +
+                                                        std::to_string(static_cast<int>(2.0f * reach)) +
+                                                        " m after it leaves and before the line ends");
+        }
+        for (size_t c = main.ChordAt(from); c < main.ChordAt(j.rejoinsAt); ++c) {
+            if (std::fabs(std::remainder(main.Chords()[c].heading - end.heading, 2.0f * engine::kPi)) > 1e-4f) {
+                r.Fail(Reader::Join(where, "segments"), "the main line must run straight for " +
+                                                            std::to_string(static_cast<int>(reach)) +
+                                                            " m before the loop runs back onto it");
+            }
+        }
+        for (const JunctionData& other : level.traffic.junctions) {
+            if (&other != &j && other.at + reach > from - TrackPath::kChordLength && other.at < j.rejoinsAt + reach) {
+                r.Fail(Reader::Join(where, "segments"), "the loop runs back onto the main line where junction " +
+                                                            Reader::Quote(other.name) + " lies");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 LevelParseResult ParseLevelData(const std::string& text, const std::string& source) {
@@ -391,6 +441,7 @@ LevelParseResult ParseLevelData(const std::string& text, const std::string& sour
         ReadScenery(r, root, level);
         ReadTrafficSections(result.warnings, source, root, level.TrackLength(), level.traffic);
         CheckLevelPlaces(r, level);
+        PlaceLoops(r, level);
         // The train counts as stopped when its speed along the world's z axis is low
         // (and its wheels are slow): on a platform running another way only the wheels tell.
         const float heading = HeadingAt(level, level.endStation.at);

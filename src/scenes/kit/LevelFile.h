@@ -73,8 +73,12 @@
 //     "segments": [ {"curve": {"radius": 300, "degrees": -9}}, {"straight": 160} ],
 //                                                        the branch; its first segment must be a curve to "side"
 //     "turn": "left" | "right" | "none",                 the driver's choice that takes the branch (default: "side")
-//     "leadsTo": "bufferStop" | "endStation",            what the branch ends in (default "bufferStop")
-//     "take": false,                                     the level wants the branch taken (default: leadsTo is "endStation")
+//     "leadsTo": "bufferStop" | "endStation" | "mainLine",  what the branch ends in (default "bufferStop");
+//                                                        "mainLine": a loop that runs back onto the main line
+//                                                        (ending on it and along it, where it has run straight
+//                                                        for 160 m, at least 320 m on, on a level line)
+//     "take": false,                                     the level wants the branch taken (default: leadsTo is
+//                                                        "endStation" or "mainLine")
 //     "indicator": true,                                 a points indicator beside the line shows the driver's choice
 //     "station": {"along": 260, "length": 140, "side": "left", "name": "Lake End", "stopBoard": 14, "platform": 2}
 //                                                        with "endStation"

@@ -74,10 +74,13 @@ JunctionData ReadJunction(const Reader& r, const Json& j, const std::string& whe
         d.leadsTo = JunctionData::LeadsTo::BufferStop;
     } else if (leads == "endStation") {
         d.leadsTo = JunctionData::LeadsTo::EndStation;
+    } else if (leads == "mainLine") {
+        d.leadsTo = JunctionData::LeadsTo::MainLine;
     } else {
-        r.Fail(Reader::Join(where, "leadsTo"), "must be \"bufferStop\" or \"endStation\", not " + Reader::Quote(leads));
+        r.Fail(Reader::Join(where, "leadsTo"),
+               "must be \"bufferStop\", \"endStation\" or \"mainLine\", not " + Reader::Quote(leads));
     }
-    d.take = r.Flag(j, "take", where, d.leadsTo == JunctionData::LeadsTo::EndStation);
+    d.take = r.Flag(j, "take", where, d.leadsTo != JunctionData::LeadsTo::BufferStop);
     if (d.take && d.turn == turnmode::NONE) r.Fail(Reader::Join(where, "take"), "a junction with turn \"none\" cannot be taken");
     if (d.leadsTo == JunctionData::LeadsTo::EndStation) {
         const std::string at = Reader::Join(where, "station");

@@ -11,6 +11,7 @@
 #include "level/SignalManager.h"
 #include "level/SwitchBed.h"
 #include "level/TrackChanger.h"
+#include "level/TrailingPoints.h"
 #include "level/TurnManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -51,6 +52,41 @@ size_t ReachEnd(const TrackPath& path, size_t first) {
     return last;
 }
 
+/// The same line run the other way: from its end back to its start.
+TrackPath Reversed(const TrackPath& path) {
+    std::vector<TrackChord> chords;
+    for (auto c = path.Chords().rbegin(); c != path.Chords().rend(); ++c) {
+        chords.push_back(TrackChord{c->End(), c->heading + engine::kPi, c->length, -c->grade});
+    }
+    return TrackPath::FromChords(chords);
+}
+
+/// A loop's trailing points where it runs back onto the main line, built as facing
+/// points seen from the other way (the main line and the loop run back from where
+/// they meet); they follow the loop's facing points `facing`. Returns the loop's
+/// part before them (the facing points' branch).
+TrackPath BuildTrailingPoints(engine::Scene& scene, GameObject* root, const JunctionData& j, const TrackPath& loop,
+                              const TrackPath& mainLine, TrackChanger* facing) {
+    const TrackPath back = Reversed(loop);
+    const size_t tail = ReachEnd(back, 0);
+    TrackPose meets = mainLine.PoseAt(j.rejoinsAt);
+    meets.heading += engine::kPi;
+    TrackPath through(meets);
+    through.Straight(kJunctionReach);
+    TrackBuilder builder(scene);
+    const Junction c = builder.BuildJunction(through, back.SubPath(0, tail), j.name + "_Trailing");
+    for (engine::CompoundBoxCollider* part : {c.throughSwitch, c.throughRest, c.branchSwitch, c.branchRest}) {
+        if (part != nullptr) part->GetGameObject().GetTransform().SetParent(&root->GetTransform(), true);
+    }
+    auto* changer = scene.CreateObject(j.name + "_TrailingPoints", root)->AddComponent<TrackChanger>();
+    changer->CurrentTrack = c.throughSwitch;
+    changer->NewTrack = c.branchSwitch;
+    auto* follow = changer->GetGameObject().AddComponent<TrailingPoints>();
+    follow->facing = facing;
+    follow->trailing = changer;
+    return loop.SubPath(0, loop.Chords().size() - tail);
+}
+
 void BuildBranchStation(engine::Scene& scene, GameObject* parent, const JunctionData& j, const TrackPath& branch) {
     const StationData& s = j.station;
     GameObject* station = scene.CreateObject("EndStationBranch", parent);
@@ -71,8 +107,12 @@ std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* par
     const TrackPath through = mainLine.SubPath(first, last);
     const TrackPath branch =
         TrackPath::Laid(TrackPose{through.Chords().front().start, through.Chords().front().heading}, j.segments);
+    const bool loop = j.leadsTo == JunctionData::LeadsTo::MainLine;
 
     GameObject* root = scene.CreateObject(j.name, parent);
+    // A loop's facing points come first: its trailing points follow them.
+    auto* changer = root->AddComponent<TrackChanger>();
+    const TrackPath facingBranch = loop ? BuildTrailingPoints(scene, root, j, branch, mainLine, changer) : branch;
     TrackBuilder builder(scene);
     JunctionRoute route;
     route.name = j.name;
@@ -81,14 +121,13 @@ std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* par
     route.right = j.right;
     route.indicator = j.indicator;
     // A line that climbs has no flat bed: the branch rides on a deck of its own.
-    route.colliders = builder.BuildJunction(through, branch, j.name, mainLine.Graded());
+    route.colliders = builder.BuildJunction(through, facingBranch, j.name, mainLine.Graded());
     const Junction& c = route.colliders;
     for (engine::CompoundBoxCollider* part : {c.throughSwitch, c.throughRest, c.branchSwitch, c.branchRest,
                                               c.throughSwitchDeck, c.throughRestDeck, c.branchSwitchDeck,
                                               c.branchRestDeck, c.branchApron}) {
         if (part != nullptr) part->GetGameObject().GetTransform().SetParent(&root->GetTransform(), true);
     }
-    auto* changer = root->AddComponent<TrackChanger>();
     changer->CurrentTrack = route.colliders.throughSwitch;
     changer->NewTrack = route.colliders.branchSwitch;
     if (c.throughSwitchDeck != nullptr) {
@@ -109,7 +148,7 @@ std::optional<JunctionRoute> BuildJunction(engine::Scene& scene, GameObject* par
 
     GameObject* look = scene.CreateObject(j.name + "_Branch", root);
     kit::LayTrack(scene, look, branch, 0.0f, kit::kBranchDepth);
-    AddBufferStop(scene, root, j.name + "_BufferStop", branch.PoseAt(branch.Length() - 1.0f));
+    if (!loop) AddBufferStop(scene, root, j.name + "_BufferStop", branch.PoseAt(branch.Length() - 1.0f));
     if (j.leadsTo == JunctionData::LeadsTo::EndStation) {
         BuildBranchStation(scene, root, j, branch);
         if (j.station.platform > 0) {
@@ -335,7 +374,8 @@ RouteMap MakeRouteMap(const TrafficData& data, const TrackPath& mainLine, const 
     for (const JunctionRoute& j : build.junctions) {
         if (build.endBranch && build.endBranch->junction == j.name) continue;
         for (const JunctionData& d : data.junctions) {
-            if (d.name != j.name) continue;
+            // A loop is on the way: a train on it is beside the route, not on another line.
+            if (d.name != j.name || d.leadsTo == JunctionData::LeadsTo::MainLine) continue;
             const TrackChord& c = mainLine.Chords()[mainLine.ChordAt(d.at)];
             map.others.push_back({j.name, TrackPath::Laid(TrackPose{c.start, c.heading}, d.segments)});
         }
@@ -381,6 +421,10 @@ std::vector<std::pair<size_t, size_t>> MainLineWallGaps(const TrafficData& data,
     for (const JunctionData& j : data.junctions) {
         const size_t first = mainLine.ChordAt(j.at);
         gaps.emplace_back(first, ReachEnd(mainLine, first));
+        // A loop's trailing points: the reach before where it runs back on.
+        if (j.leadsTo == JunctionData::LeadsTo::MainLine) {
+            gaps.emplace_back(mainLine.ChordAt(j.rejoinsAt - kJunctionReach), mainLine.ChordAt(j.rejoinsAt - 0.01f) + 1);
+        }
     }
     std::sort(gaps.begin(), gaps.end());
     return gaps;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -290,6 +291,48 @@ TEST(LevelData, ASpeedLimitIsReadAsOneThatMustBeKeptOnlyWhenMarkedSo) {
                                     "levels/Bad.json");
     EXPECT_FALSE(bad.level);
     EXPECT_NE(bad.error.find("speedLimits[0].hard"), std::string::npos) << bad.error;
+}
+
+/// A 2 km straight with a loop of `segments` leaving to the left at 400 m, the track's `profile` spliced in.
+std::string LoopLevel(const std::string& segments, const std::string& profile = "") {
+    return R"({"track": {"segments": [{"straight": 2000}])" + profile + R"(}, "endStation": {"at": 1700, "length": 100},
+               "junctions": [{"name": "Works", "at": 400, "side": "left", "leadsTo": "mainLine", "segments": [)" +
+           segments + "]}]}";
+}
+
+TEST(LevelData, ALoopIsReadWithWhereItRunsBackOntoTheMainLineAndOneThatMissesItIsRefused) {
+    // Out 13.7 m to the left and back: 4 × 300 sin 6° + 2 × 100 cos 6° + 200 m.
+    const std::string round = R"({"curve": {"radius": 300, "degrees": -6}}, {"straight": 100},
+        {"curve": {"radius": 300, "degrees": 6}}, {"straight": 200}, {"curve": {"radius": 300, "degrees": 6}},
+        {"straight": 100}, {"curve": {"radius": 300, "degrees": -6}})";
+    const auto result = ParseLevelData(LoopLevel(round), "loop.json");
+    ASSERT_TRUE(result.level) << result.error;
+    const game::JunctionData& loop = result.level->traffic.junctions.at(0);
+    EXPECT_EQ(loop.leadsTo, game::JunctionData::LeadsTo::MainLine);
+    EXPECT_TRUE(loop.take);
+    EXPECT_NEAR(loop.rejoinsAt, 400.0f + 4.0f * 300.0f * std::sin(6.0f * 3.14159265f / 180.0f) +
+                                    200.0f * std::cos(6.0f * 3.14159265f / 180.0f) + 200.0f,
+                0.05f);
+    struct Bad {
+        const char* name;
+        std::string text;
+        const char* says;
+    };
+    const Bad bad[] = {
+        {"ends beside the line", LoopLevel(R"({"curve": {"radius": 300, "degrees": -6}}, {"straight": 100})"),
+         "a loop must end on the main line"},
+        {"crosses it", LoopLevel(R"({"curve": {"radius": 300, "degrees": -6}}, {"straight": 100}, {"curve": {"radius": 300, "degrees": 12}}, {"straight": 100})"),
+         "a loop must end"},
+        {"comes back too soon", LoopLevel(R"({"curve": {"radius": 300, "degrees": -3}}, {"curve": {"radius": 300, "degrees": 6}}, {"curve": {"radius": 300, "degrees": -3}})"),
+         "at least 320 m after it leaves"},
+        {"on a climbing line", LoopLevel(round, R"(, "profile": {"grades": [{"from": 1100, "grade": 2}, {"from": 1300, "grade": 0}]})"),
+         "a loop needs a level line"},
+    };
+    for (const Bad& b : bad) {
+        const auto parsed = ParseLevelData(b.text, "levels/Bad.json");
+        EXPECT_FALSE(parsed.level) << b.name;
+        EXPECT_NE(parsed.error.find(b.says), std::string::npos) << b.name << ": " << parsed.error;
+    }
 }
 
 TEST(LevelData, LookAndStructuresAreRead) {

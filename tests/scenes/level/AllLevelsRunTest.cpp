@@ -3,7 +3,7 @@
 // the margin the clock is set for, is paid, and unlocks the next level in a
 // profile that has completed the ones before; and each level has a way to fail
 // it (the wrong junction, a crossing train met at full speed, the clock, a
-// sharp curve taken far over its limit).
+// sharp curve taken far over its limit, the works on a line a loop goes round).
 
 #include <gtest/gtest.h>
 
@@ -168,6 +168,7 @@ TEST_P(EveryLevelFails, WhenDrivenBadly) {
     const char* reason = how == "the clock"            ? "Time is up: the train did not reach the station in time."
                          : how == "a crossing train"   ? "You hit a crossing train: wait at its red signal."
                          : how == "a sharp curve"      ? "Too fast for the curve: keep to the red-rimmed limit."
+                         : how == "the works"          ? "You hit an obstacle on the line."
                                                        : "You ran into the buffer stop.";
     const Result r = RunLevel("Level" + std::to_string(f.level), "--train " + std::to_string(f.train),
                               std::string(f.script) + "wait-active LF_PopUp " + std::to_string(f.within) + "\n"
@@ -185,11 +186,14 @@ TEST_P(EveryLevelFails, WhenDrivenBadly) {
 
 // A full lever meets the crossing train long before the line's end; the wrong
 // turn ends at a siding's buffer stop; a crawl runs out of time; a full lever
-// through a sharp curve's limit throws the train from the rails.
+// through a sharp curve's limit throws the train from the rails; kept straight on
+// past a loop, the train runs into the works on the main line.
 constexpr const char* kFullSpeed = "wait 0.5\nslide scrollbar 1\n";
-// Full lever, and on again at full lever after the overspeed point's emergency brake.
+// Full lever, and on again at full lever after the overspeed point's emergency brake,
+// the points set to the left for Level11's loop round the works on the main line.
 constexpr const char* kFullSpeedOnAfterTheEmergencyBrake =
-    "wait 0.5\nslide scrollbar 1\nwait-active OverspeedNotice 60\nwait-inactive OverspeedNotice 30\nslide scrollbar 1\n";
+    "wait 0.5\nslide scrollbar 1\nwait-active OverspeedNotice 60\nwait-inactive OverspeedNotice 30\nslide scrollbar 1\n"
+    "tap TurnLeftBtn\n";
 constexpr const char* kCrawl = "wait 0.5\nslide scrollbar 0.2\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{9, "the wrong junction", "wait 0.5\ntap TurnRightBtn\nslide scrollbar 0.5\n", 80},
         Failure{10, "the wrong junction", "wait 0.5\ntap TurnRightBtn\nslide scrollbar 0.5\n", 80},
         Failure{11, "a crossing train", kFullSpeedOnAfterTheEmergencyBrake, 120},
+        Failure{11, "the works", "wait 0.5\nslide scrollbar 0.4\n", 200},
         // The dearest locomotive, faster at full lever, meets the crossing trains too.
         Failure{5, "a crossing train", kFullSpeed, 35, 8},
         Failure{11, "a crossing train", kFullSpeedOnAfterTheEmergencyBrake, 120, 8}),
