@@ -27,19 +27,23 @@ namespace {
 
 inline __m128 Load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
 
-inline float Dot(__m128 x, __m128 y) {
-    const __m128 p = _mm_mul_ps(x, y);
-    const __m128 sum = _mm_add_ss(p, _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
-    return _mm_cvtss_f32(_mm_add_ss(sum, _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2))));
+/// Four dot products side by side: lane i adds the x, y and z of a_i * b_i in that order.
+inline __m128 Dots(__m128 a0, __m128 b0, __m128 a1, __m128 b1, __m128 a2, __m128 b2, __m128 a3, __m128 b3) {
+    __m128 p0 = _mm_mul_ps(a0, b0);
+    __m128 p1 = _mm_mul_ps(a1, b1);
+    __m128 p2 = _mm_mul_ps(a2, b2);
+    __m128 p3 = _mm_mul_ps(a3, b3);
+    _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+    return _mm_add_ps(_mm_add_ps(p0, p1), p2);
 }
-
-/// A vector's dot product with another.
-inline float Dot(const btVector3& x, const btVector3& y) { return Dot(Load(x), Load(y)); }
 
 /// A matrix times a vector: each row's dot product with it.
 inline btVector3 Times(const btMatrix3x3& m, const btVector3& v) {
     const __m128 x = Load(v);
-    return btVector3(Dot(Load(m[0]), x), Dot(Load(m[1]), x), Dot(Load(m[2]), x));
+    const __m128 zero = _mm_setzero_ps();
+    btVector3 r;
+    _mm_storeu_ps(r.m_floats, Dots(Load(m[0]), x, Load(m[1]), x, Load(m[2]), x, zero, zero));
+    return r;
 }
 
 /// How far the row's bodies, moving at the given velocity changes, are from
@@ -79,6 +83,26 @@ ROW_INLINE void Apply(const btSolverBody& body, btVector3& linear, btVector3& tu
     _mm_storeu_ps(turn.m_floats, _mm_add_ps(Load(turn), twist));
 }
 
+/// The dot products a joint row's setup adds up: its four terms of the bodies'
+/// share of its mass (linear A, angular A, linear B, angular B) and its four
+/// terms of the bodies' velocity along it.
+struct RowTerms {
+    float mass[4];
+    float velocity[4];
+};
+
+inline RowTerms TermsOf(const btSolverConstraint& c, const btVector3& turnA, const btVector3& turnB, btScalar invMassA,
+                        btScalar invMassB, const btVector3& linearA, const btVector3& angularA,
+                        const btVector3& linearB, const btVector3& angularB) {
+    const __m128 n1 = Load(c.m_contactNormal1), r1 = Load(c.m_relpos1CrossNormal);
+    const __m128 n2 = Load(c.m_contactNormal2), r2 = Load(c.m_relpos2CrossNormal);
+    RowTerms t;
+    _mm_storeu_ps(t.mass, Dots(_mm_mul_ps(n1, _mm_set1_ps(invMassA)), n1, Load(turnA), r1,
+                               _mm_mul_ps(n2, _mm_set1_ps(invMassB)), n2, Load(turnB), r2));
+    _mm_storeu_ps(t.velocity, Dots(n1, Load(linearA), r1, Load(angularA), n2, Load(linearB), r2, Load(angularB)));
+    return t;
+}
+
 /// Whether a body moves freely: linear and angular factors of one (and a zero fourth lane).
 bool MovesFreely(const btSolverBody& body) {
     const __m128 one = _mm_setr_ps(1.0f, 1.0f, 1.0f, 0.0f);
@@ -88,7 +112,6 @@ bool MovesFreely(const btSolverBody& body) {
 
 #else
 
-inline btScalar Dot(const btVector3& x, const btVector3& y) { return x.dot(y); }
 inline btVector3 Times(const btMatrix3x3& m, const btVector3& v) { return m * v; }
 
 ROW_INLINE btScalar Unmet(const btSolverConstraint& c, btScalar rhs, btScalar applied, const btVector3& linearA,
@@ -107,6 +130,20 @@ ROW_INLINE void Apply(const btSolverBody& body, btVector3& linear, btVector3& tu
     if (body.m_originalBody == nullptr) return;
     linear += normal * body.m_invMass * impulse * body.m_linearFactor;
     turn += angular * (impulse * body.m_angularFactor);
+}
+
+struct RowTerms {
+    float mass[4];
+    float velocity[4];
+};
+
+inline RowTerms TermsOf(const btSolverConstraint& c, const btVector3& turnA, const btVector3& turnB, btScalar invMassA,
+                        btScalar invMassB, const btVector3& linearA, const btVector3& angularA,
+                        const btVector3& linearB, const btVector3& angularB) {
+    return RowTerms{{(c.m_contactNormal1 * invMassA).dot(c.m_contactNormal1), turnA.dot(c.m_relpos1CrossNormal),
+                     (c.m_contactNormal2 * invMassB).dot(c.m_contactNormal2), turnB.dot(c.m_relpos2CrossNormal)},
+                    {c.m_contactNormal1.dot(linearA), c.m_relpos1CrossNormal.dot(angularA),
+                     c.m_contactNormal2.dot(linearB), c.m_relpos2CrossNormal.dot(angularB)}};
 }
 
 bool MovesFreely(const btSolverBody& /*body*/) { return false; }
@@ -281,14 +318,16 @@ void StepSolver::SetUpJointRows(btSolverConstraint* rows, btTypedConstraint& joi
         const btVector3 turnB = Times(inertiaB, c.m_relpos2CrossNormal);
         c.m_angularComponentA = turnA * rbA.getAngularFactor();
         c.m_angularComponentB = turnB * rbB.getAngularFactor();
-        btScalar sum = Dot(c.m_contactNormal1 * rbA.getInvMass(), c.m_contactNormal1);
-        sum += Dot(turnA, c.m_relpos1CrossNormal);
-        sum += Dot(c.m_contactNormal2 * rbB.getInvMass(), c.m_contactNormal2);
-        sum += Dot(turnB, c.m_relpos2CrossNormal);
+        const RowTerms terms = TermsOf(c, turnA, turnB, rbA.getInvMass(), rbB.getInvMass(), linearA, angularA,
+                                       linearB, angularB);
+        btScalar sum = terms.mass[0];
+        sum += terms.mass[1];
+        sum += terms.mass[2];
+        sum += terms.mass[3];
         const btScalar fsum = btFabs(sum);
         c.m_jacDiagABInv = fsum > SIMD_EPSILON ? 1.f / sum : 0.f;
-        const btScalar vel1Dotn = Dot(c.m_contactNormal1, linearA) + Dot(c.m_relpos1CrossNormal, angularA);
-        const btScalar vel2Dotn = Dot(c.m_contactNormal2, linearB) + Dot(c.m_relpos2CrossNormal, angularB);
+        const btScalar vel1Dotn = terms.velocity[0] + terms.velocity[1];
+        const btScalar vel2Dotn = terms.velocity[2] + terms.velocity[3];
         const btScalar relVel = vel1Dotn + vel2Dotn;
         const btScalar positionalError = c.m_rhs;
         const btScalar velocityError = 0.f - relVel * info2.m_damping;
