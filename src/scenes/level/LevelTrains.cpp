@@ -58,11 +58,10 @@ constexpr float kCabCameraDistance = 10.0f;
 /// high enough that the view's middle ray clears everything of the locomotive
 /// ahead of the cab (a boiler, a hood, the cab's front wall), so the track ahead
 /// shows above the dashboard.
-float CabEyeHeight(int index) {
-    const engine::MeshPtr mesh = LocomotiveLooks::Locomotive(index);
+float CabEyeHeight(int index, const engine::Mesh& mesh) {
     const float cab = CabZ(index);
     float eye = 1.7f;
-    for (const Vec3& p : mesh->positions) {
+    for (const Vec3& p : mesh.positions) {
         if (p.z <= cab - 0.3f) continue;
         eye = std::max(eye, p.y + 0.15f + (p.z - cab) * kCabCameraHeight / kCabCameraDistance);
     }
@@ -242,11 +241,14 @@ GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const 
     Train train = BuildReferenceTrain(scene, path, level.trainFront, physics, "Train_" + std::to_string(index + 1));
     GameObject* loco = &train.locomotive->GetGameObject();
     loco->SetName(ObjectNames::kTrainEngine);
-    LocomotiveLooks::AddShell(scene, loco, LocomotiveLooks::Locomotive(index));
+    const engine::MeshPtr locoMesh = LocomotiveLooks::Locomotive(index);
+    LocomotiveLooks::AddShell(scene, loco, locoMesh);
+    // The coaches of a train look alike: one mesh serves them all, as one serves the wheels.
+    const engine::MeshPtr coachMesh = LocomotiveLooks::Coach(index);
     std::vector<GameObject*> coaches;
     for (size_t c = 1; c < train.cars.size(); ++c) {
         GameObject* coach = &train.cars[c]->GetGameObject();
-        LocomotiveLooks::AddShell(scene, coach, LocomotiveLooks::Coach(index));
+        LocomotiveLooks::AddShell(scene, coach, coachMesh);
         coach->AddComponent<BogiCollision>();
         coaches.push_back(coach);
     }
@@ -263,7 +265,7 @@ GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const 
     // faces across the train and the top point faces back along it from ahead.
     AddPoint(scene, loco, ObjectNames::kCamPos, Vec3(0.0f, 3.0f, 0.0f));
     AddPoint(scene, loco, ObjectNames::kDriverPos,
-             Vec3(0.0f, CabEyeHeight(index) - kCabCameraHeight, CabZ(index) + kCabCameraDistance));
+             Vec3(0.0f, CabEyeHeight(index, *locoMesh) - kCabCameraHeight, CabZ(index) + kCabCameraDistance));
     // The side view looks across the train from the end station's platform side,
     // 9 m out and below the canopy's roof, where the passengers walk out.
     const float platformSide = level.FinalStation().side == TrackSide::Right ? 1.0f : -1.0f;
