@@ -29,7 +29,8 @@ const SpeedLimitWatch::Limit* SpeedLimitWatch::Coming(float front) const {
     for (const Limit& l : limits) {
         if (l.from <= front || l.from - front > kWarnFrom) continue;
         if (now != nullptr && l.speed >= now->speed) continue;
-        if (next == nullptr || l.from < next->from) next = &l;
+        // The lowest first (a 60 just past an overspeed point's 150 is the one to brake for), then the nearest.
+        if (next == nullptr || l.speed < next->speed || (l.speed == next->speed && l.from < next->from)) next = &l;
     }
     return next;
 }

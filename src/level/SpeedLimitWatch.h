@@ -1,7 +1,7 @@
 #pragma once
 // The posted speed limits as the driver reads them beside the speed read-out:
 // the limit in force (from its board until the whole train is past its end), or
-// the next lower one from its warning board (kWarnFrom metres before it) with
+// the lowest one coming from its warning board (kWarnFrom metres before it) with
 // the way to it ("60 in 200 m"); the sign turns red and the speed read-out with
 // it while the train is over the limit in force, and each time it goes over by
 // more than kOvershootMargin the run's record counts one overrun. A limit that
@@ -75,7 +75,8 @@ public:
 
     /// The limit in force at the front `front` metres along the route, or null.
     const Limit* InForce(float front) const;
-    /// The next lower limit whose warning board the front has passed, or null.
+    /// The lowest limit (under the one in force) whose warning board the front has
+    /// passed, the nearest of equal ones, or null.
     const Limit* Coming(float front) const;
     /// The train is over the limit in force (as the last frame saw).
     bool IsOver() const { return over_; }

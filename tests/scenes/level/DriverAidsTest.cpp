@@ -219,6 +219,22 @@ TEST_F(DriverAids, AnOverspeedPointIsPostedAsA150LimitWithItsWarningBoard) {
     EXPECT_EQ(RunRecord::instance->worstOvershoot, 0);
 }
 
+TEST_F(DriverAids, OfTwoLimitsComingTheSignGivesTheLowerOneEvenBehindAnOverspeedPoint) {
+    // The 150 of an overspeed point at 1500 m comes first; the 60 at 1600 m is the one to brake for.
+    Start(R"({"name": "Aids", "levelTime": 600,
+      "track": {"start": {"position": [0, 0, 0], "heading": 0}, "segments": [{"straight": 2100}]},
+      "train": {"front": 60},
+      "endStation": {"at": 1900, "length": 120, "side": "left", "name": "Far"},
+      "speedLimits": [{"from": 1600, "to": 1700, "speed": 60}],
+      "triggers": [{"name": "OverspeedTrigger", "at": 1500, "length": 6}]})");
+    DriveTo(1320.0f, 0.8f);
+    ASSERT_TRUE(Shown("SpeedLimitSign"));
+    EXPECT_EQ(Text("SpeedLimitText"), "60");
+    const std::string ahead = Text("SpeedLimitAhead");
+    ASSERT_EQ(ahead.rfind("in ", 0), 0u) << ahead;
+    EXPECT_NEAR(std::atof(ahead.c_str() + 3), 1600.0f - stop_->Front(), 10.0f);
+}
+
 TEST_F(DriverAids, ASharpCurvesLimitSaysSoAndATrainFarOverItIsThrownFromTheCurve) {
     // At lever 0.7 (about 120 into the curve, which the rails alone would hold).
     Start(kSharpCurve);
