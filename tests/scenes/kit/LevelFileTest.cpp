@@ -1,4 +1,4 @@
-// Reading level data: the shipped levels, defaults, and malformed data that
+// Reading level files: the shipped levels, defaults, and malformed data that
 // must come back as an error naming the file, the field and the reason.
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ std::string Level(const std::string& extra = "") {
            (extra.empty() ? "" : ", " + extra) + "}";
 }
 
-TEST(LevelData, Level1FileDescribesADrivableLevel) {
+TEST(LevelFile, Level1FileDescribesADrivableLevel) {
     const std::string text = ReadAsset("levels/Level1.json");
     ASSERT_FALSE(text.empty()) << "assets/levels/Level1.json not found";
     const auto result = ParseLevelData(text, "levels/Level1.json");
@@ -58,7 +58,7 @@ TEST(LevelData, Level1FileDescribesADrivableLevel) {
 // Every shipped level reads without a warning, keeps its end station ahead of the
 // train and its line closed by a buffer stop, and the eleven together give the
 // player the variety they are built for.
-TEST(LevelData, ShippedLevelsAreCompleteAndVaried) {
+TEST(LevelFile, ShippedLevelsAreCompleteAndVaried) {
     std::set<game::LookData::Theme> themes;
     int afterDark = 0, cameraEffects = 0, crossingLevels = 0, tunnels = 0, valleys = 0;
     float previousLength = 0.0f;
@@ -101,7 +101,7 @@ TEST(LevelData, ShippedLevelsAreCompleteAndVaried) {
     EXPECT_GE(valleys, 1);
 }
 
-TEST(LevelData, OmittedFieldsTakeTheirDefaults) {
+TEST(LevelFile, OmittedFieldsTakeTheirDefaults) {
     const auto result = ParseLevelData(Level(), "mini.json");
     ASSERT_TRUE(result.level) << result.error;
     EXPECT_EQ(result.level->levelTime, 150);
@@ -110,7 +110,7 @@ TEST(LevelData, OmittedFieldsTakeTheirDefaults) {
     EXPECT_FALSE(result.level->cameraEffect.has_value());
 }
 
-TEST(LevelData, TriggersKeepTheirNamesTagsAndPlaces) {
+TEST(LevelFile, TriggersKeepTheirNamesTagsAndPlaces) {
     const auto result = ParseLevelData(
         Level(R"("triggers": [{"name": "AIStart1", "tag": "AI_Start", "at": 120, "length": 4},
                               {"name": "BrakeTrigger", "at": 400}])"),
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "junctions": [{"name": "J", "at": 380, "side": "left", "segments": [{"curve": {"radius": 300, "degrees": -9}}]}]})",
                 "junctions[0]: lies on a grade"}));
 
-TEST(LevelData, AHeightProfileIsReadAsGradesAndRaisesTheMainLine) {
+TEST(LevelFile, AHeightProfileIsReadAsGradesAndRaisesTheMainLine) {
     const auto result = ParseLevelData(
         R"({"track": {"segments": [{"straight": 1500}],
                       "profile": {"curveRadius": 1000, "grades": [{"from": 300, "grade": 2.5}, {"from": 700, "grade": -1},
@@ -263,7 +263,7 @@ TEST(LevelData, AHeightProfileIsReadAsGradesAndRaisesTheMainLine) {
 }
 
 // A station of several platforms: each numbered one is named with its number.
-TEST(LevelData, APlatformsNumberIsReadAndNamedWithTheStation) {
+TEST(LevelFile, APlatformsNumberIsReadAndNamedWithTheStation) {
     const auto result = ParseLevelData(
         R"({"track": {"segments": [{"straight": 900}]}, "endStation": {"at": 700, "length": 100, "name": "Central", "platform": 2},
             "stations": [{"at": 300, "length": 80, "name": "Halt"}]})",
@@ -279,7 +279,7 @@ TEST(LevelData, APlatformsNumberIsReadAndNamedWithTheStation) {
     EXPECT_NE(bad.error.find("endStation.platform"), std::string::npos) << bad.error;
 }
 
-TEST(LevelData, ASpeedLimitIsReadAsOneThatMustBeKeptOnlyWhenMarkedSo) {
+TEST(LevelFile, ASpeedLimitIsReadAsOneThatMustBeKeptOnlyWhenMarkedSo) {
     const auto result = ParseLevelData(
         Level(R"("speedLimits": [{"from": 300, "to": 360, "speed": 60, "hard": true}, {"from": 400, "to": 450, "speed": 80}])"),
         "limits.json");
@@ -300,7 +300,7 @@ std::string LoopLevel(const std::string& segments, const std::string& profile = 
            segments + "]}]}";
 }
 
-TEST(LevelData, ALoopIsReadWithWhereItRunsBackOntoTheMainLineAndOneThatMissesItIsRefused) {
+TEST(LevelFile, ALoopIsReadWithWhereItRunsBackOntoTheMainLineAndOneThatMissesItIsRefused) {
     // Out 13.7 m to the left and back: 4 × 300 sin 6° + 2 × 100 cos 6° + 200 m.
     const std::string round = R"({"curve": {"radius": 300, "degrees": -6}}, {"straight": 100},
         {"curve": {"radius": 300, "degrees": 6}}, {"straight": 200}, {"curve": {"radius": 300, "degrees": 6}},
@@ -335,7 +335,7 @@ TEST(LevelData, ALoopIsReadWithWhereItRunsBackOntoTheMainLineAndOneThatMissesItI
     }
 }
 
-TEST(LevelData, LookAndStructuresAreRead) {
+TEST(LevelFile, LookAndStructuresAreRead) {
     const auto result = ParseLevelData(
         Level(R"("look": {"theme": "snow", "time": "night"},
                  "structures": [{"type": "tunnel", "from": 100, "to": 250}, {"type": "viaduct", "from": 320, "to": 400}])"),
@@ -362,7 +362,7 @@ TEST(LevelData, LookAndStructuresAreRead) {
     EXPECT_EQ(plain.level->Valley(), nullptr);
 }
 
-TEST(LevelData, TheStopBoardStandsShortOfThePlatformsFarEnd) {
+TEST(LevelFile, TheStopBoardStandsShortOfThePlatformsFarEnd) {
     const auto result = ParseLevelData(
         R"({"track": {"segments": [{"straight": 300}]}, "endStation": {"at": 150, "length": 60, "stopBoard": 8},
             "stations": [{"at": 60, "length": 10}]})",
@@ -373,7 +373,7 @@ TEST(LevelData, TheStopBoardStandsShortOfThePlatformsFarEnd) {
     EXPECT_FLOAT_EQ(result.level->stations[0].StopMark(), 60.0f);
 }
 
-TEST(LevelData, AnEndStationNotAlongZIsWarnedAbout) {
+TEST(LevelFile, AnEndStationNotAlongZIsWarnedAbout) {
     // The mini level turns 20 degrees before its station at 500 m.
     const auto result = ParseLevelData(Level(), "mini.json");
     ASSERT_TRUE(result.level) << result.error;
@@ -387,7 +387,7 @@ TEST(LevelData, AnEndStationNotAlongZIsWarnedAbout) {
     EXPECT_TRUE(straight.warnings.empty());
 }
 
-TEST(LevelData, UnknownKeysAreWarnedAboutAndIgnored) {
+TEST(LevelFile, UnknownKeysAreWarnedAboutAndIgnored) {
     const auto result = ParseLevelData(Level(R"("wether": "sunny", "scenery": {"trees": {"count": 3, "hieght": 2}})"),
                                        "mini.json");
     ASSERT_TRUE(result.level) << result.error;
