@@ -14,8 +14,8 @@ namespace game {
 
 using ReadOut::SetShown;
 
-std::string RouteGuidance::Way(const std::string& station, int turn) {
-    return station + (turn < 0 ? ": keep left" : (turn > 0 ? ": keep right" : ": keep straight"));
+std::string RouteGuidance::Way(const std::string& station, int turn, bool twoLines) {
+    return station + (twoLines ? ":\n" : ": ") + (turn < 0 ? "keep left" : (turn > 0 ? "keep right" : "keep straight"));
 }
 
 std::string RouteGuidance::WrongLine(bool siding, float metresLeft) {
@@ -60,7 +60,7 @@ void RouteGuidance::Update() {
     named_ = shown ? index : -1;
     SetShown(panel, shown);
     if (!shown) return;
-    if (text != nullptr) text->SetText(Way(station, next->turn));
+    if (text != nullptr) text->SetText(Way(station, next->turn, true));
 
     const int choice = controls->turnVal < 0 ? -1 : (controls->turnVal > 0 ? 1 : 0);
     if (face != nullptr) face->SetColour(choice == next->turn ? chosen : notChosen);

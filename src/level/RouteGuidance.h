@@ -62,8 +62,9 @@ public:
     engine::Vec4 chosen{0.16f, 0.55f, 0.28f, 0.92f};
     engine::Vec4 notChosen{0.80f, 0.50f, 0.08f, 0.92f};
 
-    /// "Harbour: keep right" for `turn` −1, 0 or +1.
-    static std::string Way(const std::string& station, int turn);
+    /// "Harbour: keep right" for `turn` −1, 0 or +1; with `twoLines` the way goes on
+    /// a line of its own, as the card shows it ("Harbour:\nkeep right").
+    static std::string Way(const std::string& station, int turn, bool twoLines = false);
     /// "Wrong line: this siding ends in 300 m" (`siding` false: "this line").
     static std::string WrongLine(bool siding, float metresLeft);
 

@@ -37,12 +37,13 @@ using namespace kit::Colours;
 namespace {
 
 /// A one-line read-out in the right column, `row` rows below the first (the clock's).
-Image* ReadOutCard(Scene& scene, const std::string& name, GameObject* hud, int row) {
+Image* ReadOutCard(Scene& scene, const std::string& name, GameObject* hud, int row,
+                   Vec2 size = LevelLayout::kReadOutSize) {
     Image* panel = UiFactory::CreatePanel(
         scene, name, hud,
         RectLayout::Anchored(Anchor::kTopRight,
                              Vec2(-LevelLayout::kMargin, -LevelLayout::kReadOutTop - LevelLayout::kReadOutStep * static_cast<float>(row)),
-                             LevelLayout::kReadOutSize),
+                             size),
         kPanel, 16);
     panel->SetRaycastTarget(false);
     return panel;
@@ -92,9 +93,12 @@ RouteGuidance* BuildGuidance(Scene& scene, GameObject* hud, const LevelData& lev
         if (built.endBranch && j.leavesAt > built.endBranch->leavesAt) continue;
         guidance->junctions.push_back({j.volumeFrom, j.volumeTo, j.turn});
     }
-    Image* card = ReadOutCard(scene, "RouteGuidance", hud, 3);
+    // The last row of the column, two lines high: the station ("Central, platform 2:")
+    // over the way ("keep straight").
+    Image* card = ReadOutCard(scene, "RouteGuidance", hud, 3, LevelLayout::kGuidanceSize);
     guidance->face = card;
     guidance->text = CardLine(scene, "RouteGuidanceText", &card->GetGameObject());
+    guidance->text->SetWrap(true);
     guidance->panel = &card->GetGameObject();
     guidance->panel->SetActive(false);
 

@@ -54,6 +54,10 @@ inline constexpr int kCardSlots = 1;
 inline constexpr engine::Vec2 kReadOutSize{376.0f, 46.0f};
 inline constexpr float kReadOutTop = kMargin;
 inline constexpr float kReadOutStep = 52.0f;
+/// The route guidance, the column's fourth and last row: two lines of text, down
+/// to the top band's foot.
+inline constexpr engine::Vec2 kGuidanceSize{kReadOutSize.x, 2.0f * kText + 8.0f};
+static_assert(kReadOutTop + 3.0f * kReadOutStep + kGuidanceSize.y <= kBand);
 
 /// The strip at the top edge's middle (the stop bar, or the key help), between
 /// the left column and the read-outs, above the vanishing point: kTopStripInset

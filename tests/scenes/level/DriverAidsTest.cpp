@@ -303,7 +303,7 @@ TEST_F(DriverAids, OnASidingTheWrongLineNoticeReplacesTheStationGuidance) {
     // Before the junction the way is named; the siding is not it.
     DriveTo(1000.0f, 0.7f);
     ASSERT_TRUE(Shown("RouteGuidance"));
-    EXPECT_EQ(Text("RouteGuidanceText"), "Far: keep straight");
+    EXPECT_EQ(Text("RouteGuidanceText"), "Far:\nkeep straight");
     EXPECT_TRUE(Shown("NextStation"));
     Tap("TurnLeftBtn");
     DriveTo(1330.0f, 0.5f);

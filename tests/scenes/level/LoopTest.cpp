@@ -66,7 +66,7 @@ TEST_F(Loop, ADriverWhoFollowsTheScreenTakesTheLoopRoundTheBlockedLineToTheEndSt
     for (int f = 0; f < 60 * 300 && !controls_->LC_PopUp->ActiveSelf() && !controls_->LF_PopUp->ActiveSelf(); ++f) {
         Run(1.0 / 60.0);
         const float front = stop_->Front();
-        if (front > 200.0f && front < 390.0f && Shown("RouteGuidance")) named |= Text("RouteGuidanceText") == "Far: keep left";
+        if (front > 200.0f && front < 390.0f && Shown("RouteGuidance")) named |= Text("RouteGuidanceText") == "Far:\nkeep left";
         wrongLine |= Shown("WrongLineNotice");
         widest = std::max(widest, -TrainManager::instance->GetTransform().Position().x);
     }

@@ -324,6 +324,15 @@ TEST_F(TouchLayout, ADrivingLevelInEveryCameraViewWithItsReadOutsHintsNoticesAnd
     CheckEveryShape("the failed card");
 }
 
+TEST_F(TouchLayout, TheWayToAPlatformOfTheEndStation) {
+    // Level7 ends at a station of two platforms; its read-outs name the platform
+    // from the start ("Central, platform 2", then "keep straight" for the first points).
+    Open("Level7");
+    Frames(10);
+    ASSERT_TRUE(Find("RouteGuidance")->ActiveInHierarchy());
+    CheckEveryShape("Level7's route guidance", true);
+}
+
 TEST_F(TouchLayout, TheCompleteCardBesideThePlatform) {
     // Level1's end station lies on the train's left, Level2's on its right: the card goes to either side.
     for (const char* level : {"Level1", "Level2"}) {
