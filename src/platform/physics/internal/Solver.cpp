@@ -103,6 +103,40 @@ inline RowTerms TermsOf(const btSolverConstraint& c, const btVector3& turnA, con
     return t;
 }
 
+/// Lane by lane, as btVector3's own operations.
+inline __m128 Add(__m128 a, __m128 b) { return _mm_add_ps(a, b); }
+inline __m128 Sub(__m128 a, __m128 b) { return _mm_sub_ps(a, b); }
+inline __m128 Mul(__m128 a, __m128 b) { return _mm_mul_ps(a, b); }
+inline __m128 Scale(__m128 a, btScalar s) { return _mm_mul_ps(a, _mm_set1_ps(s)); }
+inline __m128 Negate(__m128 a) { return _mm_xor_ps(a, _mm_set1_ps(-0.0f)); }
+
+/// btVector3::cross: x = a.y * b.z - a.z * b.y, and so on.
+inline __m128 Cross(__m128 a, __m128 b) {
+    const __m128 a1 = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 b1 = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 a2 = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 b2 = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
+    return _mm_sub_ps(_mm_mul_ps(a1, b1), _mm_mul_ps(a2, b2));
+}
+
+/// btVector3::dot: x, then y, then z.
+inline btScalar Dot(__m128 a, __m128 b) {
+    const __m128 p = _mm_mul_ps(a, b);
+    const __m128 sum = _mm_add_ss(p, _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(_mm_add_ss(sum, _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2))));
+}
+
+/// A matrix times a vector (each row's dot product with it).
+inline __m128 Times(const btMatrix3x3& m, __m128 v) {
+    const __m128 zero = _mm_setzero_ps();
+    return Dots(Load(m[0]), v, Load(m[1]), v, Load(m[2]), v, zero, zero);
+}
+
+/// Stores x, y and z, with the zero fourth lane btVector3's constructor gives.
+inline void Store(btVector3& to, __m128 v) {
+    _mm_storeu_ps(to.m_floats, _mm_and_ps(v, _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0))));
+}
+
 /// Whether a body moves freely: linear and angular factors of one (and a zero fourth lane).
 bool MovesFreely(const btSolverBody& body) {
     const __m128 one = _mm_setr_ps(1.0f, 1.0f, 1.0f, 0.0f);
@@ -259,6 +293,231 @@ void StepSolver::convertJoints(btTypedConstraint** constraints, int numConstrain
         row += info1.m_numConstraintRows;
     }
 }
+
+void StepSolver::convertContacts(btPersistentManifold** manifolds, int numManifolds, const btContactSolverInfo& info) {
+    for (int i = 0; i < numManifolds; ++i) {
+#if defined(__SSE2__)
+        if (PlainContacts(*manifolds[i], info)) {
+            ConvertPlainContacts(*manifolds[i], info);
+            continue;
+        }
+#endif
+        convertContact(manifolds[i], info);
+    }
+}
+
+#if defined(__SSE2__)
+
+bool StepSolver::PlainContacts(const btPersistentManifold& manifold, const btContactSolverInfo& info) {
+    constexpr int kModes =
+        SOLVER_ENABLE_FRICTION_DIRECTION_CACHING | SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
+    if ((info.m_solverMode & kModes) != 0 || (info.m_solverMode & SOLVER_USE_WARMSTARTING) == 0) return false;
+    constexpr int kAnisotropic = btCollisionObject::CF_ANISOTROPIC_FRICTION | btCollisionObject::CF_ANISOTROPIC_ROLLING_FRICTION;
+    if (manifold.getBody0()->hasAnisotropicFriction(kAnisotropic) ||
+        manifold.getBody1()->hasAnisotropicFriction(kAnisotropic)) {
+        return false;
+    }
+    constexpr int kFlags = BT_CONTACT_FLAG_HAS_CONTACT_CFM | BT_CONTACT_FLAG_HAS_CONTACT_ERP |
+                           BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING | BT_CONTACT_FLAG_FRICTION_ANCHOR;
+    for (int j = 0; j < manifold.getNumContacts(); ++j) {
+        const btManifoldPoint& cp = manifold.getContactPoint(j);
+        if (cp.m_combinedRollingFriction > 0.f || (cp.m_contactPointFlags & kFlags) != 0) return false;
+    }
+    return true;
+}
+
+void StepSolver::ConvertPlainContacts(btPersistentManifold& manifold, const btContactSolverInfo& info) {
+    const auto* colObj0 = static_cast<const btCollisionObject*>(manifold.getBody0());
+    const auto* colObj1 = static_cast<const btCollisionObject*>(manifold.getBody1());
+    const int idA = getOrInitSolverBody(*const_cast<btCollisionObject*>(colObj0), info.m_timeStep);
+    const int idB = getOrInitSolverBody(*const_cast<btCollisionObject*>(colObj1), info.m_timeStep);
+    btSolverBody& bodyA = m_tmpSolverBodyPool[idA];
+    btSolverBody& bodyB = m_tmpSolverBodyPool[idB];
+    // No response between two static objects.
+    if (bodyA.m_invMass.fuzzyZero() && bodyB.m_invMass.fuzzyZero()) return;
+    const btRigidBody* rb0 = bodyA.m_originalBody;
+    const btRigidBody* rb1 = bodyB.m_originalBody;
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 originA = Load(colObj0->getWorldTransform().getOrigin());
+    const __m128 originB = Load(colObj1->getWorldTransform().getOrigin());
+    // The bodies' velocities with this step's outside impulses (btSolverBody::getVelocityInLocalPointNoDelta).
+    const __m128 linearA = Add(Load(bodyA.m_linearVelocity), Load(bodyA.m_externalForceImpulse));
+    const __m128 turnA = Add(Load(bodyA.m_angularVelocity), Load(bodyA.m_externalTorqueImpulse));
+    const __m128 linearB = Add(Load(bodyB.m_linearVelocity), Load(bodyB.m_externalForceImpulse));
+    const __m128 turnB = Add(Load(bodyB.m_angularVelocity), Load(bodyB.m_externalTorqueImpulse));
+    const btScalar relaxation = info.m_sor;
+    const btScalar invTimeStep = btScalar(1) / info.m_timeStep;
+    const btScalar cfm = info.m_globalCfm * invTimeStep;
+    const btScalar erp = info.m_erp2;
+    for (int j = 0; j < manifold.getNumContacts(); ++j) {
+        btManifoldPoint& cp = manifold.getContactPoint(j);
+        if (!(cp.getDistance() <= manifold.getContactProcessingThreshold())) continue;
+        const int frictionIndex = m_tmpSolverContactConstraintPool.size();
+        btSolverConstraint& c = m_tmpSolverContactConstraintPool.expandNonInitializing();
+        c.m_solverBodyIdA = idA;
+        c.m_solverBodyIdB = idB;
+        c.m_originalContactPoint = &cp;
+        const __m128 relPos1 = Sub(Load(cp.getPositionWorldOnA()), originA);
+        const __m128 relPos2 = Sub(Load(cp.getPositionWorldOnB()), originB);
+        const __m128 vel1 = bodyA.m_originalBody != nullptr ? Add(linearA, Cross(turnA, relPos1)) : zero;
+        const __m128 vel2 = bodyB.m_originalBody != nullptr ? Add(linearB, Cross(turnB, relPos2)) : zero;
+        const __m128 vel = Sub(vel1, vel2);
+        const __m128 n = Load(cp.m_normalWorldOnB);
+        const btScalar relVel = Dot(n, vel);
+
+        // The contact's row (btSequentialImpulseConstraintSolver::setupContactConstraint).
+        const __m128 torqueAxis0 = Cross(relPos1, n);
+        const __m128 angularA =
+            rb0 != nullptr ? Mul(Times(rb0->getInvInertiaTensorWorld(), torqueAxis0), Load(rb0->getAngularFactor())) : zero;
+        const __m128 torqueAxis1 = Cross(relPos2, n);
+        const __m128 angularB = rb1 != nullptr ? Mul(Times(rb1->getInvInertiaTensorWorld(), Negate(torqueAxis1)),
+                                                     Load(rb1->getAngularFactor()))
+                                               : zero;
+        Store(c.m_angularComponentA, angularA);
+        Store(c.m_angularComponentB, angularB);
+        btScalar denom0 = 0.f;
+        btScalar denom1 = 0.f;
+        if (rb0 != nullptr) denom0 = rb0->getInvMass() + Dot(n, Cross(angularA, relPos1));
+        if (rb1 != nullptr) denom1 = rb1->getInvMass() + Dot(n, Cross(Negate(angularB), relPos2));
+        c.m_jacDiagABInv = relaxation / (denom0 + denom1 + cfm);
+        const __m128 normal1 = rb0 != nullptr ? n : zero;
+        const __m128 cross1 = rb0 != nullptr ? torqueAxis0 : zero;
+        const __m128 normal2 = rb1 != nullptr ? Negate(n) : zero;
+        const __m128 cross2 = rb1 != nullptr ? Negate(torqueAxis1) : zero;
+        Store(c.m_contactNormal1, normal1);
+        Store(c.m_relpos1CrossNormal, cross1);
+        Store(c.m_contactNormal2, normal2);
+        Store(c.m_relpos2CrossNormal, cross2);
+        const btScalar penetration = cp.getDistance() + info.m_linearSlop;
+        btScalar restitution = 0.f;
+        {
+            const __m128 v1 = rb0 != nullptr ? Add(Load(rb0->getLinearVelocity()), Cross(Load(rb0->getAngularVelocity()), relPos1)) : zero;
+            const __m128 v2 = rb1 != nullptr ? Add(Load(rb1->getLinearVelocity()), Cross(Load(rb1->getAngularVelocity()), relPos2)) : zero;
+            const btScalar approach = Dot(n, Sub(v1, v2));
+            c.m_friction = cp.m_combinedFriction;
+            restitution = restitutionCurve(approach, cp.m_combinedRestitution, info.m_restitutionVelocityThreshold);
+            if (restitution <= btScalar(0.)) restitution = 0.f;
+        }
+        c.m_appliedImpulse = cp.m_appliedImpulse * info.m_warmstartingFactor;
+        if (rb0 != nullptr) {
+            btVector3 linear, angular;
+            Store(linear, normal1);
+            Store(angular, angularA);
+            Apply<false>(bodyA, bodyA.m_deltaLinearVelocity, bodyA.m_deltaAngularVelocity, linear, angular,
+                         c.m_appliedImpulse);
+        }
+        if (rb1 != nullptr) {
+            btVector3 linear, angular;
+            Store(linear, Negate(normal2));
+            Store(angular, Negate(angularB));
+            Apply<false>(bodyB, bodyB.m_deltaLinearVelocity, bodyB.m_deltaAngularVelocity, linear, angular,
+                         -static_cast<btScalar>(c.m_appliedImpulse));
+        }
+        c.m_appliedPushImpulse = 0.f;
+        {
+            const __m128 forceA = bodyA.m_originalBody != nullptr ? Load(bodyA.m_externalForceImpulse) : zero;
+            const __m128 torqueA = bodyA.m_originalBody != nullptr ? Load(bodyA.m_externalTorqueImpulse) : zero;
+            const __m128 forceB = bodyB.m_originalBody != nullptr ? Load(bodyB.m_externalForceImpulse) : zero;
+            const __m128 torqueB = bodyB.m_originalBody != nullptr ? Load(bodyB.m_externalTorqueImpulse) : zero;
+            const btScalar vel1Dotn = Dot(normal1, Add(Load(bodyA.m_linearVelocity), forceA)) +
+                                      Dot(cross1, Add(Load(bodyA.m_angularVelocity), torqueA));
+            const btScalar vel2Dotn = Dot(normal2, Add(Load(bodyB.m_linearVelocity), forceB)) +
+                                      Dot(cross2, Add(Load(bodyB.m_angularVelocity), torqueB));
+            const btScalar rowVel = vel1Dotn + vel2Dotn;
+            btScalar positionalError = 0.f;
+            btScalar velocityError = restitution - rowVel;
+            if (penetration > 0) {
+                positionalError = 0;
+                velocityError -= penetration * invTimeStep;
+            } else {
+                positionalError = -penetration * erp * invTimeStep;
+            }
+            const btScalar penetrationImpulse = positionalError * c.m_jacDiagABInv;
+            const btScalar velocityImpulse = velocityError * c.m_jacDiagABInv;
+            if (!info.m_splitImpulse || (penetration > info.m_splitImpulsePenetrationThreshold)) {
+                c.m_rhs = penetrationImpulse + velocityImpulse;
+                c.m_rhsPenetration = 0.f;
+            } else {
+                c.m_rhs = velocityImpulse;
+                c.m_rhsPenetration = penetrationImpulse;
+            }
+            c.m_cfm = cfm * c.m_jacDiagABInv;
+            c.m_lowerLimit = 0;
+            c.m_upperLimit = 1e10f;
+        }
+        c.m_frictionIndex = m_tmpSolverContactFrictionConstraintPool.size();
+
+        // Its friction along the way the bodies slide past each other (or, when they
+        // do not, along one way across the normal).
+        const __m128 lateral = Sub(vel, Scale(n, relVel));
+        Store(cp.m_lateralFrictionDir1, lateral);
+        const btScalar lateral2 = Dot(lateral, lateral);
+        if (lateral2 > SIMD_EPSILON) {
+            Store(cp.m_lateralFrictionDir1, Scale(lateral, 1.f / btSqrt(lateral2)));
+        } else {
+            btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
+        }
+        btSolverConstraint& f = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
+        f.m_frictionIndex = frictionIndex;
+        SetUpFrictionRow(f, Load(cp.m_lateralFrictionDir1), idA, idB, cp, relPos1, relPos2, relaxation);
+        m_tmpSolverContactFrictionConstraintPool[c.m_frictionIndex].m_appliedImpulse = 0.f;
+    }
+}
+
+void StepSolver::SetUpFrictionRow(btSolverConstraint& f, __m128 axis, int idA, int idB, const btManifoldPoint& cp,
+                                  __m128 relPos1, __m128 relPos2, btScalar relaxation) {
+    const btSolverBody& bodyA = m_tmpSolverBodyPool[idA];
+    const btSolverBody& bodyB = m_tmpSolverBodyPool[idB];
+    const btRigidBody* body0 = bodyA.m_originalBody;
+    const btRigidBody* body1 = bodyB.m_originalBody;
+    const __m128 zero = _mm_setzero_ps();
+    f.m_solverBodyIdA = idA;
+    f.m_solverBodyIdB = idB;
+    f.m_friction = cp.m_combinedFriction;
+    f.m_originalContactPoint = nullptr;
+    f.m_appliedImpulse = 0.f;
+    f.m_appliedPushImpulse = 0.f;
+    __m128 normal1 = zero, cross1 = zero, angularA = zero;
+    if (body0 != nullptr) {
+        normal1 = axis;
+        cross1 = Cross(relPos1, normal1);
+        angularA = Mul(Times(body0->getInvInertiaTensorWorld(), cross1), Load(body0->getAngularFactor()));
+    }
+    __m128 normal2 = zero, cross2 = zero, angularB = zero;
+    if (body1 != nullptr) {
+        normal2 = Negate(axis);
+        cross2 = Cross(relPos2, normal2);
+        angularB = Mul(Times(body1->getInvInertiaTensorWorld(), cross2), Load(body1->getAngularFactor()));
+    }
+    Store(f.m_contactNormal1, normal1);
+    Store(f.m_relpos1CrossNormal, cross1);
+    Store(f.m_angularComponentA, angularA);
+    Store(f.m_contactNormal2, normal2);
+    Store(f.m_relpos2CrossNormal, cross2);
+    Store(f.m_angularComponentB, angularB);
+    btScalar denom0 = 0.f;
+    btScalar denom1 = 0.f;
+    if (body0 != nullptr) denom0 = body0->getInvMass() + Dot(axis, Cross(angularA, relPos1));
+    if (body1 != nullptr) denom1 = body1->getInvMass() + Dot(axis, Cross(Negate(angularB), relPos2));
+    f.m_jacDiagABInv = relaxation / (denom0 + denom1);
+    const __m128 linearA = body0 != nullptr ? Add(Load(bodyA.m_linearVelocity), Load(bodyA.m_externalForceImpulse)) : zero;
+    const __m128 turnA = body0 != nullptr ? Load(bodyA.m_angularVelocity) : zero;
+    const __m128 linearB = body1 != nullptr ? Add(Load(bodyB.m_linearVelocity), Load(bodyB.m_externalForceImpulse)) : zero;
+    const __m128 turnB = body1 != nullptr ? Load(bodyB.m_angularVelocity) : zero;
+    const btScalar vel1Dotn = Dot(normal1, linearA) + Dot(cross1, turnA);
+    const btScalar vel2Dotn = Dot(normal2, linearB) + Dot(cross2, turnB);
+    const btScalar relVel = vel1Dotn + vel2Dotn;
+    const btScalar velocityError = btScalar(0.) - relVel;
+    const btScalar velocityImpulse = velocityError * f.m_jacDiagABInv;
+    const btScalar penetrationImpulse = btScalar(0);
+    f.m_rhs = penetrationImpulse + velocityImpulse;
+    f.m_rhsPenetration = 0.f;
+    f.m_cfm = 0.f;
+    f.m_lowerLimit = -f.m_friction;
+    f.m_upperLimit = f.m_friction;
+}
+
+#endif
 
 void StepSolver::SetUpJointRows(btSolverConstraint* rows, btTypedConstraint& joint,
                                 const btTypedConstraint::btConstraintInfo1& info1, int bodyA, int bodyB,

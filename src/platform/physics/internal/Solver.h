@@ -9,6 +9,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::detail {
 
 class StepSolver : public btSequentialImpulseConstraintSolver {
@@ -17,6 +21,7 @@ protected:
                                                btPersistentManifold** manifolds, int numManifolds,
                                                btTypedConstraint** constraints, int numConstraints,
                                                const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+    void convertContacts(btPersistentManifold** manifolds, int numManifolds, const btContactSolverInfo& info) override;
     void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                   btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
@@ -28,6 +33,18 @@ protected:
                                                        btIDebugDraw* debugDrawer) override;
 
 private:
+#if defined(__SSE2__)
+    /// Whether a manifold's contacts use none of the options (rolling or anisotropic
+    /// friction, a contact's own stiffness, friction anchors, other friction modes)
+    /// that ConvertPlainContacts leaves to Bullet.
+    static bool PlainContacts(const btPersistentManifold& manifold, const btContactSolverInfo& info);
+    /// Bullet's convertContact for such a manifold: the rows of its contacts and of
+    /// their friction, in Bullet's arithmetic to the bit, four lanes at a time.
+    void ConvertPlainContacts(btPersistentManifold& manifold, const btContactSolverInfo& info);
+    /// Bullet's setupFrictionConstraint without a target speed, slip or anchor.
+    void SetUpFrictionRow(btSolverConstraint& f, __m128 axis, int idA, int idB, const btManifoldPoint& cp,
+                          __m128 relPos1, __m128 relPos2, btScalar relaxation);
+#endif
     /// One pass over the rows; `kFree`: every body moves freely (factors of one).
     template <bool kFree>
     btScalar Pass(int iteration, btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info);
