@@ -391,6 +391,15 @@ const phoneOptions = { viewport: { width: 844, height: 390 }, deviceScaleFactor:
 const origin = base.replace(/\/$/, '');
 const exited = (game, ms) => game.waitFor(/^trainsim: exit /, ms);
 
+/// The coins a plain start in `context` reads from the save (it must start).
+async function coinsOnNextStart(context) {
+  const next = await openGame(context, base, '?no-ads=1&headless=1&seconds=0.1&dump-store=1');
+  expect(await exited(next, 60000) === 'trainsim: exit 0', 'the next start failed');
+  const coins = storeValue(next.lines, 'TotalCoins');
+  await next.page.close();
+  return coins;
+}
+
 const tabLocks = [
   { name: 'Web Locks', init: null },
   // A browser without Web Locks: the page leases the game in its IndexedDB.
@@ -421,9 +430,8 @@ for (const how of tabLocks) {
              `UnloackedLevelsCount=${storeValue(second.lines, 'UnloackedLevelsCount')}`);
       await second.page.waitForTimeout(500);
       await second.page.close();
-      const third = await openGame(tabs, base, '?no-ads=1&headless=1&seconds=0.1&dump-store=1');
-      expect(await exited(third, 60000) === 'trainsim: exit 0', 'the third start failed');
-      expect(storeValue(third.lines, 'TotalCoins') === '2000', `overwritten: TotalCoins=${storeValue(third.lines, 'TotalCoins')}`);
+      const coins = await coinsOnNextStart(tabs);
+      expect(coins === '2000', `overwritten: TotalCoins=${coins}`);
     } finally {
       await tabs.close();
     }
@@ -451,9 +459,8 @@ await check('two tabs opened at the same moment without Web Locks: one plays, th
            `the waiting tab ended with TotalCoins=${storeValue(other.lines, 'TotalCoins')}, expected 3000 (2000 read, 1000 earned)`);
     await other.page.waitForTimeout(500);
     await other.page.close();
-    const third = await openGame(tabs, base, '?no-ads=1&headless=1&seconds=0.1&dump-store=1');
-    expect(await exited(third, 60000) === 'trainsim: exit 0', 'the third start failed');
-    expect(storeValue(third.lines, 'TotalCoins') === '3000', `overwritten: TotalCoins=${storeValue(third.lines, 'TotalCoins')}`);
+    const coins = await coinsOnNextStart(tabs);
+    expect(coins === '3000', `overwritten: TotalCoins=${coins}`);
   } finally {
     await tabs.close();
   }
