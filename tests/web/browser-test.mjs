@@ -444,9 +444,10 @@ await check('two tabs opened at the same moment without Web Locks: one plays, th
     await tabs.addInitScript(tabLocks[1].init);
     const query = '?scene=Level1&autopilot=1&no-ads=1&headless=1&seconds=200&dump-store=1';
     const both = await Promise.all([openGame(tabs, base, query), openGame(tabs, base, query)]);
-    const winner = await Promise.race(both.map((game) => exited(game, 120000).then(() => game)));
+    const winner = await Promise.race(both.map((game) => game.waitFor(/^web_first_frame_ms=/, 60000).then(() => game)));
     const other = both.find((game) => game !== winner);
-    expect(await exited(winner) === 'trainsim: exit 0', 'the tab that played failed');
+    await winner.page.bringToFront();  // a page behind another gets few frames
+    expect(await exited(winner, 120000) === 'trainsim: exit 0', 'the tab that played failed');
     expect(storeValue(winner.lines, 'TotalCoins') === '2000', `the tab that played has TotalCoins=${storeValue(winner.lines, 'TotalCoins')}`);
     await winner.page.waitForTimeout(1000);
     expect(!other.lines.some((l) => l.startsWith('trainsim: exit') || l.startsWith('web_first_frame_ms')),
@@ -506,6 +507,34 @@ await check('without Web Locks a tab whose lease another tab took saves nothing 
     expect(starts() === 2, 'the tab did not start afresh once the game was free');
   } finally {
     await tabs.close();
+  }
+});
+
+await check('without Web Locks a tab that cannot ask for the lease plays, saves nothing and says so', async () => {
+  const refused = await browser.newContext(phoneOptions);
+  try {
+    await refused.addInitScript(tabLocks[1].init);
+    await refused.addInitScript(() => {
+      const original = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function (scope, ...rest) {
+        if ([].concat(scope).includes('tab')) throw new DOMException('refused for the test', 'InvalidStateError');
+        return original.call(this, scope, ...rest);
+      };
+    });
+    const game = await openGame(refused, base, '?no-ads=1&headless=1&script=/test-scripts/no-storage.txt');
+    const exit = await exited(game, 60000);
+    expect(exit === 'trainsim: exit 0' && game.lines.includes('NoticeText=Progress cannot be saved'),
+           `${exit}:\n  ` + game.lines.slice(-5).join('\n  '));
+    const stored = await game.page.evaluate(() => new Promise((resolve) => {
+      const open = indexedDB.open('copperwhistle');
+      open.onsuccess = () => {
+        const count = open.result.transaction('kv').objectStore('kv').count();
+        count.onsuccess = () => resolve(count.result);
+      };
+    }));
+    expect(stored === 0, `a tab without the lease wrote ${stored} values`);
+  } finally {
+    await refused.close();
   }
 });
 

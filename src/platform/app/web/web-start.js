@@ -116,6 +116,7 @@
     id: Date.now().toString(36) + '-' + Math.random().toString(36).slice(2),
     used: false,   // this tab plays on the lease (and its batches check it)
     lost: false,   // another tab took the game over
+    refused: false,  // the lease could not be asked for: this tab writes nothing
     channel: null,  // tells the waiting tabs at once when the game is given back
     ours: function (record) { return !!record && record.id === lease.id; },
     free: function (record) { return !record || lease.ours(record) || !(record.until > Date.now()); },
@@ -151,8 +152,10 @@
           if (!shownWaiting) { shownWaiting = true; waiting(); }
           timer = setTimeout(ask, lease.kAskMs);
         }, function (e) {
-          // No lease can be had (storage refused): nothing can be saved either.
+          // No lease could be had (storage refused): the game plays, and saves
+          // nothing, as another tab may hold the game.
           asking = false;
+          lease.refused = true;
           save.tell('the game could not be leased', e);
           granted();
         });
@@ -264,7 +267,11 @@
       var done = function (ok) { save.states[id] = ok ? 1 : 2; };
       var writes;
       try { writes = JSON.parse(json); } catch (e) { save.tell('a batch could not be read', e); done(false); return id; }
-      if (lease.lost) { done(false); return id; }
+      if (lease.lost || lease.refused) {
+        if (lease.refused) save.tell('the game could not be saved', 'this tab holds no lease');
+        done(false);
+        return id;
+      }
       save.open().then(function (db) {
         var tx = db.transaction(lease.used ? [save.kStore, lease.kStore] : save.kStore, 'readwrite');
         var store = tx.objectStore(save.kStore);
