@@ -1,7 +1,8 @@
 // Plays the web build (build-web/) in headless Chromium, as a phone's browser
 // would: the menu draws, the autopilot completes Level1, two fingers hold the
 // throttle and the brake at once, the coins survive a reload, a second tab
-// waits for the first, a full storage loses nothing, the page installs and
+// waits for the first (also when both open at once, and without Web Locks), the
+// save of an earlier build is carried over, a full storage loses nothing, the page installs and
 // starts offline, draws at the device's pixels, keeps its controls in the safe
 // area, suspends its sound while hidden and starts paused when held upright.
 // Prints figures (download sizes, time to the menu on slow 4G, Level1's frame
