@@ -35,9 +35,10 @@ public:
     // The limits stand well clear of what driving does: in autopilot, hint-obeying
     // and steady-lever runs (up to full lever, every branch) of all eleven levels
     // no car leaned more than 1.5° or strayed more than 0.05 m, but in Level3's two
-    // 50 m curves at their limit (4.5° and 0.16 m; scripts/check-levels prints the figures). Shoved hard from the side, a locomotive leans up to
-    // about 37° and still rocks back onto the rails; past about 41° it falls on its
-    // side. A car whose centre is past a guide wall (0.75 m out) is off the rails.
+    // 50 m curves at their limit (4.5° and 0.16 m; scripts/check-levels prints the
+    // figures). Shoved hard from the side, a locomotive leans up to about 37° and
+    // still rocks back onto the rails; past about 41° it falls on its side. A car
+    // whose centre is past a guide wall (0.75 m out) is off the rails.
 
     /// A car rolled further than this about its length (its up axis leaning that far
     /// sideways from the vertical) has tipped over, degrees.

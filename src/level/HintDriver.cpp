@@ -57,7 +57,7 @@ HintDriver::LimitAsk HintDriver::AskOfLimitSign(std::int32_t speed) const {
     if (limit <= 0) return {lever, false};
     const size_t in = ahead.find("in ");
     if (in != std::string::npos) {
-        // "in 200 m" (or "sharp curve in 200 m"): brake down to it from where the brake
+        // "in 200 m" (a sharp curve's under its name): brake down to it from where the brake
         // takes the difference (about 2.5 m per m/s, as the stop bar shows), with room to spare.
         const int metres = std::atoi(ahead.c_str() + in + 3);
         const float over = static_cast<float>(speed - limit) / static_cast<float>(TrainManager::kSpeedFactor);

@@ -6,8 +6,9 @@
 // it while the train is over the limit in force, and each time it goes over by
 // more than kOvershootMargin the run's record counts one overrun. A limit that
 // must be kept guards a sharp curve: the lines under the sign say so ("sharp
-// curve" over "in 200 m", then "sharp curve"), and a train more than kThrowMargin over
-// it where the line curves is thrown off the rails (TrainManager::OnThrownFromCurve).
+// curve" over "in 200 m", then "sharp curve"), and a train more than
+// kThrowMargin over it where the line curves is thrown off the rails
+// (TrainManager::OnThrownFromCurve).
 //
 // Limits and positions are metres along the route at the locomotive's front;
 // speeds in the read-out's units. Runs every frame while the level is not over.

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/GameEnums.h"
 #include "level/DerailWatch.h"
 #include "level/HintDriver.h"
 #include "level/LevelManager.h"
@@ -66,12 +65,7 @@ constexpr const char* kSharpCurve = R"({"name": "Aids", "levelTime": 600,
 class DriverAids : public level_test::LevelSceneFixture {
 protected:
     void Start(const char* levelText = kLine) {
-        GameEnums::i_CurrentTrainSelected = 0;
-        const LevelParseResult parsed = ParseLevelData(levelText, "Aids.json");
-        ASSERT_TRUE(parsed.level) << parsed.error;
-        const LevelData level = *parsed.level;
-        engine_.Scenes().Register("Aids", [level](engine::Scene& s) { BuildLevelScene(s, level); });
-        ASSERT_TRUE(engine_.Scenes().LoadScene("Aids"));
+        ASSERT_NO_FATAL_FAILURE(LoadText("Aids", levelText));
         Run(0.1);
         controls_ = TrainController::instance.Get();
         stop_ = Find("StationStop")->GetComponent<StationStop>();
@@ -86,6 +80,14 @@ protected:
         }
     }
     bool Shown(const std::string& name) { return Find(name)->ActiveInHierarchy(); }
+    /// The limit sign shows `figure` and, after `before`, the way to its board at `at` metres.
+    void ExpectSign(const std::string& figure, const std::string& before, float at) {
+        ASSERT_TRUE(Shown("SpeedLimitSign"));
+        EXPECT_EQ(Text("SpeedLimitText"), figure);
+        const std::string ahead = Text("SpeedLimitAhead");
+        ASSERT_EQ(ahead.rfind(before + "in ", 0), 0u) << ahead;
+        EXPECT_NEAR(std::atof(ahead.c_str() + before.size() + 3), at - stop_->Front(), 10.0f);
+    }
     std::string Text(const std::string& name) { return Find(name)->GetComponent<engine::Text>()->GetText(); }
     void Tap(const std::string& name) {
         const engine::Vec2 at = Find(name)->GetComponent<engine::Button>()->ScreenCentre();
@@ -155,11 +157,7 @@ TEST_F(DriverAids, TheLimitShowsFromItsWarningBoardAndTurnsRedWhileTheTrainIsOve
     DriveTo(590.0f, 0.9f);
     EXPECT_FALSE(Shown("SpeedLimitSign"));
     DriveTo(700.0f, 0.9f);
-    ASSERT_TRUE(Shown("SpeedLimitSign"));
-    EXPECT_EQ(Text("SpeedLimitText"), "60");
-    const std::string ahead = Text("SpeedLimitAhead");
-    ASSERT_EQ(ahead.rfind("in ", 0), 0u) << ahead;
-    EXPECT_NEAR(std::atof(ahead.c_str() + 3), 900.0f - stop_->Front(), 10.0f);
+    ASSERT_NO_FATAL_FAILURE(ExpectSign("60", "", 900.0f));
     // Coming in too fast: past the board the sign and the read-out turn red.
     DriveTo(905.0f, 0.9f);
     ASSERT_GT(TrainManager::instance->speed, 60);
@@ -201,11 +199,7 @@ TEST_F(DriverAids, AnOverspeedPointIsPostedAsA150LimitWithItsWarningBoard) {
     DriveTo(1190.0f, 1.0f);
     EXPECT_FALSE(Shown("SpeedLimitSign"));
     DriveTo(1220.0f, 1.0f);
-    ASSERT_TRUE(Shown("SpeedLimitSign"));
-    EXPECT_EQ(Text("SpeedLimitText"), "150");
-    const std::string ahead = Text("SpeedLimitAhead");
-    ASSERT_EQ(ahead.rfind("in ", 0), 0u) << ahead;
-    EXPECT_NEAR(std::atof(ahead.c_str() + 3), 1497.0f - stop_->Front(), 10.0f);
+    ASSERT_NO_FATAL_FAILURE(ExpectSign("150", "", 1497.0f));
     // The last metres before the board give no way to it ("in 0 m").
     DriveTo(1494.0f, 1.0f);
     ASSERT_LT(stop_->Front(), 1497.0f);
@@ -228,22 +222,14 @@ TEST_F(DriverAids, OfTwoLimitsComingTheSignGivesTheLowerOneEvenBehindAnOverspeed
       "speedLimits": [{"from": 1600, "to": 1700, "speed": 60}],
       "triggers": [{"name": "OverspeedTrigger", "at": 1500, "length": 6}]})");
     DriveTo(1320.0f, 0.8f);
-    ASSERT_TRUE(Shown("SpeedLimitSign"));
-    EXPECT_EQ(Text("SpeedLimitText"), "60");
-    const std::string ahead = Text("SpeedLimitAhead");
-    ASSERT_EQ(ahead.rfind("in ", 0), 0u) << ahead;
-    EXPECT_NEAR(std::atof(ahead.c_str() + 3), 1600.0f - stop_->Front(), 10.0f);
+    ASSERT_NO_FATAL_FAILURE(ExpectSign("60", "", 1600.0f));
 }
 
 TEST_F(DriverAids, ASharpCurvesLimitSaysSoAndATrainFarOverItIsThrownFromTheCurve) {
     // At lever 0.7 (about 120 into the curve, which the rails alone would hold).
     Start(kSharpCurve);
     DriveTo(700.0f, 0.7f);
-    ASSERT_TRUE(Shown("SpeedLimitSign"));
-    EXPECT_EQ(Text("SpeedLimitText"), "60");
-    const std::string ahead = Text("SpeedLimitAhead");
-    ASSERT_EQ(ahead.rfind("sharp curve\nin ", 0), 0u) << ahead;
-    EXPECT_NEAR(std::atof(ahead.c_str() + 15), 860.0f - stop_->Front(), 10.0f);
+    ASSERT_NO_FATAL_FAILURE(ExpectSign("60", "sharp curve\n", 860.0f));
     // Far over the limit on the straight before the curve: nothing yet but the red sign.
     DriveTo(880.0f, 0.7f);
     ASSERT_GT(TrainManager::instance->speed, 60 + SpeedLimitWatch::kThrowMargin);

@@ -47,19 +47,24 @@ protected:
     }
     engine::GameObject* Find(const std::string& name) { return engine_.Scenes().FindIncludingInactive(name); }
 
+    /// Loads the level of the level file `text` as scene `name`, driven by locomotive `locomotive`.
+    void LoadText(const std::string& name, const char* text, int locomotive = 0) {
+        game::GameEnums::i_CurrentTrainSelected = locomotive;
+        const game::LevelParseResult parsed = game::ParseLevelData(text, name + ".json");
+        ASSERT_TRUE(parsed.level) << parsed.error;
+        const game::LevelData level = *parsed.level;
+        engine_.Scenes().Register(name, [level](engine::Scene& s) { game::BuildLevelScene(s, level); });
+        ASSERT_TRUE(engine_.Scenes().LoadScene(name));
+    }
+
     /// Loads "Straight", 4 km of level, straight line with the end station at its
     /// far end, driven by locomotive `locomotive`.
     void LoadStraight(int locomotive) {
-        static const char* kStraight = R"({"name": "Straight", "levelTime": 900,
+        LoadText("Straight", R"({"name": "Straight", "levelTime": 900,
           "track": {"start": {"position": [0, 0, 0], "heading": 0}, "segments": [{"straight": 4000}]},
           "train": {"front": 60},
-          "endStation": {"at": 3900, "length": 100, "side": "left", "name": "Far"}})";
-        game::GameEnums::i_CurrentTrainSelected = locomotive;
-        const game::LevelParseResult parsed = game::ParseLevelData(kStraight, "Straight.json");
-        ASSERT_TRUE(parsed.level) << parsed.error;
-        const game::LevelData level = *parsed.level;
-        engine_.Scenes().Register("Straight", [level](engine::Scene& s) { game::BuildLevelScene(s, level); });
-        ASSERT_TRUE(engine_.Scenes().LoadScene("Straight"));
+          "endStation": {"at": 3900, "length": 100, "side": "left", "name": "Far"}})",
+                 locomotive);
     }
 
     engine::Engine engine_;

@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "core/GameEnums.h"
 #include "level/DerailWatch.h"
 #include "level/HintDriver.h"
 #include "level/LevelManager.h"
@@ -39,12 +38,7 @@ constexpr const char* kLoop = R"({"name": "Loop", "levelTime": 600,
 class Loop : public level_test::LevelSceneFixture {
 protected:
     void Start() {
-        GameEnums::i_CurrentTrainSelected = 0;
-        const LevelParseResult parsed = ParseLevelData(kLoop, "Loop.json");
-        ASSERT_TRUE(parsed.level) << parsed.error;
-        const LevelData level = *parsed.level;
-        engine_.Scenes().Register("Loop", [level](engine::Scene& s) { BuildLevelScene(s, level); });
-        ASSERT_TRUE(engine_.Scenes().LoadScene("Loop"));
+        ASSERT_NO_FATAL_FAILURE(LoadText("Loop", kLoop));
         Run(0.1);
         controls_ = TrainController::instance.Get();
         stop_ = Find("StationStop")->GetComponent<StationStop>();
