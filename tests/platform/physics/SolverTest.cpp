@@ -1,6 +1,7 @@
 // The engine's solver passes step a world to the same bit as Bullet's own: two
 // Bullet worlds of the same bodies, one solved by Bullet's sequential impulse
-// solver and one by the engine's, end in the same poses and velocities.
+// solver with Bullet's hinges and one by the engine's with the engine's hinges
+// (which set up their own rows), end in the same poses and velocities.
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
@@ -8,8 +9,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/physics/internal/FreeHinge.h"
 #include "platform/physics/internal/Solver.h"
 
 namespace physics_test {
@@ -29,12 +32,14 @@ void PrintTo(const SolverCase& c, std::ostream* os) { *os << c.name; }
 /// A small train on the ground: a heavy car on four wheels turning on hinges
 /// (one held by its brake, a hinge motor),
 /// a second car coupled by a ball joint, pulled along and steered a little so
-/// that wheels slip, and a crate dropped on the first car's roof. It exercises
-/// joint rows, contacts with their friction and the pushes out of penetration
-/// (and, with a held crate, bodies whose motion is limited by factors).
+/// that wheels slip, a crate dropped on the first car's roof and a pendulum
+/// swinging on a hinge to the world. It exercises joint rows, contacts with their
+/// friction and the pushes out of penetration (and, with a held crate, bodies
+/// whose motion is limited by factors).
 class Scene {
 public:
-    Scene(std::unique_ptr<btConstraintSolver> solver, const SolverCase& c) : solver_(std::move(solver)) {
+    Scene(std::unique_ptr<btConstraintSolver> solver, const SolverCase& c, bool engineHinges)
+        : solver_(std::move(solver)), engineHinges_(engineHinges) {
         world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, solver_.get(), &configuration_);
         world_->setGravity(btVector3(0, -9.81f, 0));
         btContactSolverInfo& info = world_->getSolverInfo();
@@ -54,6 +59,9 @@ public:
             crate->setAngularFactor(btVector3(0, 1, 0));
         }
         front_ = front;
+        btRigidBody* pendulum =
+            Add(std::make_unique<btBoxShape>(btVector3(0.2f, 0.8f, 0.2f)), 60.0f, btVector3(4.0f, 2.0f, 0.6f));
+        Keep(Hinge(*pendulum, btVector3(0, 0.8f, -0.6f), btVector3(0.6f, 0, 0.8f)));
     }
 
     void Step(int i) {
@@ -110,13 +118,19 @@ private:
                 btRigidBody* wheel = Add(std::make_unique<btCylinderShapeX>(btVector3(0.1f, 0.4f, 0.4f)), 500.0f,
                                          at + pivot);
                 wheel->setRollingFriction(rollingFriction);
-                auto hinge = std::make_unique<btHingeConstraint>(*wheel, *car, btVector3(0, 0, 0), pivot,
-                                                                 btVector3(1, 0, 0), btVector3(1, 0, 0));
+                auto hinge = Hinge(*wheel, *car, btVector3(0, 0, 0), pivot, btVector3(1, 0, 0), btVector3(1, 0, 0));
                 if (x < 0.0f && z > 0.0f) hinge->enableAngularMotor(true, 0.0f, 30.0f);
                 Keep(std::move(hinge));
             }
         }
         return car;
+    }
+
+    /// Bullet's hinge, or the engine's for the engine's world.
+    template <typename... Args>
+    std::unique_ptr<btHingeConstraint> Hinge(Args&&... args) {
+        if (engineHinges_) return std::make_unique<engine::detail::FreeHinge>(std::forward<Args>(args)...);
+        return std::make_unique<btHingeConstraint>(std::forward<Args>(args)...);
     }
 
     void Keep(std::unique_ptr<btTypedConstraint> c) {
@@ -133,14 +147,15 @@ private:
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
     std::vector<std::unique_ptr<btTypedConstraint>> constraints_;
     btRigidBody* front_ = nullptr;
+    bool engineHinges_ = false;
 };
 
 class SolverTest : public ::testing::TestWithParam<SolverCase> {};
 
 TEST_P(SolverTest, StepsToTheSameBitAsBulletsOwnSolver) {
     const SolverCase& c = GetParam();
-    Scene bullets(std::make_unique<btSequentialImpulseConstraintSolver>(), c);
-    Scene ours(std::make_unique<engine::detail::StepSolver>(), c);
+    Scene bullets(std::make_unique<btSequentialImpulseConstraintSolver>(), c, false);
+    Scene ours(std::make_unique<engine::detail::StepSolver>(), c, true);
     for (int i = 0; i < 300; ++i) {
         bullets.Step(i);
         ours.Step(i);
@@ -148,7 +163,7 @@ TEST_P(SolverTest, StepsToTheSameBitAsBulletsOwnSolver) {
             << "first differs after step " << i + 1;
     }
     // The scene did move: the same bits are not those of a world standing still.
-    Scene still(std::make_unique<btSequentialImpulseConstraintSolver>(), c);
+    Scene still(std::make_unique<btSequentialImpulseConstraintSolver>(), c, false);
     EXPECT_NE(still.State(), ours.State());
 }
 

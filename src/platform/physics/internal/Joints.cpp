@@ -1,6 +1,7 @@
 // Joints: registration, and the Bullet constraint made for each joint once both its bodies are in the world.
 
 #include "platform/physics/internal/BulletWorld.h"
+#include "platform/physics/internal/FreeHinge.h"
 
 #include "platform/core/FrameClock.h"
 #include "platform/core/GameObject.h"
@@ -9,32 +10,6 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace engine::detail {
-
-namespace {
-
-/// Bullet's hinge, which at every step works out its angle for its limits; one
-/// without limits (the engine's hinges have none) skips that and gives the same
-/// rows: the angle serves the limits only, and a motor on a hinge without
-/// limits does not read it.
-class FreeHinge : public btHingeConstraint {
-public:
-    using btHingeConstraint::btHingeConstraint;
-
-    void getInfo1(btConstraintInfo1* info) override {
-        if (hasLimit() || !(getLowerLimit() > getUpperLimit()) || getSolveLimit()) {
-            btHingeConstraint::getInfo1(info);
-            return;
-        }
-        info->m_numConstraintRows = 5;  // three linear, two angular
-        info->nub = 1;
-        if (getEnableAngularMotor()) {
-            ++info->m_numConstraintRows;
-            --info->nub;
-        }
-    }
-};
-
-}  // namespace
 
 JointRecord* WorldImpl::AddJoint(Joint& j) {
     auto r = std::make_unique<JointRecord>();
