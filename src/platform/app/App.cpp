@@ -241,13 +241,17 @@ public:
             renderer_ = renderer;
             QualityChooser::Knobs knobs;
             knobs.setQuality = [renderer](GraphicsQuality q) { renderer->SetQuality(q); };
+            // In a browser, frames that come slow count whatever the GL's timer
+            // says: a page's frame also pays for the browser's compositing of the
+            // canvas, which no timer query sees, and a software GPU's timer sees
+            // little of its drawing (SwiftShader's: under 1 ms of a 100 ms frame).
+            knobs.overrunByInterval = web_page::InBrowser();
             if (const float pinned = web_page::PinnedRenderScale(); pinned > 0.0f) {
                 renderer->SetRenderScale(pinned);  // held there: the chooser leaves the scale alone
             } else if (web_page::InBrowser()) {
                 // The phone's canvas has device pixels: the 3D view's scale keeps frames at 60 Hz.
                 knobs.setRenderScale = [renderer](float scale) { renderer->SetRenderScale(scale); };
                 knobs.minRenderScale = RenderSystem::kMinRenderScale;
-                knobs.overrunByInterval = !renderer->GpuTimerAvailable();
             }
             quality_ = std::make_unique<QualityChooser>(*store_, std::move(knobs));
         }
