@@ -75,6 +75,9 @@ public:
             // meshes need no copy of their own once they are on the GPU.
             RenderOptions render;
             render.releaseUploaded = true;
+            // The page's canvas is drawn into directly: a copy of a phone's whole
+            // screen each frame is more than a software GPU can afford.
+            render.drawIntoWindow = web_page::InBrowser();
             return e.AddSystem(std::make_unique<RenderSystem>(*window_, render));
         };
         std::string audioError;
@@ -209,7 +212,12 @@ void AppPlatform::RunFrames(std::function<bool()> frame, std::function<void()> d
 std::unique_ptr<AppPlatform> AppPlatform::Create(Engine& engine, const CommandLine& options, const std::string& title,
                                                  std::string& error) {
     if (options.headless) return std::make_unique<HeadlessPlatform>(engine);
-    std::unique_ptr<Window> window = Window::Create(options.width, options.height, title, &error);
+    WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.title = title;
+    windowOptions.depthBuffer = web_page::InBrowser();
+    std::unique_ptr<Window> window = Window::Create(windowOptions, &error);
     if (!window) {
         error = "cannot open a window (" + error + "); run with --headless, or under xvfb-run";
         return nullptr;

@@ -17,7 +17,8 @@ void FrameTarget::Free() {
     if (colour_ != 0) glDeleteRenderbuffers(1, &colour_);
     if (depth_ != 0) glDeleteRenderbuffers(1, &depth_);
     if (resolveColour_ != 0) glDeleteRenderbuffers(1, &resolveColour_);
-    drawFbo_ = resolveFbo_ = colour_ = depth_ = resolveColour_ = 0;
+    if (texture_ != 0) glDeleteTextures(1, &texture_);
+    drawFbo_ = resolveFbo_ = colour_ = depth_ = resolveColour_ = texture_ = 0;
 }
 
 void FrameTarget::Release() {
@@ -25,41 +26,75 @@ void FrameTarget::Release() {
     width_ = height_ = requested_ = samples_ = 0;
 }
 
-bool FrameTarget::Ensure(int width, int height, int samples) {
-    if (width == width_ && height == height_ && samples == requested_ && drawFbo_ != 0) return true;
+namespace {
+
+/// A texture of `width` × `height` RGBA pixels to draw a frame into, filtered smoothly.
+GLuint MakeFrameTexture(int width, int height) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+}  // namespace
+
+bool FrameTarget::Ensure(int width, int height, int samples, bool asTexture) {
+    if (width == width_ && height == height_ && samples == requested_ && asTexture == asTexture_ && drawFbo_ != 0) {
+        return true;
+    }
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     requested_ = samples;
+    asTexture_ = asTexture;
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int wanted = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
-    if (wanted > 1 && Create(wanted)) return true;
+    if (wanted > 1 && Create(wanted, asTexture)) return true;
     if (wanted > 1) LogWarning("multisampled framebuffer refused; drawing without multisampling");
-    return Create(1);
+    return Create(1, asTexture);
 }
 
-bool FrameTarget::Create(int samples) {
+bool FrameTarget::Create(int samples, bool asTexture) {
     Free();
     samples_ = samples;
-    glGenRenderbuffers(1, &colour_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, width_, height_);
+    if (asTexture && samples <= 1) {
+        texture_ = MakeFrameTexture(width_, height_);
+    } else {
+        glGenRenderbuffers(1, &colour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, width_, height_);
+    }
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, width_,
                                      height_);
     glGenFramebuffers(1, &drawFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    if (texture_ != 0 && samples <= 1) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+    } else {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (ok && samples > 1) {
-        glGenRenderbuffers(1, &resolveColour_);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveColour_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
         glGenFramebuffers(1, &resolveFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColour_);
+        if (asTexture) {
+            texture_ = MakeFrameTexture(width_, height_);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+        } else {
+            glGenRenderbuffers(1, &resolveColour_);
+            glBindRenderbuffer(GL_RENDERBUFFER, resolveColour_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColour_);
+        }
         ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -105,19 +140,31 @@ void FrameTarget::StretchInto(const FrameTarget& dest) const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+unsigned int FrameTarget::Picture() const {
+    if (texture_ == 0) return 0;
+    (void)Resolved();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return texture_;
+}
+
+std::vector<std::uint8_t> ReadFramebufferTopDown(int width, int height) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<size_t>(height));
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<std::uint8_t> rgba(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * row,
+                    bottomUp.data() + static_cast<size_t>(height - 1 - y) * row, row);
+    }
+    return rgba;
+}
+
 bool FrameTarget::Read(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
     if (drawFbo_ == 0) return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolved());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    const size_t row = static_cast<size_t>(width_) * 4;
-    std::vector<std::uint8_t> bottomUp(row * static_cast<size_t>(height_));
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    rgba = ReadFramebufferTopDown(width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    rgba.resize(bottomUp.size());
-    for (int y = 0; y < height_; ++y) {
-        std::memcpy(rgba.data() + static_cast<size_t>(y) * row,
-                    bottomUp.data() + static_cast<size_t>(height_ - 1 - y) * row, row);
-    }
     width = width_;
     height = height_;
     return true;

@@ -20,6 +20,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ScenePass.h"
 #include "platform/render/SkyPass.h"
+#include "platform/render/StretchPass.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/render/UiPass.h"
 #include "platform/render/Window.h"
@@ -51,6 +52,12 @@ struct RenderSystem::Impl {
     ScenePass scene;
     SkyPass sky;
     UiPass ui;
+    StretchPass stretch;  ///< drawing into the window: the scene's picture spread over it
+    bool captureNext = false;           ///< drawing into the window: keep the next frame
+    std::vector<std::uint8_t> captured;  ///< the kept frame, RGBA, top row first
+    int capturedWidth = 0;
+    int capturedHeight = 0;
+    std::string screenshotPath;  ///< drawing into the window: written once the next frame is drawn
     FrameObjects objects;
     GpuFrameTimer gpuTimer;
     bool software = false;  ///< the CPU rasterizes (llvmpipe, SwiftShader): frames are finished before the swap
@@ -80,7 +87,19 @@ struct RenderSystem::Impl {
     }
 
     bool Scaled() const { return renderScale < 1.0f; }
-    const FrameTarget& CameraTarget() const { return Scaled() ? sceneTarget : target; }
+    bool Direct() const { return options.drawIntoWindow; }
+    /// Drawing into the window, the cameras draw there too (full scale, no multisampling).
+    bool CamerasInWindow() const { return Direct() && !Scaled() && WantedSamples() <= 1; }
+    const FrameTarget& CameraTarget() const { return Scaled() || Direct() ? sceneTarget : target; }
+    int CameraWidth() const { return CamerasInWindow() ? window.Width() : CameraTarget().Width(); }
+    int CameraHeight() const { return CamerasInWindow() ? window.Height() : CameraTarget().Height(); }
+    void BindCameraTarget() const {
+        if (CamerasInWindow()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        } else {
+            CameraTarget().Bind();
+        }
+    }
     static int ScaledSide(int pixels, float scale) {
         return std::max(1, static_cast<int>(static_cast<float>(pixels) * scale + 0.5f));
     }
@@ -89,6 +108,15 @@ struct RenderSystem::Impl {
     bool EnsureTargets() {
         const int width = window.Width();
         const int height = window.Height();
+        if (Direct()) {
+            target.Release();
+            if (CamerasInWindow()) {
+                sceneTarget.Release();
+                return true;
+            }
+            return sceneTarget.Ensure(ScaledSide(width, renderScale), ScaledSide(height, renderScale),
+                                      WantedSamples(), true);
+        }
         if (!Scaled()) {
             sceneTarget.Release();
             return target.Ensure(width, height, WantedSamples());
@@ -99,10 +127,13 @@ struct RenderSystem::Impl {
                sceneTarget.Ensure(ScaledSide(width, renderScale), ScaledSide(height, renderScale), WantedSamples());
     }
 
+    /// Keeps the frame just drawn into the window (and writes the screenshot asked for).
+    void Capture(int width, int height);
+
     void DrawCamera(const Camera& camera, Engine& engine, RenderCounts& counts) {
         const Vec4 vp = camera.Viewport();
-        const int w = CameraTarget().Width();
-        const int h = CameraTarget().Height();
+        const int w = CameraWidth();
+        const int h = CameraHeight();
         const int x0 = static_cast<int>(vp.x * static_cast<float>(w) + 0.5f);
         const int y0 = static_cast<int>(vp.y * static_cast<float>(h) + 0.5f);
         const int x1 = static_cast<int>((vp.x + vp.z) * static_cast<float>(w) + 0.5f);
@@ -129,14 +160,15 @@ RenderSystem::RenderSystem(Window& window, const RenderOptions& options)
     : impl_(std::make_unique<Impl>(window, options)) {
     std::string error;
     const bool gles = window.IsGles();
-    if (!impl_->scene.Init(gles, &error) || !impl_->sky.Init(gles, &error) || !impl_->ui.Init(gles, &error)) {
+    if (!impl_->scene.Init(gles, &error) || !impl_->sky.Init(gles, &error) || !impl_->ui.Init(gles, &error) ||
+        (options.drawIntoWindow && !impl_->stretch.Init(gles, &error))) {
         LogError("renderer: " + error);
         return;
     }
     // Without multisampling for now: the first frame makes the target the quality
     // asks for, often set just after this (a 4× target made here would be thrown
     // away at once, after the software driver had allocated ~30 MB for it).
-    impl_->ready = impl_->target.Ensure(window.Width(), window.Height(), 1);
+    impl_->ready = options.drawIntoWindow || impl_->target.Ensure(window.Width(), window.Height(), 1);
     impl_->software = IsSoftwareRenderer(window.RendererName());
     if (impl_->software) {
         // The CPU draws the pixels: a timer query sees only part of it, and most of
@@ -189,8 +221,8 @@ void RenderSystem::Render(Engine& engine) {
         return;
     }
     im.gpuTimer.Begin();
-    im.CameraTarget().Bind();
-    glViewport(0, 0, im.CameraTarget().Width(), im.CameraTarget().Height());
+    im.BindCameraTarget();
+    glViewport(0, 0, im.CameraWidth(), im.CameraHeight());
     glClearColor(0.08f, 0.09f, 0.11f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -201,17 +233,31 @@ void RenderSystem::Render(Engine& engine) {
     stats.drawCalls = counts.drawCalls;
     stats.instances = counts.instances;
     stats.culled = counts.culled;
-    if (im.Scaled()) {
+    const int width = im.Direct() ? im.window.Width() : im.target.Width();
+    const int height = im.Direct() ? im.window.Height() : im.target.Height();
+    if (im.Direct()) {
+        if (!im.CamerasInWindow()) {
+            const unsigned int picture = im.sceneTarget.Picture();
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, width, height);
+            im.stretch.Draw(picture);
+            ++stats.drawCalls;
+        }
+    } else if (im.Scaled()) {
         im.sceneTarget.StretchInto(im.target);
         im.target.Bind();
-        glViewport(0, 0, im.target.Width(), im.target.Height());
+        glViewport(0, 0, width, height);
     }
 
     if (const UiDrawList* list = engine.GetServices().Get<UiDrawList>()) {
-        stats.drawCalls += im.ui.Draw(*list, im.target.Width(), im.target.Height(), im.cache);
+        stats.drawCalls += im.ui.Draw(*list, width, height, im.cache);
         stats.uiQuads = static_cast<int>(list->quads.size());
     }
-    im.target.Present();
+    if (im.Direct()) {
+        if (im.captureNext) im.Capture(width, height);
+    } else {
+        im.target.Present();
+    }
     im.gpuTimer.End();
     if (const std::optional<double> gpu = im.gpuTimer.Collect()) stats.gpuMs = *gpu;
     if (im.software) glFinish();  // the swap would wait for the same
@@ -225,17 +271,21 @@ void RenderSystem::Render(Engine& engine) {
 
 bool RenderSystem::ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     if (!impl_->ready || impl_->context.expired()) return false;
+    if (impl_->Direct()) {
+        if (impl_->captured.empty()) return false;
+        rgba = impl_->captured;
+        width = impl_->capturedWidth;
+        height = impl_->capturedHeight;
+        return true;
+    }
     return impl_->target.Read(rgba, width, height);
 }
 
-bool RenderSystem::SaveScreenshot(const std::string& pngPath) {
-    std::vector<std::uint8_t> rgba;
-    int width = 0;
-    int height = 0;
-    if (!ReadLastFrame(rgba, width, height)) {
-        LogWarning("screenshot: nothing has been drawn yet");
-        return false;
-    }
+void RenderSystem::CaptureNextFrame() { impl_->captureNext = impl_->Direct(); }
+
+namespace {
+
+bool WritePng(const std::string& pngPath, std::vector<std::uint8_t> rgba, int width, int height) {
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     if (stbi_write_png(pngPath.c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
         LogWarning("screenshot: cannot write " + pngPath);
@@ -244,11 +294,46 @@ bool RenderSystem::SaveScreenshot(const std::string& pngPath) {
     return true;
 }
 
+}  // namespace
+
+void RenderSystem::Impl::Capture(int width, int height) {
+    captureNext = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    captured = ReadFramebufferTopDown(width, height);
+    capturedWidth = width;
+    capturedHeight = height;
+    if (!screenshotPath.empty()) {
+        WritePng(screenshotPath, captured, width, height);
+        screenshotPath.clear();
+    }
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& pngPath) {
+    if (impl_->Direct()) {
+        if (!impl_->ready) {
+            LogWarning("screenshot: nothing can be drawn");
+            return false;
+        }
+        // The window's pixels are gone once shown: the next frame is kept and written.
+        impl_->screenshotPath = pngPath;
+        impl_->captureNext = true;
+        return true;
+    }
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    if (!ReadLastFrame(rgba, width, height)) {
+        LogWarning("screenshot: nothing has been drawn yet");
+        return false;
+    }
+    return WritePng(pngPath, std::move(rgba), width, height);
+}
+
 const RenderFrameStats& RenderSystem::LastFrameStats() const { return impl_->stats; }
 
 void RenderSystem::SetFinishEachFrame(bool finish) { impl_->options.finishEachFrame = finish; }
 
-int RenderSystem::Samples() const { return impl_->CameraTarget().Samples(); }
+int RenderSystem::Samples() const { return impl_->CamerasInWindow() ? 1 : impl_->CameraTarget().Samples(); }
 
 void RenderSystem::SetRenderScale(float scale) {
     if (std::isnan(scale)) return;  // keeps the scale in use

@@ -29,6 +29,15 @@ struct RenderOptions {
     /// pictures and meshes do: those kept for the whole run (shared shapes, icons,
     /// font atlases) could not be uploaded to a later window.
     bool releaseUploaded = false;
+    /// Draws the frame straight into the window's own framebuffer (the browser's
+    /// canvas) instead of into a buffer of its own that is then copied to it: a
+    /// frame without multisampling at full render scale is drawn there at once,
+    /// a multisampled or scaled 3D view is drawn into a picture that is then
+    /// spread over the window, the UI on top. The window needs a depth buffer
+    /// (WindowOptions::depthBuffer). Its frames are gone once shown: a frame is
+    /// kept for ReadLastFrame and SaveScreenshot only when asked for before it is
+    /// drawn (CaptureNextFrame).
+    bool drawIntoWindow = false;
 };
 
 /// What the last frame drew.
@@ -68,10 +77,15 @@ public:
     void Render(Engine& engine) override;
 
     /// Writes the last drawn frame as a PNG; false (logged) when there is none or
-    /// the file cannot be written.
+    /// the file cannot be written. Drawing into the window, the next frame is
+    /// written once drawn (true when it is to be).
     bool SaveScreenshot(const std::string& pngPath);
-    /// The last drawn frame, RGBA, top row first.
+    /// The last drawn frame, RGBA, top row first; drawing into the window, the
+    /// last frame kept by CaptureNextFrame.
     bool ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    /// Drawing into the window: keeps the next frame's pixels for ReadLastFrame
+    /// (read before it is shown). Nothing to do otherwise: the last frame is kept.
+    void CaptureNextFrame();
 
     const RenderFrameStats& LastFrameStats() const;
     double LastFrameMs() const { return LastFrameStats().renderMs; }

@@ -253,6 +253,25 @@ void main() {
 }
 )";
 
+const char* const kStretchVertex = R"(
+out vec2 vUv;
+void main() {
+    // One triangle that covers the viewport; the picture's corners at its corners.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(
+in vec2 vUv;
+uniform sampler2D uPicture;
+layout(location = 0) out vec4 fragColour;
+void main() {
+    fragColour = vec4(texture(uPicture, vUv).rgb, 1.0);
+}
+)";
+
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;

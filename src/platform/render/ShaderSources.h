@@ -15,6 +15,9 @@ extern const char* const kMeshFragmentVertexLit;
 /// Full-screen sky gradient with a sun disc.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+/// A picture over the whole viewport (the scaled 3D view stretched over the window).
+extern const char* const kStretchVertex;
+extern const char* const kStretchFragment;
 /// UI quads in screen pixels (origin bottom-left).
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;

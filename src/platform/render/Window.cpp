@@ -39,7 +39,7 @@ struct ContextRequest {
     bool gles;
 };
 
-void SetContextAttributes(const ContextRequest& r) {
+void SetContextAttributes(const ContextRequest& r, bool depthBuffer) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, r.profile);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, r.major);
@@ -48,8 +48,9 @@ void SetContextAttributes(const ContextRequest& r) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // The scene is drawn into our own (multisampled) framebuffer: the window's needs no depth.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // Unless the frame is drawn straight into the window, the scene is drawn into
+    // our own (multisampled) framebuffer: the window's needs no depth.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBuffer ? 24 : 0);
 }
 
 void Fail(std::string* error, const std::string& message) {
@@ -98,7 +99,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 #endif
     std::string lastError;
     for (const ContextRequest& r : requests) {
-        SetContextAttributes(r);
+        SetContextAttributes(r, options.depthBuffer);
         impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         options.width, options.height, flags);
         if (impl->window == nullptr) {

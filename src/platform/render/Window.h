@@ -20,6 +20,9 @@ struct WindowOptions {
     /// Asks for OpenGL ES 3.0 before desktop OpenGL 3.3 (the phone and web
     /// builds' GL; lets a desktop run check the ES shader path).
     bool preferGles = false;
+    /// A depth buffer of the window's own (for a renderer that draws the frame
+    /// straight into the window: RenderOptions::drawIntoWindow).
+    bool depthBuffer = false;
 };
 
 class Window {

@@ -7,9 +7,11 @@
 #include <stb/stb_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,11 +72,13 @@ struct ScreenshotTest : ::testing::Test {
     Scene* scene = nullptr;
     std::shared_ptr<UiDrawList> ui = std::make_shared<UiDrawList>();
     RenderOptions options;
+    WindowOptions windowOptions{kWidth, kHeight, "render test"};
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
-        window = Window::Create(kWidth, kHeight, "render test", &error);
+        windowOptions.depthBuffer = options.drawIntoWindow;
+        window = Window::Create(windowOptions, &error);
         if (!window) GTEST_SKIP() << "no offscreen GL context on this machine: " << error;
         engine = std::make_unique<Engine>();
         engine->GetServices().Set<UiDrawList>(ui);
@@ -115,6 +119,7 @@ struct ScreenshotTest : ::testing::Test {
         return {static_cast<int>(p.x), static_cast<int>(p.y)};
     }
     Picture Frame() {
+        renderer->CaptureNextFrame();
         engine->Frame(1.0 / 60.0);
         std::vector<std::uint8_t> rgba;
         int w = 0;
@@ -127,6 +132,11 @@ struct ScreenshotTest : ::testing::Test {
 /// The game window's renderer: pictures and meshes give up their arrays once uploaded.
 struct ReleasingScreenshotTest : ScreenshotTest {
     ReleasingScreenshotTest() { options.releaseUploaded = true; }
+};
+
+/// The browser's renderer: the frame is drawn straight into the window.
+struct WindowDrawnScreenshotTest : ScreenshotTest {
+    WindowDrawnScreenshotTest() { options.drawIntoWindow = true; }
 };
 
 }  // namespace
@@ -719,4 +729,132 @@ TEST_F(ScreenshotTest, AReducedRenderScaleStretchesTheSceneOverTheWindowAndKeeps
     Frame();
     EXPECT_EQ(renderer->SceneWidth(), kWidth);
     EXPECT_EQ(renderer->Samples(), fullSamples);
+}
+
+namespace {
+
+/// The same scene and UI drawn once by a renderer of the given kind, as the
+/// second frame shows it (null when no offscreen GL context can be had).
+std::optional<Picture> DrawTheTestScene(bool intoWindow, GraphicsQuality quality, float scale) {
+    WindowOptions windowOptions{kWidth, kHeight, "render test"};
+    windowOptions.depthBuffer = intoWindow;
+    std::string error;
+    auto window = Window::Create(windowOptions, &error);
+    if (!window) return std::nullopt;
+    std::vector<std::uint8_t> rgba;
+    int w = 0;
+    int h = 0;
+    {
+        Engine engine;
+        auto ui = std::make_shared<UiDrawList>();
+        engine.GetServices().Set<UiDrawList>(ui);
+        RenderOptions options;
+        options.drawIntoWindow = intoWindow;
+        auto& renderer = engine.AddSystem(std::make_unique<RenderSystem>(*window, options));
+        renderer.SetQuality(quality);
+        renderer.SetRenderScale(scale);
+        engine.Scenes().Register("Test", [](Scene& scene) {
+            scene.CreateObject("Ground")->AddComponent<MeshRenderer>(MeshBuilder::Plane(400, 400),
+                                                                      Material::Lit(Vec4(0.35f, 0.6f, 0.25f, 1)));
+            for (const auto& [x, colour] : {std::pair{0.0f, Vec4(0.9f, 0.1f, 0.1f, 1)},
+                                           std::pair{2.5f, Vec4(0.1f, 0.2f, 0.9f, 1)}}) {
+                GameObject* box = scene.CreateObject("Box");
+                box->GetTransform().SetPosition({x, 1, 0});
+                box->AddComponent<MeshRenderer>(MeshBuilder::Box({1, 1, 1}), Material::Lit(colour));
+            }
+            scene.CreateObject("Sun")->AddComponent<Light>(LightType::Directional)->GetTransform().SetEulerAngles(
+                {50, -30, 0});
+            GameObject* cam = scene.CreateObject("Camera");
+            cam->GetTransform().SetPosition({0, 1.5f, -6});
+            cam->AddComponent<Camera>()->LookAt({0, 1, 0});
+        });
+        engine.Scenes().LoadScene("Test");
+        // A one-pixel line, a see-through card and a coverage picture on top.
+        ui->quads.push_back(UiQuad{Vec4(101, 20, 1, 60), Vec4(0, 0, 1, 1), Vec4(1, 1, 1, 1)});
+        ui->quads.push_back(UiQuad{Vec4(200, 100, 80, 50), Vec4(0, 0, 1, 1), Vec4(0, 0, 0, 0.5f)});
+        UiQuad glyph;
+        glyph.rect = Vec4(30, 120, 24, 40);
+        glyph.texture = Texture::Coverage(2, 2, {255, 0, 96, 200});
+        glyph.colour = Vec4(1, 0.9f, 0.2f, 1);
+        ui->quads.push_back(glyph);
+        engine.Frame(1.0 / 60.0);
+        renderer.CaptureNextFrame();
+        engine.Frame(1.0 / 60.0);
+        if (!renderer.ReadLastFrame(rgba, w, h)) return std::nullopt;
+    }
+    return Picture(std::move(rgba), w, h);
+}
+
+}  // namespace
+
+TEST(WindowDrawnRendererTest, DrawsWhatItsOwnFrameBufferWouldAtEveryQualityAndScale) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    for (const GraphicsQuality quality : {GraphicsQuality::Low, GraphicsQuality::High}) {
+        for (const float scale : {1.0f, 0.5f}) {
+            SCOPED_TRACE(std::string(GraphicsQualityName(quality)) + " at scale " + std::to_string(scale));
+            const std::optional<Picture> own = DrawTheTestScene(false, quality, scale);
+            if (!own) GTEST_SKIP() << "no offscreen GL context on this machine";
+            const std::optional<Picture> direct = DrawTheTestScene(true, quality, scale);
+            ASSERT_TRUE(direct.has_value());
+            ASSERT_EQ(direct->Width(), kWidth);
+            ASSERT_EQ(direct->Height(), kHeight);
+            int largest = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const Pixel a = own->At(x, y);
+                    const Pixel b = direct->At(x, y);
+                    largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                }
+            }
+            EXPECT_LE(largest, 2);
+            // Not one picture of one colour: the scene and the UI are in it.
+            EXPECT_TRUE(IsRed(direct->At(kWidth / 2, kHeight / 2))) << Describe(direct->At(kWidth / 2, kHeight / 2));
+            EXPECT_EQ(direct->At(101, 50).r + direct->At(101, 50).g + direct->At(101, 50).b, 3 * 255);
+        }
+    }
+}
+
+TEST_F(WindowDrawnScreenshotTest, AScreenshotIsTheNextFrameAndNothingIsKeptUnasked) {
+    BuildField();
+    AddBox("Red", {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+    engine->Frame(1.0 / 60.0);
+    std::vector<std::uint8_t> rgba;
+    int w = 0;
+    int h = 0;
+    EXPECT_FALSE(renderer->ReadLastFrame(rgba, w, h));  // shown and gone
+
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("render-test-window-" + std::to_string(getpid()) + ".png")).string();
+    ASSERT_TRUE(renderer->SaveScreenshot(path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    engine->Frame(1.0 / 60.0);
+    int channels = 0;
+    unsigned char* png = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    const unsigned char* middle = png + ((h / 2) * w + w / 2) * 4;
+    EXPECT_TRUE(IsRed(Pixel{middle[0], middle[1], middle[2]}));
+    const unsigned char* top = png + (2 * w + 5) * 4;  // the sky in the file's top rows
+    EXPECT_TRUE(IsBlue(Pixel{top[0], top[1], top[2]}));
+    stbi_image_free(png);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(renderer->ReadLastFrame(rgba, w, h));  // the frame written is kept too
+}
+
+TEST_F(WindowDrawnScreenshotTest, AReducedRenderScaleStillKeepsTheUiAtFullPixels) {
+    BuildField();
+    AddBox("Red", {0, 1, 0}, {0.9f, 0.1f, 0.1f, 1});
+    ui->quads.push_back(UiQuad{Vec4(101, 20, 1, 60), Vec4(0, 0, 1, 1), Vec4(1, 1, 1, 1)});
+    renderer->SetRenderScale(0.5f);
+    const Picture pic = Frame();
+    EXPECT_EQ(renderer->SceneWidth(), kWidth / 2);
+    EXPECT_TRUE(IsRed(pic.At(kWidth / 2, kHeight / 2))) << Describe(pic.At(kWidth / 2, kHeight / 2));
+    EXPECT_TRUE(IsBlue(pic.At(kWidth - 3, kHeight - 2))) << Describe(pic.At(kWidth - 3, kHeight - 2));
+    const Pixel line = pic.At(101, 50);
+    EXPECT_EQ(line.r + line.g + line.b, 3 * 255) << Describe(line);
+    for (const int beside : {100, 102}) {
+        const Pixel p = pic.At(beside, 50);
+        EXPECT_LT(p.r + p.g + p.b, 3 * 235) << "x=" << beside << " " << Describe(p);
+    }
 }
