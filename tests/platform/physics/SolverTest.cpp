@@ -1,7 +1,7 @@
 // The engine's solver passes step a world to the same bit as Bullet's own: two
 // Bullet worlds of the same bodies, one solved by Bullet's sequential impulse
-// solver with Bullet's hinges and one by the engine's with the engine's hinges
-// (which set up their own rows), end in the same poses and velocities.
+// solver with Bullet's joints and one by the engine's with the engine's joints
+// (whose hinges set up their own rows), end in the same poses and velocities.
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/physics/internal/FreeHinge.h"
+#include "platform/physics/internal/Constraints.h"
 #include "platform/physics/internal/Solver.h"
 
 namespace physics_test {
@@ -38,8 +38,8 @@ void PrintTo(const SolverCase& c, std::ostream* os) { *os << c.name; }
 /// whose motion is limited by factors).
 class Scene {
 public:
-    Scene(std::unique_ptr<btConstraintSolver> solver, const SolverCase& c, bool engineHinges)
-        : solver_(std::move(solver)), engineHinges_(engineHinges) {
+    Scene(std::unique_ptr<btConstraintSolver> solver, const SolverCase& c, bool engineJoints)
+        : solver_(std::move(solver)), engineJoints_(engineJoints) {
         world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, solver_.get(), &configuration_);
         world_->setGravity(btVector3(0, -9.81f, 0));
         btContactSolverInfo& info = world_->getSolverInfo();
@@ -51,7 +51,11 @@ public:
         Add(std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.0f), 0.0f, btVector3(0, 0, 0));
         btRigidBody* front = Car(btVector3(0, 0.9f, 0), c.rollingFriction);
         btRigidBody* back = Car(btVector3(0, 0.9f, -4.2f), c.rollingFriction);
-        Keep(std::make_unique<btPoint2PointConstraint>(*front, *back, btVector3(0, 0, -2.1f), btVector3(0, 0, 2.1f)));
+        if (engineJoints) {
+            Keep(std::make_unique<engine::detail::FreeBall>(*front, *back, btVector3(0, 0, -2.1f), btVector3(0, 0, 2.1f)));
+        } else {
+            Keep(std::make_unique<btPoint2PointConstraint>(*front, *back, btVector3(0, 0, -2.1f), btVector3(0, 0, 2.1f)));
+        }
         btRigidBody* crate =
             Add(std::make_unique<btBoxShape>(btVector3(0.3f, 0.3f, 0.3f)), 200.0f, btVector3(0.1f, 2.5f, 0.2f));
         if (c.heldCrate) {
@@ -126,10 +130,10 @@ private:
         return car;
     }
 
-    /// Bullet's hinge, or the engine's for the engine's world.
+    /// Bullet's hinge, or the engine's for the engine's world (as with the ball joint).
     template <typename... Args>
     std::unique_ptr<btHingeConstraint> Hinge(Args&&... args) {
-        if (engineHinges_) return std::make_unique<engine::detail::FreeHinge>(std::forward<Args>(args)...);
+        if (engineJoints_) return std::make_unique<engine::detail::FreeHinge>(std::forward<Args>(args)...);
         return std::make_unique<btHingeConstraint>(std::forward<Args>(args)...);
     }
 
@@ -147,7 +151,7 @@ private:
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
     std::vector<std::unique_ptr<btTypedConstraint>> constraints_;
     btRigidBody* front_ = nullptr;
-    bool engineHinges_ = false;
+    bool engineJoints_ = false;
 };
 
 class SolverTest : public ::testing::TestWithParam<SolverCase> {};

@@ -1,7 +1,7 @@
 // Joints: registration, and the Bullet constraint made for each joint once both its bodies are in the world.
 
 #include "platform/physics/internal/BulletWorld.h"
-#include "platform/physics/internal/FreeHinge.h"
+#include "platform/physics/internal/Constraints.h"
 
 #include "platform/core/FrameClock.h"
 #include "platform/core/GameObject.h"
@@ -92,10 +92,10 @@ void WorldImpl::CreateJoints() {
             }
             case Joint::Kind::Ball:
                 if (b != nullptr) {
-                    c = std::make_unique<btPoint2PointConstraint>(*a->body, *b->body, pivotA,
+                    c = std::make_unique<FreeBall>(*a->body, *b->body, pivotA,
                                                                   b->body->getWorldTransform().inverse()(anchorWorld));
                 } else {
-                    c = std::make_unique<btPoint2PointConstraint>(*a->body, pivotA);
+                    c = std::make_unique<FreeBall>(*a->body, pivotA);
                 }
                 break;
         }

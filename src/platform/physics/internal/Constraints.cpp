@@ -1,4 +1,4 @@
-#include "platform/physics/internal/FreeHinge.h"
+#include "platform/physics/internal/Constraints.h"
 
 #include "platform/physics/internal/Lanes.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Private to the physics area: the hinge the engine makes for a HingeJoint.
+// Private to the physics area: the Bullet constraints the engine makes for its
+// hinge and ball joints.
 //
 // Bullet's hinge works out its angle at every step for its limits; one without
 // limits (the engine's hinges have none) skips that and gives the same rows: the
@@ -25,6 +26,15 @@ private:
     bool Free() { return !(hasLimit() || !(getLowerLimit() > getUpperLimit()) || getSolveLimit()); }
     /// btHingeConstraint::getInfo2InternalUsingFrameOffset for a hinge without limits.
     void Rows(btConstraintInfo2* info, const btTransform& transA, const btTransform& transB);
+};
+
+/// Bullet's ball joint, without the Jacobian entries it works out at every step
+/// for Bullet's old solver, which nothing else reads; its rows are Bullet's own.
+class FreeBall : public btPoint2PointConstraint {
+public:
+    using btPoint2PointConstraint::btPoint2PointConstraint;
+
+    void buildJacobian() override { m_appliedImpulse = btScalar(0.); }
 };
 
 }  // namespace engine::detail
