@@ -14,6 +14,7 @@
 
 #include "platform/physics/internal/Constraints.h"
 #include "platform/physics/internal/Solver.h"
+#include "platform/physics/WorldBits.h"
 
 namespace physics_test {
 namespace {
@@ -74,23 +75,8 @@ public:
         world_->stepSimulation(0.02f, 0, 0.02f);
     }
 
-    /// Every body's pose and velocities, as raw bits.
-    std::vector<unsigned char> State() const {
-        std::vector<unsigned char> bits;
-        const auto put = [&bits](const void* p, size_t n) {
-            const auto* b = static_cast<const unsigned char*>(p);
-            bits.insert(bits.end(), b, b + n);
-        };
-        for (int i = 0; i < world_->getNumCollisionObjects(); ++i) {
-            const btRigidBody* body = btRigidBody::upcast(world_->getCollisionObjectArray()[i]);
-            const btTransform& t = body->getWorldTransform();
-            for (int r = 0; r < 3; ++r) put(&t.getBasis()[r], 3 * sizeof(btScalar));
-            put(&t.getOrigin(), 3 * sizeof(btScalar));
-            put(&body->getLinearVelocity(), 3 * sizeof(btScalar));
-            put(&body->getAngularVelocity(), 3 * sizeof(btScalar));
-        }
-        return bits;
-    }
+    /// Every object's pose and activation state, and each body's velocities, as raw bits.
+    std::vector<unsigned char> State() const { return WorldBits(*world_); }
 
     ~Scene() {
         for (auto& c : constraints_) world_->removeConstraint(c.get());

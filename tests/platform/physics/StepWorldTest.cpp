@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/WorldBits.h"
 #include "platform/physics/internal/DynamicsWorld.h"
 
 namespace physics_test {
@@ -50,27 +51,8 @@ public:
         world_->stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
     }
 
-    /// Every object's pose, velocities and activation state, as raw bits.
-    std::vector<unsigned char> State() const {
-        std::vector<unsigned char> bits;
-        const auto put = [&bits](const void* p, size_t n) {
-            const auto* b = static_cast<const unsigned char*>(p);
-            bits.insert(bits.end(), b, b + n);
-        };
-        for (int i = 0; i < world_->getNumCollisionObjects(); ++i) {
-            const btCollisionObject* o = world_->getCollisionObjectArray()[i];
-            const btTransform& t = o->getWorldTransform();
-            for (int r = 0; r < 3; ++r) put(&t.getBasis()[r], 3 * sizeof(btScalar));
-            put(&t.getOrigin(), 3 * sizeof(btScalar));
-            const int state = o->getActivationState();
-            put(&state, sizeof(state));
-            if (const btRigidBody* body = btRigidBody::upcast(o)) {
-                put(&body->getLinearVelocity(), 3 * sizeof(btScalar));
-                put(&body->getAngularVelocity(), 3 * sizeof(btScalar));
-            }
-        }
-        return bits;
-    }
+    /// Every object's pose and activation state, and each body's velocities, as raw bits.
+    std::vector<unsigned char> State() const { return WorldBits(*world_); }
 
     int Sleeping() const {
         int n = 0;

@@ -62,26 +62,6 @@ ROW_INLINE void Apply(const btSolverBody& body, btVector3& linear, btVector3& tu
     _mm_storeu_ps(turn.m_floats, _mm_add_ps(Load(turn), twist));
 }
 
-/// The dot products a joint row's setup adds up: its four terms of the bodies'
-/// share of its mass (linear A, angular A, linear B, angular B) and its four
-/// terms of the bodies' velocity along it.
-struct RowTerms {
-    float mass[4];
-    float velocity[4];
-};
-
-inline RowTerms TermsOf(const btSolverConstraint& c, const btVector3& turnA, const btVector3& turnB, btScalar invMassA,
-                        btScalar invMassB, const btVector3& linearA, const btVector3& angularA,
-                        const btVector3& linearB, const btVector3& angularB) {
-    const __m128 n1 = Load(c.m_contactNormal1), r1 = Load(c.m_relpos1CrossNormal);
-    const __m128 n2 = Load(c.m_contactNormal2), r2 = Load(c.m_relpos2CrossNormal);
-    RowTerms t;
-    _mm_storeu_ps(t.mass, Dots(_mm_mul_ps(n1, _mm_set1_ps(invMassA)), n1, Load(turnA), r1,
-                               _mm_mul_ps(n2, _mm_set1_ps(invMassB)), n2, Load(turnB), r2));
-    _mm_storeu_ps(t.velocity, Dots(n1, Load(linearA), r1, Load(angularA), n2, Load(linearB), r2, Load(angularB)));
-    return t;
-}
-
 /// Whether a body moves freely: linear and angular factors of one (and a zero fourth lane).
 bool MovesFreely(const btSolverBody& body) {
     const __m128 one = _mm_setr_ps(1.0f, 1.0f, 1.0f, 0.0f);
@@ -111,6 +91,13 @@ ROW_INLINE void Apply(const btSolverBody& body, btVector3& linear, btVector3& tu
     turn += angular * (impulse * body.m_angularFactor);
 }
 
+bool MovesFreely(const btSolverBody& /*body*/) { return false; }
+
+#endif
+
+/// The dot products a joint row's setup adds up: its four terms of the bodies'
+/// share of its mass (linear A, angular A, linear B, angular B) and its four
+/// terms of the bodies' velocity along it.
 struct RowTerms {
     float mass[4];
     float velocity[4];
@@ -119,15 +106,21 @@ struct RowTerms {
 inline RowTerms TermsOf(const btSolverConstraint& c, const btVector3& turnA, const btVector3& turnB, btScalar invMassA,
                         btScalar invMassB, const btVector3& linearA, const btVector3& angularA,
                         const btVector3& linearB, const btVector3& angularB) {
+#if defined(__SSE2__)
+    const __m128 n1 = Load(c.m_contactNormal1), r1 = Load(c.m_relpos1CrossNormal);
+    const __m128 n2 = Load(c.m_contactNormal2), r2 = Load(c.m_relpos2CrossNormal);
+    RowTerms t;
+    _mm_storeu_ps(t.mass, Dots(_mm_mul_ps(n1, _mm_set1_ps(invMassA)), n1, Load(turnA), r1,
+                               _mm_mul_ps(n2, _mm_set1_ps(invMassB)), n2, Load(turnB), r2));
+    _mm_storeu_ps(t.velocity, Dots(n1, Load(linearA), r1, Load(angularA), n2, Load(linearB), r2, Load(angularB)));
+    return t;
+#else
     return RowTerms{{(c.m_contactNormal1 * invMassA).dot(c.m_contactNormal1), turnA.dot(c.m_relpos1CrossNormal),
                      (c.m_contactNormal2 * invMassB).dot(c.m_contactNormal2), turnB.dot(c.m_relpos2CrossNormal)},
                     {c.m_contactNormal1.dot(linearA), c.m_relpos1CrossNormal.dot(angularA),
                      c.m_contactNormal2.dot(linearB), c.m_relpos2CrossNormal.dot(angularB)}};
-}
-
-bool MovesFreely(const btSolverBody& /*body*/) { return false; }
-
 #endif
+}
 
 /// One row's impulse between two bodies, kept within the row's limits (a joint
 /// row, a contact's friction); the residual it leaves, as Bullet measures it.
