@@ -1,11 +1,12 @@
 #pragma once
 // Private to the physics area: the constraint solver of a world's step.
 //
-// Bullet's sequential impulse solver, with the joints' rows set up and the
-// passes over the rows (the shuffle of their order, each row's impulse, the
-// pushes out of penetration) done here instead of through its per-row function
-// calls: the same rows in the same order with the same arithmetic, so that a
-// world steps to the same bit as with Bullet's own code, for fewer instructions.
+// Bullet's sequential impulse solver, with the rows of the joints and of plain
+// contacts (and their friction) set up and the passes over the rows (the
+// shuffle of their order, each row's impulse, the pushes out of penetration)
+// done here instead of through its per-row function calls: the same rows in the
+// same order with the same arithmetic, so that a world steps to the same bit as
+// with Bullet's own code, for fewer instructions.
 
 #include <btBulletDynamicsCommon.h>
 
