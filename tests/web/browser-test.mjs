@@ -4,7 +4,9 @@
 // waits for the first (also when both open at once, and without Web Locks), the
 // save of an earlier build is carried over, a full storage loses nothing, the page installs and
 // starts offline, draws at the device's pixels, keeps its controls in the safe
-// area, suspends its sound while hidden and starts paused when held upright.
+// area, suspends its sound while hidden and starts paused when held upright,
+// decodes a 4096 x 4096 cross-promotion picture without holding up a frame (and
+// refuses one it cannot decode).
 // Prints figures (download sizes, time to the menu on slow 4G, Level1's frame
 // rate at 844x390 at pixel ratio 3, the cost of one save).
 // Run by `scripts/web test`; prints "N passed, N failed" and exits 1 on a failure.
@@ -63,7 +65,8 @@ function serve() {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-/// A small PNG of one colour (the cross-promotion picture the test serves).
+/// A PNG of one colour, or of four (`rgb` a list: top left, top right, bottom
+/// left, bottom right quarter): the pictures the configuration's server serves.
 function png(width, height, rgb) {
   const crcTable = Array.from({ length: 256 }, (_, n) => {
     let c = n;
@@ -84,15 +87,21 @@ function png(width, height, rgb) {
   const header = Buffer.alloc(13);
   header.writeUInt32BE(width, 0); header.writeUInt32BE(height, 4);
   header[8] = 8; header[9] = 2;  // 8-bit RGB
-  const row = Buffer.concat([Buffer.from([0]), Buffer.from(Array(width).fill(rgb).flat())]);
-  const pixels = zlib.deflateSync(Buffer.concat(Array(height).fill(row)));
+  const quarters = Array.isArray(rgb[0]) ? rgb : [rgb, rgb, rgb, rgb];
+  const left = width >> 1;
+  const row = (a, b) => Buffer.concat([Buffer.from([0]), Buffer.from(Array(left).fill(a).flat()),
+                                       Buffer.from(Array(width - left).fill(b).flat())]);
+  const top = row(quarters[0], quarters[1]);
+  const bottom = row(quarters[2], quarters[3]);
+  const pixels = zlib.deflateSync(Buffer.concat(Array.from({ length: height }, (_, y) => (y < height >> 1 ? top : bottom))));
   return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
                         chunk('IDAT', pixels), chunk('IEND', Buffer.alloc(0))]);
 }
 
 /// The remote configuration's HTTPS server on loopback, with a certificate made
 /// for this run; it allows the page's origin (CORS), as a real one must.
-async function configServer() {
+/// `picture` is the cross-promotion's and the download-now tile's picture.
+async function configServer(picture = png(96, 48, [250, 180, 20])) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'trainsim-web-'));
   execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '1', '-subj', '/CN=127.0.0.1',
     '-addext', 'subjectAltName=IP:127.0.0.1', '-keyout', path.join(dir, 'key.pem'), '-out', path.join(dir, 'cert.pem')],
@@ -110,7 +119,7 @@ async function configServer() {
               `downloadnow_goto="https://promo.test/store"/></zelkor>`);
     } else if (req.url === '/cross.png' || req.url === '/download.png') {
       res.writeHead(200, { ...cors, 'Content-Type': 'image/png' });
-      res.end(png(96, 48, [250, 180, 20]));
+      res.end(picture);
     } else {
       res.writeHead(404, cors); res.end();
     }
@@ -354,6 +363,72 @@ await check('the menu shows the cross-promotion fetched over HTTPS', async () =>
     expect(exit === 'trainsim: exit 0', `${exit}; the script failed:\n  ` + game.lines.slice(-6).join('\n  '));
     expect(config.requests.includes('/zelkor/zelkor.xml') && config.requests.includes('/cross.png'),
            `the server saw ${JSON.stringify(config.requests)}`);
+    await game.page.close();
+  } finally {
+    config.server.close();
+  }
+});
+
+/// How many pixels of a screenshot are within 24 of `rgb` in every channel.
+async function pixelsOf(page, shot, rgb) {
+  return page.evaluate(async ([b64, want]) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) {
+      if (Math.abs(d[i] - want[0]) <= 24 && Math.abs(d[i + 1] - want[1]) <= 24 && Math.abs(d[i + 2] - want[2]) <= 24) n++;
+    }
+    return n;
+  }, [shot.toString('base64'), rgb]);
+}
+
+await check('a picture of 4096 x 4096 pixels holds up no frame and shows in the cross-promotion', async () => {
+  const quarters = [[230, 30, 200], [30, 220, 230], [40, 60, 230], [240, 240, 40]];
+  const config = await configServer(png(4096, 4096, quarters));
+  try {
+    const game = await openGame(context, base, `?no-ads=1&windowed=1&stats=1&config_host=${config.host}` +
+                                '&script=/test-scripts/large-picture.txt');
+    await game.waitFor(/cross-promotion picture arrived/, 90000);
+    await game.waitFor(/^control ClickPromo /, 30000);
+    const shot = await game.page.screenshot({ path: path.join(shots, 'cross-promotion-4096.png') });
+    const exit = await game.waitFor(/^trainsim: exit /, 60000);
+    expect(exit === 'trainsim: exit 0', `${exit}; the script failed:\n  ` + game.lines.slice(-6).join('\n  '));
+    const arrived = game.lines.find((l) => /cross-promotion picture arrived/.test(l));
+    expect(/\(1024x1024\)/.test(arrived), `not halved to 1024 x 1024: ${arrived}`);
+    for (const rgb of quarters) {
+      const n = await pixelsOf(game.page, shot, rgb);
+      expect(n > 500, `the picture's quarter of colour ${rgb} shows in ${n} pixels of the screenshot`);
+    }
+    const stats = game.lines.find((l) => l.startsWith('frames='));
+    const figure = (name) => parseFloat(new RegExp(`${name}=([\\d.]+)`).exec(stats)[1]);
+    figures.large_picture = `update_ms_max=${figure('update_ms_max')} render_ms_max=${figure('render_ms_max')} ` +
+                            `update_ms_p99=${figure('update_ms_p99')} frames=${figure('frames')}`;
+    // A frame of the menu's own updates is a few milliseconds even in a loaded
+    // machine's browser; decoding the picture in the frame was 100 ms and more.
+    expect(figure('update_ms_max') < 40, `a frame's update took ${figure('update_ms_max')} ms while the picture decoded`);
+    await game.page.close();
+  } finally {
+    config.server.close();
+  }
+});
+
+await check('a picture the browser cannot decode is refused and the menu goes on', async () => {
+  const whole = png(64, 64, [250, 180, 20]);
+  // The header says 64 x 64 and the picture ends at once: no pixel data at all.
+  const config = await configServer(Buffer.concat([whole.subarray(0, 33), whole.subarray(whole.length - 12)]));
+  try {
+    const game = await openGame(context, base, `?no-ads=1&windowed=1&config_host=${config.host}`);
+    const refused = await game.waitFor(/cross-promotion picture was refused/, 90000);
+    expect(/cannot decode picture/.test(refused), refused);
+    await game.page.waitForTimeout(1000);
+    expect(game.errors.length === 0, `errors in the console:\n  ${game.errors.join('\n  ')}`);
+    expect(!game.lines.some((l) => /trainsim: exit/.test(l)), 'the game stopped');
     await game.page.close();
   } finally {
     config.server.close();
@@ -930,6 +1005,7 @@ if (figures.phone_level1) console.log(`web_phone_level1 (844x390 at 3): ${figure
 if (figures.save) console.log(`web_save: one frame's writes ${figures.save.frame}; 40 keys ${figures.save.store}`);
 if (figures.headless_level1) console.log(`web_headless_level1: ${figures.headless_level1}`);
 if (figures.windowed_level1) console.log(`web_windowed_level1: ${figures.windowed_level1}`);
+if (figures.large_picture) console.log(`web_large_picture (4096 x 4096 PNG in the menu): ${figures.large_picture}`);
 console.log(`web: screenshots in ${shots}`);
 const passed = results.filter((r) => r.ok).length;
 console.log(`${passed} passed, ${results.length - passed} failed`);

@@ -1,8 +1,12 @@
 #include "platform/ui/PictureDecoder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/core/Engine.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/ui/BrowserPictureDecoder.h"
+#endif
 
 namespace engine {
 
@@ -31,6 +35,15 @@ TexturePtr DecodeBytes(const std::string& bytes, int maxDimension, std::string& 
 }
 
 }  // namespace
+
+void PictureDecoder::ShownSize(int width, int height, int& shownWidth, int& shownHeight) {
+    while (width > kLargestShown || height > kLargestShown) {
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+    }
+    shownWidth = width;
+    shownHeight = height;
+}
 
 void PictureDecode::Finish(TexturePtr picture, std::string error) {
     if (done_->IsDone()) return;
@@ -107,6 +120,8 @@ void ThreadedPictureDecoder::Run() {
 
 std::shared_ptr<PictureDecoder> MakeBackgroundPictureDecoder() {
 #ifdef __EMSCRIPTEN__
+    auto browser = std::make_shared<BrowserPictureDecoder>();
+    if (browser->Working()) return browser;
     return std::make_shared<InlinePictureDecoder>();
 #else
     return std::make_shared<ThreadedPictureDecoder>();

@@ -8,7 +8,8 @@
 // Forms: InlinePictureDecoder decodes in the call that starts it (headless runs
 // and tests: the same frames every run), ThreadedPictureDecoder on a worker
 // thread of its own (the game's window: a 4096 × 4096 picture costs the frames
-// nothing). MakeBackgroundPictureDecoder gives the platform's background form.
+// nothing), BrowserPictureDecoder in a worker of the page (the web build).
+// MakeBackgroundPictureDecoder gives the platform's background form.
 
 #include <condition_variable>
 #include <cstddef>
@@ -55,6 +56,9 @@ public:
     /// no widget shows more, and the renderer's upload of a 4096 × 4096 picture
     /// (64 MB and its mipmaps) would cost a frame of its own.
     static constexpr int kLargestShown = 1024;
+    /// The size a decoded picture of `width` x `height` is shown at: halved (each
+    /// side rounded down, at least 1) until it fits kLargestShown.
+    static void ShownSize(int width, int height, int& shownWidth, int& shownHeight);
 
     virtual ~PictureDecoder() = default;
 
@@ -109,7 +113,8 @@ private:
 };
 
 /// The form that decodes in the background on this platform (a worker thread
-/// on the desktop; in a browser, where the game has no threads, the inline form).
+/// on the desktop; in a browser the page's worker, or the inline form where the
+/// browser cannot decode in a worker).
 std::shared_ptr<PictureDecoder> MakeBackgroundPictureDecoder();
 
 /// Starts decoding `bytes` with the engine's picture service (the inline form

@@ -13,8 +13,13 @@
 namespace engine {
 
 namespace {
-TexturePtr Failed(std::string* error, std::string reason) {
+bool Refused(std::string* error, std::string reason) {
     if (error != nullptr) *error = std::move(reason);
+    return false;
+}
+
+TexturePtr Failed(std::string* error, std::string reason) {
+    Refused(error, std::move(reason));
     return nullptr;
 }
 
@@ -99,34 +104,44 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PngDeclaredSize(const std
 
 }  // namespace
 
-TexturePtr TextureDecoder::Decode(const std::uint8_t* data, std::size_t size, std::string* error, int maxDimension) {
-    if (data == nullptr || size == 0) return Failed(error, "no picture data");
-    if (size > static_cast<std::size_t>(INT_MAX)) return Failed(error, "picture data too large");
-    if (!TakenFormat(data, size)) return Failed(error, "not a picture in a format we take (PNG, JPEG, GIF, BMP)");
+bool TextureDecoder::Inspect(const std::uint8_t* data, std::size_t size, int& width, int& height, std::string* error,
+                             int maxDimension) {
+    width = 0;
+    height = 0;
+    if (data == nullptr || size == 0) return Refused(error, "no picture data");
+    if (size > static_cast<std::size_t>(INT_MAX)) return Refused(error, "picture data too large");
+    if (!TakenFormat(data, size)) return Refused(error, "not a picture in a format we take (PNG, JPEG, GIF, BMP)");
     if (StartsWith(data, size, "\xff\xd8\xff", 3) && !JpegTablesFit(data, size)) {
-        return Failed(error, "damaged JPEG: a Huffman table of more than 256 codes");
+        return Refused(error, "damaged JPEG: a Huffman table of more than 256 codes");
     }
     if (StartsWith(data, size, "\x89PNG\r\n\x1a\n", 8) && !PngChunksFit(data, size)) {
-        return Failed(error, "damaged PNG: a chunk longer than the picture, or an empty data chunk");
+        return Refused(error, "damaged PNG: a chunk longer than the picture, or an empty data chunk");
     }
     // A PNG's header states its size; the decoding library refuses the largest
     // sizes itself but only says "unknown image type", so tell them here.
     if (const auto declared = PngDeclaredSize(data, size);
         declared && (declared->first > static_cast<std::uint32_t>(maxDimension) ||
                      declared->second > static_cast<std::uint32_t>(maxDimension))) {
-        return Failed(error, "picture of " + std::to_string(declared->first) + "x" + std::to_string(declared->second) +
+        return Refused(error, "picture of " + std::to_string(declared->first) + "x" + std::to_string(declared->second) +
                                  " exceeds " + std::to_string(maxDimension) + " pixels");
     }
-    const int length = static_cast<int>(size);
     int w = 0, h = 0, channels = 0;
-    if (stbi_info_from_memory(data, length, &w, &h, &channels) == 0) {
-        return Failed(error, std::string("not a picture: ") + stbi_failure_reason());
+    if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) == 0) {
+        return Refused(error, std::string("not a picture: ") + stbi_failure_reason());
     }
     if (w <= 0 || h <= 0 || w > maxDimension || h > maxDimension) {
-        return Failed(error, "picture of " + std::to_string(w) + "x" + std::to_string(h) + " exceeds " +
+        return Refused(error, "picture of " + std::to_string(w) + "x" + std::to_string(h) + " exceeds " +
                                  std::to_string(maxDimension) + " pixels");
     }
-    stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    width = w;
+    height = h;
+    return true;
+}
+
+TexturePtr TextureDecoder::Decode(const std::uint8_t* data, std::size_t size, std::string* error, int maxDimension) {
+    int w = 0, h = 0, channels = 0;
+    if (!Inspect(data, size, w, h, error, maxDimension)) return nullptr;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (pixels == nullptr) return Failed(error, std::string("cannot decode picture: ") + stbi_failure_reason());
     std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(pixels);

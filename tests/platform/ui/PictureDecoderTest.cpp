@@ -96,12 +96,18 @@ TEST(InlinePictureDecoder, HalvesAPictureLargerThanAnyWidgetShowsUntilItFits) {
         int shownWidth, shownHeight;
     };
     for (const Case c : {Case{4096, 4096, 1024, 1024}, Case{3000, 200, 750, 50}, Case{1024, 1025, 512, 512},
-                         Case{1024, 600, 1024, 600}}) {
+                         Case{1024, 600, 1024, 600}, Case{4096, 3, 1024, 1}}) {
         const PictureDecodePtr decode = decoder.Decode(test_support::PngBytes(c.width, c.height, 200, 100, 50));
         ASSERT_NE(decode->Picture(), nullptr) << decode->Error();
         EXPECT_EQ(decode->Picture()->Width(), c.shownWidth) << c.width << "x" << c.height;
         EXPECT_EQ(decode->Picture()->Height(), c.shownHeight) << c.width << "x" << c.height;
         EXPECT_EQ(decode->Picture()->Pixels()[0], 200);  // the colour stays
+        // The size a decoder that resizes in one step (the browser's) is asked for.
+        int width = 0;
+        int height = 0;
+        engine::PictureDecoder::ShownSize(c.width, c.height, width, height);
+        EXPECT_EQ(width, c.shownWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(height, c.shownHeight) << c.width << "x" << c.height;
     }
 }
 

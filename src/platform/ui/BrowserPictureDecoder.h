@@ -1,0 +1,51 @@
+#pragma once
+// The browser form of the picture service (the web build, which has no threads
+// of its own): each picture is decoded by a worker of the page, off the page's
+// main thread. The worker decodes with the browser's createImageBitmap, halved
+// to the shown size by its resize, and reads the pixels back through an
+// OffscreenCanvas; Poll copies a finished picture's pixels in and ends the
+// decode, on the main loop, in the order the decodes were started. The checks
+// before a decode (the formats we take, the largest size) are the desktop's,
+// made on the main thread from the headers.
+
+#include <cstddef>
+#include <deque>
+#include <string>
+
+#include "platform/ui/PictureDecoder.h"
+
+namespace engine {
+
+class BrowserPictureDecoder final : public PictureDecoder {
+public:
+    /// Starts the page's picture worker.
+    BrowserPictureDecoder();
+    /// Stops the worker; decodes not yet ended end as failed ("cancelled").
+    ~BrowserPictureDecoder() override;
+    BrowserPictureDecoder(const BrowserPictureDecoder&) = delete;
+    BrowserPictureDecoder& operator=(const BrowserPictureDecoder&) = delete;
+
+    /// Whether the browser has what the worker needs (workers, createImageBitmap,
+    /// OffscreenCanvas) and the worker started.
+    bool Working() const { return worker_ != 0; }
+
+    PictureDecodePtr Decode(std::string bytes, int maxDimension = TextureDecoder::kMaxDimension) override;
+    void Poll() override;
+    std::size_t Pending() const override { return jobs_.size(); }
+
+private:
+    struct Job {
+        PictureDecodePtr decode;
+        int id = 0;  ///< the worker's job; 0: refused before it was sent
+        int width = 0;
+        int height = 0;
+        std::string error;
+    };
+    /// Ends the first job when it has ended in the worker (or was never sent); whether it did.
+    bool FinishFirst();
+
+    int worker_ = 0;
+    std::deque<Job> jobs_;
+};
+
+}  // namespace engine
