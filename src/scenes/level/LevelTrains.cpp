@@ -1,6 +1,7 @@
 #include "scenes/level/LevelTrains.h"
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -105,31 +106,47 @@ GameObject* AddRearCamera(engine::Scene& scene, GameObject* lastCar) {
     return g;
 }
 
-/// One passenger: a figure with legs, arms, body and head, and its walk and idle clips.
-GameObject* AddFigure(engine::Scene& scene, GameObject* parent, const std::string& name, Vec4 clothes) {
+const Vec4 kClothes[] = {{0.85f, 0.25f, 0.2f, 1}, {0.2f, 0.45f, 0.8f, 1}, {0.95f, 0.75f, 0.2f, 1},
+                         {0.3f, 0.65f, 0.35f, 1}, {0.6f, 0.3f, 0.7f, 1},  {0.9f, 0.9f, 0.9f, 1}};
+
+/// The meshes of the passengers of a level's trains, made once and shared (meshes
+/// are never changed per figure): a body for each colour of clothes, a leg, an arm.
+struct FigureMeshes {
+    engine::MeshPtr bodies[std::size(kClothes)];
+    engine::MeshPtr leg;
+    engine::MeshPtr arm;
+};
+
+/// One passenger: a figure with legs, arms, body and head (clothes of colour
+/// `clothes`, an index into kClothes), and its walk and idle clips.
+GameObject* AddFigure(engine::Scene& scene, GameObject* parent, const std::string& name, size_t clothes,
+                      FigureMeshes& meshes) {
+    const Vec4 colour = kClothes[clothes];
     GameObject* figure = scene.CreateObject(name, parent);
     const auto white = kit::Paint();
     GameObject* body = AddPoint(scene, figure, "Body", Vec3(0.0f, 0.0f, 0.0f));
-    body->AddComponent<engine::MeshRenderer>(
-        MeshBuilder::Merge({
-            {MeshBuilder::Box(Vec3(0.46f, 0.62f, 0.26f)), glm::translate(engine::Mat4(1.0f), Vec3(0, 1.2f, 0)), clothes},
+    engine::MeshPtr& bodyMesh = meshes.bodies[clothes];
+    if (!bodyMesh) {
+        bodyMesh = MeshBuilder::Merge({
+            {MeshBuilder::Box(Vec3(0.46f, 0.62f, 0.26f)), glm::translate(engine::Mat4(1.0f), Vec3(0, 1.2f, 0)), colour},
             {MeshBuilder::Sphere(0.16f, 10, 8), glm::translate(engine::Mat4(1.0f), Vec3(0, 1.68f, 0)),
              Vec4(0.93f, 0.76f, 0.62f, 1)},
             {MeshBuilder::Box(Vec3(0.34f, 0.1f, 0.34f)), glm::translate(engine::Mat4(1.0f), Vec3(0, 1.82f, 0)),
              Vec4(0.25f, 0.18f, 0.12f, 1)},
-        }),
-        white);
-    const auto leg = MeshBuilder::Box(Vec3(0.16f, 0.85f, 0.18f));
-    const auto arm = MeshBuilder::Box(Vec3(0.12f, 0.6f, 0.14f));
+        });
+    }
+    body->AddComponent<engine::MeshRenderer>(bodyMesh, white);
+    if (!meshes.leg) meshes.leg = MeshBuilder::Box(Vec3(0.16f, 0.85f, 0.18f));
+    if (!meshes.arm) meshes.arm = MeshBuilder::Box(Vec3(0.12f, 0.6f, 0.14f));
     for (float x : {-0.12f, 0.12f}) {
         GameObject* hip = AddPoint(scene, figure, x < 0 ? "LegL" : "LegR", Vec3(x, 0.88f, 0));
         GameObject* l = AddPoint(scene, hip, "Leg", Vec3(0, -0.43f, 0));
-        l->AddComponent<engine::MeshRenderer>(leg, kit::Paint())->SetColour(Vec4(0.2f, 0.22f, 0.3f, 1));
+        l->AddComponent<engine::MeshRenderer>(meshes.leg, kit::Paint())->SetColour(Vec4(0.2f, 0.22f, 0.3f, 1));
     }
     for (float x : {-0.31f, 0.31f}) {
         GameObject* shoulder = AddPoint(scene, figure, x < 0 ? "ArmL" : "ArmR", Vec3(x, 1.48f, 0));
         GameObject* a = AddPoint(scene, shoulder, "Arm", Vec3(0, -0.28f, 0));
-        a->AddComponent<engine::MeshRenderer>(arm, kit::Paint())->SetColour(clothes);
+        a->AddComponent<engine::MeshRenderer>(meshes.arm, kit::Paint())->SetColour(colour);
     }
     engine::ClipLibrary::WalkRig rig;
     rig.leftLeg = "LegL";
@@ -147,9 +164,7 @@ GameObject* AddFigure(engine::Scene& scene, GameObject* parent, const std::strin
 /// Passengers ride inside the coaches; opening the doors sends each out of its
 /// door and a few metres across the platform on the end station's side.
 std::vector<WaypointWalker*> AddPassengers(engine::Scene& scene, const std::vector<GameObject*>& coaches, int count,
-                                           TrackSide side, unsigned seed) {
-    static const Vec4 kClothes[] = {{0.85f, 0.25f, 0.2f, 1}, {0.2f, 0.45f, 0.8f, 1}, {0.95f, 0.75f, 0.2f, 1},
-                                    {0.3f, 0.65f, 0.35f, 1}, {0.6f, 0.3f, 0.7f, 1},  {0.9f, 0.9f, 0.9f, 1}};
+                                           TrackSide side, unsigned seed, FigureMeshes& meshes) {
     std::vector<WaypointWalker*> walkers;
     if (coaches.empty()) return walkers;
     const float s = side == TrackSide::Right ? 1.0f : -1.0f;
@@ -168,7 +183,8 @@ std::vector<WaypointWalker*> AddPassengers(engine::Scene& scene, const std::vect
             GameObject* w = AddPoint(scene, pathObject, ("Waypoint" + std::to_string(k)).c_str(), points[k]);
             path->waypoints.emplace_back(w);
         }
-        GameObject* figure = AddFigure(scene, coach, "Passenger" + std::to_string(i + 1), kClothes[i % 6]);
+        GameObject* figure =
+            AddFigure(scene, coach, "Passenger" + std::to_string(i + 1), static_cast<size_t>(i) % std::size(kClothes), meshes);
         figure->GetTransform().SetLocalPosition(points[0]);
         figure->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 90.0f * s, 0.0f));
         auto* walker = figure->AddComponent<WaypointWalker>();
@@ -236,7 +252,10 @@ TrainPhysics LevelTrainPhysics(int index) {
     return physics;
 }
 
-GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const TrackPath& path, int index) {
+namespace {
+
+GameObject* BuildTrain(engine::Scene& scene, const LevelData& level, const TrackPath& path, int index,
+                       FigureMeshes& figures) {
     const TrainPhysics physics = LevelTrainPhysics(index);
     Train train = BuildReferenceTrain(scene, path, level.trainFront, physics, "Train_" + std::to_string(index + 1));
     GameObject* loco = &train.locomotive->GetGameObject();
@@ -279,16 +298,24 @@ GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const 
     manager->Light = AddHeadlight(scene, loco);
     manager->RevCam = AddRearCamera(scene, coaches.empty() ? loco : coaches.back());
     manager->_anim = AddDoors(scene, train.root, coaches);
-    manager->_walkers = AddPassengers(scene, coaches, level.passengers, level.FinalStation().side, level.seed);
+    manager->_walkers = AddPassengers(scene, coaches, level.passengers, level.FinalStation().side, level.seed, figures);
     for (size_t c = 1; c < train.cars.size(); ++c) manager->_constraints.push_back(train.cars[c]);
     manager->_blastEffect = ExplosionEffect::kTemplateName;
     train.root->SetActive(false);
     return train.root;
 }
 
+}  // namespace
+
+GameObject* BuildLevelTrain(engine::Scene& scene, const LevelData& level, const TrackPath& path, int index) {
+    FigureMeshes figures;
+    return BuildTrain(scene, level, path, index, figures);
+}
+
 std::vector<GameObject*> BuildLevelTrains(engine::Scene& scene, const LevelData& level, const TrackPath& path) {
     std::vector<GameObject*> trains;
-    for (int i = 0; i < LocomotiveLooks::kCount; ++i) trains.push_back(BuildLevelTrain(scene, level, path, i));
+    FigureMeshes figures;  // the passengers of all the trains look alike
+    for (int i = 0; i < LocomotiveLooks::kCount; ++i) trains.push_back(BuildTrain(scene, level, path, i, figures));
     return trains;
 }
 
