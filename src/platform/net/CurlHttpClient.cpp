@@ -1,6 +1,7 @@
 #include "platform/net/CurlHttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +17,71 @@ namespace engine {
 
 namespace {
 
-void GlobalInitOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is opened when the first request is made, not linked: a run that never goes online
+// (a headless run, a level played offline) then loads neither it nor the thirty-odd libraries
+// of its TLS, name and login stack, whose symbol look-ups were most of the program's start.
+struct CurlApi {
+    bool loaded = false;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&curl_version_info) version_info = nullptr;
+};
+
+template <typename F>
+bool Bind(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+}
+
+CurlApi LoadCurl() {
+    CurlApi api;
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* why = dlerror();
+        LogError(std::string("http: cannot load libcurl (") + (why != nullptr ? why : "not found") +
+                 "); every request will fail");
+        return api;
+    }
+    api.loaded = Bind(library, "curl_easy_cleanup", api.easy_cleanup) &&
+                 Bind(library, "curl_easy_getinfo", api.easy_getinfo) &&
+                 Bind(library, "curl_easy_init", api.easy_init) &&
+                 Bind(library, "curl_easy_setopt", api.easy_setopt) &&
+                 Bind(library, "curl_easy_strerror", api.easy_strerror) &&
+                 Bind(library, "curl_global_init", api.global_init) &&
+                 Bind(library, "curl_multi_add_handle", api.multi_add_handle) &&
+                 Bind(library, "curl_multi_cleanup", api.multi_cleanup) &&
+                 Bind(library, "curl_multi_info_read", api.multi_info_read) &&
+                 Bind(library, "curl_multi_init", api.multi_init) &&
+                 Bind(library, "curl_multi_perform", api.multi_perform) &&
+                 Bind(library, "curl_multi_poll", api.multi_poll) &&
+                 Bind(library, "curl_multi_remove_handle", api.multi_remove_handle) &&
+                 Bind(library, "curl_multi_wakeup", api.multi_wakeup) &&
+                 Bind(library, "curl_version_info", api.version_info);
+    if (!api.loaded) {
+        LogError("http: this libcurl lacks a function the game uses; every request will fail");
+    } else if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        LogError("http: libcurl did not start; every request will fail");
+        api.loaded = false;
+    }
+    return api;  // the library stays open for the rest of the run
+}
+
+/// libcurl's functions, loaded and started on the first call (thread-safe).
+const CurlApi& Curl() {
+    static const CurlApi api = LoadCurl();
+    return api;
 }
 
 long Milliseconds(double seconds) {
@@ -51,13 +114,13 @@ struct CurlHttpClient::Transfer {
     /// The outcome of the ended transfer (worker only).
     void End(int curlCode) {
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
         const auto code = static_cast<CURLcode>(curlCode);
         if (overCap || code == CURLE_FILESIZE_EXCEEDED) {
             response.error = "reply larger than " + std::to_string(cap) + " bytes";
         } else if (code != CURLE_OK) {
-            response.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+            response.error = errorText[0] != '\0' ? errorText : Curl().easy_strerror(code);
         } else if (status < 200 || status > 299) {
             response.error = "HTTP status " + std::to_string(status);
             response.body = std::move(body);
@@ -79,13 +142,6 @@ struct CurlHttpClient::Worker {
 };
 
 CurlHttpClient::CurlHttpClient(const std::string& extraCaFile) : worker_(std::make_unique<Worker>()) {
-    GlobalInitOnce();
-    worker_->multi = curl_multi_init();
-    if (worker_->multi == nullptr) {
-        LogError("http: cannot create the transfer set; every request will fail");
-    } else {
-        worker_->thread = std::thread([this] { Run(); });
-    }
     if (extraCaFile.empty()) return;
     std::string extra;
     std::string error;
@@ -94,12 +150,25 @@ CurlHttpClient::CurlHttpClient(const std::string& extraCaFile) : worker_(std::ma
                    "); only the system's CAs are trusted");
         return;
     }
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    const curl_version_info_data* info = Curl().loaded ? Curl().version_info(CURLVERSION_NOW) : nullptr;
     std::string system;
     if (info != nullptr && info->cainfo != nullptr && !ReadFileCapped(info->cainfo, FileCaps::kCaFile, system, &error)) {
         LogWarning("http: cannot read the system's CA bundle (" + error + ")");
     }
     caBundle_ = system + "\n" + extra;
+}
+
+bool CurlHttpClient::Started() {
+    if (started_) return worker_->multi != nullptr;
+    started_ = true;
+    if (!Curl().loaded) return false;
+    worker_->multi = Curl().multi_init();
+    if (worker_->multi == nullptr) {
+        LogError("http: cannot create the transfer set; every request will fail");
+        return false;
+    }
+    worker_->thread = std::thread([this] { Run(); });
+    return true;
 }
 
 CurlHttpClient::~CurlHttpClient() {
@@ -108,17 +177,17 @@ CurlHttpClient::~CurlHttpClient() {
             std::lock_guard<std::mutex> lock(worker_->mutex);
             worker_->stop = true;
         }
-        curl_multi_wakeup(worker_->multi);
+        Curl().multi_wakeup(worker_->multi);
         worker_->thread.join();
     }
     for (const auto& [transfer, request] : running_) request->Fail("cancelled");
-    if (worker_->multi != nullptr) curl_multi_cleanup(worker_->multi);
+    if (worker_->multi != nullptr) Curl().multi_cleanup(worker_->multi);
 }
 
 HttpRequestPtr CurlHttpClient::Get(const std::string& url, const HttpRequestOptions& options) {
     if (HttpRequestPtr refused = RefuseUnlessWebAddress(url, options)) return refused;
     auto request = std::make_shared<HttpRequest>(url, options);
-    CURL* easy = worker_->multi != nullptr ? curl_easy_init() : nullptr;
+    CURL* easy = Started() ? Curl().easy_init() : nullptr;
     if (easy == nullptr) {
         request->Fail("cannot start a transfer");
         return request;
@@ -128,33 +197,33 @@ HttpRequestPtr CurlHttpClient::Get(const std::string& url, const HttpRequestOpti
     transfer->cap = options.maxReplyBytes;
 
     const long redirects = std::clamp(options.maxRedirects, 0, HttpRequestOptions::kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, redirects > 0 ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, redirects);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeoutSeconds));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.totalTimeoutSeconds));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxReplyBytes));
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "trainsim");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    Curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
+    Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, redirects > 0 ? 1L : 0L);
+    Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, redirects);
+    Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeoutSeconds));
+    Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.totalTimeoutSeconds));
+    Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxReplyBytes));
+    Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_USERAGENT, "trainsim");
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+    Curl().easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     if (!caBundle_.empty()) {
         curl_blob blob{caBundle_.data(), caBundle_.size(), CURL_BLOB_COPY};
-        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+        Curl().easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
     }
     running_.emplace_back(transfer.get(), request);
     {
         std::lock_guard<std::mutex> lock(worker_->mutex);
         worker_->added.push_back(std::move(transfer));
     }
-    curl_multi_wakeup(worker_->multi);
+    Curl().multi_wakeup(worker_->multi);
     return request;
 }
 
@@ -183,9 +252,9 @@ void CurlHttpClient::Run() {
             std::lock_guard<std::mutex> lock(worker_->mutex);
             if (worker_->stop) break;
             for (std::unique_ptr<Transfer>& t : worker_->added) {
-                if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+                if (Curl().multi_add_handle(multi, t->easy) != CURLM_OK) {
                     t->response.error = "cannot start a transfer";
-                    curl_easy_cleanup(t->easy);
+                    Curl().easy_cleanup(t->easy);
                     t->easy = nullptr;
                     worker_->finished.push_back(std::move(t));
                 } else {
@@ -195,9 +264,9 @@ void CurlHttpClient::Run() {
             worker_->added.clear();
         }
         int running = 0;
-        curl_multi_perform(multi, &running);
+        Curl().multi_perform(multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = Curl().multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             const auto it = std::find_if(live.begin(), live.end(),
                                          [message](const auto& t) { return t->easy == message->easy_handle; });
@@ -205,21 +274,21 @@ void CurlHttpClient::Run() {
             std::unique_ptr<Transfer> done = std::move(*it);
             live.erase(it);
             done->End(static_cast<int>(message->data.result));
-            curl_multi_remove_handle(multi, done->easy);
-            curl_easy_cleanup(done->easy);
+            Curl().multi_remove_handle(multi, done->easy);
+            Curl().easy_cleanup(done->easy);
             done->easy = nullptr;
             std::lock_guard<std::mutex> lock(worker_->mutex);
             worker_->finished.push_back(std::move(done));
         }
         // Sleeps until a socket is ready, a timeout of curl's is due or the main loop wakes it.
-        curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        Curl().multi_poll(multi, nullptr, 0, 100, nullptr);
     }
     for (const std::unique_ptr<Transfer>& t : live) {
-        curl_multi_remove_handle(multi, t->easy);
-        curl_easy_cleanup(t->easy);
+        Curl().multi_remove_handle(multi, t->easy);
+        Curl().easy_cleanup(t->easy);
     }
     std::lock_guard<std::mutex> lock(worker_->mutex);
-    for (const std::unique_ptr<Transfer>& t : worker_->added) curl_easy_cleanup(t->easy);
+    for (const std::unique_ptr<Transfer>& t : worker_->added) Curl().easy_cleanup(t->easy);
     worker_->added.clear();
 }
 

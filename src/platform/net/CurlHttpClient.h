@@ -1,9 +1,9 @@
 #pragma once
 // The network form of the HTTP service, on libcurl's multi interface driven by
-// a worker thread of its own: name look-ups, connections, TLS handshakes (the
-// first of which reads the CA bundle) and transfers all run there, so none of
-// them costs a frame; Poll, once a frame on the main loop, only finishes the
-// requests whose transfers ended.
+// a worker thread of its own, started with the first request: name look-ups,
+// connections, TLS handshakes (the first of which reads the CA bundle) and
+// transfers all run there, so none of them costs a frame; Poll, once a frame
+// on the main loop, only finishes the requests whose transfers ended.
 //
 // Per request: the connect and total timeouts and the reply cap of its
 // options, at most three redirects and only to http or https, TLS certificates
@@ -37,6 +37,9 @@ private:
     struct Transfer;
     struct Worker;
 
+    /// Makes the transfer set and starts the worker on the first request (libcurl is loaded
+    /// then too); false when there is none, and every request fails.
+    bool Started();
     /// The worker thread's loop: adds new transfers, moves them on, hands back those that ended.
     void Run();
 
@@ -44,6 +47,7 @@ private:
     /// Requests started and not yet finished (main loop only), by their transfer.
     std::vector<std::pair<const Transfer*, HttpRequestPtr>> running_;
     std::unique_ptr<Worker> worker_;
+    bool started_ = false;  ///< Started() has run
 };
 
 }  // namespace engine
