@@ -268,9 +268,10 @@ const browser = await chromium.launch({
 const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true, isMobile: false });
 const figures = {};
 
-/// How many distinct colours (5 bits a channel) a PNG shows, sampled across it.
-async function coloursIn(page, png) {
-  return page.evaluate(async (b64) => {
+/// Runs `measure(rgba, arg)` in the page over a PNG's pixels (RGBA bytes) and
+/// returns what it returns.
+async function measurePng(page, png, measure, arg) {
+  return page.evaluate(async ([b64, source, value]) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + b64;
     await img.decode();
@@ -278,11 +279,28 @@ async function coloursIn(page, png) {
     c.width = img.width; c.height = img.height;
     const g = c.getContext('2d');
     g.drawImage(img, 0, 0);
-    const d = g.getImageData(0, 0, c.width, c.height).data;
+    return (0, eval)('(' + source + ')')(g.getImageData(0, 0, c.width, c.height).data, value);
+  }, [png.toString('base64'), measure.toString(), arg]);
+}
+
+/// How many distinct colours (5 bits a channel) a PNG shows, sampled across it.
+function coloursIn(page, png) {
+  return measurePng(page, png, (d) => {
     const seen = new Set();
     for (let i = 0; i < d.length; i += 4 * 97) seen.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
     return seen.size;
-  }, png.toString('base64'));
+  });
+}
+
+/// How many pixels of a PNG are within 24 of `rgb` in every channel.
+function pixelsOf(page, png, rgb) {
+  return measurePng(page, png, (d, want) => {
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) {
+      if (Math.abs(d[i] - want[0]) <= 24 && Math.abs(d[i + 1] - want[1]) <= 24 && Math.abs(d[i + 2] - want[2]) <= 24) n++;
+    }
+    return n;
+  }, rgb);
 }
 
 await check('the menu draws and a plain start logs no errors or warnings', async () => {
@@ -368,25 +386,6 @@ await check('the menu shows the cross-promotion fetched over HTTPS', async () =>
     config.server.close();
   }
 });
-
-/// How many pixels of a screenshot are within 24 of `rgb` in every channel.
-async function pixelsOf(page, shot, rgb) {
-  return page.evaluate(async ([b64, want]) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width; c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const d = g.getImageData(0, 0, c.width, c.height).data;
-    let n = 0;
-    for (let i = 0; i < d.length; i += 4) {
-      if (Math.abs(d[i] - want[0]) <= 24 && Math.abs(d[i + 1] - want[1]) <= 24 && Math.abs(d[i + 2] - want[2]) <= 24) n++;
-    }
-    return n;
-  }, [shot.toString('base64'), rgb]);
-}
 
 await check('a picture of 4096 x 4096 pixels holds up no frame and shows in the cross-promotion', async () => {
   const quarters = [[230, 30, 200], [30, 220, 230], [40, 60, 230], [240, 240, 40]];
