@@ -4,16 +4,17 @@ namespace game {
 
 RouteMap::Where RouteMap::Locate(const engine::Vec3& point) const {
     Where where;
-    where.along = route.Project(point);
-    const float offRoute = route.DistanceTo(point);
-    if (offRoute <= kOnLine) return where;
-    float nearest = offRoute;
+    const TrackPath::Closest onRoute = route.ClosestTo(point);
+    where.along = onRoute.along;
+    if (onRoute.distance <= kOnLine) return where;
+    float nearest = onRoute.distance;
     for (const Line& l : others) {
-        if (!l.path.IsWithin(point, nearest)) continue;
-        nearest = l.path.DistanceTo(point);
+        const std::optional<TrackPath::Closest> closest = l.path.ClosestWithin(point, nearest);
+        if (!closest) continue;
+        nearest = closest->distance;
         where.onRoute = false;
         where.line = &l;
-        where.lineLeft = l.path.Length() - l.path.Project(point);
+        where.lineLeft = l.path.Length() - closest->along;
     }
     return where;
 }

@@ -262,7 +262,7 @@ float TrackPath::DistanceTo(const Vec3& p) const {
     return distance;
 }
 
-bool TrackPath::IsWithin(const Vec3& p, float radius) const {
+bool TrackPath::CellsWithin(const Vec3& p, float radius, int& x0, int& x1, int& z0, int& z1) const {
     if (chords_.empty() || !(radius > 0.0f)) return false;
     if (grid_.start.empty()) BuildGrid();
     const Grid& g = grid_;
@@ -272,10 +272,17 @@ bool TrackPath::IsWithin(const Vec3& p, float radius) const {
     const float fz0 = std::floor((p.z - radius - g.minZ) / Grid::kCell);
     const float fz1 = std::floor((p.z + radius - g.minZ) / Grid::kCell);
     if (!(fx1 >= 0.0f && fz1 >= 0.0f && fx0 < static_cast<float>(g.nx) && fz0 < static_cast<float>(g.nz))) return false;
-    const int x0 = std::max(0, static_cast<int>(fx0));
-    const int x1 = std::min(g.nx - 1, static_cast<int>(fx1));
-    const int z0 = std::max(0, static_cast<int>(fz0));
-    const int z1 = std::min(g.nz - 1, static_cast<int>(fz1));
+    x0 = std::max(0, static_cast<int>(fx0));
+    x1 = std::min(g.nx - 1, static_cast<int>(fx1));
+    z0 = std::max(0, static_cast<int>(fz0));
+    z1 = std::min(g.nz - 1, static_cast<int>(fz1));
+    return true;
+}
+
+bool TrackPath::IsWithin(const Vec3& p, float radius) const {
+    int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    if (!CellsWithin(p, radius, x0, x1, z0, z1)) return false;
+    const Grid& g = grid_;
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
             const size_t cell = static_cast<size_t>(z * g.nx + x);
@@ -286,6 +293,44 @@ bool TrackPath::IsWithin(const Vec3& p, float radius) const {
         }
     }
     return false;
+}
+
+TrackPath::Closest TrackPath::ClosestTo(const Vec3& p) const {
+    if (chords_.empty()) return {0.0f, std::numeric_limits<float>::max()};
+    float along = 0.0f;
+    float distance = 0.0f;
+    const size_t i = Nearest(p, along, distance);
+    return {cumulative_[i] - chords_[i].length + along, distance};
+}
+
+std::optional<TrackPath::Closest> TrackPath::ClosestWithin(const Vec3& p, float radius) const {
+    int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    if (!CellsWithin(p, radius, x0, x1, z0, z1)) return std::nullopt;
+    const Grid& g = grid_;
+    // The nearest chord as Nearest picks it (the first of equally near ones): every chord
+    // nearer than `radius`, and so the nearest when one is, is listed in these cells.
+    size_t best = 0;
+    float along = 0.0f;
+    float distance = radius;
+    bool found = false;
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            const size_t cell = static_cast<size_t>(z * g.nx + x);
+            for (std::uint32_t k = g.start[cell]; k < g.start[cell + 1]; ++k) {
+                const size_t i = g.chords[k];
+                float t = 0.0f;
+                const float d = ChordDistance(i, p, t);
+                if (d < distance || (found && d == distance && i < best)) {
+                    distance = d;
+                    along = t;
+                    best = i;
+                    found = true;
+                }
+            }
+        }
+    }
+    if (!found) return std::nullopt;
+    return Closest{cumulative_[best] - chords_[best].length + along, distance};
 }
 
 float TrackPath::Project(const Vec3& p) const {

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -126,6 +127,16 @@ public:
     /// `radius`, so a point far from the line costs next to nothing.
     bool IsWithin(const engine::Vec3& p, float radius) const;
 
+    /// The point of the line nearest to `p`: Project(p) and DistanceTo(p) in one search.
+    struct Closest {
+        float along = 0.0f;     ///< metres along the line
+        float distance = 0.0f;  ///< metres from it, horizontally
+    };
+    Closest ClosestTo(const engine::Vec3& p) const;
+    /// ClosestTo(p) when IsWithin(p, radius), found in the same cells IsWithin looks at
+    /// (every chord nearer than `radius` lies in them); nothing otherwise.
+    std::optional<Closest> ClosestWithin(const engine::Vec3& p, float radius) const;
+
 private:
     /// Chords by square cells of the ground, so that the nearest chord to a point
     /// is found among the few around it (built on first use, dropped when the line grows).
@@ -144,6 +155,8 @@ private:
     /// Nearest chord to `p` (the first of equally near ones), with the distance along it.
     size_t Nearest(const engine::Vec3& p, float& along, float& distance) const;
     void BuildGrid() const;
+    /// Cells of the grid within `radius` of `p` (inclusive ranges); false when none is.
+    bool CellsWithin(const engine::Vec3& p, float radius, int& x0, int& x1, int& z0, int& z1) const;
     /// Distance from `p` to chord `i` and how far along it the nearest point lies.
     float ChordDistance(size_t i, const engine::Vec3& p, float& along) const;
 

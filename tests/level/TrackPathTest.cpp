@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "level/HeightProfile.h"
@@ -101,4 +102,41 @@ TEST(TrackRoutes, ARaisedLineClimbsChordByChordAndKeepsItsLayout) {
     same.Raise(HeightProfile());
     EXPECT_EQ(same.Chords().back().start.y, flat.Chords().back().start.y);
     EXPECT_EQ(same.PoseAt(333.0f).Rotation(), flat.PoseAt(333.0f).Rotation());
+}
+
+// The one-search forms give, to the bit, what the separate searches give: near a
+// hairpin (two legs 20 m apart, so many points lie almost as near to both), far off
+// the line, outside its grid, and at radii from none to beyond the nearest chord.
+TEST(TrackRoutes, TheNearestPointIsFoundInOneSearchAsInTwo) {
+    const TrackPath line = TrackPath::Laid(
+        TrackPose{Vec3(0.0f, 0.0f, 0.0f), 0.2f},
+        {{false, 60.0f, 0.0f, 0.0f}, {true, 0.0f, 10.0f, 180.0f}, {false, 60.0f, 0.0f, 0.0f}});
+    int within = 0;
+    int outside = 0;
+    for (float x = -30.0f; x <= 90.0f; x += 3.7f) {
+        for (float z = -40.0f; z <= 40.0f; z += 2.9f) {
+            const Vec3 p(x, 0.0f, z);
+            SCOPED_TRACE(testing::Message() << "at " << x << ", " << z);
+            const TrackPath::Closest closest = line.ClosestTo(p);
+            EXPECT_EQ(closest.along, line.Project(p));
+            EXPECT_EQ(closest.distance, line.DistanceTo(p));
+            for (float radius : {-1.0f, 0.0f, 0.5f, 3.0f, 9.0f, 25.0f, 200.0f}) {
+                SCOPED_TRACE(radius);
+                const std::optional<TrackPath::Closest> near = line.ClosestWithin(p, radius);
+                ASSERT_EQ(near.has_value(), line.IsWithin(p, radius));
+                if (!near) {
+                    ++outside;
+                    continue;
+                }
+                ++within;
+                EXPECT_EQ(near->along, closest.along);
+                EXPECT_EQ(near->distance, closest.distance);
+            }
+        }
+    }
+    EXPECT_GT(within, 500);  // both answers come up often
+    EXPECT_GT(outside, 500);
+    const TrackPath none = TrackPath::FromChords({});
+    EXPECT_FALSE(none.ClosestWithin(Vec3(0.0f), 10.0f).has_value());
+    EXPECT_EQ(none.ClosestTo(Vec3(0.0f)).distance, none.DistanceTo(Vec3(0.0f)));
 }

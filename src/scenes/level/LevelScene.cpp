@@ -141,7 +141,7 @@ void WatchForDerailment(const std::vector<GameObject*>& trains, const std::share
         float nearest = reach;
         // Only lines within reach are measured, so the far ones cost next to nothing.
         for (const TrackPath& line : *rails) {
-            if (line.IsWithin(point, nearest)) nearest = line.DistanceTo(point);
+            if (const auto closest = line.ClosestWithin(point, nearest)) nearest = closest->distance;
         }
         return nearest;
     };
@@ -150,12 +150,15 @@ void WatchForDerailment(const std::vector<GameObject*>& trains, const std::share
     const auto height = [rails](const Vec3& point) {
         const TrackPath* nearest = nullptr;
         float distance = DerailWatch::kMaxOffset * 4.0f;
+        float along = 0.0f;
         for (const TrackPath& line : *rails) {
-            if (!line.IsWithin(point, distance)) continue;
-            distance = line.DistanceTo(point);
+            const auto closest = line.ClosestWithin(point, distance);
+            if (!closest) continue;
+            distance = closest->distance;
+            along = closest->along;
             nearest = &line;
         }
-        return nearest != nullptr ? nearest->HeightAt(nearest->Project(point)) : point.y;
+        return nearest != nullptr ? nearest->HeightAt(along) : point.y;
     };
     for (GameObject* train : trains) {
         if (auto* manager = train->GetComponentInChildren<TrainManager>(true)) {
