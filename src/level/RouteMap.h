@@ -36,7 +36,26 @@ struct RouteMap {
     };
     /// On the route unless the point is more than kOnLine off it and another line
     /// lies nearer (a train off every line still counts as on the route).
+    /// The same point again gives the answer it gave last (the read-outs of a frame all
+    /// ask where the locomotive is); the lines are not changed once the map is in use.
     Where Locate(const engine::Vec3& point) const;
+
+    /// The point Locate saw last and its answer; a copied map starts without one.
+    struct LastPlace {
+        LastPlace() = default;
+        LastPlace(const LastPlace&) {}
+        LastPlace& operator=(const LastPlace&) {
+            known = false;
+            return *this;
+        }
+        bool known = false;
+        engine::Vec3 point{0.0f};
+        Where where;
+    };
+    mutable LastPlace last;
+
+    /// Where the point is, worked out.
+    Where Find(const engine::Vec3& point) const;
 };
 
 using RouteMapPtr = std::shared_ptr<const RouteMap>;
