@@ -246,6 +246,21 @@ void StepSolver::convertContacts(btPersistentManifold** manifolds, int numManifo
 
 #if defined(__SSE2__)
 
+namespace {
+
+/// How fast a unit impulse along `axis` at the contact sets a contact row's (or its
+/// friction's) two bodies moving: each body's inverse mass plus its turning's share.
+btScalar ImpulseResponse(const btRigidBody* a, const btRigidBody* b, __m128 axis, __m128 angularA, __m128 angularB,
+                    __m128 relPos1, __m128 relPos2) {
+    btScalar denom0 = 0.f;
+    btScalar denom1 = 0.f;
+    if (a != nullptr) denom0 = a->getInvMass() + Dot(axis, Cross(angularA, relPos1));
+    if (b != nullptr) denom1 = b->getInvMass() + Dot(axis, Cross(Negate(angularB), relPos2));
+    return denom0 + denom1;
+}
+
+}  // namespace
+
 bool StepSolver::PlainContacts(const btPersistentManifold& manifold, const btContactSolverInfo& info) {
     constexpr int kModes =
         SOLVER_ENABLE_FRICTION_DIRECTION_CACHING | SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
@@ -313,11 +328,7 @@ void StepSolver::ConvertPlainContacts(btPersistentManifold& manifold, const btCo
                                                : zero;
         Store(c.m_angularComponentA, angularA);
         Store(c.m_angularComponentB, angularB);
-        btScalar denom0 = 0.f;
-        btScalar denom1 = 0.f;
-        if (rb0 != nullptr) denom0 = rb0->getInvMass() + Dot(n, Cross(angularA, relPos1));
-        if (rb1 != nullptr) denom1 = rb1->getInvMass() + Dot(n, Cross(Negate(angularB), relPos2));
-        c.m_jacDiagABInv = relaxation / (denom0 + denom1 + cfm);
+        c.m_jacDiagABInv = relaxation / (ImpulseResponse(rb0, rb1, n, angularA, angularB, relPos1, relPos2) + cfm);
         const __m128 normal1 = rb0 != nullptr ? n : zero;
         const __m128 cross1 = rb0 != nullptr ? torqueAxis0 : zero;
         const __m128 normal2 = rb1 != nullptr ? Negate(n) : zero;
@@ -433,11 +444,7 @@ void StepSolver::SetUpFrictionRow(btSolverConstraint& f, __m128 axis, int idA, i
     Store(f.m_contactNormal2, normal2);
     Store(f.m_relpos2CrossNormal, cross2);
     Store(f.m_angularComponentB, angularB);
-    btScalar denom0 = 0.f;
-    btScalar denom1 = 0.f;
-    if (body0 != nullptr) denom0 = body0->getInvMass() + Dot(axis, Cross(angularA, relPos1));
-    if (body1 != nullptr) denom1 = body1->getInvMass() + Dot(axis, Cross(Negate(angularB), relPos2));
-    f.m_jacDiagABInv = relaxation / (denom0 + denom1);
+    f.m_jacDiagABInv = relaxation / ImpulseResponse(body0, body1, axis, angularA, angularB, relPos1, relPos2);
     const __m128 linearA = body0 != nullptr ? Add(Load(bodyA.m_linearVelocity), Load(bodyA.m_externalForceImpulse)) : zero;
     const __m128 turnA = body0 != nullptr ? Load(bodyA.m_angularVelocity) : zero;
     const __m128 linearB = body1 != nullptr ? Add(Load(bodyB.m_linearVelocity), Load(bodyB.m_externalForceImpulse)) : zero;
