@@ -250,8 +250,8 @@ namespace {
 
 /// How fast a unit impulse along `axis` at the contact sets a contact row's (or its
 /// friction's) two bodies moving: each body's inverse mass plus its turning's share.
-btScalar ImpulseResponse(const btRigidBody* a, const btRigidBody* b, __m128 axis, __m128 angularA, __m128 angularB,
-                    __m128 relPos1, __m128 relPos2) {
+ROW_INLINE btScalar ImpulseResponse(const btRigidBody* a, const btRigidBody* b, __m128 axis, __m128 angularA,
+                                    __m128 angularB, __m128 relPos1, __m128 relPos2) {
     btScalar denom0 = 0.f;
     btScalar denom1 = 0.f;
     if (a != nullptr) denom0 = a->getInvMass() + Dot(axis, Cross(angularA, relPos1));
