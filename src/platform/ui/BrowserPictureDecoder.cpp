@@ -104,7 +104,7 @@ namespace engine {
 BrowserPictureDecoder::BrowserPictureDecoder() : worker_(trainsim_pictures_open()) {}
 
 BrowserPictureDecoder::~BrowserPictureDecoder() {
-    while (!jobs_.empty() && FinishFirst()) {
+    for (bool mayCopy = true; !jobs_.empty() && FinishFirst(mayCopy); mayCopy = true) {
     }
     for (Job& job : jobs_) job.decode->Finish(nullptr, "cancelled");
     if (worker_ != 0) trainsim_pictures_close(worker_);
@@ -131,13 +131,14 @@ PictureDecodePtr BrowserPictureDecoder::Decode(std::string bytes, int maxDimensi
     return decode;
 }
 
-bool BrowserPictureDecoder::FinishFirst() {
+bool BrowserPictureDecoder::FinishFirst(bool& mayCopy) {
     Job& job = jobs_.front();
     TexturePtr picture;
     std::string error = job.error;
     if (job.id != 0) {
         const int errorLength = trainsim_pictures_poll(worker_, job.id, job.width, job.height);
-        if (errorLength < 0) return false;
+        if (errorLength < 0 || (errorLength == 0 && !mayCopy)) return false;
+        if (errorLength == 0) mayCopy = false;
         std::vector<std::uint8_t> pixels(errorLength == 0 ? static_cast<std::size_t>(job.width) *
                                                                 static_cast<std::size_t>(job.height) * 4
                                                           : 0);
@@ -153,7 +154,8 @@ bool BrowserPictureDecoder::FinishFirst() {
 }
 
 void BrowserPictureDecoder::Poll() {
-    while (!jobs_.empty() && FinishFirst()) {
+    bool mayCopy = true;
+    while (!jobs_.empty() && FinishFirst(mayCopy)) {
     }
 }
 

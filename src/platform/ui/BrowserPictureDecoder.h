@@ -4,9 +4,10 @@
 // main thread. The worker decodes with the browser's createImageBitmap, halved
 // to the shown size by its resize, and reads the pixels back through an
 // OffscreenCanvas; Poll copies a finished picture's pixels in and ends the
-// decode, on the main loop, in the order the decodes were started. The checks
-// before a decode (the formats we take, the largest size) are the desktop's,
-// made on the main thread from the headers.
+// decode, on the main loop, in the order the decodes were started, one
+// picture's pixels a frame (two pictures ending together cost two frames a copy
+// each, not one frame both). The checks before a decode (the formats we take,
+// the largest size) are the desktop's, made on the main thread from the headers.
 
 #include <cstddef>
 #include <deque>
@@ -41,8 +42,10 @@ private:
         int height = 0;
         std::string error;
     };
-    /// Ends the first job when it has ended in the worker (or was never sent); whether it did.
-    bool FinishFirst();
+    /// Ends the first job when it has ended in the worker (or was never sent);
+    /// whether it did. A picture's pixels are copied in only while `mayCopy`,
+    /// which then turns false: a Poll copies one picture (up to 4 MB) at most.
+    bool FinishFirst(bool& mayCopy);
 
     int worker_ = 0;
     std::deque<Job> jobs_;
