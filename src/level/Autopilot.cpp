@@ -113,7 +113,7 @@ void Autopilot::Update() {
         return;
     }
     if (train->isReverse) SelectForwardGear(*controls);
-    const engine::Rigidbody* body = train->GetGameObject().GetComponent<engine::Rigidbody>();
+    const engine::Rigidbody* body = train->Body();
     if (body == nullptr) return;
     const float front = path_.Project(body->Position()) + halfLength_;
     const float speed = glm::length(body->Velocity());

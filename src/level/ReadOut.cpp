@@ -20,7 +20,7 @@ void SetShown(engine::GameObject* object, bool shown) {
 const engine::Rigidbody* TrainBody() {
     const TrainManager* train = TrainManager::instance.Get();
     if (train == nullptr || !train->IsActiveAndEnabled()) return nullptr;
-    return train->GetGameObject().GetComponent<engine::Rigidbody>();
+    return train->Body();
 }
 
 }  // namespace game::ReadOut

@@ -72,7 +72,7 @@ void StationStop::Update() {
     const TrainManager* train = TrainManager::instance.Get();
     const TrainController* controls = controller.Get();
     if (train == nullptr || controls == nullptr || !train->IsActiveAndEnabled()) return;
-    const Rigidbody* body = train->GetGameObject().GetComponent<Rigidbody>();
+    const Rigidbody* body = train->Body();
     if (body == nullptr) return;
     const RouteMap::Where where = map != nullptr ? map->Locate(body->Position()) : RouteMap::Where{route.Project(body->Position())};
     offRoute_ = !where.onRoute;

@@ -57,7 +57,11 @@ engine::Component* FindOperation(engine::Engine& engine, std::string_view operat
 
 TrainManager::~TrainManager() = default;
 
-engine::Rigidbody* TrainManager::Body() const { return GetGameObject().GetComponent<engine::Rigidbody>(); }
+engine::Rigidbody* TrainManager::Body() const {
+    if (engine::Rigidbody* body = body_.Get()) return body;
+    body_ = GetGameObject().GetComponent<engine::Rigidbody>();
+    return body_.Get();
+}
 
 void TrainManager::Start() {
     instance = this;

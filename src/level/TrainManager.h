@@ -119,8 +119,10 @@ public:
     void OnTriggerStay(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
-private:
+    /// The locomotive's own body (the Rigidbody on this object), kept once found.
     engine::Rigidbody* Body() const;
+
+private:
     void ApplyWheelTorque();
     void UpdateSpeedReadout();
     void CompleteAtEndStation();
@@ -135,6 +137,7 @@ private:
     engine::Vec3 lastPos_{0.0f};
 
     bool isHit = false;
+    mutable engine::Ref<engine::Rigidbody> body_;  ///< Body(), looked up again when lost
 };
 
 }  // namespace game

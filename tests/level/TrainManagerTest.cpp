@@ -51,6 +51,16 @@ TEST_F(TrainManagerTest, SpeedReadOutIsFiveTimesTheTruncatedWheelSpeed) {
     }
 }
 
+TEST_F(TrainManagerTest, TheBodyIsTheLocomotivesOwnAndIsFoundAgainWhenReplaced) {
+    Level& l = StartLevel();
+    EXPECT_EQ(l.train->Body(), l.body);
+    engine::Destroy(l.body);
+    Frames(1);
+    EXPECT_EQ(l.train->Body(), nullptr);
+    auto* fresh = l.train->GetGameObject().AddComponent<engine::Rigidbody>();
+    EXPECT_EQ(l.train->Body(), fresh);
+}
+
 TEST_F(TrainManagerTest, LeverSetsTheBodyDrag) {
     Level& l = StartLevel();
     const struct {
