@@ -123,7 +123,7 @@ bool TextureDecoder::Inspect(const std::uint8_t* data, std::size_t size, int& wi
         declared && (declared->first > static_cast<std::uint32_t>(maxDimension) ||
                      declared->second > static_cast<std::uint32_t>(maxDimension))) {
         return Refused(error, "picture of " + std::to_string(declared->first) + "x" + std::to_string(declared->second) +
-                                 " exceeds " + std::to_string(maxDimension) + " pixels");
+                                  " exceeds " + std::to_string(maxDimension) + " pixels");
     }
     int w = 0, h = 0, channels = 0;
     if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) == 0) {
@@ -131,7 +131,7 @@ bool TextureDecoder::Inspect(const std::uint8_t* data, std::size_t size, int& wi
     }
     if (w <= 0 || h <= 0 || w > maxDimension || h > maxDimension) {
         return Refused(error, "picture of " + std::to_string(w) + "x" + std::to_string(h) + " exceeds " +
-                                 std::to_string(maxDimension) + " pixels");
+                                  std::to_string(maxDimension) + " pixels");
     }
     width = w;
     height = h;
