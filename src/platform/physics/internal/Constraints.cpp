@@ -5,7 +5,8 @@
 namespace engine::detail {
 
 void FreeHinge::getInfo1(btConstraintInfo1* info) {
-    if (!Free()) {
+    freeThisStep_ = Free();
+    if (!freeThisStep_) {
         btHingeConstraint::getInfo1(info);
         return;
     }
@@ -21,7 +22,9 @@ void FreeHinge::getInfo2(btConstraintInfo2* info) {
 #if defined(__SSE2__)
     // The hinge's own parameters (flags), a reference frame on A (which turns the
     // motor's sign) or an angular-only hinge take Bullet's way.
-    if (Free() && getUseFrameOffset() && !getAngularOnly() && getFlags() == 0 && !getUseReferenceFrameA()) {
+    const bool free = freeThisStep_;
+    freeThisStep_ = false;
+    if (free && getUseFrameOffset() && !getAngularOnly() && getFlags() == 0 && !getUseReferenceFrameA()) {
         Rows(info, getRigidBodyA().getCenterOfMassTransform(), getRigidBodyB().getCenterOfMassTransform());
         return;
     }

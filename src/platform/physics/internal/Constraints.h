@@ -24,6 +24,9 @@ public:
 private:
     /// No limits: neither set (lower above upper) nor in force.
     bool Free() { return !(hasLimit() || !(getLowerLimit() > getUpperLimit()) || getSolveLimit()); }
+    /// Free() as getInfo1 found it, for the getInfo2 of the same step (limits do
+    /// not change between the two); a getInfo2 without one takes Bullet's way.
+    bool freeThisStep_ = false;
     /// btHingeConstraint::getInfo2InternalUsingFrameOffset for a hinge without limits.
     void Rows(btConstraintInfo2* info, const btTransform& transA, const btTransform& transB);
 };
