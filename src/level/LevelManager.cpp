@@ -86,7 +86,14 @@ void LevelManager::RunClock() {
 void LevelManager::ShowTime() {
     const TrainController* controls = TrainController::instance.Get();
     if (controls == nullptr) return;
-    SetText(controls->Time_text, "Time " + TwoDigits(min) + ":" + TwoDigits(sec));
+    engine::Text* text = controls->Time_text;
+    // The same minutes and seconds on the same read-out that still shows them: nothing to write.
+    if (text == shown_.text && min == shown_.min && sec == shown_.sec &&
+        (text == nullptr || text->GetText() == shown_.words)) {
+        return;
+    }
+    shown_ = {text, min, sec, "Time " + TwoDigits(min) + ":" + TwoDigits(sec)};
+    SetText(text, shown_.words);
 }
 
 void LevelManager::ChooseEngineSound() {

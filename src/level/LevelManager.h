@@ -93,6 +93,13 @@ private:
     std::int32_t temp_time = 0;
     std::int32_t min = 0;
     std::int32_t sec = 0;
+    /// What ShowTime last wrote, and where: the clock's words change once a second.
+    struct Shown {
+        const void* text = nullptr;
+        std::int32_t min = -1;
+        std::int32_t sec = -1;
+        std::string words;
+    } shown_;
     bool isFast = false;
     bool isSlow = false;
     bool isIdle = true;

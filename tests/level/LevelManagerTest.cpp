@@ -36,6 +36,11 @@ TEST_F(LevelManagerTest, ClockShowsTheLevelTimeAtOnceAndCountsDown) {
     EXPECT_EQ(TimeText(), "Time 01:29");
     Run(80.0);
     EXPECT_EQ(TimeText(), "Time 00:09");
+
+    // Within the second, words written over the read-out give way to the clock's at the next frame.
+    l.controls->Time_text->SetText("Time 99:99");
+    Frames(1);
+    EXPECT_EQ(TimeText(), "Time 00:09");
 }
 
 TEST_F(LevelManagerTest, TimeOutFailsTheLevelInTheFrameAfterZeroIsShown) {
