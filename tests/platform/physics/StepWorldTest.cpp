@@ -1,8 +1,9 @@
 // The engine's dynamics world, which leaves out the work its objects never need
 // (swept contacts, bounds and island marks of static geometry), steps to the same
 // bit as Bullet's own world set up without swept contacts: the same bodies on a
-// floor of static boxes, some falling asleep, a kinematic pusher, bodies added
-// and removed on the way, end in the same poses, velocities and sleep states.
+// floor of static boxes, some falling asleep, one damped, a kinematic pusher,
+// bodies added and removed on the way, end in the same poses, velocities and
+// sleep states.
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ public:
         }
         // Crates left to settle (and sleep), a pair on a hinge, and a kinematic pusher.
         for (int i = 0; i < 4; ++i) Crate(btVector3(-5.0f + i * 0.9f, 0.5f + i * 0.7f, 3.0f));
+        Crate(btVector3(3.0f, 2.0f, 3.0f))->setDamping(0.2f, 0.4f);  // one with damping
         btRigidBody* a = Crate(btVector3(2.0f, 1.0f, -2.0f));
         btRigidBody* b = Crate(btVector3(2.0f, 1.0f, -1.1f));
         hinge_ = std::make_unique<btHingeConstraint>(*a, *b, btVector3(0, 0, 0.45f), btVector3(0, 0, -0.45f),

@@ -57,9 +57,12 @@ void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
         return;
     }
     // Only the damping: the pose the body is expected to reach served the swept tests.
+    // Without damping it multiplies the velocities by one (pow(1, t)), which changes
+    // no bit: the engine's bodies have none of Bullet's additional damping.
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
-        if (!body->isStaticOrKinematicObject()) body->applyDamping(timeStep);
+        if (body->isStaticOrKinematicObject()) continue;
+        if (body->getLinearDamping() != 0.0f || body->getAngularDamping() != 0.0f) body->applyDamping(timeStep);
     }
 }
 
