@@ -16,19 +16,22 @@ std::map<std::string, SpritePtr>& Cache() {
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-/// Fills an RGBA picture from a function of the pixel centre giving (brightness, coverage).
+/// An RGBA picture filled from a function of the pixel centre giving (brightness, coverage),
+/// painted when its pixels are first read (a headless run never reads them).
 template <typename Fn>
-TexturePtr Paint(int w, int h, Fn&& fn) {
-    std::vector<std::uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const Vec2 shade = fn(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-            px[i] = px[i + 1] = px[i + 2] = ToByte(shade.x);
-            px[i + 3] = ToByte(shade.y);
+TexturePtr Paint(int w, int h, Fn fn) {
+    return std::make_shared<Texture>(w, h, [w, h, fn] {
+        std::vector<std::uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const Vec2 shade = fn(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+                px[i] = px[i + 1] = px[i + 2] = ToByte(shade.x);
+                px[i + 3] = ToByte(shade.y);
+            }
         }
-    }
-    return std::make_shared<Texture>(w, h, std::move(px));
+        return px;
+    });
 }
 
 /// Coverage of a pixel at signed distance `d` (negative inside) from an edge.
@@ -46,7 +49,7 @@ SpritePtr UiShapes::RoundedRect(int radius, bool shaded) {
     const int w = radius * 2 + 2;
     const int h = radius * 2 + 32;
     const float r = static_cast<float>(radius);
-    TexturePtr tex = Paint(w, h, [&](float x, float y) {
+    TexturePtr tex = Paint(w, h, [=](float x, float y) {
         const float cx = std::clamp(x, r, static_cast<float>(w) - r);
         const float cy = std::clamp(y, r, static_cast<float>(h) - r);
         const float d = std::hypot(x - cx, y - cy) - r;
@@ -66,7 +69,7 @@ SpritePtr UiShapes::Circle(int diameter) {
     key += std::to_string(diameter);
     if (auto it = Cache().find(key); it != Cache().end()) return it->second;
     const float r = static_cast<float>(diameter) * 0.5f;
-    TexturePtr tex = Paint(diameter, diameter, [&](float x, float y) {
+    TexturePtr tex = Paint(diameter, diameter, [=](float x, float y) {
         return Vec2(1.0f, Coverage(std::hypot(x - r, y - r) - r));
     });
     SpritePtr sprite = Sprite::FromTexture(tex);
@@ -84,7 +87,7 @@ SpritePtr UiShapes::Ring(int diameter, int thickness) {
     if (auto it = Cache().find(key); it != Cache().end()) return it->second;
     const float r = static_cast<float>(diameter) * 0.5f;
     const float inner = r - static_cast<float>(thickness);
-    TexturePtr tex = Paint(diameter, diameter, [&](float x, float y) {
+    TexturePtr tex = Paint(diameter, diameter, [=](float x, float y) {
         const float d = std::hypot(x - r, y - r);
         return Vec2(1.0f, std::min(Coverage(d - r), Coverage(inner - d)));
     });

@@ -124,6 +124,24 @@ TEST(UiShapesPictures, RoundedCornersAreTransparentAndTheFaceOpaque) {
     EXPECT_EQ(UiShapes::RoundedRect(12), s);         // made once
 }
 
+TEST(UiShapesPictures, CirclesAndRingsCoverTheirShapes) {
+    const struct {
+        const char* name;
+        SpritePtr sprite;
+        int x, y, alpha;
+    } cases[] = {
+        {"circle corner", UiShapes::Circle(40), 0, 0, 0},       {"circle centre", UiShapes::Circle(40), 20, 20, 255},
+        {"circle rim", UiShapes::Circle(40), 20, 1, 255},       {"ring corner", UiShapes::Ring(40, 4), 0, 0, 0},
+        {"ring hole", UiShapes::Ring(40, 4), 20, 20, 0},        {"ring band", UiShapes::Ring(40, 4), 20, 2, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Texture& tex = *c.sprite->GetTexture();
+        ASSERT_EQ(tex.Width(), 40);
+        EXPECT_EQ(tex.Pixels()[(static_cast<size_t>(c.y) * 40 + static_cast<size_t>(c.x)) * 4 + 3], c.alpha);
+    }
+}
+
 TEST(SpriteCut, RectangleFromTheBottomLeftMapsToTextureCoordinates) {
     auto tex = Texture::Solid(200, 100, 255, 255, 255);
     SpritePtr s = Sprite::Create(tex, UiRect{{50, 0}, {150, 25}}, Vec2(0.5f, 0));
