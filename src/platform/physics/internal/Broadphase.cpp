@@ -33,8 +33,8 @@ void StepBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
     const btVector3 roomMin = proxy->m_aabbMin;
     const btVector3 roomMax = proxy->m_aabbMax;
     if (Inside(aabbMin, aabbMax, roomMin, roomMax)) {
-        // Still inside its room: the tree stays as it is (the call keeps it among the moving objects).
-        btDbvtBroadphase::setAabb(proxy, roomMin, roomMax, dispatcher);
+        // Still inside its room: the tree stays as it is; the proxy stays among the moving objects.
+        StayInRoom(*static_cast<btDbvtProxy*>(proxy), dispatcher);
         return;
     }
     btVector3 fatMin = aabbMin - btVector3(kRoom, kRoom, kRoom);
@@ -48,6 +48,32 @@ void StepBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
         }
     }
     btDbvtBroadphase::setAabb(proxy, fatMin, fatMax, dispatcher);
+}
+
+void StepBroadphase::StayInRoom(btDbvtProxy& proxy, btDispatcher* dispatcher) {
+    const btDbvtVolume room = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+    if (proxy.stage == STAGECOUNT || !Intersect(proxy.leaf->volume, room) || !proxy.leaf->volume.Contain(room)) {
+        const btVector3 roomMin = proxy.m_aabbMin;
+        const btVector3 roomMax = proxy.m_aabbMax;
+        btDbvtBroadphase::setAabb(&proxy, roomMin, roomMax, dispatcher);
+        return;
+    }
+    // What btDbvtBroadphase::setAabb does with bounds its tree leaf already holds:
+    // it counts the update and moves the proxy to this step's list of moving ones.
+    ++m_updates_call;
+    btDbvtProxy*& from = m_stageRoots[proxy.stage];
+    if (proxy.links[0] != nullptr) {
+        proxy.links[0]->links[1] = proxy.links[1];
+    } else {
+        from = proxy.links[1];
+    }
+    if (proxy.links[1] != nullptr) proxy.links[1]->links[0] = proxy.links[0];
+    proxy.stage = m_stageCurrent;
+    btDbvtProxy*& to = m_stageRoots[m_stageCurrent];
+    proxy.links[0] = nullptr;
+    proxy.links[1] = to;
+    if (to != nullptr) to->links[0] = &proxy;
+    to = &proxy;
 }
 
 void StepBroadphase::Keep(const btBroadphaseProxy& proxy, const btVector3& aabbMin, const btVector3& aabbMax) {

@@ -40,6 +40,9 @@ private:
     };
     static size_t Slot(const btBroadphaseProxy& proxy) { return static_cast<size_t>(proxy.m_uniqueId); }
     void Keep(const btBroadphaseProxy& proxy, const btVector3& aabbMin, const btVector3& aabbMax);
+    /// A moving proxy whose bounds stay inside its room: Bullet's update with the
+    /// room's bounds, without the work that finds they changed nothing.
+    void StayInRoom(btDbvtProxy& proxy, btDispatcher* dispatcher);
 
     std::vector<Bounds> bounds_;  ///< by the proxy's id (ids are handed out counting up)
 };
