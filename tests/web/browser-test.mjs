@@ -311,8 +311,9 @@ await check('the menu draws and a plain start logs no errors or warnings', async
   const colours = await coloursIn(game.page, await game.page.screenshot());
   expect(colours > 40, `the screen shows only ${colours} colours`);
   expect(game.errors.length === 0, `errors in the console:\n  ${game.errors.join('\n  ')}`);
-  // A configuration left empty on purpose is nothing to warn about.
-  const warnings = game.lines.filter((l) => l.startsWith('[warning]'));
+  // A configuration left empty on purpose is nothing to warn about; nor may the
+  // browser report a GL call it refused (an extension used without being enabled).
+  const warnings = game.lines.filter((l) => l.startsWith('[warning]') || l.startsWith('WebGL:'));
   expect(warnings.length === 0, `warnings at a plain start:\n  ${warnings.join('\n  ')}`);
   await game.page.close();
 });

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -14,8 +18,12 @@ namespace {
 constexpr unsigned int kTimeElapsed = 0x88BF;
 constexpr unsigned int kGpuDisjoint = 0x8FBB;
 
-/// The context offers the extension `name` (with or without the "GL_" a browser's names may lack).
+/// The context offers the extension `name` ("GL_" and its name; a browser names it without the "GL_").
 bool HasExtension(const char* name) {
+#ifdef __EMSCRIPTEN__
+    // A browser lists what it could offer; an extension works only once enabled.
+    return emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), name + 3) == EM_TRUE;
+#else
     GLint count = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &count);
     for (GLint i = 0; i < count; ++i) {
@@ -25,6 +33,7 @@ bool HasExtension(const char* name) {
         if (std::strncmp(ext, "GL_", 3) != 0 && std::strcmp(ext, name + 3) == 0) return true;
     }
     return false;
+#endif
 }
 
 }  // namespace
