@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/physics/internal/Manifolds.h"
 #include "platform/physics/internal/StaticSeams.h"
 
 namespace engine::detail {
@@ -60,7 +61,7 @@ void CylinderBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body
         }
         general_->processCollision(body0, body1, info, result);
     }
-    if (ownManifold_) result->refreshContactPoints();
+    if (ownManifold_) RefreshContactPoints(*result);
 }
 
 bool CylinderBoxAlgorithm::FaceContact(const btCollisionObjectWrapper* cylinderWrap,
@@ -175,7 +176,7 @@ void CylinderPlaneAlgorithm::processCollision(const btCollisionObjectWrapper* bo
     } else {
         manifold_->clearManifold();
     }
-    if (ownManifold_) result->refreshContactPoints();
+    if (ownManifold_) RefreshContactPoints(*result);
 }
 
 btCollisionAlgorithm* CylinderPlaneAlgorithm::CreateFunc::CreateCollisionAlgorithm(

@@ -2,6 +2,7 @@
 
 #include "platform/physics/internal/Broadphase.h"
 #include "platform/physics/internal/BulletWorld.h"
+#include "platform/physics/internal/Manifolds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +83,7 @@ void RefreshKeptContacts(btBroadphasePair& pair, StepDispatcher& dispatcher, btM
     for (int m = 0; m < manifolds.size(); ++m) {
         if (manifolds[m]->getNumContacts() == 0) continue;
         result.setPersistentManifold(manifolds[m]);
-        result.refreshContactPoints();
+        RefreshContactPoints(result);
         result.setPersistentManifold(nullptr);
     }
 }
