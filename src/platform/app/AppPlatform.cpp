@@ -1,7 +1,5 @@
 #include "platform/app/AppPlatform.h"
 
-#include <SDL.h>
-
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -25,6 +23,7 @@
 #include "platform/render/Window.h"
 #include "platform/script/InputCommands.h"
 #include "platform/script/ScriptRunner.h"
+#include "platform/sdl/Sdl.h"
 #include "platform/systems/EngineSystems.h"
 #include "platform/ui/PictureDecoder.h"
 
@@ -136,9 +135,9 @@ private:
         if (neverSleepApplied_ == neverSleep) return;
         neverSleepApplied_ = neverSleep;
         if (neverSleep) {
-            SDL_DisableScreenSaver();
+            Sdl().DisableScreenSaver();
         } else {
-            SDL_EnableScreenSaver();
+            Sdl().EnableScreenSaver();
         }
     }
 

@@ -1,14 +1,17 @@
 #include "platform/browser/SdlBrowser.h"
 
-#include <SDL.h>
-
 #include "platform/core/Log.h"
+#include "platform/sdl/Sdl.h"
 
 namespace engine {
 
 bool SdlBrowser::Launch(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        LogWarning(std::string("browser: SDL_OpenURL failed: ") + SDL_GetError());
+    if (!Sdl().loaded) {
+        LogWarning("browser: no SDL to open " + url + " with");
+        return false;
+    }
+    if (Sdl().OpenURL(url.c_str()) != 0) {
+        LogWarning(std::string("browser: SDL_OpenURL failed: ") + Sdl().GetError());
         return false;
     }
     LogInfo("browser: opened " + url);

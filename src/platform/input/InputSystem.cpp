@@ -1,7 +1,5 @@
 #include "platform/input/InputSystem.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/sdl/Sdl.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine {
@@ -29,7 +28,7 @@ std::int64_t FingerSource(SDL_TouchID touch, SDL_FingerID finger) {
 /// the pointer on the right pixel (without a window, the points are pixels).
 void SetMousePosition(Uint32 windowId, int x, int y, Vec2& position, bool& normalized) {
     int w = 0, h = 0;
-    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &w, &h);
+    if (SDL_Window* window = Sdl().loaded ? Sdl().GetWindowFromID(windowId) : nullptr) Sdl().GetWindowSize(window, &w, &h);
     normalized = w > 0 && h > 0;
     position = normalized ? Vec2(static_cast<float>(x) / static_cast<float>(w), static_cast<float>(y) / static_cast<float>(h))
                           : Vec2(static_cast<float>(x), static_cast<float>(y));

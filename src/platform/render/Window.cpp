@@ -1,9 +1,8 @@
 #include "platform/render/Window.h"
 
-#include <SDL.h>
-#include "platform/render/GlApi.h"
-
 #include "platform/core/Log.h"
+#include "platform/render/GlApi.h"
+#include "platform/sdl/Sdl.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
@@ -22,12 +21,12 @@ struct Window::Impl {
 
     ~Impl() {
         token.reset();
-        if (context != nullptr) SDL_GL_DeleteContext(context);
-        if (window != nullptr) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (context != nullptr) Sdl().GL_DeleteContext(context);
+        if (window != nullptr) Sdl().DestroyWindow(window);
+        Sdl().QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    void RefreshSize() { SDL_GL_GetDrawableSize(window, &width, &height); }
+    void RefreshSize() { Sdl().GL_GetDrawableSize(window, &width, &height); }
 };
 
 namespace {
@@ -40,17 +39,17 @@ struct ContextRequest {
 };
 
 void SetContextAttributes(const ContextRequest& r, bool depthBuffer) {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, r.profile);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, r.major);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, r.minor);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Sdl().GL_ResetAttributes();
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, r.profile);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, r.major);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, r.minor);
+    Sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Sdl().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    Sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    Sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     // Unless the frame is drawn straight into the window, the scene is drawn into
     // our own (multisampled) framebuffer: the window's needs no depth.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBuffer ? 24 : 0);
+    Sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBuffer ? 24 : 0);
 }
 
 void Fail(std::string* error, const std::string& message) {
@@ -77,8 +76,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         Fail(error, "window size must be positive");
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Fail(error, std::string("cannot start SDL video: ") + SDL_GetError());
+    if (!Sdl().loaded) {
+        Fail(error, "cannot start SDL video: the SDL library could not be loaded");
+        return nullptr;
+    }
+    if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Fail(error, std::string("cannot start SDL video: ") + Sdl().GetError());
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
@@ -100,44 +103,44 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     std::string lastError;
     for (const ContextRequest& r : requests) {
         SetContextAttributes(r, options.depthBuffer);
-        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        impl->window = Sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         options.width, options.height, flags);
         if (impl->window == nullptr) {
-            lastError = SDL_GetError();
+            lastError = Sdl().GetError();
             continue;
         }
-        impl->context = SDL_GL_CreateContext(impl->window);
+        impl->context = Sdl().GL_CreateContext(impl->window);
         if (impl->context != nullptr) {
             impl->gles = r.gles;
             break;
         }
-        lastError = SDL_GetError();
-        SDL_DestroyWindow(impl->window);
+        lastError = Sdl().GetError();
+        Sdl().DestroyWindow(impl->window);
         impl->window = nullptr;
     }
     if (impl->context == nullptr) {
         Fail(error, "cannot create an OpenGL 3.3 or OpenGL ES 3.0 context: " + lastError);
         return nullptr;
     }
-    SDL_GL_MakeCurrent(impl->window, impl->context);
+    Sdl().GL_MakeCurrent(impl->window, impl->context);
     if (options.vsync) {
         // Adaptive vsync first, then the plain kind.
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        if (Sdl().GL_SetSwapInterval(-1) != 0) Sdl().GL_SetSwapInterval(1);
     } else {
-        SDL_GL_SetSwapInterval(0);
+        Sdl().GL_SetSwapInterval(0);
     }
     impl->RefreshSize();
     LogInfo(std::string("window: ") + std::to_string(impl->width) + "x" + std::to_string(impl->height) + " on " +
-            SDL_GetCurrentVideoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+            Sdl().GetCurrentVideoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
 bool Window::PumpEvents(const std::function<void(const void* sdlEvent)>& forEachEvent) {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (Sdl().PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) impl_->open = false;
-        if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(impl_->window)) {
+        if (event.type == SDL_WINDOWEVENT && event.window.windowID == Sdl().GetWindowID(impl_->window)) {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) impl_->open = false;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
                 impl_->RefreshSize();
@@ -158,7 +161,7 @@ float Window::PixelsPerDp() const {
     return static_cast<float>(emscripten_get_device_pixel_ratio());
 #else
     int logicalWidth = 0, logicalHeight = 0;
-    SDL_GetWindowSize(impl_->window, &logicalWidth, &logicalHeight);
+    Sdl().GetWindowSize(impl_->window, &logicalWidth, &logicalHeight);
     if (logicalWidth <= 0 || impl_->width <= 0) return 1.0f;
     return static_cast<float>(impl_->width) / static_cast<float>(logicalWidth);
 #endif
@@ -169,12 +172,12 @@ void Window::Resize(int width, int height) {
         LogWarning("Window::Resize: size must be positive");
         return;
     }
-    SDL_SetWindowSize(impl_->window, width, height);
+    Sdl().SetWindowSize(impl_->window, width, height);
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
-bool Window::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
-void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
+void Window::SwapBuffers() { Sdl().GL_SwapWindow(impl_->window); }
+bool Window::SetVsync(bool on) { return Sdl().GL_SetSwapInterval(on ? 1 : 0) == 0; }
+void Window::SetTitle(const std::string& title) { Sdl().SetWindowTitle(impl_->window, title.c_str()); }
 bool Window::IsGles() const { return impl_->gles; }
 
 std::string Window::RendererName() const {
@@ -185,7 +188,7 @@ std::string Window::RendererName() const {
 std::weak_ptr<const void> Window::ContextToken() const { return impl_->token; }
 
 std::string Window::VideoDriver() const {
-    const char* name = SDL_GetCurrentVideoDriver();
+    const char* name = Sdl().GetCurrentVideoDriver();
     return name != nullptr ? name : "";
 }
 
