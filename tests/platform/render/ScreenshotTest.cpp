@@ -65,6 +65,21 @@ bool IsRed(const Pixel& p) { return p.r > 120 && p.r > 2 * p.g && p.r > 2 * p.b;
 bool IsBlue(const Pixel& p) { return p.b > 100 && p.b > p.r + 40 && p.b > p.g + 20; }
 bool IsGreen(const Pixel& p) { return p.g > 80 && p.g > p.r + 15 && p.g > p.b + 15; }
 
+/// A frame of the red box in the field at half render scale, a one-pixel white
+/// line at x = 101 on top: the scene fills the window (the box in the middle,
+/// the sky up to the top right-hand corner) and the line is neither smeared
+/// over two pixels nor lost.
+void ExpectStretchedSceneUnderASharpLine(const Picture& pic) {
+    EXPECT_TRUE(IsRed(pic.At(kWidth / 2, kHeight / 2))) << Describe(pic.At(kWidth / 2, kHeight / 2));
+    EXPECT_TRUE(IsBlue(pic.At(kWidth - 3, kHeight - 2))) << Describe(pic.At(kWidth - 3, kHeight - 2));
+    const Pixel line = pic.At(101, 50);
+    EXPECT_EQ(line.r + line.g + line.b, 3 * 255) << Describe(line);
+    for (const int beside : {100, 102}) {
+        const Pixel p = pic.At(beside, 50);
+        EXPECT_LT(p.r + p.g + p.b, 3 * 235) << "x=" << beside << " " << Describe(p);
+    }
+}
+
 struct ScreenshotTest : ::testing::Test {
     std::unique_ptr<Window> window;
     std::unique_ptr<Engine> engine;
@@ -708,18 +723,10 @@ TEST_F(ScreenshotTest, AReducedRenderScaleStretchesTheSceneOverTheWindowAndKeeps
     ASSERT_EQ(pic.Height(), kHeight);
     EXPECT_EQ(renderer->SceneWidth(), kWidth / 2);
     EXPECT_EQ(renderer->SceneHeight(), kHeight / 2);
-    // The scene fills the window as before: the box in the middle, the blue one
-    // where the camera sees it, the sky up to the top right-hand corner.
-    EXPECT_TRUE(IsRed(pic.At(kWidth / 2, kHeight / 2))) << Describe(pic.At(kWidth / 2, kHeight / 2));
+    ExpectStretchedSceneUnderASharpLine(pic);
+    // The blue box where the camera sees it.
     const auto [bx, by] = PixelOf(*camera, {2.5f, 1, 0});
     EXPECT_TRUE(IsBlue(pic.At(bx, by))) << Describe(pic.At(bx, by));
-    EXPECT_TRUE(IsBlue(pic.At(kWidth - 3, kHeight - 2))) << Describe(pic.At(kWidth - 3, kHeight - 2));
-    const Pixel line = pic.At(101, 50);
-    EXPECT_EQ(line.r + line.g + line.b, 3 * 255) << Describe(line);
-    for (const int beside : {100, 102}) {
-        const Pixel p = pic.At(beside, 50);
-        EXPECT_LT(p.r + p.g + p.b, 3 * 235) << "x=" << beside << " " << Describe(p);
-    }
 
     // Held to its range; back at 1 the scene is drawn at the window's size again.
     renderer->SetRenderScale(0.1f);
@@ -849,12 +856,5 @@ TEST_F(WindowDrawnScreenshotTest, AReducedRenderScaleStillKeepsTheUiAtFullPixels
     renderer->SetRenderScale(0.5f);
     const Picture pic = Frame();
     EXPECT_EQ(renderer->SceneWidth(), kWidth / 2);
-    EXPECT_TRUE(IsRed(pic.At(kWidth / 2, kHeight / 2))) << Describe(pic.At(kWidth / 2, kHeight / 2));
-    EXPECT_TRUE(IsBlue(pic.At(kWidth - 3, kHeight - 2))) << Describe(pic.At(kWidth - 3, kHeight - 2));
-    const Pixel line = pic.At(101, 50);
-    EXPECT_EQ(line.r + line.g + line.b, 3 * 255) << Describe(line);
-    for (const int beside : {100, 102}) {
-        const Pixel p = pic.At(beside, 50);
-        EXPECT_LT(p.r + p.g + p.b, 3 * 235) << "x=" << beside << " " << Describe(p);
-    }
+    ExpectStretchedSceneUnderASharpLine(pic);
 }
