@@ -5,8 +5,8 @@
 // save of an earlier build is carried over, a full storage loses nothing, the page installs and
 // starts offline, draws at the device's pixels, keeps its controls in the safe
 // area, suspends its sound while hidden and starts paused when held upright,
-// decodes a 4096 x 4096 cross-promotion picture without holding up a frame (and
-// refuses one it cannot decode).
+// decodes 4096 x 4096 cross-promotion pictures (PNG, progressive JPEG, GIF)
+// without holding up a frame (and refuses one it cannot decode).
 // Prints figures (download sizes, time to the menu on slow 4G, Level1's frame
 // rate at 844x390 at pixel ratio 3, the cost of one save).
 // Run by `scripts/web test`; prints "N passed, N failed" and exits 1 on a failure.
@@ -268,8 +268,8 @@ const browser = await chromium.launch({
 const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true, isMobile: false });
 const figures = {};
 
-/// Runs `measure(rgba, arg)` in the page over a PNG's pixels (RGBA bytes) and
-/// returns what it returns.
+/// Runs `measure(rgba, width, arg)` in the page over a PNG's pixels (RGBA bytes,
+/// `width` to a row) and returns what it returns.
 async function measurePng(page, png, measure, arg) {
   return page.evaluate(async ([b64, source, value]) => {
     const img = new Image();
@@ -279,7 +279,7 @@ async function measurePng(page, png, measure, arg) {
     c.width = img.width; c.height = img.height;
     const g = c.getContext('2d');
     g.drawImage(img, 0, 0);
-    return (0, eval)('(' + source + ')')(g.getImageData(0, 0, c.width, c.height).data, value);
+    return (0, eval)('(' + source + ')')(g.getImageData(0, 0, c.width, c.height).data, c.width, value);
   }, [png.toString('base64'), measure.toString(), arg]);
 }
 
@@ -292,15 +292,18 @@ function coloursIn(page, png) {
   });
 }
 
-/// How many pixels of a PNG are within 24 of `rgb` in every channel.
-function pixelsOf(page, png, rgb) {
-  return measurePng(page, png, (d, want) => {
+/// How many pixels of a PNG inside `rect` ({ x0, y0, x1, y1 }, from the top left)
+/// are within 24 of `rgb` in every channel.
+function pixelsOf(page, png, rgb, rect) {
+  return measurePng(page, png, (d, width, [want, r]) => {
     let n = 0;
-    for (let i = 0; i < d.length; i += 4) {
-      if (Math.abs(d[i] - want[0]) <= 24 && Math.abs(d[i + 1] - want[1]) <= 24 && Math.abs(d[i + 2] - want[2]) <= 24) n++;
+    for (let y = r.y0; y < r.y1; y++) {
+      for (let i = (y * width + r.x0) * 4; i < (y * width + r.x1) * 4; i += 4) {
+        if (Math.abs(d[i] - want[0]) <= 24 && Math.abs(d[i + 1] - want[1]) <= 24 && Math.abs(d[i + 2] - want[2]) <= 24) n++;
+      }
     }
     return n;
-  }, rgb);
+  }, [rgb, rect]);
 }
 
 await check('the menu draws and a plain start logs no errors or warnings', async () => {
@@ -388,49 +391,69 @@ await check('the menu shows the cross-promotion fetched over HTTPS', async () =>
   }
 });
 
-await check('a picture of 4096 x 4096 pixels holds up no frame and shows in the cross-promotion', async () => {
-  const quarters = [[230, 30, 200], [30, 220, 230], [40, 60, 230], [240, 240, 40]];
-  const config = await configServer(png(4096, 4096, quarters));
-  try {
-    const game = await openGame(context, base, `?no-ads=1&windowed=1&stats=1&config_host=${config.host}` +
-                                '&script=/test-scripts/large-picture.txt');
-    await game.waitFor(/cross-promotion picture arrived/, 90000);
-    await game.waitFor(/^control ClickPromo /, 30000);
-    const shot = await game.page.screenshot({ path: path.join(shots, 'cross-promotion-4096.png') });
-    const exit = await game.waitFor(/^trainsim: exit /, 60000);
-    expect(exit === 'trainsim: exit 0', `${exit}; the script failed:\n  ` + game.lines.slice(-6).join('\n  '));
-    const arrived = game.lines.find((l) => /cross-promotion picture arrived/.test(l));
-    expect(/\(1024x1024\)/.test(arrived), `not halved to 1024 x 1024: ${arrived}`);
-    for (const rgb of quarters) {
-      const n = await pixelsOf(game.page, shot, rgb);
-      expect(n > 500, `the picture's quarter of colour ${rgb} shows in ${n} pixels of the screenshot`);
+// Pictures of the largest size taken, in the formats taken, with the colours
+// they show (the PNG's four quarters; the JPEG's gradient runs from the first
+// colour at the top to the second at the bottom); the JPEG and the GIF are the
+// desktop benchmark's.
+const pictures = path.resolve(here, '../../bench/online/pictures');
+const largePictures = [
+  { name: 'PNG', bytes: png(4096, 4096, [[230, 30, 200], [30, 220, 230], [40, 60, 230], [240, 240, 40]]),
+    colours: [[230, 30, 200], [30, 220, 230], [40, 60, 230], [240, 240, 40]] },
+  { name: 'progressive JPEG', bytes: fs.readFileSync(path.join(pictures, 'progressive-4096.jpg')),
+    colours: [[48, 112, 192], [240, 192, 64]] },
+  { name: 'GIF', bytes: fs.readFileSync(path.join(pictures, 'plain-4096.gif')), colours: [[48, 112, 192]] },
+];
+figures.large_pictures = [];
+for (const picture of largePictures) {
+  await check(`a ${picture.name} of 4096 x 4096 pixels holds up no frame and shows in the cross-promotion`, async () => {
+    const config = await configServer(picture.bytes);
+    let game;
+    try {
+      // A page left open would hold the game's tab lock, and the next check's page would wait.
+      game = await openGame(context, base, `?no-ads=1&windowed=1&stats=1&config_host=${config.host}` +
+                                  '&script=/test-scripts/large-picture.txt');
+      await game.waitFor(/cross-promotion picture (arrived|was refused)/, 90000);
+      const arrived = game.lines.find((l) => /cross-promotion picture (arrived|was refused)/.test(l));
+      expect(/arrived \(1024x1024\)/.test(arrived), `not shown at 1024 x 1024: ${arrived}`);
+      const [, screenHeight] = (await game.waitFor(/^screen /, 30000)).split(' ').slice(1, 3).map(Number);
+      const [x0, y0, x1, y1] = (await game.waitFor(/^control ClickPromo /, 30000)).split(' ').slice(2).map(Number);
+      const shot = await game.page.screenshot({
+        path: path.join(shots, `cross-promotion-4096-${picture.name.replace(/ /g, '-')}.png`) });
+      const exit = await game.waitFor(/^trainsim: exit /, 60000);
+      expect(exit === 'trainsim: exit 0', `${exit}; the script failed:\n  ` + game.lines.slice(-6).join('\n  '));
+      const inPicture = { x0, x1, y0: screenHeight - y1, y1: screenHeight - y0 };
+      for (const rgb of picture.colours) {
+        const n = await pixelsOf(game.page, shot, rgb, inPicture);
+        expect(n > 500, `the picture's colour ${rgb} shows in ${n} pixels of the picture's place`);
+      }
+      const stats = game.lines.find((l) => l.startsWith('frames='));
+      const figure = (name) => parseFloat(new RegExp(`${name}=([\\d.]+)`).exec(stats)[1]);
+      figures.large_pictures.push(`${picture.name}: update_ms_max=${figure('update_ms_max')} ` +
+        `update_ms_p99=${figure('update_ms_p99')} render_ms_max=${figure('render_ms_max')} frames=${figure('frames')}`);
+      // A frame of the menu's own updates is a few milliseconds even in a loaded
+      // machine's browser; decoding the picture in the frame was 100 ms and more.
+      expect(figure('update_ms_max') < 40, `a frame's update took ${figure('update_ms_max')} ms while the picture decoded`);
+    } finally {
+      if (game) await game.page.close();
+      config.server.close();
     }
-    const stats = game.lines.find((l) => l.startsWith('frames='));
-    const figure = (name) => parseFloat(new RegExp(`${name}=([\\d.]+)`).exec(stats)[1]);
-    figures.large_picture = `update_ms_max=${figure('update_ms_max')} render_ms_max=${figure('render_ms_max')} ` +
-                            `update_ms_p99=${figure('update_ms_p99')} frames=${figure('frames')}`;
-    // A frame of the menu's own updates is a few milliseconds even in a loaded
-    // machine's browser; decoding the picture in the frame was 100 ms and more.
-    expect(figure('update_ms_max') < 40, `a frame's update took ${figure('update_ms_max')} ms while the picture decoded`);
-    await game.page.close();
-  } finally {
-    config.server.close();
-  }
-});
+  });
+}
 
 await check('a picture the browser cannot decode is refused and the menu goes on', async () => {
   const whole = png(64, 64, [250, 180, 20]);
   // The header says 64 x 64 and the picture ends at once: no pixel data at all.
   const config = await configServer(Buffer.concat([whole.subarray(0, 33), whole.subarray(whole.length - 12)]));
+  let game;
   try {
-    const game = await openGame(context, base, `?no-ads=1&windowed=1&config_host=${config.host}`);
+    game = await openGame(context, base, `?no-ads=1&windowed=1&config_host=${config.host}`);
     const refused = await game.waitFor(/cross-promotion picture was refused/, 90000);
     expect(/cannot decode picture/.test(refused), refused);
     await game.page.waitForTimeout(1000);
     expect(game.errors.length === 0, `errors in the console:\n  ${game.errors.join('\n  ')}`);
     expect(!game.lines.some((l) => /trainsim: exit/.test(l)), 'the game stopped');
-    await game.page.close();
   } finally {
+    if (game) await game.page.close();
     config.server.close();
   }
 });
@@ -1005,7 +1028,7 @@ if (figures.phone_level1) console.log(`web_phone_level1 (844x390 at 3): ${figure
 if (figures.save) console.log(`web_save: one frame's writes ${figures.save.frame}; 40 keys ${figures.save.store}`);
 if (figures.headless_level1) console.log(`web_headless_level1: ${figures.headless_level1}`);
 if (figures.windowed_level1) console.log(`web_windowed_level1: ${figures.windowed_level1}`);
-if (figures.large_picture) console.log(`web_large_picture (4096 x 4096 PNG in the menu): ${figures.large_picture}`);
+if (figures.large_pictures.length) console.log(`web_large_pictures (4096 x 4096, in the menu): ${figures.large_pictures.join('; ')}`);
 console.log(`web: screenshots in ${shots}`);
 const passed = results.filter((r) => r.ok).length;
 console.log(`${passed} passed, ${results.length - passed} failed`);
