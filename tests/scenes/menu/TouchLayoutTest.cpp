@@ -25,6 +25,7 @@
 #include "core/SaveData.h"
 #include "core/SaveKeys.h"
 #include "level/LevelManager.h"
+#include "level/StationStop.h"
 #include "level/TrainController.h"
 #include "minigame/InGameManager.h"
 #include "platform/ads/AdsBackends.h"
@@ -331,6 +332,13 @@ TEST_F(TouchLayout, TheWayToAPlatformOfTheEndStation) {
     Frames(10);
     ASSERT_TRUE(Find("RouteGuidance")->ActiveInHierarchy());
     CheckEveryShape("Level7's route guidance", true);
+    // Past Museum the station read-out names the platform too, 1.3 km off.
+    auto* stop = Find("StationStop")->GetComponent<game::StationStop>();
+    stop->SetEnabled(false);
+    stop->ShowFrom(1480.0f);
+    const std::string shown = Find("NextStation")->GetComponent<engine::Text>()->GetText();
+    ASSERT_EQ(shown.rfind("Central, platform 2  1", 0), 0u) << shown;
+    CheckEveryShape("Level7's station read-out", true);
 }
 
 TEST_F(TouchLayout, TheCompleteCardBesideThePlatform) {
