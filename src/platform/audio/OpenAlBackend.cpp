@@ -12,15 +12,81 @@ using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
+#include "platform/core/SharedLibrary.h"
 
 namespace engine {
 
 namespace {
+
+// OpenAL is opened when the first sound device is, not linked (SharedLibrary.h): a headless
+// run, which plays through the null device, loads neither it nor the sound-server libraries
+// it links. The browser build takes the page's own OpenAL functions.
+#define ENGINE_AL_FUNCTIONS(X) \
+    X(alBufferData)            \
+    X(alDeleteBuffers)         \
+    X(alDeleteSources)         \
+    X(alGenBuffers)            \
+    X(alGenSources)            \
+    X(alGetError)              \
+    X(alGetSourcei)            \
+    X(alListenerf)             \
+    X(alSource3f)              \
+    X(alSourcePlay)            \
+    X(alSourceStop)            \
+    X(alSourcef)               \
+    X(alSourcei)               \
+    X(alcCloseDevice)          \
+    X(alcCreateContext)        \
+    X(alcDestroyContext)       \
+    X(alcGetCurrentContext)    \
+    X(alcGetProcAddress)       \
+    X(alcGetString)            \
+    X(alcIsExtensionPresent)   \
+    X(alcMakeContextCurrent)   \
+    X(alcOpenDevice)
+
+struct AlFunctions {
+    bool loaded = false;
+    std::string error;  ///< why not
+#define ENGINE_AL_MEMBER(name) decltype(&::name) name = nullptr;
+    ENGINE_AL_FUNCTIONS(ENGINE_AL_MEMBER)
+#undef ENGINE_AL_MEMBER
+};
+
+AlFunctions LoadAl() {
+    AlFunctions f;
+#ifdef __EMSCRIPTEN__
+#define ENGINE_AL_BIND(name) f.name = &::name;
+    ENGINE_AL_FUNCTIONS(ENGINE_AL_BIND)
+#undef ENGINE_AL_BIND
+    f.loaded = true;
+#else
+    void* library = OpenSharedLibrary("libopenal.so.1", f.error);
+    if (library == nullptr) {
+        f.error = "cannot load OpenAL (" + f.error + ")";
+        return f;
+    }
+    bool all = true;
+#define ENGINE_AL_BIND(name) all = BindFunction(library, #name, f.name) && all;
+    ENGINE_AL_FUNCTIONS(ENGINE_AL_BIND)
+#undef ENGINE_AL_BIND
+    if (!all) return AlFunctions{false, "this OpenAL lacks a function the game uses"};
+    f.loaded = true;  // the library stays open for the rest of the run
+#endif
+    return f;
+}
+
+/// OpenAL's functions, the library opened on the first call (thread-safe).
+const AlFunctions& Al() {
+    static const AlFunctions functions = LoadAl();
+    return functions;
+}
 
 /// Frames between sweeps of clip buffers whose clips are gone.
 constexpr int kBufferSweepFrames = 120;
@@ -35,13 +101,13 @@ bool StartsLoud(const AudioClip& clip) {
 
 ALint SampleOffset(ALuint source) {
     ALint offset = 0;
-    alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+    Al().alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
     return offset;
 }
 
 bool IsPlayingNow(ALuint source) {
     ALint state = AL_STOPPED;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    Al().alGetSourcei(source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
 
@@ -54,7 +120,7 @@ class OpenAlBackend final : public AudioBackend {
 public:
     OpenAlBackend(ALCdevice* device, ALCcontext* context, LPALCRENDERSAMPLESSOFT render, const OpenAlOptions& options)
         : device_(device), context_(context), render_(render), options_(options) {
-        const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
+        const ALCchar* name = Al().alcGetString(device_, ALC_DEVICE_SPECIFIER);
         name_ = name != nullptr ? name : "OpenAL";
     }
 
@@ -65,11 +131,11 @@ public:
         }
         for (Sound& s : oneShots_) StopAndFree(s.source);
         for (Fading& f : fading_) StopAndFree(f.source);
-        if (!freeSources_.empty()) alDeleteSources(static_cast<ALsizei>(freeSources_.size()), freeSources_.data());
-        for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.id);
-        if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context_);
-        alcCloseDevice(device_);
+        if (!freeSources_.empty()) Al().alDeleteSources(static_cast<ALsizei>(freeSources_.size()), freeSources_.data());
+        for (auto& [clip, buffer] : buffers_) Al().alDeleteBuffers(1, &buffer.id);
+        if (Al().alcGetCurrentContext() == context_) Al().alcMakeContextCurrent(nullptr);
+        Al().alcDestroyContext(context_);
+        Al().alcCloseDevice(device_);
     }
 
     const char* Name() const override { return name_.c_str(); }
@@ -138,7 +204,7 @@ public:
 
     void SetMasterGain(float gain) override {
         MakeCurrent();
-        alListenerf(AL_GAIN, std::max(0.0f, gain));
+        Al().alListenerf(AL_GAIN, std::max(0.0f, gain));
     }
 
     void EndOfFrame() override {
@@ -216,7 +282,7 @@ private:
     };
 
     void MakeCurrent() {
-        if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+        if (Al().alcGetCurrentContext() != context_) Al().alcMakeContextCurrent(context_);
     }
 
     /// Starts the sounds that have waited two frame ends (one when started in a
@@ -247,15 +313,15 @@ private:
         const ALuint buffer = BufferFor(clip);
         const ALuint source = buffer != 0 ? TakeSource() : 0;
         if (source == 0) return sound;
-        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+        Al().alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
         sound.source = source;
         sound.clip = clip;
         sound.gain = std::max(0.0f, gain);
         sound.fadingIn = StartsLoud(*clip);
-        alSourcef(source, AL_GAIN, sound.fadingIn ? 0.0f : sound.gain);
-        alSourcef(source, AL_PITCH, std::max(0.001f, pitch));
-        alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-        alSourcePlay(source);
+        Al().alSourcef(source, AL_GAIN, sound.fadingIn ? 0.0f : sound.gain);
+        Al().alSourcef(source, AL_PITCH, std::max(0.001f, pitch));
+        Al().alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        Al().alSourcePlay(source);
         CheckError("starting a sound");
         return sound;
     }
@@ -263,15 +329,15 @@ private:
     static void Apply(Sound& sound, float gain, float pitch, bool loop) {
         if (sound.source == 0) return;
         sound.gain = std::max(0.0f, gain);
-        if (!sound.fadingIn) alSourcef(sound.source, AL_GAIN, sound.gain);
-        alSourcef(sound.source, AL_PITCH, std::max(0.001f, pitch));
-        alSourcei(sound.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        if (!sound.fadingIn) Al().alSourcef(sound.source, AL_GAIN, sound.gain);
+        Al().alSourcef(sound.source, AL_PITCH, std::max(0.001f, pitch));
+        Al().alSourcei(sound.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     }
 
     static void FinishFadeIn(Sound& sound) {
         if (!sound.fadingIn || sound.source == 0) return;
         if (SampleOffset(sound.source) > 0 || !IsPlayingNow(sound.source)) {
-            alSourcef(sound.source, AL_GAIN, sound.gain);
+            Al().alSourcef(sound.source, AL_GAIN, sound.gain);
             sound.fadingIn = false;
         }
     }
@@ -279,7 +345,7 @@ private:
     void FadeOut(Sound& sound) {
         if (sound.source == 0) return;
         if (IsPlayingNow(sound.source)) {
-            alSourcef(sound.source, AL_GAIN, 0.0f);
+            Al().alSourcef(sound.source, AL_GAIN, 0.0f);
             fading_.push_back(Fading{sound.source, std::move(sound.clip), SampleOffset(sound.source)});
         } else {
             StopAndFree(sound.source);
@@ -310,21 +376,21 @@ private:
             warnedSources_ = true;
             return 0;
         }
-        alGetError();
+        Al().alGetError();
         ALuint s = 0;
-        alGenSources(1, &s);
-        if (alGetError() != AL_NO_ERROR) return 0;
+        Al().alGenSources(1, &s);
+        if (Al().alGetError() != AL_NO_ERROR) return 0;
         ++sourceCount_;
         // Sounds are not placed in the world: every source sits at the listener.
-        alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(s, AL_POSITION, 0.0f, 0.0f, 0.0f);
-        alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
+        Al().alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+        Al().alSource3f(s, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        Al().alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
         return s;
     }
 
     void StopAndFree(ALuint source) {
-        alSourceStop(source);
-        alSourcei(source, AL_BUFFER, 0);
+        Al().alSourceStop(source);
+        Al().alSourcei(source, AL_BUFFER, 0);
         freeSources_.push_back(source);
     }
 
@@ -332,17 +398,17 @@ private:
         auto it = buffers_.find(clip.get());
         if (it != buffers_.end()) {
             if (it->second.clip.lock() == clip) return it->second.id;
-            alDeleteBuffers(1, &it->second.id);  // a freed clip's address came back
+            Al().alDeleteBuffers(1, &it->second.id);  // a freed clip's address came back
             buffers_.erase(it);
         }
-        alGetError();
+        Al().alGetError();
         ALuint id = 0;
-        alGenBuffers(1, &id);
-        alBufferData(id, AL_FORMAT_MONO16, clip->Samples().data(),
+        Al().alGenBuffers(1, &id);
+        Al().alBufferData(id, AL_FORMAT_MONO16, clip->Samples().data(),
                      static_cast<ALsizei>(clip->SampleCount() * sizeof(std::int16_t)), clip->SampleRate());
-        if (alGetError() != AL_NO_ERROR) {
+        if (Al().alGetError() != AL_NO_ERROR) {
             LogWarning("audio: cannot upload clip '" + clip->Name() + "'");
-            alDeleteBuffers(1, &id);
+            Al().alDeleteBuffers(1, &id);
             return 0;
         }
         buffers_[clip.get()] = Buffer{clip, id};
@@ -352,7 +418,7 @@ private:
     void SweepBuffers() {
         for (auto it = buffers_.begin(); it != buffers_.end();) {
             if (it->second.clip.expired()) {
-                alDeleteBuffers(1, &it->second.id);
+                Al().alDeleteBuffers(1, &it->second.id);
                 it = buffers_.erase(it);
             } else {
                 ++it;
@@ -361,7 +427,7 @@ private:
     }
 
     void CheckError(const char* what) {
-        const ALenum e = alGetError();
+        const ALenum e = Al().alGetError();
         if (e != AL_NO_ERROR && !warnedError_) {
             LogWarning(std::string("audio: OpenAL error while ") + what);
             warnedError_ = true;
@@ -388,10 +454,10 @@ private:
 std::unique_ptr<AudioBackend> MakeWithContext(ALCdevice* device, const ALCint* attributes,
                                               LPALCRENDERSAMPLESSOFT render, const OpenAlOptions& options,
                                               std::string* error) {
-    ALCcontext* context = alcCreateContext(device, attributes);
-    if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
-        if (context != nullptr) alcDestroyContext(context);
-        alcCloseDevice(device);
+    ALCcontext* context = Al().alcCreateContext(device, attributes);
+    if (context == nullptr || Al().alcMakeContextCurrent(context) == ALC_FALSE) {
+        if (context != nullptr) Al().alcDestroyContext(context);
+        Al().alcCloseDevice(device);
         if (error != nullptr) *error = "cannot create an OpenAL context";
         return nullptr;
     }
@@ -404,7 +470,11 @@ std::unique_ptr<AudioBackend> MakeOpenAlBackend(std::string* error, const OpenAl
     // OpenAL Soft writes a page of its own errors to stderr when no device opens;
     // the game says it once in its log instead (a log level set by the user still holds).
     ::setenv("ALSOFT_LOGLEVEL", "0", 0);
-    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!Al().loaded) {
+        if (error != nullptr) *error = Al().error;
+        return nullptr;
+    }
+    ALCdevice* device = Al().alcOpenDevice(nullptr);
     if (device == nullptr) {
         if (error != nullptr) *error = "no audio device could be opened";
         return nullptr;
@@ -420,12 +490,16 @@ std::unique_ptr<AudioBackend> MakeOpenAlLoopbackBackend(int sampleRate, std::str
     if (error != nullptr) *error = "ALC_SOFT_loopback is not available on this platform";
     return nullptr;
 #else
-    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
+    if (!Al().loaded) {
+        if (error != nullptr) *error = Al().error;
+        return nullptr;
+    }
+    if (Al().alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
         if (error != nullptr) *error = "ALC_SOFT_loopback is not available";
         return nullptr;
     }
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(Al().alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(Al().alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (open == nullptr || render == nullptr) {
         if (error != nullptr) *error = "ALC_SOFT_loopback functions are missing";
         return nullptr;

@@ -1,7 +1,6 @@
 #include "platform/net/CurlHttpClient.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,15 +10,16 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/SharedLibrary.h"
 #include "platform/net/NetworkHttpClient.h"
 
 namespace engine {
 
 namespace {
 
-// libcurl is opened when the first request is made, not linked: a run that never goes online
-// (a headless run, a level played offline) then loads neither it nor the thirty-odd libraries
-// of its TLS, name and login stack, whose symbol look-ups were most of the program's start.
+// libcurl is opened when the first request is made, not linked (SharedLibrary.h): a run that
+// never goes online (a headless run, a level played offline) loads neither it nor the
+// thirty-odd libraries of its TLS, name and login stack.
 struct CurlApi {
     bool loaded = false;
     decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
@@ -39,36 +39,29 @@ struct CurlApi {
     decltype(&curl_version_info) version_info = nullptr;
 };
 
-template <typename F>
-bool Bind(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(dlsym(library, name));
-    return function != nullptr;
-}
-
 CurlApi LoadCurl() {
     CurlApi api;
-    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    void* library = OpenSharedLibrary("libcurl.so.4", error);
     if (library == nullptr) {
-        const char* why = dlerror();
-        LogError(std::string("http: cannot load libcurl (") + (why != nullptr ? why : "not found") +
-                 "); every request will fail");
+        LogError("http: cannot load libcurl (" + error + "); every request will fail");
         return api;
     }
-    api.loaded = Bind(library, "curl_easy_cleanup", api.easy_cleanup) &&
-                 Bind(library, "curl_easy_getinfo", api.easy_getinfo) &&
-                 Bind(library, "curl_easy_init", api.easy_init) &&
-                 Bind(library, "curl_easy_setopt", api.easy_setopt) &&
-                 Bind(library, "curl_easy_strerror", api.easy_strerror) &&
-                 Bind(library, "curl_global_init", api.global_init) &&
-                 Bind(library, "curl_multi_add_handle", api.multi_add_handle) &&
-                 Bind(library, "curl_multi_cleanup", api.multi_cleanup) &&
-                 Bind(library, "curl_multi_info_read", api.multi_info_read) &&
-                 Bind(library, "curl_multi_init", api.multi_init) &&
-                 Bind(library, "curl_multi_perform", api.multi_perform) &&
-                 Bind(library, "curl_multi_poll", api.multi_poll) &&
-                 Bind(library, "curl_multi_remove_handle", api.multi_remove_handle) &&
-                 Bind(library, "curl_multi_wakeup", api.multi_wakeup) &&
-                 Bind(library, "curl_version_info", api.version_info);
+    api.loaded = BindFunction(library, "curl_easy_cleanup", api.easy_cleanup) &&
+                 BindFunction(library, "curl_easy_getinfo", api.easy_getinfo) &&
+                 BindFunction(library, "curl_easy_init", api.easy_init) &&
+                 BindFunction(library, "curl_easy_setopt", api.easy_setopt) &&
+                 BindFunction(library, "curl_easy_strerror", api.easy_strerror) &&
+                 BindFunction(library, "curl_global_init", api.global_init) &&
+                 BindFunction(library, "curl_multi_add_handle", api.multi_add_handle) &&
+                 BindFunction(library, "curl_multi_cleanup", api.multi_cleanup) &&
+                 BindFunction(library, "curl_multi_info_read", api.multi_info_read) &&
+                 BindFunction(library, "curl_multi_init", api.multi_init) &&
+                 BindFunction(library, "curl_multi_perform", api.multi_perform) &&
+                 BindFunction(library, "curl_multi_poll", api.multi_poll) &&
+                 BindFunction(library, "curl_multi_remove_handle", api.multi_remove_handle) &&
+                 BindFunction(library, "curl_multi_wakeup", api.multi_wakeup) &&
+                 BindFunction(library, "curl_version_info", api.version_info);
     if (!api.loaded) {
         LogError("http: this libcurl lacks a function the game uses; every request will fail");
     } else if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {

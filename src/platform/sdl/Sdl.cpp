@@ -1,12 +1,9 @@
 #include "platform/sdl/Sdl.h"
 
-#ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
-#endif
-
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/SharedLibrary.h"
 
 namespace engine {
 
@@ -25,22 +22,16 @@ SdlFunctions Load() {
 
 #else
 
-template <typename F>
-bool Bind(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(dlsym(library, name));
-    return function != nullptr;
-}
-
 SdlFunctions Load() {
     SdlFunctions f;
-    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    void* library = OpenSharedLibrary("libSDL2-2.0.so.0", error);
     if (library == nullptr) {
-        const char* why = dlerror();
-        LogError(std::string("cannot load SDL (") + (why != nullptr ? why : "not found") + ")");
+        LogError("cannot load SDL (" + error + ")");
         return f;
     }
     bool all = true;
-#define ENGINE_SDL_BIND(name) all = Bind(library, "SDL_" #name, f.name) && all;
+#define ENGINE_SDL_BIND(name) all = BindFunction(library, "SDL_" #name, f.name) && all;
     ENGINE_SDL_FUNCTIONS(ENGINE_SDL_BIND)
 #undef ENGINE_SDL_BIND
     if (!all) {
