@@ -80,6 +80,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         Fail(error, "cannot start SDL video: the SDL library could not be loaded");
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__
+    if (!Epoxy().loaded) {
+        Fail(error, "cannot draw: libepoxy could not be loaded");
+        return nullptr;
+    }
+#endif
     if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Fail(error, std::string("cannot start SDL video: ") + Sdl().GetError());
         return nullptr;

@@ -53,16 +53,16 @@ TEST_F(AppCommandLine, HeadlessRunEndsAfterItsSecondsWithStats) {
     EXPECT_TRUE(fs::exists(profile_ / "game.log"));
 }
 
-// The window, sound and network libraries are opened when first used; a headless level
-// uses none of them, so its start pays for none (nor for the libraries they bring along).
+// The window, drawing, sound and network libraries are opened when first used; a headless
+// level uses none of them, so its start pays for none (nor for the libraries they bring along).
 TEST_F(AppCommandLine, AHeadlessLevelLoadsNoWindowSoundOrNetworkLibrary) {
     const GameResult r = test_support::RunProgram(
         "/usr/bin/env", "LD_DEBUG=files '" + GameBinary() + "' --headless --scene Level1 --autopilot --no-ads --seconds 2 " +
                             Profile());
     EXPECT_EQ(r.status, 0) << r.output;
     ASSERT_NE(r.output.find("file=libBulletDynamics"), std::string::npos) << "no loader report";
-    for (const char* library :
-         {"file=libSDL2", "file=libcurl", "file=libopenal", "file=libX11", "file=libssl", "file=libasound"}) {
+    for (const char* library : {"file=libSDL2", "file=libepoxy", "file=libcurl", "file=libopenal", "file=libX11",
+                                "file=libssl", "file=libasound"}) {
         EXPECT_EQ(r.output.find(library), std::string::npos) << library;
     }
 }
