@@ -67,17 +67,14 @@ AlFunctions LoadAl() {
 #undef ENGINE_AL_BIND
     f.loaded = true;
 #else
-    void* library = OpenSharedLibrary("libopenal.so.1", f.error);
-    if (library == nullptr) {
-        f.error = "cannot load OpenAL (" + f.error + ")";
-        return f;
-    }
-    bool all = true;
+    const auto bind = [&f](void* library) {
+        bool all = true;
 #define ENGINE_AL_BIND(name) all = BindFunction(library, #name, f.name) && all;
-    ENGINE_AL_FUNCTIONS(ENGINE_AL_BIND)
+        ENGINE_AL_FUNCTIONS(ENGINE_AL_BIND)
 #undef ENGINE_AL_BIND
-    if (!all) return AlFunctions{false, "this OpenAL lacks a function the game uses"};
-    f.loaded = true;  // the library stays open for the rest of the run
+        return all;
+    };
+    f.loaded = OpenSharedLibraryWith("libopenal.so.1", "OpenAL", bind, f.error);
 #endif
     return f;
 }

@@ -20,4 +20,21 @@ bool BindFunction(void* library, const char* name, F& function) {
     return function != nullptr;
 }
 
+/// Opens `soname` (`what` in messages) for the rest of the run and lets `bind(library)`
+/// find the functions the game uses in it; false, with the reason in `error`, when the
+/// library cannot be opened or `bind` finds one missing.
+template <typename Bind>
+bool OpenSharedLibraryWith(const char* soname, const char* what, Bind&& bind, std::string& error) {
+    void* library = OpenSharedLibrary(soname, error);
+    if (library == nullptr) {
+        error = std::string("cannot load ") + what + " (" + error + ")";
+        return false;
+    }
+    if (!bind(library)) {
+        error = std::string("this ") + what + " lacks a function the game uses";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace engine

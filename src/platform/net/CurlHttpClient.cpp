@@ -20,54 +20,49 @@ namespace {
 // libcurl is opened when the first request is made, not linked (SharedLibrary.h): a run that
 // never goes online (a headless run, a level played offline) loads neither it nor the
 // thirty-odd libraries of its TLS, name and login stack.
+#define ENGINE_CURL_FUNCTIONS(X) \
+    X(easy_cleanup)              \
+    X(easy_getinfo)              \
+    X(easy_init)                 \
+    X(easy_setopt)               \
+    X(easy_strerror)             \
+    X(global_init)               \
+    X(multi_add_handle)          \
+    X(multi_cleanup)             \
+    X(multi_info_read)           \
+    X(multi_init)                \
+    X(multi_perform)             \
+    X(multi_poll)                \
+    X(multi_remove_handle)       \
+    X(multi_wakeup)              \
+    X(version_info)
+
 struct CurlApi {
     bool loaded = false;
-    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
-    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
-    decltype(&curl_easy_init) easy_init = nullptr;
-    decltype(&curl_easy_setopt) easy_setopt = nullptr;
-    decltype(&curl_easy_strerror) easy_strerror = nullptr;
-    decltype(&curl_global_init) global_init = nullptr;
-    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
-    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
-    decltype(&curl_multi_info_read) multi_info_read = nullptr;
-    decltype(&curl_multi_init) multi_init = nullptr;
-    decltype(&curl_multi_perform) multi_perform = nullptr;
-    decltype(&curl_multi_poll) multi_poll = nullptr;
-    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
-    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
-    decltype(&curl_version_info) version_info = nullptr;
+#define ENGINE_CURL_MEMBER(name) decltype(&curl_##name) name = nullptr;
+    ENGINE_CURL_FUNCTIONS(ENGINE_CURL_MEMBER)
+#undef ENGINE_CURL_MEMBER
 };
 
 CurlApi LoadCurl() {
     CurlApi api;
     std::string error;
-    void* library = OpenSharedLibrary("libcurl.so.4", error);
-    if (library == nullptr) {
-        LogError("http: cannot load libcurl (" + error + "); every request will fail");
-        return api;
+    const auto bind = [&api](void* library) {
+        bool all = true;
+#define ENGINE_CURL_BIND(name) all = BindFunction(library, "curl_" #name, api.name) && all;
+        ENGINE_CURL_FUNCTIONS(ENGINE_CURL_BIND)
+#undef ENGINE_CURL_BIND
+        return all;
+    };
+    if (!OpenSharedLibraryWith("libcurl.so.4", "libcurl", bind, error)) {
+        LogError("http: " + error + "; every request will fail");
+        return CurlApi{};
     }
-    api.loaded = BindFunction(library, "curl_easy_cleanup", api.easy_cleanup) &&
-                 BindFunction(library, "curl_easy_getinfo", api.easy_getinfo) &&
-                 BindFunction(library, "curl_easy_init", api.easy_init) &&
-                 BindFunction(library, "curl_easy_setopt", api.easy_setopt) &&
-                 BindFunction(library, "curl_easy_strerror", api.easy_strerror) &&
-                 BindFunction(library, "curl_global_init", api.global_init) &&
-                 BindFunction(library, "curl_multi_add_handle", api.multi_add_handle) &&
-                 BindFunction(library, "curl_multi_cleanup", api.multi_cleanup) &&
-                 BindFunction(library, "curl_multi_info_read", api.multi_info_read) &&
-                 BindFunction(library, "curl_multi_init", api.multi_init) &&
-                 BindFunction(library, "curl_multi_perform", api.multi_perform) &&
-                 BindFunction(library, "curl_multi_poll", api.multi_poll) &&
-                 BindFunction(library, "curl_multi_remove_handle", api.multi_remove_handle) &&
-                 BindFunction(library, "curl_multi_wakeup", api.multi_wakeup) &&
-                 BindFunction(library, "curl_version_info", api.version_info);
-    if (!api.loaded) {
-        LogError("http: this libcurl lacks a function the game uses; every request will fail");
-    } else if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         LogError("http: libcurl did not start; every request will fail");
-        api.loaded = false;
+        return CurlApi{};
     }
+    api.loaded = true;
     return api;  // the library stays open for the rest of the run
 }
 

@@ -14,21 +14,19 @@ namespace {
 EpoxyPointers LoadEpoxy() {
     EpoxyPointers p;
     std::string error;
-    void* library = OpenSharedLibrary("libepoxy.so.0", error);
-    if (library == nullptr) {
-        LogError("cannot load libepoxy (" + error + ")");
-        return p;
-    }
-    bool all = true;
+    const auto bind = [&p](void* library) {
+        bool all = true;
 #define ENGINE_GL_BIND(name) all = BindFunction(library, "epoxy_gl" #name, p.name) && all;
-    ENGINE_GL_FUNCTIONS(ENGINE_GL_BIND)
+        ENGINE_GL_FUNCTIONS(ENGINE_GL_BIND)
 #undef ENGINE_GL_BIND
-    if (!all) {
-        LogError("this libepoxy lacks a function the game uses");
+        return all;
+    };
+    if (!OpenSharedLibraryWith("libepoxy.so.0", "libepoxy", bind, error)) {
+        LogError(error);
         return EpoxyPointers{};
     }
     p.loaded = true;
-    return p;  // the library stays open for the rest of the run
+    return p;
 }
 
 }  // namespace

@@ -25,21 +25,19 @@ SdlFunctions Load() {
 SdlFunctions Load() {
     SdlFunctions f;
     std::string error;
-    void* library = OpenSharedLibrary("libSDL2-2.0.so.0", error);
-    if (library == nullptr) {
-        LogError("cannot load SDL (" + error + ")");
-        return f;
-    }
-    bool all = true;
+    const auto bind = [&f](void* library) {
+        bool all = true;
 #define ENGINE_SDL_BIND(name) all = BindFunction(library, "SDL_" #name, f.name) && all;
-    ENGINE_SDL_FUNCTIONS(ENGINE_SDL_BIND)
+        ENGINE_SDL_FUNCTIONS(ENGINE_SDL_BIND)
 #undef ENGINE_SDL_BIND
-    if (!all) {
-        LogError("this SDL lacks a function the game uses");
+        return all;
+    };
+    if (!OpenSharedLibraryWith("libSDL2-2.0.so.0", "SDL", bind, error)) {
+        LogError(error);
         return SdlFunctions{};
     }
     f.loaded = true;
-    return f;  // the library stays open for the rest of the run
+    return f;
 }
 
 #endif
