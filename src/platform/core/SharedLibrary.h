@@ -1,7 +1,8 @@
 #pragma once
 // Libraries the desktop program opens when it first needs them instead of linking
-// them (libcurl, SDL, OpenAL): a run that never needs one loads neither it nor the
-// libraries it links in turn, whose symbol look-ups were most of the program's start.
+// them (libcurl, SDL, OpenAL, libepoxy): a run that never needs one loads neither it
+// nor the libraries it links in turn, whose symbol look-ups were most of the
+// program's start.
 
 #include <string>
 
