@@ -2,13 +2,13 @@
 // The way to the end station, as a route indicator tells a driver: before each
 // junction on the route the HUD names the way ("Harbour: keep right") from
 // kShowFrom metres (or kShowSeconds at the train's speed, when that is farther;
-// once named it stays, though the speed falls back) until the whole locomotive is through its volume (the junction acts while any
-// of it is inside, so the next junction's way must not be chosen before), lit
-// green once the choice on the turn
-// controls is the way and amber while it is not. The driver makes the choice;
-// nothing here makes it. Once the train is on a line that does not reach the
-// end station, the wrong-line notice says so at once ("Wrong line: this siding
-// ends in 300 m") and the guidance goes.
+// once named it stays, though the speed falls back) until the whole locomotive
+// is through its volume (the junction acts while any of it is inside, so the
+// next junction's way must not be chosen before), lit green once the choice on
+// the turn controls is the way and amber while it is not. The driver makes the
+// choice; nothing here makes it. Once the train is on a line that does not reach
+// the end station, the wrong-line notice says so at once ("Wrong line: this
+// siding ends in 300 m") and the guidance goes.
 //
 // Positions are metres along the route at the locomotive's front. Runs every
 // frame while the level is not over.
