@@ -5,7 +5,7 @@
 // save of an earlier build is carried over, a full storage loses nothing, the page installs and
 // starts offline, draws at the device's pixels, keeps its controls in the safe
 // area, suspends its sound while hidden and starts paused when held upright,
-// decodes 4096 x 4096 cross-promotion pictures (PNG, progressive JPEG, GIF)
+// decodes large cross-promotion pictures (PNG, progressive JPEG, GIF, BMP)
 // without holding up a frame (and refuses one it cannot decode).
 // Prints figures (download sizes, time to the menu on slow 4G, Level1's frame
 // rate at 844x390 at pixel ratio 3, the cost of one save).
@@ -96,6 +96,25 @@ function png(width, height, rgb) {
   const pixels = zlib.deflateSync(Buffer.concat(Array.from({ length: height }, (_, y) => (y < height >> 1 ? top : bottom))));
   return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
                         chunk('IDAT', pixels), chunk('IEND', Buffer.alloc(0))]);
+}
+
+/// A 24-bit BMP of four colours (top left, top right, bottom left, bottom right
+/// quarter); its width a multiple of 4, so its rows need no padding.
+function bmp(width, height, quarters) {
+  const header = Buffer.alloc(54);
+  header.write('BM', 0);
+  header.writeUInt32LE(54 + width * height * 3, 2);
+  header.writeUInt32LE(54, 10);
+  header.writeUInt32LE(40, 14);
+  header.writeInt32LE(width, 18); header.writeInt32LE(height, 22);
+  header.writeUInt16LE(1, 26); header.writeUInt16LE(24, 28);
+  const left = width >> 1;
+  const row = (a, b) => Buffer.from([...Array(left).fill([a[2], a[1], a[0]]).flat(),
+                                     ...Array(width - left).fill([b[2], b[1], b[0]]).flat()]);
+  const top = row(quarters[0], quarters[1]);
+  const bottom = row(quarters[2], quarters[3]);
+  // Rows from the bottom up.
+  return Buffer.concat([header, ...Array.from({ length: height }, (_, y) => (y < height >> 1 ? bottom : top))]);
 }
 
 /// The remote configuration's HTTPS server on loopback, with a certificate made
@@ -253,6 +272,9 @@ async function check(name, body) {
   } catch (e) {
     results.push({ name, ok: false });
     console.log(`FAIL ${name}: ${e.message}`);
+    // A page the failed check left open would hold the game's tab lock, and every
+    // later check's page would wait for it.
+    for (const page of context.pages()) await page.close().catch(() => {});
   }
 }
 const expect = (cond, message) => { if (!cond) throw new Error(message); };
@@ -292,17 +314,21 @@ function coloursIn(page, png) {
   });
 }
 
-/// How many pixels of a PNG inside `rect` ({ x0, y0, x1, y1 }, from the top left)
-/// are within 24 of `rgb` in every channel.
-function pixelsOf(page, png, rgb, rect) {
+/// Where a PNG shows `rgb` (within 24 in every channel) inside `rect` ({ x0, y0,
+/// x1, y1 }, from the top left): how many pixels, their centre and their bounds.
+function whereColour(page, png, rgb, rect) {
   return measurePng(page, png, (d, width, [want, r]) => {
-    let n = 0;
+    const at = { n: 0, cx: 0, cy: 0, x0: Infinity, y0: Infinity, x1: -Infinity, y1: -Infinity };
     for (let y = r.y0; y < r.y1; y++) {
-      for (let i = (y * width + r.x0) * 4; i < (y * width + r.x1) * 4; i += 4) {
-        if (Math.abs(d[i] - want[0]) <= 24 && Math.abs(d[i + 1] - want[1]) <= 24 && Math.abs(d[i + 2] - want[2]) <= 24) n++;
+      for (let x = r.x0; x < r.x1; x++) {
+        const i = (y * width + x) * 4;
+        if (Math.abs(d[i] - want[0]) > 24 || Math.abs(d[i + 1] - want[1]) > 24 || Math.abs(d[i + 2] - want[2]) > 24) continue;
+        at.n++; at.cx += x; at.cy += y;
+        at.x0 = Math.min(at.x0, x); at.y0 = Math.min(at.y0, y); at.x1 = Math.max(at.x1, x); at.y1 = Math.max(at.y1, y);
       }
     }
-    return n;
+    if (at.n > 0) { at.cx /= at.n; at.cy /= at.n; }
+    return at;
   }, [rgb, rect]);
 }
 
@@ -391,26 +417,31 @@ await check('the menu shows the cross-promotion fetched over HTTPS', async () =>
   }
 });
 
-// Pictures of the largest size taken, in the formats taken, with the colours
-// they show (the PNG's four quarters; the JPEG's gradient runs from the first
-// colour at the top to the second at the bottom); the JPEG and the GIF are the
-// desktop benchmark's.
+// Large pictures in the formats taken, with the colours they show and where
+// (the centre of each colour's pixels, as a fraction across and down the
+// picture, the place of all its colours together): the four quarters; the
+// JPEG's gradient from blue at the top to yellow at the bottom; the GIF's one
+// blue. The JPEG and the GIF are the desktop benchmark's. Those of 4096 x 4096
+// are halved twice; the BMP (4 MiB is the most a download may be) is shown at
+// its own size.
 const pictures = path.resolve(here, '../../bench/online/pictures');
+const quarters = [[230, 30, 200], [30, 220, 230], [40, 60, 230], [240, 240, 40]];
+const inQuarters = [{ rgb: quarters[0], at: [0.25, 0.25] }, { rgb: quarters[1], at: [0.75, 0.25] },
+                    { rgb: quarters[2], at: [0.25, 0.75] }, { rgb: quarters[3], at: [0.75, 0.75] }];
 const largePictures = [
-  { name: 'PNG', bytes: png(4096, 4096, [[230, 30, 200], [30, 220, 230], [40, 60, 230], [240, 240, 40]]),
-    colours: [[230, 30, 200], [30, 220, 230], [40, 60, 230], [240, 240, 40]] },
-  { name: 'progressive JPEG', bytes: fs.readFileSync(path.join(pictures, 'progressive-4096.jpg')),
-    colours: [[48, 112, 192], [240, 192, 64]] },
-  { name: 'GIF', bytes: fs.readFileSync(path.join(pictures, 'plain-4096.gif')), colours: [[48, 112, 192]] },
+  { name: 'PNG of 4096 x 4096 pixels', bytes: png(4096, 4096, quarters), colours: inQuarters },
+  { name: 'progressive JPEG of 4096 x 4096 pixels', bytes: fs.readFileSync(path.join(pictures, 'progressive-4096.jpg')),
+    colours: [{ rgb: [48, 112, 192], at: [0.5, 0] }, { rgb: [240, 192, 64], at: [0.5, 1] }] },
+  { name: 'GIF of 4096 x 4096 pixels', bytes: fs.readFileSync(path.join(pictures, 'plain-4096.gif')),
+    colours: [{ rgb: [48, 112, 192], at: [0.5, 0.5] }] },
+  { name: 'BMP of 1024 x 1024 pixels', bytes: bmp(1024, 1024, quarters), colours: inQuarters },
 ];
 figures.large_pictures = [];
 for (const picture of largePictures) {
-  await check(`a ${picture.name} of 4096 x 4096 pixels holds up no frame and shows in the cross-promotion`, async () => {
+  await check(`a ${picture.name} holds up no frame and shows in the cross-promotion`, async () => {
     const config = await configServer(picture.bytes);
-    let game;
     try {
-      // A page left open would hold the game's tab lock, and the next check's page would wait.
-      game = await openGame(context, base, `?no-ads=1&windowed=1&stats=1&config_host=${config.host}` +
+      const game = await openGame(context, base, `?no-ads=1&windowed=1&stats=1&config_host=${config.host}` +
                                   '&script=/test-scripts/large-picture.txt');
       await game.waitFor(/cross-promotion picture (arrived|was refused)/, 90000);
       const arrived = game.lines.find((l) => /cross-promotion picture (arrived|was refused)/.test(l));
@@ -418,23 +449,31 @@ for (const picture of largePictures) {
       const [, screenHeight] = (await game.waitFor(/^screen /, 30000)).split(' ').slice(1, 3).map(Number);
       const [x0, y0, x1, y1] = (await game.waitFor(/^control ClickPromo /, 30000)).split(' ').slice(2).map(Number);
       const shot = await game.page.screenshot({
-        path: path.join(shots, `cross-promotion-4096-${picture.name.replace(/ /g, '-')}.png`) });
+        path: path.join(shots, `cross-promotion-${picture.name.split(' ')[0]}.png`) });
       const exit = await game.waitFor(/^trainsim: exit /, 60000);
       expect(exit === 'trainsim: exit 0', `${exit}; the script failed:\n  ` + game.lines.slice(-6).join('\n  '));
       const inPicture = { x0, x1, y0: screenHeight - y1, y1: screenHeight - y0 };
-      for (const rgb of picture.colours) {
-        const n = await pixelsOf(game.page, shot, rgb, inPicture);
-        expect(n > 500, `the picture's colour ${rgb} shows in ${n} pixels of the picture's place`);
-      }
+      const found = [];
+      for (const { rgb } of picture.colours) found.push(await whereColour(game.page, shot, rgb, inPicture));
+      const box = { x0: Math.min(...found.map((f) => f.x0)), x1: Math.max(...found.map((f) => f.x1)),
+                    y0: Math.min(...found.map((f) => f.y0)), y1: Math.max(...found.map((f) => f.y1)) };
+      picture.colours.forEach(({ rgb, at }, i) => {
+        const f = found[i];
+        expect(f.n > 500, `the picture's colour ${rgb} shows in ${f.n} pixels of the picture's place`);
+        const across = (f.cx - box.x0) / Math.max(1, box.x1 - box.x0);
+        const down = (f.cy - box.y0) / Math.max(1, box.y1 - box.y0);
+        expect(Math.abs(across - at[0]) < 0.15 && Math.abs(down - at[1]) < 0.15,
+               `the colour ${rgb} is centred ${across.toFixed(2)} across and ${down.toFixed(2)} down, not ${at}`);
+      });
       const stats = game.lines.find((l) => l.startsWith('frames='));
       const figure = (name) => parseFloat(new RegExp(`${name}=([\\d.]+)`).exec(stats)[1]);
-      figures.large_pictures.push(`${picture.name}: update_ms_max=${figure('update_ms_max')} ` +
+      figures.large_pictures.push(`${picture.name.split(' ')[0]}: update_ms_max=${figure('update_ms_max')} ` +
         `update_ms_p99=${figure('update_ms_p99')} render_ms_max=${figure('render_ms_max')} frames=${figure('frames')}`);
       // A frame of the menu's own updates is a few milliseconds even in a loaded
       // machine's browser; decoding the picture in the frame was 100 ms and more.
       expect(figure('update_ms_max') < 40, `a frame's update took ${figure('update_ms_max')} ms while the picture decoded`);
+      await game.page.close();
     } finally {
-      if (game) await game.page.close();
       config.server.close();
     }
   });
@@ -444,16 +483,15 @@ await check('a picture the browser cannot decode is refused and the menu goes on
   const whole = png(64, 64, [250, 180, 20]);
   // The header says 64 x 64 and the picture ends at once: no pixel data at all.
   const config = await configServer(Buffer.concat([whole.subarray(0, 33), whole.subarray(whole.length - 12)]));
-  let game;
   try {
-    game = await openGame(context, base, `?no-ads=1&windowed=1&config_host=${config.host}`);
+    const game = await openGame(context, base, `?no-ads=1&windowed=1&config_host=${config.host}`);
     const refused = await game.waitFor(/cross-promotion picture was refused/, 90000);
     expect(/cannot decode picture/.test(refused), refused);
     await game.page.waitForTimeout(1000);
     expect(game.errors.length === 0, `errors in the console:\n  ${game.errors.join('\n  ')}`);
     expect(!game.lines.some((l) => /trainsim: exit/.test(l)), 'the game stopped');
+    await game.page.close();
   } finally {
-    if (game) await game.page.close();
     config.server.close();
   }
 });
@@ -1028,7 +1066,7 @@ if (figures.phone_level1) console.log(`web_phone_level1 (844x390 at 3): ${figure
 if (figures.save) console.log(`web_save: one frame's writes ${figures.save.frame}; 40 keys ${figures.save.store}`);
 if (figures.headless_level1) console.log(`web_headless_level1: ${figures.headless_level1}`);
 if (figures.windowed_level1) console.log(`web_windowed_level1: ${figures.windowed_level1}`);
-if (figures.large_pictures.length) console.log(`web_large_pictures (4096 x 4096, in the menu): ${figures.large_pictures.join('; ')}`);
+if (figures.large_pictures.length) console.log(`web_large_pictures (in the menu): ${figures.large_pictures.join('; ')}`);
 console.log(`web: screenshots in ${shots}`);
 const passed = results.filter((r) => r.ok).length;
 console.log(`${passed} passed, ${results.length - passed} failed`);
