@@ -22,10 +22,13 @@ void HintPanelBindings::OnEnable() {
 }
 
 void HintPanelBindings::LateUpdate() {
-    // The throttle hint has gone (SpeedOFF): the horn hint goes with it, once.
+    // The throttle hint has gone (SpeedOFF): the horn hint, which waited behind it
+    // in the card slot, has its turn now and goes a few seconds later (or at once
+    // when the driver sounds the horn).
     if (hints == nullptr || !shown_ || hints->speed == nullptr || hints->horn == nullptr) return;
     if (!hints->speed->ActiveSelf() && hints->horn->ActiveSelf()) {
-        hints->OnHornDisable();
+        HelpManager* h = hints;
+        Invoke("HornHintGone", HelpManager::kHintSeconds, [h] { h->OnHornDisable(); });
         hints = nullptr;
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The hint panel's own bindings of the scene-bound hint operations: the horn
-// hint comes up with the panel and goes with the throttle hint, or as soon as
-// the driver presses the horn ("HornBtn", when the level has one).
+// hint comes up with the panel, waits behind the throttle hint (one card shows
+// at a time) and stays a few seconds once that has gone, or goes as soon as the
+// driver presses the horn ("HornBtn", when the level has one).
 //
 // Sits on the panel object (HelpManager.HelpCanvas), so it wakes when the panel
 // is first shown.

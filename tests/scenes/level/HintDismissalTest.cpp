@@ -29,6 +29,16 @@ TEST_F(HintDismissal, EachHintGoesWhenTheDriverDoesWhatItAsks) {
     c->MoveLiveLever(0.5f);
     Run(0.05);
     EXPECT_FALSE(hints->speed->ActiveInHierarchy());
+    // The horn hint waited behind it and has its turn now, for a few seconds.
+    const auto seen = [](engine::GameObject* card) {
+        return card->ActiveInHierarchy() && card->GetComponent<engine::CanvasGroup>()->Alpha() > 0.99f;
+    };
+    Run(0.05);
+    EXPECT_TRUE(seen(hints->horn));
+    Run(HelpManager::kHintSeconds - 0.5);
+    EXPECT_TRUE(seen(hints->horn));
+    Run(1.0);
+    EXPECT_FALSE(hints->horn->ActiveInHierarchy());
 
     hints->OnCamEnable();
     Run(0.5);

@@ -278,7 +278,7 @@ TEST_F(TrafficRun, HintVolumesShowTheirHintsForTheirTime) {
     Run(20.0, [&] { return !hints->turn->ActiveSelf(); });
     EXPECT_TRUE(hints->turn->ActiveSelf());
     EXPECT_NEAR(main_.Project(Front()), 107.0f, 4.0f);
-    // Past 8 s the throttle hint has gone, and the horn hint with it.
+    // Past 8 s the throttle hint has gone, and the horn hint after its turn.
     EXPECT_FALSE(hints->speed->ActiveSelf());
     EXPECT_FALSE(hints->horn->ActiveSelf());
     EXPECT_FALSE(hints->reverse->ActiveSelf());
