@@ -6,7 +6,8 @@
 // starts offline, draws at the device's pixels, keeps its controls in the safe
 // area, suspends its sound while hidden and starts paused when held upright,
 // decodes large cross-promotion pictures (PNG, progressive JPEG, GIF, BMP)
-// without holding up a frame (and refuses one it cannot decode).
+// without holding up a frame (in the frame where the page may not start a
+// worker; it refuses one it cannot decode).
 // Prints figures (download sizes, time to the menu on slow 4G, Level1's frame
 // rate at 844x390 at pixel ratio 3, the cost of one save).
 // Run by `scripts/web test`; prints "N passed, N failed" and exits 1 on a failure.
@@ -31,7 +32,8 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 /// A static server of build-web/ (and the test's scripts) that serves the
 /// precompressed copies to a browser that takes them, as a real one would.
 /// `server.nextBuild = NAME` serves the offline worker as if a build named NAME
-/// had been put up.
+/// had been put up; a page asked for with `test-policy=P` comes with P as its
+/// content security policy.
 function serve() {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
@@ -48,6 +50,7 @@ function serve() {
     if (!file.startsWith(base + path.sep)) { res.writeHead(403); res.end(); return; }
     const accepts = String(req.headers['accept-encoding'] || '');
     const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Vary': 'Accept-Encoding' };
+    if (url.searchParams.has('test-policy')) headers['Content-Security-Policy'] = url.searchParams.get('test-policy');
     let body = file;
     for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
       if (accepts.includes(encoding) && fs.existsSync(file + suffix)) {
@@ -478,6 +481,22 @@ for (const picture of largePictures) {
     }
   });
 }
+
+await check('a page whose content policy forbids workers still shows the picture, decoded in the frame', async () => {
+  const config = await configServer(png(96, 48, [250, 180, 20]));
+  // A context of its own: the shared one's offline worker would serve the page without the policy.
+  const policed = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+  try {
+    const game = await openGame(policed, base, `?no-ads=1&no-offline=1&windowed=1&config_host=${config.host}` +
+                                `&test-policy=${encodeURIComponent("worker-src 'none'")}`);
+    const arrived = await game.waitFor(/cross-promotion picture (arrived|was refused)/, 90000);
+    expect(/arrived \(96x48\)/.test(arrived), arrived);
+    expect(game.lines.some((l) => /picture worker (cannot start|stopped)/.test(l)), 'no word that the worker did not start');
+  } finally {
+    await policed.close();
+    config.server.close();
+  }
+});
 
 await check('a picture the browser cannot decode is refused and the menu goes on', async () => {
   const whole = png(64, 64, [250, 180, 20]);

@@ -7,15 +7,21 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Log.h"
+
 // The page's side: one worker per decoder in Module.trainsimPictures, its
 // replies kept by job until Poll takes them. The worker decodes one picture
 // after another, so at most one is held in pixels at a time besides the replies.
 // Pictures come out as their bytes say, as on the desktop: no colour profile,
 // no turning by a camera's orientation tag, alpha not multiplied in.
 // clang-format off
+EM_JS(int, trainsim_pictures_supported, (), {
+  return typeof Worker !== "undefined" && typeof createImageBitmap !== "undefined" &&
+         typeof OffscreenCanvas !== "undefined" && typeof URL !== "undefined" && !!URL.createObjectURL;
+});
+
+// 0 when the worker cannot start (a page whose content policy forbids it).
 EM_JS(int, trainsim_pictures_open, (), {
-  if (typeof Worker === "undefined" || typeof createImageBitmap === "undefined" ||
-      typeof OffscreenCanvas === "undefined" || typeof URL === "undefined" || !URL.createObjectURL) return 0;
   var work = function () {
     var queue = Promise.resolve();
     self.onmessage = function (event) {
@@ -42,11 +48,9 @@ EM_JS(int, trainsim_pictures_open, (), {
   try { worker = new Worker(url); } catch (e) { URL.revokeObjectURL(url); return 0; }
   if (!Module.trainsimPictures) { Module.trainsimPictures = {}; Module.trainsimPicturesNext = 1; }
   var handle = Module.trainsimPicturesNext++;
-  var state = { worker: worker, url: url, next: 1, replies: {}, failed: "" };
+  var state = { worker: worker, url: url, next: 1, replies: {}, failed: false };
   worker.onmessage = function (event) { state.replies[event.data.id] = event.data; };
-  worker.onerror = function (event) {
-    state.failed = "the picture worker stopped: " + ((event && event.message) || "no reason given");
-  };
+  worker.onerror = function () { state.failed = true; };
   Module.trainsimPictures[handle] = state;
   return handle;
 });
@@ -61,16 +65,14 @@ EM_JS(int, trainsim_pictures_start, (int handle, const char* bytes, int size, in
   return id;
 });
 
-// -1 while the job runs; otherwise the length of its reason (0: its pixels are
-// there, width x height of them).
+// -1 while the job runs, -2 when the worker stopped first (or never started: a
+// page's content policy may forbid it); otherwise the length of its reason (0:
+// its pixels are there, width x height of them).
 EM_JS(int, trainsim_pictures_poll, (int handle, int id, int width, int height), {
   var state = Module.trainsimPictures && Module.trainsimPictures[handle];
-  if (!state) return lengthBytesUTF8("cancelled");
+  if (!state) return -2;
   var reply = state.replies[id];
-  if (!reply) {
-    if (!state.failed) return -1;
-    reply = state.replies[id] = { id: id, error: state.failed };
-  }
+  if (!reply) return state.failed ? -2 : -1;
   if (!reply.error && (reply.width !== width || reply.height !== height)) {
     reply.error = "the browser decoded " + reply.width + "x" + reply.height + " pixels, not " + width + "x" + height;
   }
@@ -101,53 +103,86 @@ EM_JS(void, trainsim_pictures_close, (int handle), {
 
 namespace engine {
 
-BrowserPictureDecoder::BrowserPictureDecoder() : worker_(trainsim_pictures_open()) {}
+bool BrowserPictureDecoder::Available() {
+    return trainsim_pictures_supported() != 0;
+}
 
 BrowserPictureDecoder::~BrowserPictureDecoder() {
-    for (bool mayCopy = true; !jobs_.empty() && FinishFirst(mayCopy); mayCopy = true) {
+    for (Job& job : jobs_) {
+        if (job.id == 0) {
+            job.decode->Finish(std::move(job.picture), std::move(job.error));
+        } else {
+            job.decode->Finish(nullptr, "cancelled");
+        }
     }
-    for (Job& job : jobs_) job.decode->Finish(nullptr, "cancelled");
     if (worker_ != 0) trainsim_pictures_close(worker_);
 }
 
 PictureDecodePtr BrowserPictureDecoder::Decode(std::string bytes, int maxDimension) {
     Job job;
     job.decode = std::make_shared<PictureDecode>();
+    job.maxDimension = maxDimension;
+    if (!workerTried_) {
+        workerTried_ = true;
+        worker_ = trainsim_pictures_open();
+        if (worker_ == 0) LogWarning("pictures: the page's picture worker cannot start; pictures are decoded in the frame");
+    }
     int width = 0;
     int height = 0;
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    job.bytes = std::move(bytes);
     if (worker_ == 0) {
-        job.error = "no picture worker";
-    } else if (TextureDecoder::Inspect(data, bytes.size(), width, height, &job.error, maxDimension)) {
+        DecodeInFrame(job);
+    } else if (TextureDecoder::Inspect(data, job.bytes.size(), width, height, &job.error, maxDimension)) {
         ShownSize(width, height, job.width, job.height);
         const bool resize = job.width != width || job.height != height;
-        job.id = trainsim_pictures_start(worker_, bytes.data(), static_cast<int>(bytes.size()), job.width, job.height,
-                                         resize ? 1 : 0);
-        if (job.id == 0) job.error = "no picture worker";
+        job.id = trainsim_pictures_start(worker_, job.bytes.data(), static_cast<int>(job.bytes.size()), job.width,
+                                         job.height, resize ? 1 : 0);
+    } else {
+        job.bytes.clear();
     }
-    // A refusal, too, ends in the next Poll, after the decodes started before it.
+    // A refusal (or a decode in the frame), too, ends in the next Poll, after the
+    // decodes started before it.
     PictureDecodePtr decode = job.decode;
     jobs_.push_back(std::move(job));
     return decode;
 }
 
+void BrowserPictureDecoder::DecodeInFrame(Job& job) {
+    const PictureDecodePtr decoded = InlinePictureDecoder().Decode(std::move(job.bytes), job.maxDimension);
+    job.bytes.clear();
+    job.picture = decoded->Picture();
+    job.error = decoded->Error();
+    job.id = 0;
+}
+
 bool BrowserPictureDecoder::FinishFirst(bool& mayCopy) {
     Job& job = jobs_.front();
-    TexturePtr picture;
-    std::string error = job.error;
-    if (job.id != 0) {
+    if (job.id != 0 && worker_ != 0) {
         const int errorLength = trainsim_pictures_poll(worker_, job.id, job.width, job.height);
-        if (errorLength < 0 || (errorLength == 0 && !mayCopy)) return false;
-        if (errorLength == 0) mayCopy = false;
-        std::vector<std::uint8_t> pixels(errorLength == 0 ? static_cast<std::size_t>(job.width) *
-                                                                static_cast<std::size_t>(job.height) * 4
-                                                          : 0);
-        error.assign(static_cast<std::size_t>(errorLength) + 1, '\0');
-        trainsim_pictures_take(worker_, job.id, pixels.data(), error.data(), errorLength + 1);
-        error.resize(static_cast<std::size_t>(errorLength));
-        if (errorLength == 0) picture = std::make_shared<Texture>(job.width, job.height, std::move(pixels));
+        if (errorLength == -2) {
+            LogWarning("pictures: the page's picture worker stopped; pictures are decoded in the frame");
+            trainsim_pictures_close(worker_);
+            worker_ = 0;
+        } else if (errorLength < 0 || (errorLength == 0 && !mayCopy)) {
+            return false;
+        } else {
+            if (errorLength == 0) mayCopy = false;
+            std::vector<std::uint8_t> pixels(errorLength == 0 ? static_cast<std::size_t>(job.width) *
+                                                                    static_cast<std::size_t>(job.height) * 4
+                                                              : 0);
+            std::string error(static_cast<std::size_t>(errorLength) + 1, '\0');
+            trainsim_pictures_take(worker_, job.id, pixels.data(), error.data(), errorLength + 1);
+            error.resize(static_cast<std::size_t>(errorLength));
+            if (errorLength == 0) job.picture = std::make_shared<Texture>(job.width, job.height, std::move(pixels));
+            job.error = std::move(error);
+            job.id = 0;
+        }
     }
+    if (job.id != 0) DecodeInFrame(job);  // the worker stopped before this one ended
     PictureDecodePtr decode = std::move(job.decode);
+    TexturePtr picture = std::move(job.picture);
+    std::string error = std::move(job.error);
     jobs_.pop_front();
     decode->Finish(std::move(picture), std::move(error));
     return true;

@@ -19,16 +19,18 @@ namespace engine {
 
 class BrowserPictureDecoder final : public PictureDecoder {
 public:
-    /// Starts the page's picture worker.
-    BrowserPictureDecoder();
-    /// Stops the worker; decodes not yet ended end as failed ("cancelled").
+    /// Whether the browser has what the worker needs (workers, createImageBitmap,
+    /// OffscreenCanvas).
+    static bool Available();
+
+    /// The worker starts with the first decode (a run that downloads no picture
+    /// starts none); where it cannot start or stops, pictures are decoded in the
+    /// frame, as InlinePictureDecoder does.
+    BrowserPictureDecoder() = default;
+    /// Stops the worker; decodes still in it end as failed ("cancelled").
     ~BrowserPictureDecoder() override;
     BrowserPictureDecoder(const BrowserPictureDecoder&) = delete;
     BrowserPictureDecoder& operator=(const BrowserPictureDecoder&) = delete;
-
-    /// Whether the browser has what the worker needs (workers, createImageBitmap,
-    /// OffscreenCanvas) and the worker started.
-    bool Working() const { return worker_ != 0; }
 
     PictureDecodePtr Decode(std::string bytes, int maxDimension = TextureDecoder::kMaxDimension) override;
     void Poll() override;
@@ -37,17 +39,23 @@ public:
 private:
     struct Job {
         PictureDecodePtr decode;
-        int id = 0;  ///< the worker's job; 0: refused before it was sent
-        int width = 0;
+        int id = 0;  ///< the worker's job; 0: ended (refused, taken from the worker, or decoded in the frame)
+        int maxDimension = 0;
+        int width = 0;  ///< the size asked of the worker
         int height = 0;
+        std::string bytes;  ///< kept while the worker has them, for a decode in the frame should it stop
+        TexturePtr picture;
         std::string error;
     };
     /// Ends the first job when it has ended in the worker (or was never sent);
     /// whether it did. A picture's pixels are copied in only while `mayCopy`,
     /// which then turns false: a Poll copies one picture (up to 4 MB) at most.
     bool FinishFirst(bool& mayCopy);
+    /// Decodes the job's bytes here and now, as InlinePictureDecoder does.
+    void DecodeInFrame(Job& job);
 
-    int worker_ = 0;
+    int worker_ = 0;  ///< the page's worker; 0: none (yet)
+    bool workerTried_ = false;
     std::deque<Job> jobs_;
 };
 

@@ -120,8 +120,7 @@ void ThreadedPictureDecoder::Run() {
 
 std::shared_ptr<PictureDecoder> MakeBackgroundPictureDecoder() {
 #ifdef __EMSCRIPTEN__
-    auto browser = std::make_shared<BrowserPictureDecoder>();
-    if (browser->Working()) return browser;
+    if (BrowserPictureDecoder::Available()) return std::make_shared<BrowserPictureDecoder>();
     return std::make_shared<InlinePictureDecoder>();
 #else
     return std::make_shared<ThreadedPictureDecoder>();
