@@ -129,8 +129,8 @@ PictureDecodePtr BrowserPictureDecoder::Decode(std::string bytes, int maxDimensi
     }
     int width = 0;
     int height = 0;
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     job.bytes = std::move(bytes);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(job.bytes.data());
     if (worker_ == 0) {
         DecodeInFrame(job);
     } else if (TextureDecoder::Inspect(data, job.bytes.size(), width, height, &job.error, maxDimension)) {
@@ -138,6 +138,7 @@ PictureDecodePtr BrowserPictureDecoder::Decode(std::string bytes, int maxDimensi
         const bool resize = job.width != width || job.height != height;
         job.id = trainsim_pictures_start(worker_, job.bytes.data(), static_cast<int>(job.bytes.size()), job.width,
                                          job.height, resize ? 1 : 0);
+        if (job.id == 0) DecodeInFrame(job);  // the worker is gone
     } else {
         job.bytes.clear();
     }
