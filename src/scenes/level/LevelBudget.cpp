@@ -39,6 +39,9 @@ constexpr double kBuildingVertices = 100, kWindowVertices = 24;
 /// A road: its surface, edge lines, the crossing's planks and crosses, and its dashes (one each 6 m).
 constexpr double kRoadVertices = 260, kRoadMetreVertices = 4.2, kRoadObjects = 2;
 constexpr double kObstacleVertices = 210;
+/// Works (a block): the meshes of the wagon, the barrier and its lamps, made once a
+/// level and shared, and each works' objects (wagon, barrier, lamps and light).
+constexpr double kWorksVertices = 3'000, kWorksObjects = 9;
 /// A junction: the switch, its walls, the points indicator and buffer stop (its branch is track).
 constexpr double kJunctionVertices = 2'300, kJunctionInstances = 220, kJunctionObjects = 18;
 /// Another train, each of its coaches, and each leg of its route (a length of track and a waypoint).
@@ -125,6 +128,9 @@ void AddWorld(Tally& tally, const LevelData& level, bool endStationOnMainLine) {
     tally.Add("triggers", 0.0, 0.0, static_cast<double>(level.triggers.size()));
     tally.Add("obstacles", kObstacleVertices * static_cast<double>(level.obstacles.size()), 0.0,
               static_cast<double>(level.obstacles.size()));
+    const auto works = static_cast<double>(std::count_if(level.obstacles.begin(), level.obstacles.end(),
+                                                         [](const ObstacleData& o) { return o.type != "bufferStop"; }));
+    if (works > 0.0) tally.Add("obstacles", kWorksVertices, 0.0, kWorksObjects * works);
     tally.Add("passengers", kPassengerVertices * level.passengers, 0.0, kPassengerObjects * level.passengers);
     tally.Add("cameraEffect", 0.0, 0.0, level.cameraEffect ? 1.0 : 0.0);
     // Each overspeed point is posted with boards like a limit.

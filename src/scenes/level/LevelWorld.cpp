@@ -18,6 +18,7 @@
 #include "scenes/level/Footprints.h"
 #include "scenes/level/LevelLooks.h"
 #include "scenes/level/Terrain.h"
+#include "scenes/level/TrafficLooks.h"
 
 namespace game {
 
@@ -115,9 +116,16 @@ void BuildTriggers(engine::Scene& scene, const LevelData& level, const TrackPath
                      Vec3(8.0f, 5.0f, end.length));
 }
 
-/// An obstacle standing across the line at `pose`, facing trains that come along it.
+/// The meshes and lamp of works, shared by every works of a level (made for the first).
+struct WorksParts {
+    MeshPtr wagon, barrier;
+    TrafficLooks::LampLook lamp;
+};
+
+/// An obstacle standing across the line at `pose`, facing trains that come along it. A block
+/// is works that close the line, looking as `works` says (null for a buffer stop).
 GameObject* AddObstacle(engine::Scene& scene, GameObject* parent, const std::string& name, const ObstacleData& o,
-                        const TrackPose& pose) {
+                        const TrackPose& pose, const WorksParts* works) {
     const bool buffer = o.type == "bufferStop";
     GameObject* g = scene.CreateObject(name, parent);
     g->SetTag(Tags::kObstacle);
@@ -142,8 +150,13 @@ GameObject* AddObstacle(engine::Scene& scene, GameObject* parent, const std::str
         parts.push_back({MeshBuilder::Box(Vec3(o.size.x * 0.8f, 0.12f, 0.1f)),
                          glm::translate(at, Vec3(0, 1.0f, -o.size.z * 0.5f - 0.02f)), Vec4(1.0f)});
     } else {
-        parts.push_back({MeshBuilder::Box(o.size), glm::translate(at, Vec3(0, 0.5f * o.size.y, 0)),
-                         Vec4(0.55f, 0.42f, 0.28f, 1.0f)});
+        // The wagon and its heap fill the block; the barrier stands across the line before them.
+        GameObject* wagon = kit::AddMesh(scene, "WorksWagon", g, works->wagon, Vec4(1.0f), true);
+        wagon->GetTransform().SetLocalScale(o.size / TrafficLooks::kWorksSize);
+        GameObject* barrier = kit::AddMesh(scene, "WorksBarrier", g, works->barrier, Vec4(1.0f));
+        barrier->GetTransform().SetLocalPosition(Vec3(0, 0, -0.5f * o.size.z - TrafficLooks::kWorksBarrierBefore));
+        TrafficLooks::WorksLamps(scene, barrier, works->lamp);
+        return g;
     }
     g->AddComponent<engine::MeshRenderer>(MeshBuilder::Merge(parts), kit::Paint())->SetCastsBlobShadow(true);
     return g;
@@ -152,10 +165,15 @@ GameObject* AddObstacle(engine::Scene& scene, GameObject* parent, const std::str
 void BuildObstacles(engine::Scene& scene, const LevelData& level, const TrackPath& path) {
     GameObject* obstacles = scene.CreateObject("Obstacles");
     int n = 0;
+    WorksParts works;
     for (const ObstacleData& o : level.obstacles) {
-        const std::string name =
-            o.type == "bufferStop" ? std::string(LevelObjects::kBufferStop) : "Obstacle" + std::to_string(++n);
-        AddObstacle(scene, obstacles, name, o, path.PoseAt(o.at));
+        const bool buffer = o.type == "bufferStop";
+        if (!buffer && works.wagon == nullptr) {
+            works = {TrafficLooks::WorksWagonMesh(), TrafficLooks::WorksBarrierMesh(),
+                     TrafficLooks::MakeLamp(TrafficLooks::kWorksLampColour, TrafficLooks::kWorksLampRadius)};
+        }
+        const std::string name = buffer ? std::string(LevelObjects::kBufferStop) : "Obstacle" + std::to_string(++n);
+        AddObstacle(scene, obstacles, name, o, path.PoseAt(o.at), buffer ? nullptr : &works);
     }
     // The lead-in behind the start ends at a buffer stop too.
     const TrackPath stub = LeadIn(path);
@@ -338,7 +356,7 @@ GameObject* AddBufferStop(engine::Scene& scene, GameObject* parent, const std::s
     ObstacleData stop;
     stop.type = "bufferStop";
     stop.size = Vec3(2.6f, 1.4f, 1.0f);
-    return AddObstacle(scene, parent, name, stop, pose);
+    return AddObstacle(scene, parent, name, stop, pose, nullptr);
 }
 
 Vec3 BesideTrack(const TrackPath& path, float distance, TrackSide side, float offset, float height) {

@@ -60,26 +60,36 @@ void SignalPost(engine::Scene& scene, GameObject* parent) {
     }
 }
 
+LampLook MakeLamp(const Vec3& colour, float radius) {
+    LampLook look;
+    // A domed lens, lit whatever the light and the air: what the driver reads from afar.
+    look.lens = MeshBuilder::Merge({{MeshBuilder::Sphere(radius, 16, 10), At(Vec3(0.0f), Vec3(1.0f, 1.0f, 0.45f)), Vec4(1.0f)}});
+    look.lensPaint = engine::Material::Unlit(Vec4(glm::min(colour * 1.1f + Vec3(0.08f), Vec3(1.0f)), 1.0f));
+    look.lensPaint->fog = false;
+    // A soft glow round it, larger still from afar, so the lamp reads at a glance by day and by night.
+    look.halo = MeshBuilder::Merge(
+        {{MeshBuilder::Sphere(2.125f * radius, 16, 10), At(Vec3(0.0f), Vec3(1.0f, 1.0f, 0.2f)), Vec4(1.0f)}});
+    look.haloPaint = engine::Material::Unlit(Vec4(glm::min(colour * 1.1f + Vec3(0.15f), Vec3(1.0f)), 0.35f));
+    look.haloPaint->fog = false;
+    look.haloPaint->transparent = true;
+    look.haloBehind = 0.25f * radius;
+    return look;
+}
+
+GameObject* AddLamp(engine::Scene& scene, GameObject* parent, const std::string& name, const LampLook& look,
+                    float lampPixels, float glowPixels) {
+    GameObject* lamp = scene.CreateObject(name, parent);
+    lamp->AddComponent<engine::MeshRenderer>(look.lens, look.lensPaint)->SetBeaconPixels(lampPixels);
+    GameObject* halo = scene.CreateObject(name + "Glow", lamp);
+    halo->GetTransform().SetLocalPosition(Vec3(0.0f, 0.0f, -look.haloBehind));
+    halo->AddComponent<engine::MeshRenderer>(look.halo, look.haloPaint)->SetBeaconPixels(glowPixels);
+    return lamp;
+}
+
 GameObject* SignalLamp(engine::Scene& scene, GameObject* parent, const std::string& name, const Vec3& colour,
                        float height) {
-    GameObject* lamp = scene.CreateObject(name, parent);
+    GameObject* lamp = AddLamp(scene, parent, name, MakeLamp(colour, 0.4f), kSignalLampPixels, kSignalGlowPixels);
     lamp->GetTransform().SetLocalPosition(Vec3(0, height, -0.2f));
-    // A domed lens, lit whatever the light and the air: what the driver reads from afar.
-    auto lens = engine::Material::Unlit(Vec4(glm::min(colour * 1.1f + Vec3(0.08f), Vec3(1.0f)), 1.0f));
-    lens->fog = false;
-    auto* renderer = lamp->AddComponent<engine::MeshRenderer>(
-        MeshBuilder::Merge({{MeshBuilder::Sphere(0.4f, 16, 10), At(Vec3(0.0f), Vec3(1.0f, 1.0f, 0.45f)), Vec4(1.0f)}}),
-        lens);
-    renderer->SetBeaconPixels(kSignalLampPixels);
-    // A soft glow round it, larger still from afar, so the aspect reads at a glance by day and by night.
-    auto glow = engine::Material::Unlit(Vec4(glm::min(colour * 1.1f + Vec3(0.15f), Vec3(1.0f)), 0.35f));
-    glow->fog = false;
-    glow->transparent = true;
-    GameObject* halo = scene.CreateObject(name + "Glow", lamp);
-    halo->GetTransform().SetLocalPosition(Vec3(0.0f, 0.0f, -0.1f));
-    halo->AddComponent<engine::MeshRenderer>(
-            MeshBuilder::Merge({{MeshBuilder::Sphere(0.85f, 16, 10), At(Vec3(0.0f), Vec3(1.0f, 1.0f, 0.2f)), Vec4(1.0f)}}), glow)
-        ->SetBeaconPixels(kSignalGlowPixels);
     auto* light = scene.CreateObject(name + "Light", lamp)->AddComponent<engine::Light>(engine::LightType::Point);
     light->SetColour(colour);
     light->SetIntensity(1.5f);
@@ -172,6 +182,124 @@ void PlatformBoard(engine::Scene& scene, GameObject* parent, int platform, int w
                          white});
     }
     AddMesh(scene, "PlatformBoard", parent, MeshBuilder::Merge(parts), Vec4(1.0f));
+}
+
+namespace {
+
+/// The parts of `text` (the capitals of "LINE CLOSED"; others leave a space) in
+/// block strokes `height` tall, centred on `centre` in the board's face plane (z), in `colour`.
+void AddWord(std::vector<MeshBuilder::Part>& parts, const std::string& text, float height, const Vec3& centre,
+             const Vec4& colour) {
+    struct Stroke {
+        float x0, y0, x1, y1;  ///< in the letter's cell, 0–1 across and up
+    };
+    auto strokesOf = [](char c) -> std::vector<Stroke> {
+        switch (c) {
+            case 'C': return {{0, 0, 0, 1}, {0, 1, 1, 1}, {0, 0, 1, 0}};
+            case 'D': return {{0, 0, 0, 1}, {0, 1, 0.65f, 1}, {0, 0, 0.65f, 0}, {1, 0.3f, 1, 0.7f}, {0.65f, 1, 1, 0.7f}, {0.65f, 0, 1, 0.3f}};
+            case 'E': return {{0, 0, 0, 1}, {0, 1, 1, 1}, {0, 0.5f, 0.8f, 0.5f}, {0, 0, 1, 0}};
+            case 'I': return {{0.5f, 0, 0.5f, 1}};
+            case 'L': return {{0, 0, 0, 1}, {0, 0, 1, 0}};
+            case 'N': return {{0, 0, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 0}};
+            case 'O': return {{0, 0, 0, 1}, {0, 1, 1, 1}, {0, 0, 1, 0}, {1, 0, 1, 1}};
+            case 'S': return {{0, 1, 1, 1}, {0, 0.5f, 0, 1}, {0, 0.5f, 1, 0.5f}, {1, 0, 1, 0.5f}, {0, 0, 1, 0}};
+            default: return {};
+        }
+    };
+    const float w = 0.55f * height, t = 0.16f * height, gap = 0.22f * height;
+    const float total = static_cast<float>(text.size()) * w + static_cast<float>(text.size() - 1) * gap;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const Vec3 corner(centre.x - 0.5f * total + static_cast<float>(i) * (w + gap), centre.y - 0.5f * height, centre.z);
+        for (const Stroke& k : strokesOf(text[i])) {
+            // The stroke's ends are the centres of its line's ends: the letters' outer edges stand t/2 inside the cell.
+            const Vec3 a = corner + Vec3(0.5f * t + k.x0 * (w - t), 0.5f * t + k.y0 * (height - t), 0.0f);
+            const Vec3 b = corner + Vec3(0.5f * t + k.x1 * (w - t), 0.5f * t + k.y1 * (height - t), 0.0f);
+            const Vec3 d = b - a;
+            const float angle = std::atan2(d.y, d.x);
+            parts.push_back({MeshBuilder::Box(Vec3(glm::length(d) + t, t, 0.03f)),
+                             glm::rotate(At(0.5f * (a + b)), angle, Vec3(0, 0, 1)), colour});
+        }
+    }
+}
+
+const Vec4 kWorksYellow{0.96f, 0.72f, 0.10f, 1.0f};
+const Vec4 kSpoil{0.47f, 0.36f, 0.25f, 1.0f};
+const Vec4 kBarrierRed{0.86f, 0.12f, 0.10f, 1.0f};
+const Vec4 kWhite{0.97f, 0.97f, 0.95f, 1.0f};
+
+}  // namespace
+
+MeshPtr WorksWagonMesh() {
+    const float half = 0.5f * kWorksSize.z;
+    const float wagonFrom = -half + 3.8f;  // the spoil heap on the rails before it
+    const float length = half - wagonFrom, mid = 0.5f * (wagonFrom + half), w = kWorksSize.x;
+    const auto heap = MeshBuilder::Cone(1.0f, 0.3f, 1.0f, 7, false);
+    std::vector<MeshBuilder::Part> parts = {
+        // Spoil dug out of the closed line, heaped over its rails.
+        {heap, At(Vec3(0, 0.7f, -half + 1.9f), Vec3(1.35f, 1.4f, 1.8f)), kSpoil},
+        {heap, At(Vec3(0.6f, 0.35f, -half + 0.9f), Vec3(0.8f, 0.7f, 0.9f)), Vec4(0.40f, 0.31f, 0.22f, 1.0f)},
+        // The wagon: frame, deck, low sides and ends, filled with spoil.
+        {MeshBuilder::Box(Vec3(w - 0.4f, 0.3f, length)), At(Vec3(0, 0.95f, mid)), kDark},
+        {MeshBuilder::Box(Vec3(w, 0.15f, length)), At(Vec3(0, 1.17f, mid)), kWorksYellow},
+        {heap, At(Vec3(0, 1.85f, mid), Vec3(1.15f, 1.1f, 0.45f * length)), kSpoil},
+    };
+    for (const float x : {-0.5f * w + 0.05f, 0.5f * w - 0.05f}) {
+        parts.push_back({MeshBuilder::Box(Vec3(0.1f, 0.7f, length)), At(Vec3(x, 1.6f, mid)), kWorksYellow});
+    }
+    for (const float z : {wagonFrom + 0.05f, half - 0.05f}) {
+        parts.push_back({MeshBuilder::Box(Vec3(w, 0.7f, 0.1f)), At(Vec3(0, 1.6f, z)), kWorksYellow});
+    }
+    for (const float z : {wagonFrom + 1.2f, half - 1.2f}) {
+        for (const float x : {-0.75f, 0.75f}) {
+            parts.push_back({MeshBuilder::Cylinder(0.42f, 0.12f, 12),
+                             At(Vec3(x, 0.42f, z)) * glm::mat4_cast(glm::angleAxis(engine::kPi * 0.5f, Vec3(0, 0, 1))), kDark});
+        }
+    }
+    return MeshBuilder::Merge(parts);
+}
+
+MeshPtr WorksBarrierMesh() {
+    const float halfWidth = 0.5f * kWorksBarrierWidth;
+    std::vector<MeshBuilder::Part> parts;
+    // Posts at both ends, and two carrying the board over the line.
+    for (const float x : {-halfWidth, halfWidth}) {
+        parts.push_back({MeshBuilder::Box(Vec3(0.12f, 1.7f, 0.12f)), At(Vec3(x, 0.85f, 0.08f)), Vec4(0.55f, 0.57f, 0.60f, 1.0f)});
+    }
+    for (const float x : {-1.0f, 1.0f}) {
+        parts.push_back({MeshBuilder::Box(Vec3(0.1f, 2.0f, 0.1f)), At(Vec3(x, 2.35f, 0.08f)), Vec4(0.55f, 0.57f, 0.60f, 1.0f)});
+    }
+    // Two beams across the line in red and white stripes.
+    constexpr int kStripes = 8;
+    const float stripe = kWorksBarrierWidth / kStripes;
+    for (const float y : {kWorksLampHeight - 0.35f, 0.7f}) {
+        for (int i = 0; i < kStripes; ++i) {
+            parts.push_back({MeshBuilder::Box(Vec3(stripe, 0.3f, 0.08f)),
+                             At(Vec3(-halfWidth + (static_cast<float>(i) + 0.5f) * stripe, y, 0.0f)),
+                             i % 2 == 0 ? kBarrierRed : kWhite});
+        }
+    }
+    // The board: a white panel with a red rim.
+    const float boardY = 2.65f;
+    parts.push_back({MeshBuilder::Box(Vec3(2.7f, 1.5f, 0.06f)), At(Vec3(0, boardY, 0.0f)), kBarrierRed});
+    parts.push_back({MeshBuilder::Box(Vec3(2.46f, 1.26f, 0.06f)), At(Vec3(0, boardY, -0.04f)), kWhite});
+    const Vec4 black(0.08f, 0.08f, 0.10f, 1.0f);
+    AddWord(parts, "LINE", 0.42f, Vec3(0, boardY + 0.3f, -0.09f), black);
+    AddWord(parts, "CLOSED", 0.42f, Vec3(0, boardY - 0.3f, -0.09f), black);
+    return MeshBuilder::Merge(parts);
+}
+
+void WorksLamps(engine::Scene& scene, GameObject* parent, const LampLook& look) {
+    for (const float x : {-0.5f * kWorksBarrierWidth + 0.2f, 0.0f, 0.5f * kWorksBarrierWidth - 0.2f}) {
+        AddLamp(scene, parent, "WorksLamp", look, kWorksLampPixels, kWorksGlowPixels)
+            ->GetTransform()
+            .SetLocalPosition(Vec3(x, kWorksLampHeight, -0.12f));
+    }
+    GameObject* glow = scene.CreateObject("WorksLight", parent);
+    glow->GetTransform().SetLocalPosition(Vec3(0.0f, kWorksLampHeight, -0.8f));
+    auto* light = glow->AddComponent<engine::Light>(engine::LightType::Point);
+    light->SetColour(kWorksLampColour);
+    light->SetIntensity(1.3f);
+    light->SetRange(7.0f);
 }
 
 float TrafficTrainLength(int coaches) { return kTrafficCarLength * static_cast<float>(coaches + 1) + 0.6f * coaches; }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace engine {
 class GameObject;
@@ -26,6 +28,18 @@ void SignalPost(engine::Scene& scene, engine::GameObject* parent);
 /// tall) and a small point light.
 engine::GameObject* SignalLamp(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                const engine::Vec3& colour, float height);
+/// A lamp's look, shared by lamps of one colour and size: a domed lens of
+/// `radius` and a soft glow round it, lit whatever the light and the air.
+struct LampLook {
+    engine::MeshPtr lens, halo;
+    engine::MaterialPtr lensPaint, haloPaint;
+    float haloBehind = 0.0f;  ///< how far behind the lens the glow stands, metres
+};
+LampLook MakeLamp(const engine::Vec3& colour, float radius);
+/// A lamp `name` of `look` facing −z, drawn without fog at least `lampPixels`
+/// tall however far, its glow at least `glowPixels` (no light of its own).
+engine::GameObject* AddLamp(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                            const LampLook& look, float lampPixels, float glowPixels);
 /// Heights of the signal's lamps over the ground, metres.
 inline constexpr float kSignalRedHeight = 6.2f;
 inline constexpr float kSignalGreenHeight = 5.1f;
@@ -41,6 +55,25 @@ void SpeedBoard(engine::Scene& scene, engine::GameObject* parent, int speed, boo
 /// the coming driver (−z): a blue panel with the platform's number in white and
 /// a white arrow the way to it (`way` −1 left, 0 straight on, +1 right).
 void PlatformBoard(engine::Scene& scene, engine::GameObject* parent, int platform, int way);
+
+/// Works that close a line (the look of a "block" obstacle), in the line's frame
+/// with trains coming from −z. The wagon mesh fills kWorksSize: a spoil heap
+/// over the rails and a yellow works wagon loaded with spoil behind it.
+engine::MeshPtr WorksWagonMesh();
+/// A barrier across the line (two beams in red and white stripes,
+/// kWorksBarrierWidth wide) with a "LINE CLOSED" board over it, facing −z.
+engine::MeshPtr WorksBarrierMesh();
+/// The barrier's red lamps along its upper beam and their red light.
+void WorksLamps(engine::Scene& scene, engine::GameObject* parent, const LampLook& look);
+inline constexpr engine::Vec3 kWorksSize{2.6f, 2.4f, 10.0f};
+inline constexpr float kWorksBarrierWidth = 3.6f;
+inline constexpr float kWorksLampHeight = 1.55f;
+inline constexpr float kWorksLampRadius = 0.13f;
+inline constexpr engine::Vec3 kWorksLampColour{1.0f, 0.1f, 0.06f};
+inline constexpr float kWorksLampPixels = 4.0f;
+inline constexpr float kWorksGlowPixels = 9.0f;
+/// How far before the works' front the barrier stands, metres.
+inline constexpr float kWorksBarrierBefore = 5.0f;
 
 /// A locomotive (front towards +z) and `coaches` coaches behind it, each 12 m; colliders not included.
 void TrafficTrain(engine::Scene& scene, engine::GameObject* parent, int coaches, const engine::Vec4& colour);

@@ -2,10 +2,13 @@
 // guidance names the loop's way before its points, a driver who follows the
 // screen takes it, runs round the works wagon on the main line, back onto the
 // main line on the trailing points and on to the end station, never told it is
-// on a wrong line; one who keeps straight on runs into the wagon.
+// on a wrong line; one who keeps straight on runs into the wagon. Level11's works
+// are closed off where the driver sees it: a barrier with its board and red lamps
+// across the main line before them, clear of the loop.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "level/DerailWatch.h"
@@ -15,8 +18,12 @@
 #include "level/TrainController.h"
 #include "level/TrainManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
 #include "scenes/level/LevelSceneFixture.h"
+#include "scenes/level/TrafficBuilder.h"
+#include "scenes/level/TrafficLooks.h"
+#include "support/TestAssets.h"
 
 namespace {
 
@@ -81,6 +88,44 @@ TEST_F(Loop, KeptStraightOnTheTrainRunsIntoTheWorksWagon) {
     ASSERT_TRUE(controls_->LF_PopUp->ActiveSelf());
     EXPECT_EQ(Text("LF_Reason"), LevelManager::kObstacleReason);
     EXPECT_LT(stop_->Front(), 660.0f);
+}
+
+TEST_F(Loop, Level11sWorksAreClosedOffOnTheMainLineBeforeThemAndClearOfTheLoop) {
+    const LevelParseResult parsed = ParseLevelData(test_support::ReadAsset("levels/Level11.json"), "Level11.json");
+    ASSERT_TRUE(parsed.level) << parsed.error;
+    const LevelData& level = *parsed.level;
+    const TrackPath main = level.MainLine();
+    const auto loopAt = std::find_if(level.traffic.junctions.begin(), level.traffic.junctions.end(),
+                                     [](const JunctionData& j) { return j.leadsTo == JunctionData::LeadsTo::MainLine; });
+    ASSERT_NE(loopAt, level.traffic.junctions.end());
+    const TrackPath loop = BranchLines(level.traffic, main)[static_cast<size_t>(loopAt - level.traffic.junctions.begin())];
+    const auto works = std::find_if(level.obstacles.begin(), level.obstacles.end(),
+                                    [](const ObstacleData& o) { return o.type == "block"; });
+    ASSERT_NE(works, level.obstacles.end());
+    const float front = works->at - 0.5f * works->size.z;
+
+    Load("Level11");
+    engine::GameObject* barrier = Find("WorksBarrier");
+    ASSERT_NE(barrier, nullptr);
+    const engine::Transform& t = barrier->GetTransform();
+    // A train on the loop passes the barrier (and its lamps, at its ends) with room to spare.
+    const float clear = 0.5f * TrafficLooks::kWorksBarrierWidth + 0.5f * TrafficLooks::kTrafficCarWidth + 1.0f;
+    EXPECT_LT(main.DistanceTo(t.Position()), 0.1f) << "the barrier should stand across the main line";
+    EXPECT_LT(main.Project(t.Position()), front) << "the barrier should stand before the works";
+    EXPECT_GT(main.Project(t.Position()), front - 15.0f) << "the barrier should stand close before the works";
+    EXPECT_GT(loop.DistanceTo(t.Position()), clear) << "the barrier should stand clear of the loop";
+    // Its board faces the driver coming along the main line.
+    const engine::Vec3 facing = t.Rotation() * engine::Vec3(0, 0, 1);
+    const TrackPose pose = main.PoseAt(main.Project(t.Position()));
+    EXPECT_GT(glm::dot(facing, engine::Vec3(std::sin(pose.heading), 0.0f, std::cos(pose.heading))), 0.99f);
+    int lamps = 0;
+    for (const engine::Transform* child : t.Children()) {
+        if (child->GetGameObject().Name() != "WorksLamp") continue;
+        ++lamps;
+        EXPECT_LT(main.DistanceTo(child->Position()), 0.5f * TrafficLooks::kWorksBarrierWidth + 0.01f);
+        EXPECT_GT(loop.DistanceTo(child->Position()), clear - 0.5f * TrafficLooks::kWorksBarrierWidth);
+    }
+    EXPECT_GT(lamps, 0) << "the barrier should carry red lamps";
 }
 
 }  // namespace
