@@ -70,8 +70,8 @@ inline constexpr float kWorksBarrierWidth = 3.6f;
 inline constexpr float kWorksLampHeight = 1.55f;
 inline constexpr float kWorksLampRadius = 0.13f;
 inline constexpr engine::Vec3 kWorksLampColour{1.0f, 0.1f, 0.06f};
-inline constexpr float kWorksLampPixels = 4.0f;
-inline constexpr float kWorksGlowPixels = 9.0f;
+inline constexpr float kWorksLampPixels = 5.0f;
+inline constexpr float kWorksGlowPixels = 12.0f;
 /// How far before the works' front the barrier stands, metres.
 inline constexpr float kWorksBarrierBefore = 5.0f;
 
