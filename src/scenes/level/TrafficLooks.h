@@ -1,7 +1,7 @@
 #pragma once
-// The meshes of the traffic layer, in the level's low-poly style: signal posts,
-// other trains and cars (track and platforms come from the kit, buffer stops
-// from the level world).
+// The meshes of the traffic layer, in the level's low-poly style: signal posts
+// and their lamps, boards, works that close a line, other trains and cars (track
+// and platforms come from the kit, buffer stops from the level world).
 
 #include <string>
 
