@@ -77,6 +77,7 @@ public:
             // The page's canvas is drawn into directly: a copy of a phone's whole
             // screen each frame is more than a software GPU can afford.
             render.drawIntoWindow = web_page::InBrowser();
+            render.sceneCanvas = web_page::InBrowser();
             return e.AddSystem(std::make_unique<RenderSystem>(*window_, render));
         };
         std::string audioError;
@@ -216,6 +217,7 @@ std::unique_ptr<AppPlatform> AppPlatform::Create(Engine& engine, const CommandLi
     windowOptions.height = options.height;
     windowOptions.title = title;
     windowOptions.depthBuffer = web_page::InBrowser();
+    windowOptions.alphaBuffer = web_page::InBrowser();
     std::unique_ptr<Window> window = Window::Create(windowOptions, &error);
     if (!window) {
         error = "cannot open a window (" + error + "); run with --headless, or under xvfb-run";

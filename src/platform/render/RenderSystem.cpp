@@ -18,6 +18,7 @@
 #include "platform/render/GlResourceCache.h"
 #include "platform/render/GpuFrameTimer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SceneCanvas.h"
 #include "platform/render/ScenePass.h"
 #include "platform/render/SkyPass.h"
 #include "platform/render/StretchPass.h"
@@ -45,6 +46,10 @@ struct RenderSystem::Impl {
     RenderOptions options;
     bool ready = false;
     GlResourceCache cache;
+    /// With a canvas of the 3D view's own: its context, and the UI's copies made
+    /// in the window's context (`cache` then holds the scene's).
+    std::unique_ptr<SceneCanvas> canvas;
+    GlResourceCache uiCache;
     FrameTarget target;
     /// The cameras' smaller picture while the render scale is below 1.
     FrameTarget sceneTarget;
@@ -57,6 +62,7 @@ struct RenderSystem::Impl {
     std::vector<std::uint8_t> captured;  ///< the kept frame, RGBA, top row first
     int capturedWidth = 0;
     int capturedHeight = 0;
+    std::vector<std::uint8_t> capturedScene;  ///< with a canvas of the 3D view's own: its part of the kept frame
     std::string screenshotPath;  ///< drawing into the window: written once the next frame is drawn
     FrameObjects objects;
     GpuFrameTimer gpuTimer;
@@ -76,7 +82,7 @@ struct RenderSystem::Impl {
     }
 
     Impl(Window& w, const RenderOptions& o)
-        : window(w), context(w.ContextToken()), options(o), cache(o.releaseUploaded) {}
+        : window(w), context(w.ContextToken()), options(o), cache(o.releaseUploaded), uiCache(o.releaseUploaded) {}
 
     const RenderSettings& SettingsFor(const Camera& camera, Engine& engine) const {
         if (const auto* s = camera.GetGameObject().GetScene().FindExtension<RenderSettings>()) return *s;
@@ -87,12 +93,22 @@ struct RenderSystem::Impl {
     }
 
     bool Scaled() const { return renderScale < 1.0f; }
-    bool Direct() const { return options.drawIntoWindow; }
-    /// Drawing into the window, the cameras draw there too (full scale, no multisampling).
-    bool CamerasInWindow() const { return Direct() && !Scaled() && WantedSamples() <= 1; }
+    bool Layered() const { return canvas != nullptr; }
+    bool Direct() const { return options.drawIntoWindow || Layered(); }
+    /// Drawing into the window, the cameras draw there too (full scale, no
+    /// multisampling); with a canvas of their own, into it (no multisampling).
+    bool CamerasInWindow() const {
+        return WantedSamples() <= 1 && (Layered() || (Direct() && !Scaled()));
+    }
     const FrameTarget& CameraTarget() const { return Scaled() || Direct() ? sceneTarget : target; }
-    int CameraWidth() const { return CamerasInWindow() ? window.Width() : CameraTarget().Width(); }
-    int CameraHeight() const { return CamerasInWindow() ? window.Height() : CameraTarget().Height(); }
+    int CameraWidth() const {
+        if (!CamerasInWindow()) return CameraTarget().Width();
+        return Layered() ? canvas->Width() : window.Width();
+    }
+    int CameraHeight() const {
+        if (!CamerasInWindow()) return CameraTarget().Height();
+        return Layered() ? canvas->Height() : window.Height();
+    }
     void BindCameraTarget() const {
         if (CamerasInWindow()) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -108,6 +124,17 @@ struct RenderSystem::Impl {
     bool EnsureTargets() {
         const int width = window.Width();
         const int height = window.Height();
+        if (Layered()) {
+            target.Release();
+            const int sceneWidth = ScaledSide(width, renderScale);
+            const int sceneHeight = ScaledSide(height, renderScale);
+            canvas->Resize(sceneWidth, sceneHeight);
+            if (CamerasInWindow()) {
+                sceneTarget.Release();
+                return true;
+            }
+            return sceneTarget.Ensure(sceneWidth, sceneHeight, WantedSamples());
+        }
         if (Direct()) {
             target.Release();
             if (CamerasInWindow()) {
@@ -160,6 +187,19 @@ RenderSystem::RenderSystem(Window& window, const RenderOptions& options)
     : impl_(std::make_unique<Impl>(window, options)) {
     std::string error;
     const bool gles = window.IsGles();
+    if (options.sceneCanvas) impl_->canvas = SceneCanvas::Create();
+    if (impl_->Layered()) {
+        impl_->canvas->UseScene();
+        const bool scene = impl_->scene.Init(gles, &error) && impl_->sky.Init(gles, &error);
+        impl_->canvas->UseWindow();
+        if (!scene || !impl_->ui.Init(gles, &error)) {
+            LogError("renderer: " + error);
+            return;
+        }
+        impl_->ready = true;
+        impl_->software = IsSoftwareRenderer(window.RendererName());
+        return;
+    }
     if (!impl_->scene.Init(gles, &error) || !impl_->sky.Init(gles, &error) || !impl_->ui.Init(gles, &error) ||
         (options.drawIntoWindow && !impl_->stretch.Init(gles, &error))) {
         LogError("renderer: " + error);
@@ -180,6 +220,12 @@ RenderSystem::RenderSystem(Window& window, const RenderOptions& options)
 }
 
 RenderSystem::~RenderSystem() {
+    if (impl_->Layered()) {
+        // Only a page that is going away ends the renderer: its two contexts'
+        // GL objects go with the page.
+        (void)impl_.release();
+        return;
+    }
     if (impl_->context.expired()) {
         // No context left to free GL objects in: they died with it.
         LogWarning("renderer destroyed after its window; GL objects left to the closed context");
@@ -205,6 +251,7 @@ void RenderSystem::Render(Engine& engine) {
     Impl& im = *impl_;
     if (im.context.expired()) return;
     RenderFrameStats stats;
+    if (im.Layered()) im.canvas->UseScene();
     if (im.ready) {
         const int before = im.CameraTarget().Samples();
         im.ready = im.EnsureTargets();
@@ -213,6 +260,7 @@ void RenderSystem::Render(Engine& engine) {
         }
     }
     if (!im.ready) {
+        if (im.Layered()) im.canvas->UseWindow();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, im.window.Width(), im.window.Height());
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -235,7 +283,23 @@ void RenderSystem::Render(Engine& engine) {
     stats.culled = counts.culled;
     const int width = im.Direct() ? im.window.Width() : im.target.Width();
     const int height = im.Direct() ? im.window.Height() : im.target.Height();
-    if (im.Direct()) {
+    if (im.Layered()) {
+        if (!im.CamerasInWindow()) {
+            im.sceneTarget.Present();
+            ++stats.drawCalls;
+        }
+        if (im.captureNext) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            im.capturedScene = ReadFramebufferTopDown(im.canvas->Width(), im.canvas->Height());
+        }
+        if ((im.frames + 1) % 120 == 0) im.cache.Sweep();
+        // The UI's canvas starts each frame clear: the 3D view shows through it.
+        im.canvas->UseWindow();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else if (im.Direct()) {
         if (!im.CamerasInWindow()) {
             const unsigned int picture = im.sceneTarget.Picture();
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -250,7 +314,7 @@ void RenderSystem::Render(Engine& engine) {
     }
 
     if (const UiDrawList* list = engine.GetServices().Get<UiDrawList>()) {
-        stats.drawCalls += im.ui.Draw(*list, width, height, im.cache);
+        stats.drawCalls += im.ui.Draw(*list, width, height, im.Layered() ? im.uiCache : im.cache);
         stats.uiQuads = static_cast<int>(list->quads.size());
     }
     if (im.Direct()) {
@@ -264,7 +328,7 @@ void RenderSystem::Render(Engine& engine) {
     stats.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (im.options.finishEachFrame && !im.software) glFinish();
     im.window.SwapBuffers();
-    if (++im.frames % 120 == 0) im.cache.Sweep();
+    if (++im.frames % 120 == 0) (im.Layered() ? im.uiCache : im.cache).Sweep();
     stats.renderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     im.stats = stats;
 }
@@ -300,6 +364,10 @@ void RenderSystem::Impl::Capture(int width, int height) {
     captureNext = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     captured = ReadFramebufferTopDown(width, height);
+    if (canvas != nullptr) {
+        captured = ComposeOverScene(captured, width, height, capturedScene, canvas->Width(), canvas->Height());
+        capturedScene.clear();
+    }
     capturedWidth = width;
     capturedHeight = height;
     if (!screenshotPath.empty()) {

@@ -38,6 +38,12 @@ struct RenderOptions {
     /// kept for ReadLastFrame and SaveScreenshot only when asked for before it is
     /// drawn (CaptureNextFrame).
     bool drawIntoWindow = false;
+    /// In the browser: the 3D view is drawn into a canvas of its own under the
+    /// window's, at the render scale (the page stretches it), and the UI into
+    /// the window's canvas, transparent, at full pixels (the window needs an
+    /// alpha channel: WindowOptions::alphaBuffer). Screenshots lay the two
+    /// together. Where that canvas cannot be made, drawIntoWindow holds.
+    bool sceneCanvas = false;
 };
 
 /// What the last frame drew.

@@ -38,7 +38,7 @@ struct ContextRequest {
     bool gles;
 };
 
-void SetContextAttributes(const ContextRequest& r, bool depthBuffer) {
+void SetContextAttributes(const ContextRequest& r, bool depthBuffer, bool alphaBuffer) {
     Sdl().GL_ResetAttributes();
     Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, r.profile);
     Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, r.major);
@@ -50,6 +50,7 @@ void SetContextAttributes(const ContextRequest& r, bool depthBuffer) {
     // Unless the frame is drawn straight into the window, the scene is drawn into
     // our own (multisampled) framebuffer: the window's needs no depth.
     Sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBuffer ? 24 : 0);
+    if (alphaBuffer) Sdl().GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 }
 
 void Fail(std::string* error, const std::string& message) {
@@ -108,7 +109,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 #endif
     std::string lastError;
     for (const ContextRequest& r : requests) {
-        SetContextAttributes(r, options.depthBuffer);
+        SetContextAttributes(r, options.depthBuffer, options.alphaBuffer);
         impl->window = Sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         options.width, options.height, flags);
         if (impl->window == nullptr) {

@@ -23,6 +23,9 @@ struct WindowOptions {
     /// A depth buffer of the window's own (for a renderer that draws the frame
     /// straight into the window: RenderOptions::drawIntoWindow).
     bool depthBuffer = false;
+    /// An alpha channel the page composites with what lies under the canvas (a
+    /// transparent UI over the 3D view's own canvas: RenderOptions::sceneCanvas).
+    bool alphaBuffer = false;
 };
 
 class Window {
