@@ -124,7 +124,9 @@ inline RowTerms TermsOf(const btSolverConstraint& c, const btVector3& turnA, con
 
 /// One row's impulse between two bodies, kept within the row's limits (a joint
 /// row, a contact's friction); the residual it leaves, as Bullet measures it.
-template <bool kFree>
+/// A contact's own row (`kCapped` false) only ever pushes the bodies apart: it
+/// has a lower limit and no upper one.
+template <bool kFree, bool kCapped = true>
 ROW_INLINE btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     btScalar deltaImpulse = Unmet(c, c.m_rhs, btScalar(c.m_appliedImpulse), a.m_deltaLinearVelocity,
                                   a.m_deltaAngularVelocity, b.m_deltaLinearVelocity, b.m_deltaAngularVelocity);
@@ -132,26 +134,9 @@ ROW_INLINE btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverCon
     if (sum < c.m_lowerLimit) {
         deltaImpulse = c.m_lowerLimit - c.m_appliedImpulse;
         c.m_appliedImpulse = c.m_lowerLimit;
-    } else if (sum > c.m_upperLimit) {
+    } else if (kCapped && sum > c.m_upperLimit) {
         deltaImpulse = c.m_upperLimit - c.m_appliedImpulse;
         c.m_appliedImpulse = c.m_upperLimit;
-    } else {
-        c.m_appliedImpulse = sum;
-    }
-    Apply<kFree>(a, a.m_deltaLinearVelocity, a.m_deltaAngularVelocity, c.m_contactNormal1, c.m_angularComponentA, deltaImpulse);
-    Apply<kFree>(b, b.m_deltaLinearVelocity, b.m_deltaAngularVelocity, c.m_contactNormal2, c.m_angularComponentB, deltaImpulse);
-    return static_cast<btScalar>(deltaImpulse * (1. / c.m_jacDiagABInv));
-}
-
-/// A contact's row: an impulse that only ever pushes the bodies apart.
-template <bool kFree>
-ROW_INLINE btScalar SolveContactRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    btScalar deltaImpulse = Unmet(c, c.m_rhs, btScalar(c.m_appliedImpulse), a.m_deltaLinearVelocity,
-                                  a.m_deltaAngularVelocity, b.m_deltaLinearVelocity, b.m_deltaAngularVelocity);
-    const btScalar sum = btScalar(c.m_appliedImpulse) + deltaImpulse;
-    if (sum < c.m_lowerLimit) {
-        deltaImpulse = c.m_lowerLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_lowerLimit;
     } else {
         c.m_appliedImpulse = sum;
     }
@@ -621,7 +606,7 @@ btScalar StepSolver::Pass(int iteration, btTypedConstraint** constraints, int nu
     for (int j = 0; j < numContactRows; ++j) {
         const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
         const btScalar residual =
-            SolveContactRow<kFree>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row);
+            SolveRow<kFree, false>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row);
         leastSquaresResidual = btMax(leastSquaresResidual, residual * residual);
     }
     for (int j = 0; j < numFrictionRows; ++j) {
